@@ -1,0 +1,55 @@
+#pragma once
+// Dates are day serials counted from 30/12/1899 with the time of day as the
+// fraction, as the stored tables hold them. The empty date is day -657434
+// (01/01/0100): it is what a date field holds when nothing was entered and it
+// shows blank.
+#include <cmath>
+#include <compare>
+#include <optional>
+#include <string>
+
+namespace kodavi {
+
+class Date {
+public:
+    static constexpr double kEmptySerial = -657434.0;
+
+    constexpr Date() = default;  // the empty date
+    static constexpr Date fromSerial(double serial) { return Date(serial); }
+    static constexpr Date empty() { return Date(); }
+    // Proleptic Gregorian; nullopt for an impossible day (31/02, month 13...).
+    static std::optional<Date> fromYMD(int year, int month, int day);
+    // Like fromYMD but rolls over out-of-range months and days the way the
+    // original DateSerial did (month 13 -> January next year, day 0 -> last
+    // day of the previous month).
+    static Date serialOf(int year, int month, int day);
+    static Date fromYMDHMS(int year, int month, int day, int hour, int minute, int second);
+
+    constexpr double serial() const { return serial_; }
+    bool isEmpty() const { return serial_ == kEmptySerial; }
+    // Whole day number (the fraction dropped toward minus infinity).
+    long dayNumber() const { return static_cast<long>(std::floor(serial_)); }
+    Date dateOnly() const { return Date(std::floor(serial_)); }
+    Date addDays(long days) const { return Date(serial_ + days); }
+
+    int year() const;
+    int month() const;
+    int day() const;
+    int hour() const;
+    int minute() const;
+    int second() const;
+    // 1 = Sunday ... 7 = Saturday, as the original Weekday.
+    int weekday() const;
+
+    // "dd/mm/yyyy"; empty text for the empty date.
+    std::string toDMY() const;
+
+    friend constexpr auto operator<=>(Date a, Date b) = default;
+    friend constexpr bool operator==(Date a, Date b) = default;
+
+private:
+    constexpr explicit Date(double serial) : serial_(serial) {}
+    double serial_ = kEmptySerial;
+};
+
+}  // namespace kodavi
