@@ -114,6 +114,9 @@ public:
     // Internal: prepared statements cached by their SQL text.
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void ThrowLastError(int rc, std::string_view context = {}) const;
+    // Changes whenever this connection writes or rolls back; cursors use it
+    // to know whether a running scan is still valid.
+    uint64_t Generation() const;
 
 private:
     Database(sqlite3* db, std::string path);
@@ -124,6 +127,7 @@ private:
     sqlite3* db_ = nullptr;
     std::string path_;
     int depth_ = 0;
+    uint64_t rollbacks_ = 0;
     std::chrono::milliseconds busyTimeout_{2000};
     std::unordered_map<std::string, const TableDef*> tables_;  // upper-case name
     std::vector<std::unique_ptr<TableDef>> ownedDefs_;
@@ -226,30 +230,48 @@ private:
         int64_t rowid = 0;
         std::vector<Value> values;
     };
-    void Load(sqlite3_stmt* st);
-    bool FetchOne(const std::string& sql, const std::vector<Value>& params);
-    void SetNoCurrent(bool eof, bool bof);
-    std::string SelectList() const;
+    struct EditBuffer {
+        Row row;
+        std::vector<bool> touched;
+    };
+    using Params = std::vector<std::pair<Value, const FieldType*>>;
+
+    void SetIndexDef(const IndexDef* index);
+    void FinalizeStepper();
+    std::string BaseSelect() const;
     std::string OrderBy(bool reverse) const;
-    std::string AfterCondition(bool reverse, int nkeys, bool inclusive, int firstParam) const;
-    std::vector<Value> CurrentKeys() const;
+    std::string NavCondition(const Row& anchor, bool forward, bool inclusive, Params& params) const;
+    void LoadRow(sqlite3_stmt* st, Row& row) const;
+    bool ReadRow(int64_t rowid, Row& row) const;
+    bool FetchOne(const std::string& sql, const Params& params);
+    void Step(bool forward);
+    void CheckNotEditing() const;
     int FieldIndexOrThrow(std::string_view field) const;
     Value Normalize(int fieldIndex, const Value& v) const;
-    void BindRowValues(sqlite3_stmt* st, const std::vector<Value>& values, int firstParam) const;
+    void ExecWrite(const std::string& sql, const Params& params);
 
     Database& db_;
     const TableDef& def_;
     const IndexDef* index_ = nullptr;
-    std::vector<int> keyFields_;  // field positions of the index
+    std::vector<int> keyCols_;  // field positions of the index
     std::vector<bool> keyDesc_;
+    std::vector<FieldType> keyTypes_;
+    std::string selectList_;
     std::optional<Row> current_;
-    std::optional<Row> buffer_;  // edit or new row
-    std::optional<Row> original_;  // current row as read before Edit
+    std::optional<Row> anchor_;    // where the cursor is (kept past EOF/BOF and after Delete)
+    std::optional<EditBuffer> buffer_;  // edit or new row
+    std::optional<Row> original_;  // current row as read by Edit
     EditMode editMode_ = EditMode::None;
     bool eof_ = true;
     bool bof_ = true;
     bool noMatch_ = false;
     std::optional<Bookmark> lastModified_;
+    // A running scan that MoveNext/MovePrevious keep stepping while nothing
+    // was written in between.
+    sqlite3_stmt* stepper_ = nullptr;
+    bool stepperForward_ = true;
+    uint64_t stepperGeneration_ = 0;
+    int64_t stepperRowid_ = 0;
 };
 
 // Forward-only result of a SELECT.
@@ -275,6 +297,7 @@ private:
     bool owned_;
     bool eof_ = false;
     std::vector<Value> row_;
+    std::vector<std::optional<FieldType>> types_;
 };
 
 }  // namespace kodavi

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <thread>
+
+#include "runtime/dao.h"
+#include "runtime/error_translation.h"
+#include "runtime/msgbox.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+using testing::TempDir;
+
+TableDef SampleTable() {
+    TableDef t;
+    t.name = "MUESTRA";
+    t.fields = {{"MuestraId", FieldType::AutoNumber, 0},
+                {"MuestraGrupo", FieldType::Int16, 0},
+                {"MuestraNombre", FieldType::Text, 10},
+                {"MuestraImporte", FieldType::Currency, 0},
+                {"MuestraFecha", FieldType::Date, 0}};
+    t.indexes = {{"IMUESTRA", {{"MuestraId"}}, true, true},
+                 {"IMUESTRA1", {{"MuestraGrupo"}, {"MuestraNombre"}}, false, false},
+                 {"IMUESTRA2", {{"MuestraNombre"}}, false, true},
+                 {"MUESTRAFECHAINV", {{"MuestraFecha", true}}, false, false}};
+    return t;
+}
+
+class DaoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = Database::OpenScratch(dir.file("scratch.db"));
+        db->SetBusyTimeout(std::chrono::milliseconds(20));
+        db->CreateTable(SampleTable());
+    }
+    int64_t Add(int grupo, const std::string& nombre, double importe = 0, int day = 0) {
+        auto rs = db->OpenTable("MUESTRA");
+        rs->AddNew();
+        (*rs)["MuestraGrupo"] = grupo;
+        (*rs)["MuestraNombre"] = nombre;
+        (*rs)["MuestraImporte"] = Money::fromDouble(importe);
+        (*rs)["MuestraFecha"] = Date::fromSerial(45000 + day);
+        rs->Update();
+        rs->SetBookmark(*rs->LastModified());
+        return rs->Get("MuestraId").toInt();
+    }
+    std::vector<std::string> Walk(Recordset& rs, bool forward) {
+        std::vector<std::string> out;
+        if (forward) {
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) out.push_back(rs["MuestraNombre"].toText());
+        } else {
+            for (rs.MoveLast(); !rs.Bof(); rs.MovePrevious()) out.push_back(rs["MuestraNombre"].toText());
+        }
+        return out;
+    }
+    TempDir dir;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(DaoTest, WalksCompositeIndexWithDuplicatesBothWays) {
+    Add(2, "b");
+    Add(1, "z");
+    Add(2, "a");
+    Add(1, "c");
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA1");
+    EXPECT_EQ(Walk(*rs, true), (std::vector<std::string>{"c", "z", "a", "b"}));
+    EXPECT_EQ(Walk(*rs, false), (std::vector<std::string>{"b", "a", "z", "c"}));
+    // Past the end, a step back returns to the last row.
+    rs->MoveLast();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->Get("MuestraNombre"), DaoError);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "b");
+}
+
+TEST_F(DaoTest, DuplicateKeysKeepInsertionOrder) {
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA1");
+    for (const char* n : {"x1", "x2", "x3"}) Add(5, n);  // same group, names differ
+    rs->Seek("=", {5});
+    ASSERT_FALSE(rs->NoMatch());
+    std::vector<std::string> seen;
+    while (!rs->Eof() && rs->Get("MuestraGrupo").toInt() == 5) {
+        seen.push_back(rs->Get("MuestraNombre").toText());
+        rs->MoveNext();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"x1", "x2", "x3"}));
+}
+
+TEST_F(DaoTest, SeekOperatorsOnCompositeIndex) {
+    Add(1, "a");
+    Add(1, "c");
+    Add(3, "b");
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA1");
+    struct Case {
+        const char* op;
+        std::vector<Value> keys;
+        const char* expect;  // nullptr: no match
+    } cases[] = {
+        {"=", {1}, "a"},         {"=", {1, "C"}, "c"},   {"=", {2}, nullptr},
+        {">=", {1, "b"}, "c"},   {">=", {2}, "b"},       {">", {1, "c"}, "b"},
+        {">", {3}, nullptr},     {"<=", {1, "b"}, "a"},  {"<=", {9}, "b"},
+        {"<", {1, "a"}, nullptr}, {"<", {3}, "c"},
+    };
+    for (const auto& c : cases) {
+        rs->Seek(c.op, c.keys);
+        SCOPED_TRACE(std::string(c.op) + " " + c.keys[0].toText());
+        if (!c.expect) {
+            EXPECT_TRUE(rs->NoMatch());
+        } else {
+            ASSERT_FALSE(rs->NoMatch());
+            EXPECT_EQ(rs->Get("MuestraNombre").toText(), c.expect);
+        }
+    }
+}
+
+TEST_F(DaoTest, DescendingIndexSeeksInIndexOrder) {
+    Add(0, "d10", 0, 10);
+    Add(0, "d20", 0, 20);
+    Add(0, "d30", 0, 30);
+    auto rs = db->OpenTable("MUESTRA", "MUESTRAFECHAINV");
+    EXPECT_EQ(Walk(*rs, true), (std::vector<std::string>{"d30", "d20", "d10"}));
+    // ">=" on a descending index: the latest day not later than the key.
+    rs->Seek(">=", {Date::fromSerial(45025)});
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "d20");
+    rs->MoveNext();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "d10");
+    rs->Seek(">=", {Date::fromSerial(45005)});
+    EXPECT_TRUE(rs->NoMatch());
+    rs->Seek("<=", {Date::fromSerial(45025)});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "d30");
+}
+
+TEST_F(DaoTest, AutoNumberReadBackAndNeverReused) {
+    int64_t a = Add(1, "a");
+    int64_t b = Add(1, "b");
+    EXPECT_EQ(b, a + 1);
+    auto rs = db->OpenTable("MUESTRA");
+    rs->Seek("=", {b});
+    rs->Delete();
+    EXPECT_EQ(Add(1, "c"), b + 1);
+    // AddNew does not move the cursor; LastModified finds the new row.
+    rs->MoveFirst();
+    rs->AddNew();
+    rs->Set("MuestraNombre", "d");
+    rs->Update();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+    rs->SetBookmark(*rs->LastModified());
+    EXPECT_EQ(rs->Get("MuestraId").toInt(), b + 2);
+}
+
+TEST_F(DaoTest, RefusedValuesCarryEngineNumbers) {
+    Add(1, "a");
+    auto rs = db->OpenTable("MUESTRA");
+    rs->AddNew();
+    rs->Set("MuestraNombre", "A");  // unique index, compared without case
+    try {
+        rs->Update();
+        FAIL() << "duplicate accepted";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), daoerr::kDuplicateKey);
+    }
+    rs->CancelUpdate();
+    rs->AddNew();
+    try {
+        rs->Set("MuestraNombre", "demasiado largo");
+        FAIL() << "long text accepted";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), daoerr::kFieldTooSmall);
+    }
+    rs->Set("MuestraNombre", "ñandú");  // five characters, more bytes
+    EXPECT_THROW(rs->Set("NoExiste", 1), DaoError);
+    rs->CancelUpdate();
+    EXPECT_THROW(rs->Set("MuestraNombre", "x"), DaoError);  // no AddNew/Edit
+}
+
+TEST_F(DaoTest, EditKeepsCursorOnRowAndScanSeesWrites) {
+    Add(1, "a");
+    Add(2, "b");
+    Add(3, "c");
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA1");
+    rs->MoveFirst();
+    rs->Edit();
+    rs->Set("MuestraGrupo", 9);  // moves the row to the end of the index
+    rs->Update();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    rs->MoveFirst();
+    rs->Delete();  // deletes "b"; the scan goes on after it
+    rs->MoveNext();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
+}
+
+TEST_F(DaoTest, TransactionsNestAndRollBack) {
+    {
+        Transaction outer(*db);
+        Add(1, "a");
+        {
+            Transaction inner(*db);
+            Add(1, "b");
+        }  // inner rolled back
+        Add(1, "c");
+        outer.Commit();
+    }
+    {
+        Transaction t(*db);
+        Add(1, "d");
+    }  // rolled back
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA2");
+    EXPECT_EQ(Walk(*rs, true), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(db->TransactionDepth(), 0);
+    EXPECT_THROW(db->CommitTrans(), DaoError);
+}
+
+TEST_F(DaoTest, QueryBindsParametersAndTypesColumns) {
+    Add(1, "a", 12.5);
+    Add(2, "b'--;", 1);
+    auto q = db->Select("SELECT MuestraNombre, MuestraImporte FROM MUESTRA WHERE MuestraImporte > ?",
+                        {Money::fromInt(2)});
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get("MuestraNombre").toText(), "a");
+    EXPECT_EQ(q->Get(1).toMoney(), Money::fromDouble(12.5));
+    q->MoveNext();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(db->Execute("DELETE FROM MUESTRA WHERE MuestraNombre = ?", {"b'--;"}),
+              1);
+    EXPECT_EQ(db->OpenTable("MUESTRA")->RecordCount(), 1);
+}
+
+class LockTest : public DaoTest {
+protected:
+    void SetUp() override {
+        DaoTest::SetUp();
+        Add(1, "a");
+        other = Database::OpenScratch(dir.file("scratch.db"));
+        vn_stdfu_mod::LockPolicy() = {std::chrono::milliseconds(5), std::chrono::milliseconds(200)};
+    }
+    void TearDown() override {
+        vn_stdfu_mod::LockPolicy() = {};
+        vn_stdfu_mod::SetLockWaitHook([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
+    }
+    std::unique_ptr<Database> other;
+};
+
+TEST_F(LockTest, LockThatNeverClearsEndsInReportedFailure) {
+    other->Execute("BEGIN IMMEDIATE");
+    auto rs = db->OpenTable("MUESTRA");
+    try {
+        vn_stdfu_mod::EditRecord(*rs);
+        FAIL() << "edit succeeded under a lock";
+    } catch (const DaoError& e) {
+        EXPECT_TRUE(IsLockError(e.number()));
+    }
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::None);
+    other->Execute("ROLLBACK");
+}
+
+TEST_F(LockTest, LockThatClearsIsWaitedOutAndFlagged) {
+    other->Execute("BEGIN IMMEDIATE");
+    int waits = 0;
+    vn_stdfu_mod::SetLockWaitHook([&](std::chrono::milliseconds) {
+        if (++waits == 2) other->Execute("ROLLBACK");
+    });
+    auto rs = db->OpenTable("MUESTRA");
+    EXPECT_TRUE(vn_stdfu_mod::EditRecord(*rs));
+    EXPECT_EQ(rs->editMode(), Recordset::EditMode::Edit);
+    rs->Set("MuestraGrupo", 4);
+    rs->Update();
+    EXPECT_FALSE(vn_stdfu_mod::EditRecord(*rs));
+    rs->CancelUpdate();
+}
+
+TEST_F(LockTest, RowChangedByAnotherConnectionIsNotWritten) {
+    auto rs = db->OpenTable("MUESTRA");
+    rs->Edit();
+    other->Execute("UPDATE MUESTRA SET MuestraGrupo = 7");
+    rs->Set("MuestraNombre", "mio");
+    try {
+        rs->Update();
+        FAIL() << "overwrote another user's change";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), daoerr::kChangedByOther);
+    }
+    rs->CancelUpdate();
+    rs->Refresh();
+    EXPECT_EQ(rs->Get("MuestraGrupo").toInt(), 7);
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+}
+
+TEST(ErrorTranslation, MessagesFollowTheTable) {
+    std::vector<std::string> shown;
+    auto prev = SetMessageHandler([&](const std::string& t, MsgButtons, MsgIcon, const std::string&) {
+        shown.push_back(t);
+        return MsgAnswer::Ok;
+    });
+    bool ended = false;
+    VN_LOCFU_MOD::SetEndProgramHandler([&] { ended = true; });
+    struct Case {
+        int number;
+        int status;
+        int result;
+        const char* message;  // nullptr: nothing shown
+    } cases[] = {
+        {0, 0, 0, nullptr},
+        {76, -10, -11, nullptr},
+        {481, -10, -11, nullptr},
+        {3022, 3022, 3022, "Ya existe el registro"},
+        {3197, 3197, 3197, "Los datos fueron modificados por otro usuario (%1).Descarta modificaciones"},
+        {1100, 1100, 1100, "texto"},
+        {3078, 3078, 3078, "Error No.  3078 : texto"},
+        {-5, -5, -5, "Error No. -5 : texto"},
+    };
+    for (const auto& c : cases) {
+        shown.clear();
+        VN_LOCFU_MOD::LastErrorNumber() = c.number;
+        VN_LOCFU_MOD::LastErrorText() = "texto";
+        int status = 99;
+        EXPECT_EQ(VN_LOCFU_MOD::TranslateError(status), c.result) << c.number;
+        EXPECT_EQ(status, c.status) << c.number;
+        if (c.message) {
+            ASSERT_EQ(shown.size(), 1u) << c.number;
+            EXPECT_EQ(shown[0], c.message);
+        } else {
+            EXPECT_TRUE(shown.empty()) << c.number;
+        }
+        EXPECT_TRUE(VN_LOCFU_MOD::LastErrorText().empty());
+    }
+    VN_LOCFU_MOD::LastErrorNumber() = 1060;
+    int status = 0;
+    VN_LOCFU_MOD::TranslateError(status);
+    EXPECT_TRUE(ended);
+    VN_LOCFU_MOD::LastErrorNumber() = 0;
+    SetMessageHandler(prev);
+}
+
+TEST(DatabaseOpen, RefusesAFileThatIsNotOurs) {
+    TempDir dir;
+    std::string path = dir.file("VN_DATA.MDB");
+    {
+        std::ofstream f(path);
+        f << "esto no es una base de datos";
+    }
+    try {
+        Database::Open(path);
+        FAIL() << "opened a text file";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.number(), daoerr::kNotADatabase);
+        EXPECT_NE(e.description().find(path), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace kodavi

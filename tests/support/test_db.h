@@ -1,0 +1,40 @@
+#pragma once
+// Test helpers: a private temporary folder and a fresh database of the
+// program's schema in it.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/dao.h"
+
+namespace kodavi::testing {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A new VN_DATA.MDB with the whole schema, in its own temporary folder.
+class FreshDatabase {
+public:
+    FreshDatabase();
+    Database& db() { return *db_; }
+    Database* operator->() { return db_.get(); }
+    const std::string& path() const { return path_; }
+    const TempDir& dir() const { return dir_; }
+
+private:
+    TempDir dir_;
+    std::string path_;
+    std::unique_ptr<Database> db_;
+};
+
+}  // namespace kodavi::testing
