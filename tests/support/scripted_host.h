@@ -1,0 +1,105 @@
+#pragma once
+// A screen host for tests: no windows at all. Message boxes, inputs, file and
+// folder choices and calendar picks are answered from queues (an empty queue
+// gives the default button or "cancelled"), everything shown is recorded, and
+// while a screen "waits" the host runs the script queued for it, then closes
+// the screen with its close box if the script left it open.
+//
+//   testing::ScriptedHost host;              // installs itself, routes MsgBox
+//   host.OnScreen("WDIALOGO", [](Screen& s) { s.UserClick("Btn_enter"); });
+//   std::string answer;
+//   ScreenInstance<WDIALOGO>().VNObjDsp("Seguro?", answer);   // answer == "T"
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/screen.h"
+#include "runtime/screen_host.h"
+
+namespace kodavi::testing {
+
+class ScriptedHost : public ScreenHost {
+public:
+    using Script = std::function<void(Screen&)>;
+
+    struct ShownMessage {
+        std::string text;
+        MsgButtons buttons;
+        MsgIcon icon;
+        std::string title;
+    };
+
+    // Installs this host (and its message handler) until destruction.
+    ScriptedHost();
+    ~ScriptedHost() override;
+
+    // Queues a script for the next opening of the named screen (scripts for
+    // one name run in the order queued).
+    void OnScreen(const std::string& screenName, Script script);
+    // Answers the next yes/no dialog (WDIALOGO): "T" accept button, "F"
+    // cancel button, "" Escape.
+    void AnswerDialog(const std::string& answer);
+    // Answers the next input dialog (WINPUT): the text typed and confirmed,
+    // or nullopt to cancel it.
+    void AnswerInput(std::optional<std::string> text);
+
+    // Queues (front first).
+    std::deque<MsgAnswer> answers;                         // message boxes
+    std::deque<std::optional<std::string>> textAnswers;    // AskText
+    std::deque<std::optional<std::string>> fileAnswers;    // ChooseFile
+    std::deque<std::optional<std::string>> folderAnswers;  // ChooseFolder
+    std::deque<std::optional<Date>> calendarAnswers;       // ShowCalendar
+
+    // Records.
+    std::vector<ShownMessage> messages;
+    std::vector<std::string> opened;     // screen names, in the order shown
+    std::vector<std::string> log;        // "load X", "show X", "disable X", "enable X", "unload X"
+    std::vector<FileDialogRequest> fileRequests;
+    std::vector<std::pair<std::string, std::string>> folderRequests;  // initial, title
+    std::vector<Date> calendarShown;     // the date each calendar opened on
+    std::vector<std::pair<std::string, std::string>> previews;        // path, title
+    int beeps = 0;
+    std::map<int, std::string> status;   // panels 1 to 3
+    // Screens left open by their script were closed by the host (their names).
+    std::vector<std::string> closedByHost;
+
+    // Texts of the messages shown, in order.
+    std::vector<std::string> MessageTexts() const;
+    // Screens currently loaded, the active one last.
+    const std::vector<Screen*>& Loaded() const { return stack_; }
+
+    // ScreenHost
+    void LoadScreen(Screen& screen) override;
+    void ShowScreen(Screen& screen) override;
+    void UnloadScreen(Screen& screen) override;
+    void WaitForScreen(Screen& screen) override;
+    void SetScreenEnabled(Screen& screen, bool enabled) override;
+    Screen* ActiveScreen() override;
+    void ActivateScreen(Screen& screen) override;
+    void ControlChanged(Screen&, const std::string&) override {}
+    void FocusControl(Screen&, const std::string&) override {}
+    MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                      const std::string& title) override;
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
+                                       bool masked) override;
+    std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
+    std::optional<std::string> ChooseFolder(const std::string& initialFolder,
+                                            const std::string& title) override;
+    std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,
+                                     Date shown) override;
+    void PreviewReport(const std::string& pdfPath, const std::string& title) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    std::string StatusText(int panel) const override;
+    void Beep() override { ++beeps; }
+    void ProcessEvents() override {}
+
+private:
+    std::map<std::string, std::deque<Script>> scripts_;
+    std::vector<Screen*> stack_;
+    ScreenHost* previousHost_ = nullptr;
+};
+
+}  // namespace kodavi::testing
