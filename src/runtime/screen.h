@@ -59,19 +59,19 @@ constexpr uint32_t Rgb(int r, int g, int b) {
 // One control of a screen. Geometry in twips (15 twips per pixel), relative to
 // the window's inner area.
 struct ControlDef {
-    std::string name;
+    std::string name{};
     ControlKind kind = ControlKind::Label;
-    std::string caption;  // label text, button caption, a text box's initial text
+    std::string caption{};  // label text, button caption, a text box's initial text
     int left = 0, top = 0, width = 0, height = 0;
     int tabIndex = -1;    // place in the tab order; -1: never takes the focus by Tab
     int maxLength = 0;    // text boxes; 0: no limit
     FieldType type = FieldType::Text;
     int digits = 0;       // Short/Long: digits; Currency/Double: whole length
     int decimals = 0;
-    std::string picture;  // display picture ("###0", "dd/mm/yyyy"); empty: as typed
+    std::string picture{};  // display picture ("###0", "dd/mm/yyyy"); empty: as typed
     bool isDefault = false;  // Enter presses it
     bool isCancel = false;   // Escape presses it
-    std::string image;       // picture file (looked up in the picture folder)
+    std::string image{};       // picture file (looked up in the picture folder)
     bool enabled = true;
     bool visible = true;
     bool locked = false;
@@ -80,29 +80,29 @@ struct ControlDef {
     bool transparent = false;
     bool wordWrap = true;
     Align align = Align::Left;
-    std::string font;        // empty: the default font
+    std::string font{};        // empty: the default font
     double fontSize = 0;     // points; 0: the default size
     bool bold = false;
     bool underline = false;
     uint32_t foreColor = kNoColor;
     uint32_t backColor = kNoColor;
-    std::vector<std::string> items;  // combo and list boxes
-    std::string tooltip;
+    std::vector<std::string> items{};  // combo and list boxes
+    std::string tooltip{};
 };
 
 // A screen's window: design rectangle of its inner area in twips, frame and
 // controls.
 struct ViewDef {
-    std::string caption;
+    std::string caption{};
     int left = 0, top = 0, width = 0, height = 0;
     BorderStyle border = BorderStyle::FixedSingle;
     bool controlBox = true;
     bool minButton = false;
     bool maxButton = false;
-    std::string icon;        // picture file of the window icon
-    std::string background;  // picture stretched over the inner area
+    std::string icon{};        // picture file of the window icon
+    std::string background{};  // picture stretched over the inner area
     uint32_t backColor = kNoColor;
-    std::vector<ControlDef> controls;
+    std::vector<ControlDef> controls{};
 
     const ControlDef* Find(const std::string& name) const;
 };
@@ -278,16 +278,19 @@ protected:
 
     // Sets every screen variable to 0 or empty (run at every call).
     virtual void vn_Init_all() {}
-    // The start routine, run once per call before the window is shown; it may
-    // set CloseRequested, and the screen then closes without being shown.
+    // The start routine, run once per call before the window is shown. To
+    // close the screen before it is shown, set CloseRequested (the envelope
+    // then unloads it and the call returns at once); Unload() is refused
+    // while loading.
     virtual void Start() {}
     // The screen's own unload steps (close cursors, final answers). Runs after
     // IsRunning is cleared and before the caller is enabled again.
     virtual void OnUnload() {}
-    // A click on a control other than the standard buttons (Btn_enter runs
-    // Vn_Enter_exec, Btn_cancel unloads, Btn_help and Btn_select do nothing).
-    // Runs inside the handler guard.
-    virtual void OnClick(const std::string& /*control*/) {}
+    // A click on a control, inside the handler guard. Return true when the
+    // screen handled it; otherwise the standard buttons do their part
+    // (Btn_enter runs Vn_Enter_exec, Btn_cancel unloads the screen, Btn_help
+    // and Btn_select do nothing).
+    virtual bool OnClick(const std::string& /*control*/) { return false; }
     virtual void OnDoubleClick(const std::string& /*control*/) {}
     // Key preview, inside the handler guard. Return true when the key was
     // consumed (the default and cancel buttons then do not see it). The base
@@ -328,6 +331,7 @@ private:
     void MoveFocus(const std::string& control);
     bool Prepare(bool disableCaller);
     void ClickButton(const std::string& control);
+    std::string FirstInTabOrder(bool unlockedOnly, int fromTabIndex) const;
 
     std::string name_;
     ScreenKind kind_;
@@ -337,6 +341,9 @@ private:
     bool formEnabled_ = true;
     bool loaded_ = false;
     bool shown_ = false;
+    bool counted_ = false;     // counted in the open-screen count
+    bool unloading_ = false;
+    std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 

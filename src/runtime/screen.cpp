@@ -1,0 +1,596 @@
+#include "runtime/screen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iostream>
+#include <stdexcept>
+
+#include "runtime/screen_host.h"
+
+namespace kodavi {
+
+namespace {
+
+// Used when no host is installed (a tool run without a display): nothing is
+// drawn and a screen that would wait is closed at once.
+class NullHost final : public ScreenHost {
+public:
+    void LoadScreen(Screen&) override {}
+    void ShowScreen(Screen&) override {}
+    void UnloadScreen(Screen&) override {}
+    void WaitForScreen(Screen& screen) override {
+        if (!screen.DoneEvent) {
+            std::cerr << "Kodavi: sin pantalla para mostrar " << screen.Name() << '\n';
+            screen.CloseForMainWindow();
+        }
+    }
+    void SetScreenEnabled(Screen&, bool) override {}
+    Screen* ActiveScreen() override { return nullptr; }
+    void ActivateScreen(Screen&) override {}
+    void ControlChanged(Screen&, const std::string&) override {}
+    void FocusControl(Screen&, const std::string&) override {}
+    MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                      const std::string& title) override {
+        return MsgBox(text, buttons, icon, title);
+    }
+    std::optional<std::string> AskText(const std::string&, const std::string&, bool) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFile(const FileDialogRequest&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<Date> ShowCalendar(Screen&, const std::string&, Date) override {
+        return std::nullopt;
+    }
+    void PreviewReport(const std::string&, const std::string&) override {}
+    void SetStatusText(int, const std::string&) override {}
+    std::string StatusText(int) const override { return {}; }
+    void Beep() override {}
+    void ProcessEvents() override {}
+};
+
+ScreenHost& FallbackHost() {
+    static NullHost host;
+    return host;
+}
+
+std::string Upper(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool TakesFocus(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Label:
+        case ControlKind::Frame:
+        case ControlKind::Image:
+        case ControlKind::Line: return false;
+        default: return true;
+    }
+}
+
+// Cuts a UTF-8 text to at most n characters.
+std::string CutChars(const std::string& text, int n) {
+    if (n <= 0) return text;
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == n) return text.substr(0, i);
+            ++count;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+ShellHooks& Shell() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+const ControlDef* ViewDef::Find(const std::string& name) const {
+    for (const auto& c : controls)
+        if (c.name == name) return &c;
+    return nullptr;
+}
+
+Screen::Screen(std::string name, ScreenKind kind) : name_(std::move(name)), kind_(kind) {}
+
+Screen::~Screen() = default;
+
+MenuStyle Screen::Menu() const {
+    return kind_ == ScreenKind::Dialog ? MenuStyle::None : MenuStyle::Application;
+}
+
+ScreenHost& Screen::Host() const {
+    if (host_) return *host_;
+    if (auto* h = CurrentScreenHost()) return *h;
+    return FallbackHost();
+}
+
+// --- Controls ----------------------------------------------------------------
+
+void Screen::ResetControls() {
+    controls_.clear();
+    const ViewDef& view = View();
+    for (const auto& def : view.controls) {
+        ControlState st;
+        st.text = def.caption;
+        st.enabled = def.enabled;
+        st.visible = def.visible;
+        st.locked = def.locked;
+        st.foreColor = def.foreColor;
+        st.items = def.items;
+        controls_.emplace(def.name, std::move(st));
+    }
+    caption_ = view.caption;
+    focused_.clear();
+    pendingFocus_.clear();
+}
+
+bool Screen::HasControl(const std::string& name) const {
+    if (controls_.empty()) return View().Find(name) != nullptr;
+    return controls_.count(name) != 0;
+}
+
+ControlState& Screen::Ctl(const std::string& name) {
+    if (controls_.empty()) ResetControls();
+    auto it = controls_.find(name);
+    if (it == controls_.end())
+        throw std::out_of_range("Control desconocido " + name + " en " + name_);
+    return it->second;
+}
+
+const ControlState& Screen::State(const std::string& name) const {
+    return const_cast<Screen*>(this)->Ctl(name);
+}
+
+const std::string& Screen::Text(const std::string& name) const { return State(name).text; }
+bool Screen::Enabled(const std::string& name) const { return State(name).enabled; }
+bool Screen::Visible(const std::string& name) const { return State(name).visible; }
+bool Screen::Locked(const std::string& name) const { return State(name).locked; }
+bool Screen::Checked(const std::string& name) const { return State(name).checked; }
+
+void Screen::Notify(const std::string& control) {
+    if (loaded_) Host().ControlChanged(*this, control);
+}
+
+void Screen::SetText(const std::string& name, const std::string& text) {
+    auto& c = Ctl(name);
+    if (c.text == text) return;
+    c.text = text;
+    Notify(name);
+}
+
+void Screen::SetEnabled(const std::string& name, bool enabled) {
+    auto& c = Ctl(name);
+    if (c.enabled == enabled) return;
+    c.enabled = enabled;
+    Notify(name);
+}
+
+void Screen::SetVisible(const std::string& name, bool visible) {
+    auto& c = Ctl(name);
+    if (c.visible == visible) return;
+    c.visible = visible;
+    Notify(name);
+}
+
+void Screen::SetLocked(const std::string& name, bool locked) {
+    auto& c = Ctl(name);
+    if (c.locked == locked) return;
+    c.locked = locked;
+    Notify(name);
+}
+
+void Screen::SetChecked(const std::string& name, bool checked) {
+    auto& c = Ctl(name);
+    if (c.checked == checked) return;
+    c.checked = checked;
+    Notify(name);
+}
+
+void Screen::SetMasked(const std::string& name, bool masked) {
+    auto& c = Ctl(name);
+    if (c.masked == masked) return;
+    c.masked = masked;
+    Notify(name);
+}
+
+void Screen::SetForeColor(const std::string& name, uint32_t color) {
+    auto& c = Ctl(name);
+    if (c.foreColor == color) return;
+    c.foreColor = color;
+    Notify(name);
+}
+
+void Screen::SetItems(const std::string& name, std::vector<std::string> items) {
+    auto& c = Ctl(name);
+    c.items = std::move(items);
+    c.listIndex = -1;
+    Notify(name);
+}
+
+void Screen::SetCaption(const std::string& caption) {
+    if (caption_ == caption) return;
+    caption_ = caption;
+    Notify(std::string());
+}
+
+// --- Focus -------------------------------------------------------------------
+
+bool Screen::CanFocus(const std::string& name) const {
+    const ControlDef* def = View().Find(name);
+    if (!def || !TakesFocus(def->kind)) return false;
+    const auto& c = State(name);
+    return c.visible && c.enabled;
+}
+
+std::string Screen::FirstInTabOrder(bool unlockedOnly, int fromTabIndex) const {
+    const ControlDef* best = nullptr;
+    for (const auto& def : View().controls) {
+        if (def.tabIndex < 0 || def.tabIndex < fromTabIndex) continue;
+        if (def.kind == ControlKind::Image || !CanFocus(def.name)) continue;
+        if (unlockedOnly && State(def.name).locked) continue;
+        if (!best || def.tabIndex < best->tabIndex) best = &def;
+    }
+    return best ? best->name : std::string();
+}
+
+void Screen::SetFocusTo(const std::vector<std::string>& names) {
+    for (const auto& n : names) {
+        if (HasControl(n) && CanFocus(n)) {
+            MoveFocus(n);
+            return;
+        }
+    }
+    // No field can take it: the last visible, enabled button keeps the focus.
+    std::string last;
+    for (const auto& def : View().controls)
+        if (def.kind == ControlKind::Button && CanFocus(def.name)) last = def.name;
+    if (!last.empty()) MoveFocus(last);
+}
+
+void Screen::SetInitialFocus() {
+    std::string active = focused_;
+    if (active.empty()) active = FirstInTabOrder(false, 0);
+    if (active.empty()) return;
+    if (CanFocus(active) && !Locked(active)) {
+        MoveFocus(active);
+        return;
+    }
+    const ControlDef* def = View().Find(active);
+    std::string next = FirstInTabOrder(true, def ? std::max(def->tabIndex, 0) : 0);
+    SetFocusTo({next.empty() ? active : next});
+}
+
+void Screen::MoveFocus(const std::string& control) {
+    if (control == focused_) {
+        if (loaded_) Host().FocusControl(*this, control);
+        return;
+    }
+    const std::string old = focused_;
+    focused_ = control;
+    if (loaded_) Host().FocusControl(*this, control);
+    // A rule that sends the focus back while the old control is being left
+    // must not run the rule of the control that was only about to get it.
+    if (!old.empty() && old != pendingFocus_ && HasControl(old)) {
+        const std::string savedPending = pendingFocus_;
+        pendingFocus_ = control;
+        StoreTyped(old);
+        OnLostFocus(old);
+        pendingFocus_ = savedPending;
+        if (focused_ != control) return;
+    }
+    OnGotFocus(control);
+}
+
+void Screen::StoreTyped(const std::string& /*control*/) {}
+
+// --- Window ------------------------------------------------------------------
+
+void Screen::SetFormEnabled(bool enabled) {
+    formEnabled_ = enabled;
+    if (loaded_) Host().SetScreenEnabled(*this, enabled);
+}
+
+// --- The envelope --------------------------------------------------------------
+
+bool Screen::Prepare(bool waiting) {
+    ScreenHost& host = CurrentScreenHost() ? *CurrentScreenHost() : FallbackHost();
+    host_ = &host;
+
+    // The caller: the active child window, disabled unless it is the main
+    // window, the main menu panel or another copy of this screen.
+    CallerForm = nullptr;
+    if (waiting) {
+        Screen* active = host.ActiveScreen();
+        if (active && active != this) {
+            CallerForm = active;
+            const std::string upper = Upper(active->Name());
+            if (upper != "MAINFORM" && upper != "VN_MENU" && active->Name() != name_)
+                active->SetFormEnabled(false);
+        }
+    }
+
+    IsLoading = true;
+    IsRunning = false;
+    CloseRequested = false;
+    IsBusy = false;
+    InEvent = false;
+    DoneEvent = false;
+    Vn_mode.clear();
+    vn_Init_all();
+
+    ResetControls();
+    formEnabled_ = true;
+    shown_ = false;
+    loaded_ = true;
+    unloading_ = false;
+    host.LoadScreen(*this);
+    counted_ = waiting;
+    if (counted_ && Shell().addObjectRef) Shell().addObjectRef(+1);
+    if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Loaded);
+    return true;
+}
+
+int16_t Screen::Envelope(const std::function<void()>& copyIn,
+                         const std::function<void()>& copyOut) {
+    if (IsRunning || IsLoading || (loaded_ && !DoneEvent)) return 0;
+    Prepare(true);
+    ScreenHost& host = *host_;
+    if (copyIn) copyIn();
+
+    Start();
+    if (!CloseRequested) IsRunning = true;
+    IsLoading = false;
+
+    if (CloseRequested) {
+        // The start routine asked to close before the window was shown.
+        IsRunning = true;
+        DoUnload();
+    } else {
+        shown_ = true;
+        host.ShowScreen(*this);
+        if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
+        if (kind_ == ScreenKind::List || kind_ == ScreenKind::Prompt ||
+            kind_ == ScreenKind::Dialog) {
+            SetInitialFocus();
+        } else if (focused_.empty()) {
+            std::string first = FirstInTabOrder(false, 0);
+            if (!first.empty()) MoveFocus(first);
+        }
+        CloseIfRequested();
+    }
+
+    host.WaitForScreen(*this);
+    if (!DoneEvent) {
+        // A host must not return before the unload; close rather than hang on.
+        Unload(UnloadMode::MainWindowClosing);
+    }
+    if (copyOut) copyOut();
+    host_ = nullptr;
+    return 0;
+}
+
+int16_t Screen::ShowWithoutWaiting(const std::function<void()>& copyIn) {
+    if (IsRunning || IsLoading || (loaded_ && !DoneEvent)) {
+        if (loaded_ && !DoneEvent) Host().ActivateScreen(*this);
+        return 0;
+    }
+    Prepare(false);
+    if (copyIn) copyIn();
+    Start();
+    if (!CloseRequested) IsRunning = true;
+    IsLoading = false;
+    if (CloseRequested) {
+        IsRunning = true;
+        DoUnload();
+        return 0;
+    }
+    shown_ = true;
+    Host().ShowScreen(*this);
+    if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
+    SetInitialFocus();
+    return 0;
+}
+
+bool Screen::Unload(UnloadMode mode) {
+    if (!loaded_ || DoneEvent || unloading_) return false;
+    if (mode == UnloadMode::MainWindowClosing) IsBusy = false;
+    // While loading, the start routine's close is carried out by the envelope.
+    if (IsLoading && mode == UnloadMode::Code) return false;
+    if (IsRunning && !IsBusy) {
+        if (mode == UnloadMode::MainWindowClosing) CallerForm = nullptr;
+        CloseRequested = true;
+        DoUnload();
+        return true;
+    }
+    CloseRequested = false;
+    return false;
+}
+
+void Screen::DoUnload() {
+    unloading_ = true;
+    ScreenHost& host = Host();
+    IsRunning = false;
+    for (int panel = 1; panel <= 3; ++panel) host.SetStatusText(panel, "");
+    OnUnload();
+    loaded_ = false;
+    shown_ = false;
+    host.UnloadScreen(*this);
+    if (CallerForm) {
+        Screen* caller = CallerForm;
+        CallerForm = nullptr;
+        if (caller->loaded_) {
+            caller->SetFormEnabled(true);
+            host.ActivateScreen(*caller);
+        }
+    }
+    DoneEvent = true;
+    focused_.clear();
+    unloading_ = false;
+    if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Unloaded);
+    if (counted_) {
+        counted_ = false;
+        if (Shell().addObjectRef) Shell().addObjectRef(-1);
+    }
+}
+
+void Screen::CloseIfRequested() {
+    if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) Unload(UnloadMode::Code);
+}
+
+void Screen::RunHandler(const std::function<void()>& work) {
+    if (!InEvent) {
+        InEvent = true;
+        try {
+            work();
+        } catch (...) {
+            InEvent = false;
+            throw;
+        }
+        InEvent = false;
+    }
+    CloseIfRequested();
+}
+
+// --- Activation ----------------------------------------------------------------
+
+void Screen::Activate() {
+    if (!loaded_) return;
+    ScreenHost& host = Host();
+    if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Activated);
+    if (kind_ == ScreenKind::List) host.SetStatusText(1, "");
+    host.SetStatusText(2, "");
+    host.SetStatusText(3, "");
+    OnActivate();
+    if (kind_ == ScreenKind::List) CloseIfRequested();
+}
+
+void Screen::Deactivate() {
+    if (!loaded_) return;
+    ScreenHost& host = Host();
+    for (int panel = 1; panel <= 3; ++panel) host.SetStatusText(panel, "");
+    if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Deactivated);
+}
+
+// --- What the user does ------------------------------------------------------------
+
+void Screen::UserType(const std::string& control, const std::string& text) {
+    if (!loaded_ || !formEnabled_) return;
+    auto& c = Ctl(control);
+    if (!c.enabled || !c.visible || c.locked) return;
+    const ControlDef* def = View().Find(control);
+    std::string cut = CutChars(text, def ? def->maxLength : 0);
+    if (c.text == cut) return;
+    c.text = cut;
+    Notify(control);
+    OnChange(control);
+}
+
+void Screen::UserFocus(const std::string& control) {
+    if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
+    MoveFocus(control);
+    if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
+        IsRunning = true;
+        Unload(UnloadMode::Code);
+    }
+}
+
+void Screen::UserClick(const std::string& control) {
+    if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    const auto& c = State(control);
+    if (!c.enabled || !c.visible) return;
+    // Pressing a button takes the focus first, so the rule of the field being
+    // left runs before the button's work.
+    const ControlDef* def = View().Find(control);
+    if (def && def->kind == ControlKind::Button && CanFocus(control)) {
+        MoveFocus(control);
+        if (!loaded_ || DoneEvent) return;
+    }
+    ClickButton(control);
+}
+
+void Screen::ClickButton(const std::string& control) {
+    RunHandler([&] {
+        if (OnClick(control)) return;
+        if (control == "Btn_enter") {
+            Vn_Enter_exec();
+        } else if (control == "Btn_cancel") {
+            Unload(UnloadMode::Code);
+        }
+        // Btn_help and Btn_select do nothing.
+    });
+}
+
+void Screen::UserDoubleClick(const std::string& control) {
+    if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    RunHandler([&] { OnDoubleClick(control); });
+}
+
+void Screen::UserMouseDown(const std::string& control, int button) {
+    if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    if (!State(control).visible) return;
+    RunHandler([&] { OnMouseDown(control, button); });
+}
+
+void Screen::UserKey(int keyCode, int shift) {
+    if (!loaded_ || !formEnabled_ || InEvent) return;
+    bool consumed = false;
+    InEvent = true;
+    try {
+        consumed = OnKeyDown(keyCode, shift);
+    } catch (...) {
+        InEvent = false;
+        throw;
+    }
+    InEvent = false;
+    CloseIfRequested();
+    if (consumed || !loaded_ || DoneEvent) return;
+
+    // The window's default and cancel buttons.
+    bool wantDefault = keyCode == keys::Enter && (shift & keys::ShiftMask) == 0;
+    bool wantCancel = keyCode == keys::Escape;
+    if (!wantDefault && !wantCancel) return;
+    for (const auto& def : View().controls) {
+        if ((wantDefault && def.isDefault) || (wantCancel && def.isCancel)) {
+            const auto& c = State(def.name);
+            if (c.enabled && c.visible) ClickButton(def.name);
+            return;
+        }
+    }
+}
+
+bool Screen::OnKeyDown(int keyCode, int shift) {
+    if (keyCode == keys::Shift || keyCode == keys::Control || keyCode == keys::Alt) return true;
+    if (keyCode == keys::F1) return true;  // help is not available
+    if (PassesKeysToApp() && Shell().appKey) Shell().appKey(*this, keyCode, shift);
+    if (!loaded_ || DoneEvent) return true;
+    if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0 &&
+        (kind_ == ScreenKind::Panel || kind_ == ScreenKind::List ||
+         kind_ == ScreenKind::Dialog)) {
+        Vn_Enter_exec();
+        return true;
+    }
+    return false;
+}
+
+void Screen::UserClose() { Unload(UnloadMode::CloseBox); }
+
+// --- Menu commands -------------------------------------------------------------------
+
+void Screen::VNDspMnu(const std::string& id) {
+    if (!id.empty() && Shell().dispatchMenu) Shell().dispatchMenu(*this, id);
+    CloseIfRequested();
+}
+
+void Screen::VNMoveMnu(int index) {
+    if (index == 7) RunHandler([this] { Vn_Enter_exec(); });
+}
+
+}  // namespace kodavi
