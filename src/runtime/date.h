@@ -27,10 +27,20 @@ public:
 
     constexpr double serial() const { return serial_; }
     bool isEmpty() const { return serial_ == kEmptySerial; }
-    // Whole day number (the fraction dropped toward minus infinity).
-    long dayNumber() const { return static_cast<long>(std::floor(serial_)); }
-    Date dateOnly() const { return Date(std::floor(serial_)); }
-    Date addDays(long days) const { return Date(serial_ + days); }
+    // Whole day number. Before 30/12/1899 the serial counts days backwards and
+    // adds the time of day away from zero (06:00 on 29/12/1899 is -1.25), so
+    // the fraction is dropped toward zero.
+    long dayNumber() const { return static_cast<long>(std::trunc(serial_)); }
+    Date dateOnly() const { return Date(std::trunc(serial_)); }
+    // Moves by whole days keeping the time of day.
+    Date addDays(long days) const {
+        const double day = std::trunc(serial_);
+        const double time = std::fabs(serial_ - day);
+        const double moved = day + static_cast<double>(days);
+        return Date(moved >= 0 ? moved + time : moved - time);
+    }
+    // Time of day as a fraction of a day (0 <= t < 1).
+    double timeOfDay() const { return std::fabs(serial_ - std::trunc(serial_)); }
 
     int year() const;
     int month() const;
