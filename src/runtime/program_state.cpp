@@ -1,0 +1,80 @@
+#include "runtime/program_state.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/tempdb.h"
+
+namespace kodavi {
+
+namespace {
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string OwnExecutable() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("kodavi") : exe.string();
+}
+
+}  // namespace
+
+ProgramState& Program() {
+    static ProgramState state;
+    return state;
+}
+
+Database& ProgramDatabase() {
+    auto& db = Program().database;
+    if (!db) throw DaoError(daoerr::kCannotOpen, "La base de datos no está abierta.");
+    return *db;
+}
+
+void LoadProgramSettings(const std::string& executablePath) {
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    if (ec) folder = ".";
+    LoadProgramSettings(SettingsFileFor(executablePath.empty() ? OwnExecutable() : executablePath),
+                        folder);
+}
+
+void LoadProgramSettings(const std::string& settingsFile, const std::string& programFolder) {
+    ProgramState& p = Program();
+    p.ProgramFolder = WithSlash(programFolder);
+    SetSettingsFile(settingsFile);
+    p.DataFolder = FolderSetting(settingsFile, "DataPath", p.ProgramFolder);
+    p.PictureFolder = FolderSetting(settingsFile, "GraphPath", p.ProgramFolder);
+}
+
+bool OpenProgramDatabase() {
+    ProgramState& p = Program();
+    std::string path = p.DataFolder + kDatabaseFileName;
+    std::string reason;
+    try {
+        p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
+        return true;
+    } catch (const DaoError& e) {
+        reason = e.number() == daoerr::kNotADatabase
+                     ? "El archivo existe pero no es una base de datos de Kodavi."
+                     : e.description();
+    } catch (const std::exception& e) {
+        reason = e.what();
+    }
+    p.database.reset();
+    MsgBox("No se puede abrir la base de datos " + path + "\n" + reason +
+               "\n\nEl programa se cerrará.",
+           MsgButtons::Ok, MsgIcon::Critical);
+    return false;
+}
+
+void CloseProgramDatabases() {
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+}
+
+}  // namespace kodavi
