@@ -43,7 +43,7 @@ enum class ControlKind {
 };
 
 // How typed text is read back when the control loses the focus.
-enum class FieldType { Text, Short, Long, Currency, Double, Date };
+enum class InputType { Text, Short, Long, Currency, Double, Date };
 
 enum class Align { Left, Center, Right };
 
@@ -65,7 +65,7 @@ struct ControlDef {
     int left = 0, top = 0, width = 0, height = 0;
     int tabIndex = -1;    // place in the tab order; -1: never takes the focus by Tab
     int maxLength = 0;    // text boxes; 0: no limit
-    FieldType type = FieldType::Text;
+    InputType type = InputType::Text;
     int digits = 0;       // Short/Long: digits; Currency/Double: whole length
     int decimals = 0;
     std::string picture{};  // display picture ("###0", "dd/mm/yyyy"); empty: as typed
