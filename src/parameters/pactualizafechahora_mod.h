@@ -1,0 +1,16 @@
+#pragma once
+// Stores the date and the version of an imported parameter file in every
+// row of the parameters record (ParametrosParmFecha, ParametrosBuild). No
+// row is added and no other field is written.
+#include <string>
+
+#include "runtime/date.h"
+#include "runtime/dao.h"
+
+namespace kodavi::PACTUALIZAFECHAHORA_MOD {
+
+// The version text is cut to the width of ParametrosBuild, so that a longer
+// version never keeps the date from being stored.
+void Execute(Database& db, const Date& paramDate, const std::string& build);
+
+}  // namespace kodavi::PACTUALIZAFECHAHORA_MOD

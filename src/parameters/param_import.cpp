@@ -1,0 +1,183 @@
+#include "parameters/param_import.h"
+
+#include <memory>
+
+#include "parameters/archiver.h"
+#include "parameters/pactualizafechahora_mod.h"
+#include "parameters/param_fields.h"
+#include "parameters/param_section.h"
+#include "parameters/parametros_record.h"
+#include "parameters/presetactos_mod.h"
+#include "parameters/presetcarinv_mod.h"
+#include "parameters/presetcot_mod.h"
+#include "parameters/presetdias_mod.h"
+#include "parameters/presetint_mod.h"
+#include "parameters/presetloccal_mod.h"
+#include "parameters/pxmlleeactos_mod.h"
+#include "parameters/pxmlleecabecera_mod.h"
+#include "parameters/pxmlleecal_mod.h"
+#include "parameters/pxmlleecarinv_mod.h"
+#include "parameters/pxmlleecot_mod.h"
+#include "parameters/pxmlleediaslab_mod.h"
+#include "parameters/pxmlleeint_mod.h"
+#include "parameters/pxmlleeloc_mod.h"
+#include "parameters/pxmlleetasas_mod.h"
+#include "runtime/msgbox.h"
+
+namespace kodavi::param_import {
+
+namespace {
+
+using Doc = std::shared_ptr<const ParamDocument>;
+
+void Inform(const std::string& text) { MsgBox(text, MsgButtons::Ok, MsgIcon::Information); }
+
+// One step of the import, in the order the steps run.
+struct Step {
+    const char* section;         // the element that holds the section
+    const char* beforeReset;     // log line before the reset (nullptr: none)
+    void (*reset)(Database&);    // nullptr: the reader empties its own tables
+    const char* beforeReader;    // log line between reset and reader (nullptr: none)
+    bool (*read)(Database&, const Doc&);
+    const char* done;
+    const char* skipped;
+};
+
+bool ReadStreets(Database& db, const Doc& doc) { return PXMLLEECAL_MOD::Read(db, doc); }
+
+const Step kSteps[] = {
+    {"Actos", ". Iniciando lectura Tabla de actos...", PRESETACTOS_MOD::Execute, nullptr,
+     PXMLLEEACTOS_MOD::Read, ". Tabla de actos actualizada con éxito...",
+     ". Tabla de actos sin cambios: el archivo no trae la sección Actos..."},
+    {"Tasas", nullptr, nullptr, ". Iniciando lectura Tabla de tasas...", PXMLLEETASAS_MOD::Read,
+     ". Tabla de tasas actualizada con éxito...",
+     ". Tabla de tasas sin cambios: el archivo no trae la sección Tasas..."},
+    {"DiasLab", ". Iniciando lectura Tabla de dias laborables...", PRESETDIAS_MOD::Execute, nullptr,
+     PXMLLEEDIASLAB_MOD::Read, ". Tabla de dias laborables actualizada con éxito...",
+     ". Tabla de dias laborables sin cambios: el archivo no trae la sección DiasLab..."},
+    {"tasaInt", ". Borrando Tabla de tasas de interes...", PRESETINT_MOD::Execute,
+     ". Iniciando lectura Tabla de tasas de interes...", PXMLLEEINT_MOD::Read,
+     ". Tabla de tasas de intereses actualizada con éxito...",
+     ". Tabla de tasas de interes sin cambios: el archivo no trae la sección tasaInt..."},
+    {"codigoPostales", ". Iniciando lectura Tabla de localidades...", PRESETLOCCAL_MOD::Execute, nullptr,
+     PXMLLEELOC_MOD::Read, ". Tabla de localidades actualizada con éxito...",
+     ". Tabla de localidades sin cambios: el archivo no trae la sección codigoPostales..."},
+    {"calles", nullptr, nullptr, ". Iniciando lectura Tabla de calles...", ReadStreets,
+     ". Tabla de Calles actualizada con éxito...",
+     ". Tabla de calles sin cambios: el archivo no trae la sección calles..."},
+    {"cotizaciones", ". Iniciando lectura Tabla de cotizaciones...", PRESETCOT_MOD::Execute, nullptr,
+     PXMLLEECOT_MOD::Read, ". Tabla de cotizaciones actualizada con éxito...",
+     ". Tabla de cotizaciones sin cambios: el archivo no trae la sección cotizaciones..."},
+    {"caracteresInvestidos", ". Iniciando lectura Tabla de caracteres investidos...",
+     PRESETCARINV_MOD::Execute, nullptr, PXMLLEECARINV_MOD::Read,
+     ". Tabla de caracteres investidos actualizada con éxito...",
+     ". Tabla de caracteres investidos sin cambios: el archivo no trae la sección "
+     "caracteresInvestidos..."},
+};
+
+}  // namespace
+
+std::string InstalledVersion(Database& db) {
+    auto v = parametros_record::ReadFirst(db, "ParametrosVersion");
+    return v ? v->toText() : std::string();
+}
+
+Date InstalledDate(Database& db) {
+    auto v = parametros_record::ReadLast(db, "ParametrosParmFecha");
+    return v ? v->toDate() : Date::empty();
+}
+
+double VersionValue(std::string_view text) { return param_fields::LeadingNumber(text); }
+
+Date HeaderDate(std::string_view t) {
+    auto part = [&](size_t pos, size_t len) {
+        return pos < t.size() ? std::string(t.substr(pos, len)) : std::string();
+    };
+    return param_fields::ParseDate(part(0, 2) + "/" + part(3, 2) + "/" + part(6, 4));
+}
+
+Result ImportFile(Database& db, const std::string& filePath, const std::string& installedVersion,
+                  const Ui& ui) {
+    auto log = [&](const std::string& line) {
+        if (ui.log) ui.log(line);
+    };
+    const Date installedDate = InstalledDate(db);
+    if (param_fields::RightTrim(filePath).empty()) {
+        Inform(kMsgNoFile);
+        return Result::NoFile;
+    }
+
+    log(". Extrayendo información de cabecera...");
+    Doc doc = ParamDocument::Load(filePath);
+    if (doc->status() == ParamDocument::Status::TooLarge) {
+        log(". " + doc->errorText());
+        Inform(kMsgTooLarge);
+        return Result::Unreadable;
+    }
+    std::string dateText, versionText;
+    PXMLLEECABECERA_MOD::Read(doc, dateText, versionText);
+    const Date fileDate = HeaderDate(dateText);
+    // A date that does not read as one counts as missing: storing it would
+    // leave the installation without a parameter date.
+    if (param_fields::RightTrim(dateText).empty() || param_fields::RightTrim(versionText).empty() ||
+        fileDate.isEmpty()) {
+        if (!doc->ok()) log(". " + doc->errorText());
+        Inform(kMsgUnreadable);
+        return Result::Unreadable;
+    }
+
+    if (installedDate == fileDate) {
+        bool goOn = ui.confirm ? ui.confirm(kAskSameDate) : false;
+        if (!goOn) return Result::SameDateDeclined;
+    }
+    log(". Verificando Versión instalada...");
+    if (VersionValue(versionText) < VersionValue(installedVersion)) {
+        Inform(kMsgLowerVersion);
+        return Result::LowerVersion;
+    }
+    log(". Verificando Fecha de Versión instalada...");
+    if (installedDate > fileDate) {
+        Inform(std::string(kMsgOlderDate) + param_fields::FormatDateShort(installedDate) + " > " +
+               param_fields::FormatDateShort(fileDate));
+        return Result::OlderDate;
+    }
+
+    if (ui.beginWriting) ui.beginWriting();
+    try {
+        Transaction t(db);
+        for (const Step& s : kSteps) {
+            if (!param_section::HasSection(*doc, s.section)) {
+                log(s.skipped);
+                continue;
+            }
+            if (s.beforeReset) log(s.beforeReset);
+            if (s.reset) s.reset(db);
+            if (s.beforeReader) log(s.beforeReader);
+            s.read(db, doc);
+            log(s.done);
+        }
+        log(". Actualizando fecha y versión de los parametros...");
+        PACTUALIZAFECHAHORA_MOD::Execute(db, fileDate, versionText);
+        t.Commit();
+    } catch (const std::exception& e) {
+        log(std::string(". Error: ") + e.what());
+        Inform(std::string(kMsgFailed) + e.what());
+        return Result::Failed;
+    }
+    Inform(kMsgDone);
+    return Result::Imported;
+}
+
+std::optional<Result> ImportArchive(Database& db, const std::string& archivePath, const Ui& ui) {
+    const std::string installedVersion = InstalledVersion(db);
+    std::unique_ptr<archiver::ExtractedFile> file;
+    archiver::Outcome out = archiver::ExtractMember(archivePath, kMemberName, file);
+    if (!out.ok()) {
+        Inform(archiver::DescribeFailure(out, archivePath, kMemberName));
+        return std::nullopt;
+    }
+    Inform(kMsgStarting);
+    return ImportFile(db, file->path(), installedVersion, ui);
+}
+
+}  // namespace kodavi::param_import

@@ -1,0 +1,11 @@
+#pragma once
+// Empties the exchange rates, those typed in by users included.
+#include "runtime/dao.h"
+
+namespace kodavi::PRESETCOT_MOD {
+
+// All or nothing: the deletions run in one transaction (a savepoint when the
+// caller has one open).
+void Execute(Database& db);
+
+}  // namespace kodavi::PRESETCOT_MOD

@@ -1,0 +1,11 @@
+#pragma once
+// Empties the working-day calendar.
+#include "runtime/dao.h"
+
+namespace kodavi::PRESETDIAS_MOD {
+
+// All or nothing: the deletions run in one transaction (a savepoint when the
+// caller has one open).
+void Execute(Database& db);
+
+}  // namespace kodavi::PRESETDIAS_MOD

@@ -1,0 +1,11 @@
+#pragma once
+// Empties the monthly interest rates.
+#include "runtime/dao.h"
+
+namespace kodavi::PRESETINT_MOD {
+
+// All or nothing: the deletions run in one transaction (a savepoint when the
+// caller has one open).
+void Execute(Database& db);
+
+}  // namespace kodavi::PRESETINT_MOD

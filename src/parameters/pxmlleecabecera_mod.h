@@ -1,0 +1,18 @@
+#pragma once
+// The header of the parameter file: the element "Parametros", whose first
+// child holds the date of the parameters and whose second holds their
+// version (the names of the children are not looked at).
+#include <memory>
+#include <string>
+
+#include "parameters/vnxml_reader.h"
+
+namespace kodavi::PXMLLEECABECERA_MOD {
+
+// Gives the date text and the version text of the header, both empty when
+// the file cannot be read or has no header. Nothing is checked here.
+void Execute(std::string& path, std::string& dateText, std::string& versionText);
+void Read(const std::shared_ptr<const ParamDocument>& doc, std::string& dateText,
+          std::string& versionText);
+
+}  // namespace kodavi::PXMLLEECABECERA_MOD

@@ -1,0 +1,25 @@
+#pragma once
+// Replaces the streets (PROVINCIASLOCALIDADESCALLES) with the section
+// "calles" of the parameter file. Every street belongs to the home locality,
+// found among the localities already stored (the last one in key order whose
+// postal code is the home postal code and whose sub-code is 0); without one
+// the streets are stored under province 0 and locality 0.
+#include <memory>
+#include <string>
+
+#include "parameters/home_place.h"
+#include "parameters/vnxml_reader.h"
+#include "runtime/dao.h"
+
+namespace kodavi::PXMLLEECAL_MOD {
+
+// Reads the file at path in a transaction of its own. A file that cannot be
+// read, or that lacks the section, changes nothing.
+void Execute(Database& db, std::string& path, int homePostalCode = home_place::HomePostalCode());
+
+// The same on a loaded document, inside the caller's transaction. Returns
+// false, touching nothing, when the document lacks the section.
+bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc,
+          int homePostalCode = home_place::HomePostalCode());
+
+}  // namespace kodavi::PXMLLEECAL_MOD

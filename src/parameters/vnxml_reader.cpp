@@ -1,0 +1,239 @@
+#include "parameters/vnxml_reader.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+namespace kodavi {
+
+namespace {
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// The encoding named by the XML declaration at the very start of the bytes;
+// empty when there is no declaration or it names none.
+std::string DeclaredEncoding(std::string_view bytes) {
+    if (bytes.substr(0, 5) != "<?xml") return {};
+    size_t end = bytes.find("?>");
+    if (end == std::string_view::npos || end > 1024) return {};
+    std::string_view decl = bytes.substr(0, end);
+    size_t pos = decl.find("encoding");
+    if (pos == std::string_view::npos) return {};
+    pos = decl.find_first_of("\"'", pos);
+    if (pos == std::string_view::npos) return {};
+    size_t close = decl.find(decl[pos], pos + 1);
+    if (close == std::string_view::npos) return {};
+    return std::string(decl.substr(pos + 1, close - pos - 1));
+}
+
+// windows-1252 to UTF-8. The bytes 0x80-0x9F carry the typographic signs of
+// that code page; the five it leaves undefined keep their Latin-1 meaning.
+std::string Windows1252ToUtf8(std::string_view in) {
+    static constexpr char16_t kHigh[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(in.size() + in.size() / 8);
+    for (unsigned char c : in) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char32_t cp = (c < 0xA0) ? kHigh[c - 0x80] : c;
+        if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
+
+pugi::xml_node FirstElementChild(const pugi::xml_node& n) {
+    pugi::xml_node c = n.first_child();
+    while (c && !IsElement(c)) c = c.next_sibling();
+    return c;
+}
+
+pugi::xml_node NextElementSibling(const pugi::xml_node& n) {
+    pugi::xml_node c = n.next_sibling();
+    while (c && !IsElement(c)) c = c.next_sibling();
+    return c;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ ParamDocument
+
+ParamDocument::ParamDocument() : doc_(std::make_unique<pugi::xml_document>()) {}
+ParamDocument::~ParamDocument() = default;
+
+std::shared_ptr<const ParamDocument> ParamDocument::Load(const std::string& path) {
+    std::shared_ptr<ParamDocument> d(new ParamDocument());
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        d->status_ = Status::Missing;
+        d->error_ = "No se puede abrir el archivo " + path;
+        return d;
+    }
+    if (size > kMaxFileBytes) {
+        d->status_ = Status::TooLarge;
+        d->error_ = "El archivo " + path + " supera el tamaño máximo admitido (" +
+                    std::to_string(kMaxFileBytes / (1024 * 1024)) + " MB)";
+        return d;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(size))) {
+        d->status_ = Status::Missing;
+        d->error_ = "No se puede leer el archivo " + path;
+        return d;
+    }
+    d->Parse(std::move(bytes));
+    return d;
+}
+
+std::shared_ptr<const ParamDocument> ParamDocument::FromBytes(std::string bytes) {
+    std::shared_ptr<ParamDocument> d(new ParamDocument());
+    if (bytes.size() > kMaxFileBytes) {
+        d->status_ = Status::TooLarge;
+        d->error_ = "El archivo supera el tamaño máximo admitido";
+        return d;
+    }
+    d->Parse(std::move(bytes));
+    return d;
+}
+
+void ParamDocument::Parse(std::string bytes) {
+    pugi::xml_encoding encoding = pugi::encoding_utf8;
+    auto starts = [&](std::string_view p) { return std::string_view(bytes).substr(0, p.size()) == p; };
+    if (starts("\xEF\xBB\xBF") || starts("\xFE\xFF") || starts("\xFF\xFE") ||
+        starts(std::string_view("\0<", 2)) || starts(std::string_view("<\0", 2))) {
+        // A byte order mark or UTF-16 text: the parser tells them apart.
+        encoding = pugi::encoding_auto;
+    } else {
+        std::string declared = Lower(DeclaredEncoding(bytes));
+        if (declared.empty() || declared == "utf-8" || declared == "utf8" ||
+            declared == "us-ascii" || declared == "ascii") {
+            encoding = pugi::encoding_utf8;
+        } else if (declared == "iso-8859-1" || declared == "iso8859-1" || declared == "iso_8859-1" ||
+                   declared == "latin1" || declared == "latin-1" || declared == "l1") {
+            encoding = pugi::encoding_latin1;
+        } else if (declared == "windows-1252" || declared == "cp1252" || declared == "x-cp1252") {
+            bytes = Windows1252ToUtf8(bytes);
+            encoding = pugi::encoding_utf8;
+        } else {
+            status_ = Status::BadEncoding;
+            error_ = "El archivo declara una codificación que no se puede leer: " + declared;
+            return;
+        }
+    }
+    // Text-only elements keep their text as written, blanks included.
+    unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    pugi::xml_parse_result r = doc_->load_buffer(bytes.data(), bytes.size(), options, encoding);
+    if (!r) {
+        status_ = Status::Malformed;
+        error_ = std::string("El archivo no es un documento XML válido: ") + r.description() +
+                 " (posición " + std::to_string(r.offset) + ")";
+        doc_->reset();
+        return;
+    }
+    status_ = Status::Ok;
+    error_.clear();
+}
+
+bool ParamDocument::HasElement(std::string_view name) const {
+    if (!ok()) return false;
+    pugi::xml_node found = doc_->find_node([&](const pugi::xml_node& n) {
+        return IsElement(n) && name == n.name();
+    });
+    return static_cast<bool>(found);
+}
+
+// -------------------------------------------------------------- VNXMLReader
+
+VNXMLReader::VNXMLReader(std::shared_ptr<const ParamDocument> document)
+    : document_(std::move(document)) {}
+
+VNXMLReader::VNXMLReader(const std::string& path) : document_(ParamDocument::Load(path)) {}
+
+bool VNXMLReader::Read() {
+    if (!started_) {
+        started_ = true;
+        atEndTag_ = false;
+        pugi::xml_node root = document_->ok() ? FirstElementChild(*document_->doc()) : pugi::xml_node();
+        node_ = root.internal_object();
+        return node_ != nullptr;
+    }
+    if (!node_) return false;
+    pugi::xml_node n(node_);
+    if (!atEndTag_) {
+        pugi::xml_node child = FirstElementChild(n);
+        if (child) {
+            node_ = child.internal_object();
+            return true;
+        }
+    }
+    // A text-only element or an end tag: on to the next element, or up to the
+    // end tag of the parent.
+    pugi::xml_node sibling = NextElementSibling(n);
+    if (sibling) {
+        node_ = sibling.internal_object();
+        atEndTag_ = false;
+        return true;
+    }
+    pugi::xml_node parent = n.parent();
+    if (!parent || parent.type() != pugi::node_element) {
+        node_ = nullptr;
+        atEndTag_ = false;
+        return false;
+    }
+    node_ = parent.internal_object();
+    atEndTag_ = true;
+    return true;
+}
+
+bool VNXMLReader::MoveToStartElement(std::string_view name) {
+    while (Read()) {
+        if (!atEndTag_ && Name() == name) return true;
+    }
+    return false;
+}
+
+std::string_view VNXMLReader::Name() const {
+    if (!node_) return {};
+    return pugi::xml_node(node_).name();
+}
+
+std::string_view VNXMLReader::Value() const {
+    if (!node_ || atEndTag_) return {};
+    pugi::xml_node n(node_);
+    pugi::xml_node first = n.first_child();
+    if (!first) return {};
+    // The common case: one piece of text.
+    if (!first.next_sibling() && (first.type() == pugi::node_pcdata || first.type() == pugi::node_cdata))
+        return first.value();
+    valueBuffer_.clear();
+    for (pugi::xml_node c = first; c; c = c.next_sibling()) {
+        if (IsElement(c)) return {};  // holds elements: a start tag, no value
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) valueBuffer_ += c.value();
+    }
+    return valueBuffer_;
+}
+
+}  // namespace kodavi
