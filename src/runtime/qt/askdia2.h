@@ -1,0 +1,55 @@
+#pragma once
+// AskDia2: the report parameter prompt. One row per field, label on the
+// left, a text box or a list of choices on the right, "OK" and "Cancel"
+// below.
+#include <QDialog>
+#include <QLineEdit>
+#include <QList>
+
+#include "runtime/vn_askm_mod.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace kodavi {
+
+// A text box of the prompt: keys filtered by the field's type, all text
+// selected when it gets the focus.
+class AskTextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    AskTextBox(int type, std::string picture, int maxLength, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    int type_;
+    std::string picture_;
+    int maxLength_;
+};
+
+class AskDia2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit AskDia2(const vn_askm_mod::AskRequest& request, QWidget* parent = nullptr);
+
+    // Copies the typed texts and chosen entries into the request's fields.
+    void ReadBack(vn_askm_mod::AskRequest& request) const;
+
+    QList<QLabel*> AskLabel;
+    QList<AskTextBox*> AskTBox;
+    QList<QComboBox*> AskCombo;
+    QPushButton* okButton = nullptr;      // "OK", the default button
+    QPushButton* cancelButton = nullptr;  // "Cancel"
+};
+
+// Shows the prompt modally; true when confirmed with "OK".
+bool RunAskDia2(vn_askm_mod::AskRequest& request);
+
+// Makes AskDia2 the prompt of vn_askm_mod::AskParameters.
+void InstallAskDia2();
+
+}  // namespace kodavi
