@@ -26,6 +26,7 @@ struct LibraryState {
     int lastHandle = 0;
     std::string language;
     std::shared_ptr<ReportOutput> output;
+    std::optional<ReportDocument> lastDocument;
 };
 
 LibraryState& State() {
@@ -90,7 +91,7 @@ std::string UniquePdfPath(const std::string& folder, const std::string& docName)
 
 std::shared_ptr<ReportOutput> CurrentReportOutput() {
     auto& output = State().output;
-    if (!output) output = std::make_shared<PdfFolderOutput>();
+    if (!output) output = std::make_shared<HeadlessOutput>();
     return output;
 }
 
@@ -183,6 +184,7 @@ int VnEndDoc(int handle, int /*reserved*/) {
     ResolvePageCount(job->doc);
     // A report that drew nothing (a record not found) shows no empty viewer.
     if (job->doc.pages.empty()) return 1;
+    State().lastDocument = job->doc;
     return CurrentReportOutput()->Deliver(job->doc);
 }
 
@@ -262,6 +264,11 @@ int VnRVSetLanguage(const std::string& language) {
 const ReportDocument* OpenDocument(int handle) {
     Job* job = OpenJob(handle);
     return job ? &job->doc : nullptr;
+}
+
+const ReportDocument* LastDocument() {
+    const auto& last = State().lastDocument;
+    return last ? &*last : nullptr;
 }
 
 std::string Language() {

@@ -10,8 +10,9 @@
 
 namespace kodavi::listero {
 
-// Where finished documents go. The widgets library installs the viewer and
-// printer output; without it every document is written as a PDF file.
+// Where finished documents go. The widgets library installs the viewer,
+// printer and file output; without it (tools, tests) documents are only
+// kept as the last document.
 class ReportOutput {
 public:
     virtual ~ReportOutput() = default;
@@ -42,8 +43,14 @@ private:
 // become "_".
 std::string UniquePdfPath(const std::string& folder, const std::string& docName);
 
+// Accepts every document and does nothing more: the default output.
+class HeadlessOutput : public ReportOutput {
+public:
+    int Deliver(const ReportDocument&) override { return 1; }
+};
+
 // Installs the output and returns the previous one (never null: the first
-// call returns the default PdfFolderOutput).
+// call returns the default HeadlessOutput).
 std::shared_ptr<ReportOutput> SetReportOutput(std::shared_ptr<ReportOutput> output);
 std::shared_ptr<ReportOutput> CurrentReportOutput();
 
@@ -81,6 +88,9 @@ int VnRVSetLanguage(const std::string& language);
 // The document of the open job (null when the handle is not the open
 // job's); it stays readable after VnEndDoc until VnEndPrn.
 const ReportDocument* OpenDocument(int handle);
+// The last document that ended with pages, whatever its output did with
+// it (null before the first one).
+const ReportDocument* LastDocument();
 // The language last set for the viewer.
 std::string Language();
 

@@ -201,6 +201,28 @@ TEST(ReportBridge, TwoPageReportBuildsPageModelAndResolvesPageCount) {
     EXPECT_EQ(title.backColor, (ReportColor{255, 255, 255}));
 }
 
+TEST(ReportBridge, WithoutViewerTheDocumentIsKeptAsLastDocument) {
+    ScopedOutput<listero::HeadlessOutput> output;
+    SampleReport report;
+    report.docName = "Sin visor";
+    report.blocks = 1;
+    report.Run();
+    const ReportDocument* last = listero::LastDocument();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name, "Sin visor");
+    EXPECT_EQ(last->PageTexts(0), (std::vector<std::string>{"Hoja: 1", "Bloque 1"}));
+
+    // A job that ends without pages leaves the last document as it was.
+    VNRView& rv = VNRView::Instance();
+    int px = 96, py = 96;
+    rv.VNPrintInit(1, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
+    rv.VNSetDocName("Vacio");
+    rv.VNEndPage();
+    rv.VNEndDocument();
+    rv.VNEndPrinter();
+    EXPECT_EQ(listero::LastDocument()->name, "Sin visor");
+}
+
 TEST(ReportBridge, FileDestinationWritesPdfThatReadsBackInOrder) {
     TempDir dir;
     ScopedOutput<listero::PdfFolderOutput> output(dir.path().string());
