@@ -1,0 +1,21 @@
+#pragma once
+// The active agent with its agent and person data.
+#include <cstdint>
+#include <string>
+
+#include "runtime/dao.h"
+#include "runtime/money.h"
+
+namespace kodavi::PAGENTEACTIVO_MOD {
+
+// agentId becomes ParametrosAgente of the last PARAMETROS row (kept as passed
+// when the table is empty). When an agent has that id, the other outputs take
+// its data and its person's; otherwise they keep what the caller passed. A
+// missing person gives empty name and address and 0 for CUIT, document type
+// and number.
+void Execute(Database& db, Money& agentId, std::string& name, Money& cuit, std::string& address,
+             int16_t& docCode, std::string& docDescription, Money& docNumber, Money& agentNumber,
+             std::string& phone, std::string& activeFlag, Money& condition,
+             int32_t& notarialRegister);
+
+}  // namespace kodavi::PAGENTEACTIVO_MOD

@@ -1,0 +1,13 @@
+#pragma once
+// Whether a person is already registered as an agent.
+#include <cstdint>
+
+#include "runtime/dao.h"
+#include "runtime/money.h"
+
+namespace kodavi::PBUSCAAGENTE_MOD {
+
+// found is 1 when an AGENTESSELLOS row has exactly this id, else 0.
+void Execute(Database& db, Money& personId, int16_t& found);
+
+}  // namespace kodavi::PBUSCAAGENTE_MOD

@@ -1,0 +1,32 @@
+#include "agents/pcambiaclaveagente_mod.h"
+
+#include "runtime/error_translation.h"
+#include "runtime/vncrypts.h"
+
+namespace kodavi::PCAMBIACLAVEAGENTE_MOD {
+
+void Execute(Database& db, Money& agentId, std::string& password, std::string& userName) {
+    auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
+    const std::string key = VNCryptS::NewKey();
+
+    agents->Seek("=", {agentId});
+    db.Idle();
+    if (agents->NoMatch()) return;
+
+    const std::string hash = VNCryptS::Hash(password, key);
+    try {
+        Transaction tx(db);
+        vn_stdfu_mod::EditRecord(*agents);
+        if (agents->editMode() != Recordset::EditMode::Edit) return;
+        agents->Set("AgentesSellosUsr", userName);
+        agents->Set("AgentesSellosClave", hash);
+        agents->Set("AgentesSellosKey", key);
+        agents->Update();
+        tx.Commit();
+    } catch (const DaoError&) {
+        if (agents->editMode() != Recordset::EditMode::None) agents->CancelUpdate();
+    }
+    db.Idle();
+}
+
+}  // namespace kodavi::PCAMBIACLAVEAGENTE_MOD

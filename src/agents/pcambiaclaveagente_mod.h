@@ -1,0 +1,16 @@
+#pragma once
+// New user name and password of an existing agent.
+#include <string>
+
+#include "runtime/dao.h"
+#include "runtime/money.h"
+
+namespace kodavi::PCAMBIACLAVEAGENTE_MOD {
+
+// Stores the user name and the password (as a hash under a fresh key) of the
+// agent with that id. An id that no agent has writes nothing; a failed write
+// keeps the old user name, password and key. Takes no old password and shows
+// no message. The password comes before the user name.
+void Execute(Database& db, Money& agentId, std::string& password, std::string& userName);
+
+}  // namespace kodavi::PCAMBIACLAVEAGENTE_MOD

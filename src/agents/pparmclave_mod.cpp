@@ -1,0 +1,28 @@
+#include "agents/pparmclave_mod.h"
+
+#include "agents/admin_credential.h"
+#include "parameters/parametros_record.h"
+
+namespace kodavi::PPARMCLAVE_MOD {
+
+void Execute(Database& db) {
+    const std::string hash = admin_credential::PasswordHash();
+    try {
+        Transaction tx(db);
+        if (parametros_record::HasRow(db)) {
+            parametros_record::SetInEveryRow(db, {{"ParametrosPwdAdmin", hash}});
+        } else {
+            auto rs = db.OpenTable("PARAMETROS", "IPARAMETROS");
+            rs->AddNew();
+            rs->Set("ParametrosId", 0);
+            rs->Set("ParametrosPwdAdmin", hash);
+            rs->Update();
+        }
+        tx.Commit();
+    } catch (const DaoError&) {
+        // Rolled back: the rows keep what they held.
+    }
+    db.Idle();
+}
+
+}  // namespace kodavi::PPARMCLAVE_MOD

@@ -1,0 +1,12 @@
+#pragma once
+// The id of the active agent alone.
+#include "runtime/dao.h"
+#include "runtime/money.h"
+
+namespace kodavi::PUSUARIOACTUAL_MOD {
+
+// agentId becomes ParametrosAgente of the PARAMETROS row with the highest
+// ParametrosId; an empty table leaves it as passed.
+void Execute(Database& db, Money& agentId);
+
+}  // namespace kodavi::PUSUARIOACTUAL_MOD
