@@ -1,0 +1,15 @@
+#pragma once
+// The yearly minimums and percentages published as reserved codes of the
+// rate tables (acts 900, 950, 951, 952 and fee 900), copied into the
+// parameters record for the year of a date.
+#include "runtime/dao.h"
+#include "runtime/date.h"
+
+namespace kodavi::PBUSCARPARAMETROS_MOD {
+
+// Writes every non-zero value found for the date's year into every row of
+// PARAMETROS (a field without a value for that year keeps what it holds).
+// result: 1 when all five values were found non-zero, else 0.
+void Execute(Database& db, Date date, int& result);
+
+}  // namespace kodavi::PBUSCARPARAMETROS_MOD

@@ -1,0 +1,14 @@
+#pragma once
+// Position-weighted character sum of a text.
+#include <string_view>
+
+#include "runtime/money.h"
+
+namespace kodavi::PCHECKSUM_MOD {
+
+// Adds to sum (it does not reset it) the 1-based position times the code of
+// every character from 32 to 126; other characters add nothing but still
+// take their position.
+void Execute(std::string_view text, Money& sum);
+
+}  // namespace kodavi::PCHECKSUM_MOD

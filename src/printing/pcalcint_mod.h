@@ -1,0 +1,17 @@
+#pragma once
+// Interest for late payment: the daily rate (per cent) of each month of
+// TASASINTERES charged on an amount for the days after a start date up to
+// and including an end date.
+#include "runtime/dao.h"
+#include "runtime/date.h"
+#include "runtime/money.h"
+
+namespace kodavi::PCALCINT_MOD {
+
+// Writes the interest on every call: 0 when the amount is 0, when the start
+// is not before the end (date-times), or when no month of the period is in
+// the table. The result is rounded half up (toward positive infinity) to
+// cents.
+void Execute(Database& db, Date start, Date end, Money amount, Money& interest);
+
+}  // namespace kodavi::PCALCINT_MOD

@@ -1,0 +1,16 @@
+#pragma once
+// Interest on a tax of which a part was paid on account: a payment settles
+// first the interest accrued up to its date, then the tax.
+#include "runtime/dao.h"
+#include "runtime/date.h"
+#include "runtime/money.h"
+
+namespace kodavi::PPAGOSACUENTA_MOD {
+
+// dueDate: interest runs from it; paymentDate: date of the payment on
+// account; calcDate: interest is charged up to it. The interest is written on
+// every call (0 when nothing was paid).
+void Execute(Database& db, Date dueDate, Date paymentDate, Date calcDate, Money tax,
+             Money paid, Money& interest);
+
+}  // namespace kodavi::PPAGOSACUENTA_MOD
