@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "parameters/vnxml_reader.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+std::vector<std::string> Stream(const std::string& xml) {
+    VNXMLReader r(ParamDocument::FromBytes(xml));
+    std::vector<std::string> out;
+    while (r.Read()) out.push_back((r.IsEndTag() ? "/" : "") + std::string(r.Name()) + "=" + std::string(r.Value()));
+    return out;
+}
+
+TEST(VNXMLReader, VisitsContainersTwiceAndTextElementsOnce) {
+    auto nodes = Stream(
+        "<?xml version=\"1.0\"?>\n<R>\n  <!-- a note -->\n  <A><x> a b </x><y/><z>1<![CDATA[&2]]></z></A>\n"
+        "  <B attr=\"1\">   </B>\n</R>");
+    std::vector<std::string> want{"R=", "A=", "x= a b ", "y=", "z=1&2", "/A=", "B=   ", "/R="};
+    EXPECT_EQ(nodes, want);
+}
+
+TEST(VNXMLReader, MoveToStartElementFindsTextElementsTooAndSearchesForward) {
+    VNXMLReader r(ParamDocument::FromBytes("<R><tasaInt><Int><Tasa>1</Tasa></Int></tasaInt><Tasas/></R>"));
+    ASSERT_TRUE(r.MoveToStartElement("Tasa"));
+    EXPECT_EQ(r.Value(), "1");
+    EXPECT_TRUE(r.MoveToStartElement("Tasas"));
+    EXPECT_FALSE(r.MoveToStartElement("R"));  // only forward, and end tags do not count
+    EXPECT_FALSE(r.Read());
+}
+
+TEST(VNXMLReader, NamesAreExact) {
+    VNXMLReader r(ParamDocument::FromBytes("<R><acto/><Acto>x</Acto></R>"));
+    ASSERT_TRUE(r.MoveToStartElement("Acto"));
+    EXPECT_EQ(r.Value(), "x");
+}
+
+TEST(VNXMLReader, DecodesTheDeclaredEncoding) {
+    // "Ñandú €" in each encoding.
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xC3\x91" "and\xC3\xBA</a>", "Ñandú"},
+        {"<a>\xC3\x91" "and\xC3\xBA</a>", "Ñandú"},
+        {"\xEF\xBB\xBF<a>\xC3\x91" "and\xC3\xBA</a>", "Ñandú"},
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>\xD1" "and\xFA</a>", "Ñandú"},
+        {"<?xml version='1.0' encoding='windows-1252'?><a>\xD1" "and\xFA \x80</a>", "Ñandú €"},
+    };
+    for (const auto& c : cases) {
+        auto doc = ParamDocument::FromBytes(c.bytes);
+        ASSERT_TRUE(doc->ok()) << doc->errorText();
+        VNXMLReader r(doc);
+        ASSERT_TRUE(r.Read());
+        EXPECT_EQ(r.Value(), c.text);
+    }
+    auto odd = ParamDocument::FromBytes("<?xml version=\"1.0\" encoding=\"EBCDIC-XY\"?><a/>");
+    EXPECT_EQ(odd->status(), ParamDocument::Status::BadEncoding);
+}
+
+TEST(VNXMLReader, RefusesBrokenMissingAndOversizedFiles) {
+    testing::TempDir dir;
+    auto truncated = ParamDocument::FromBytes("<R><A><x>1</x></A><A><x>2</x>");
+    EXPECT_EQ(truncated->status(), ParamDocument::Status::Malformed);
+    EXPECT_FALSE(truncated->errorText().empty());
+    VNXMLReader r(truncated);
+    EXPECT_FALSE(r.Read());  // a broken document reads as nothing at all
+
+    EXPECT_EQ(ParamDocument::Load(dir.file("none.xml"))->status(), ParamDocument::Status::Missing);
+
+    // A sparse file just over the limit: refused before anything is read.
+    std::string big = dir.file("big.xml");
+    int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(ParamDocument::kMaxFileBytes) + 1), 0);
+    ::close(fd);
+    EXPECT_EQ(ParamDocument::Load(big)->status(), ParamDocument::Status::TooLarge);
+}
+
+}  // namespace
+}  // namespace kodavi
