@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "runtime/screen_host.h"
+#include "runtime/vn_axfun.h"
+#include "runtime/vn_stdfu_mod.h"
 
 namespace kodavi {
 
@@ -289,7 +291,36 @@ void Screen::MoveFocus(const std::string& control) {
     OnGotFocus(control);
 }
 
-void Screen::StoreTyped(const std::string& /*control*/) {}
+void Screen::StoreTyped(const std::string& control) {
+    const ControlDef* def = View().Find(control);
+    if (!def || def->kind != ControlKind::TextBox || def->digits <= 0) return;
+    const std::string text = Text(control);
+    std::string shown;
+    switch (def->type) {
+        case InputType::Short:
+        case InputType::Long: {
+            const double v = def->type == InputType::Short
+                                 ? VN_AXFUN::ValShort(text, def->digits, def->decimals)
+                                 : VN_AXFUN::ValLong(text, def->digits, def->decimals);
+            shown = def->picture.empty() ? std::to_string(static_cast<long>(v))
+                                         : vn_stdfu_mod::FormatNumber(v, def->picture);
+            break;
+        }
+        case InputType::Currency: {
+            const Money v = VN_AXFUN::ValCurrency(text, def->digits, def->decimals);
+            shown = def->picture.empty() ? v.toString() : vn_stdfu_mod::FormatNumber(v, def->picture);
+            break;
+        }
+        case InputType::Double: {
+            const double v = VN_AXFUN::ValDouble(text, def->digits, def->decimals);
+            shown = def->picture.empty() ? vn_stdfu_mod::FormatNumber(v, "0.##########")
+                                         : vn_stdfu_mod::FormatNumber(v, def->picture);
+            break;
+        }
+        default: return;
+    }
+    SetText(control, shown);
+}
 
 // --- Window ------------------------------------------------------------------
 
@@ -465,6 +496,7 @@ void Screen::Activate() {
     if (!loaded_) return;
     ScreenHost& host = Host();
     if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Activated);
+    if (kind_ == ScreenKind::RecordEntry) host.SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
     if (kind_ == ScreenKind::List) host.SetStatusText(1, "");
     host.SetStatusText(2, "");
     host.SetStatusText(3, "");
@@ -489,6 +521,10 @@ void Screen::UserType(const std::string& control, const std::string& text) {
     std::string cut = CutChars(text, def ? def->maxLength : 0);
     if (c.text == cut) return;
     c.text = cut;
+    if (def && def->kind == ControlKind::ComboBox) {
+        auto it = std::find(c.items.begin(), c.items.end(), cut);
+        c.listIndex = it == c.items.end() ? -1 : static_cast<int>(it - c.items.begin());
+    }
     Notify(control);
     OnChange(control);
 }
@@ -511,7 +547,12 @@ void Screen::UserClick(const std::string& control) {
     const ControlDef* def = View().Find(control);
     if (def && def->kind == ControlKind::Button && CanFocus(control)) {
         MoveFocus(control);
-        if (!loaded_ || DoneEvent) return;
+        // A field rule that refused its value keeps the focus: no click.
+        if (!loaded_ || DoneEvent || focused_ != control) return;
+    }
+    if (def && !State(control).locked) {
+        if (def->kind == ControlKind::CheckBox) SetChecked(control, !Checked(control));
+        if (def->kind == ControlKind::OptionButton) SetChecked(control, true);
     }
     ClickButton(control);
 }

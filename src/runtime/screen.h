@@ -254,7 +254,10 @@ public:
     void UserMenu(const std::string& id) { VNDspMnu(id); }
 
     // --- Calls from the host and the shell -----------------------------------
-    void Activate();    // the window became the active child
+    // The window became the active child: record-entry screens show their
+    // mode's name in status panel 1, lists clear it; panels 2 and 3 are
+    // cleared.
+    void Activate();
     void Deactivate();  // another window became active
     // Unload as the main window closes (ignores the busy state).
     void CloseForMainWindow() { Unload(UnloadMode::MainWindowClosing); }
@@ -306,9 +309,11 @@ protected:
     virtual void OnMouseDown(const std::string& /*control*/, int /*button*/) {}
     virtual void OnChange(const std::string& /*control*/) {}
     virtual void OnActivate() {}
-    // Reads a typed value back into the control's text on leaving it. The
-    // base clamps numbers through the typed-value readers and shows them by
-    // the control's picture.
+    // Reads a typed value back into the control's text on leaving it. For a
+    // text box of a numeric input type with its digits set, the base reads
+    // the text through the bounded reader of its type (VN_AXFUN: clamped
+    // with a beep, unreadable text 0) and shows the value by the control's
+    // picture (vn_stdfu_mod::FormatNumber; no picture: the plain number).
     virtual void StoreTyped(const std::string& control);
 
     // Every button, key and menu handler has this shape: the work runs unless

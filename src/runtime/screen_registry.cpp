@@ -1,5 +1,10 @@
 #include "runtime/screen_registry.h"
 
+#include "runtime/wdialogo.h"
+#include "runtime/winput.h"
+#include "runtime/wmsg.h"
+#include "runtime/wsplash.h"
+
 #include <cctype>
 #include <map>
 #include <memory>
@@ -40,6 +45,32 @@ void OpenScreen(const std::string& name, std::vector<Value>& args) {
 void OpenScreen(const std::string& name) {
     std::vector<Value> none;
     OpenScreen(name, none);
+}
+
+void RegisterRuntimeScreens() {
+    // Arguments: the message; the answer comes back in the second.
+    RegisterScreen("WDIALOGO", [](std::vector<Value>& args) {
+        args.resize(2);
+        std::string answer;
+        ScreenInstance<WDIALOGO>().VNObjDsp(args[0].toText(), answer);
+        args[1] = answer;
+    });
+    // Arguments: the prompt, the password flag; the answer comes back third.
+    RegisterScreen("WINPUT", [](std::vector<Value>& args) {
+        args.resize(3);
+        std::string answer;
+        ScreenInstance<WINPUT>().VNObjDsp(args[0].toText(), static_cast<int>(args[1].toInt()),
+                                          answer);
+        args[2] = answer;
+    });
+    RegisterScreen("wMsg", [](std::vector<Value>& args) {
+        args.resize(1);
+        std::string message = args[0].toText();
+        ScreenInstance<wMsg>().VNObjDsp(message);
+    });
+    RegisterScreenClass<WSPLASH>("WSPLASH");
+    RegisterScreenClass<WNOTASVERSION>("WNOTASVERSION");
+    RegisterScreenClass<WVNABOUT>("WVNABOUT");
 }
 
 PendingScreen::PendingScreen(std::string screenName)

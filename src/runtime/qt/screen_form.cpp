@@ -1,0 +1,435 @@
+#include "runtime/qt/screen_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <algorithm>
+#include <exception>
+
+#include "runtime/msgbox.h"
+#include "runtime/vn_stdfu_mod.h"
+
+namespace kodavi {
+
+namespace {
+
+ScreenForm::WidgetFactory& Factory() {
+    static ScreenForm::WidgetFactory factory;
+    return factory;
+}
+
+ScreenForm::PictureResolver& Resolver() {
+    static ScreenForm::PictureResolver resolver = [](const std::string& name) {
+        return vn_stdfu_mod::ImagePath(name);
+    };
+    return resolver;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QString ColourName(uint32_t c) {
+    return QString("#%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+// The platform's virtual key code of a Qt key, 0 for keys the screens never
+// look at.
+int VirtualKey(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return keys::F1 + (key - Qt::Key_F1);
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return keys::Enter;
+        case Qt::Key_Escape: return keys::Escape;
+        case Qt::Key_Shift: return keys::Shift;
+        case Qt::Key_Control: return keys::Control;
+        case Qt::Key_Alt: return keys::Alt;
+        case Qt::Key_Backspace: return keys::Back;
+        case Qt::Key_Space: return 32;
+        case Qt::Key_PageUp: return 33;
+        case Qt::Key_PageDown: return 34;
+        case Qt::Key_End: return 35;
+        case Qt::Key_Home: return 36;
+        case Qt::Key_Left: return 37;
+        case Qt::Key_Up: return 38;
+        case Qt::Key_Right: return 39;
+        case Qt::Key_Down: return 40;
+        case Qt::Key_Insert: return 45;
+        case Qt::Key_Delete: return 46;
+        default: return 0;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers m) {
+    int s = 0;
+    if (m & Qt::ShiftModifier) s |= keys::ShiftMask;
+    if (m & Qt::ControlModifier) s |= keys::CtrlMask;
+    if (m & Qt::AltModifier) s |= keys::AltMask;
+    return s;
+}
+
+int MouseButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return 1;
+        case Qt::RightButton: return 2;
+        case Qt::MiddleButton: return 4;
+        default: return 0;
+    }
+}
+
+Qt::Alignment Alignment(Align a, bool vcenter) {
+    Qt::Alignment h = a == Align::Center  ? Qt::AlignHCenter
+                      : a == Align::Right ? Qt::AlignRight
+                                          : Qt::AlignLeft;
+    return h | (vcenter ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+QString StyleFor(const ControlDef& def, const ControlState& st) {
+    QString css;
+    if (st.foreColor != kNoColor) css += "color: " + ColourName(st.foreColor) + ";";
+    if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
+    else if (def.transparent) css += "background: transparent;";
+    if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    return css;
+}
+
+bool IsNumeric(InputType t) {
+    return t == InputType::Short || t == InputType::Long || t == InputType::Currency ||
+           t == InputType::Double;
+}
+
+}  // namespace
+
+void ScreenForm::SetWidgetFactory(WidgetFactory factory) { Factory() = std::move(factory); }
+
+void ScreenForm::SetPictureResolver(PictureResolver resolver) { Resolver() = std::move(resolver); }
+
+std::string ScreenForm::ResolvePicture(const std::string& name) {
+    if (name.empty() || !Resolver()) return {};
+    return Resolver()(name);
+}
+
+ScreenForm::ScreenForm(Screen& screen, QWidget* parent) : QWidget(parent), screen_(screen) {
+    setObjectName(Q(screen.Name()));
+    Build();
+    connect(qApp, &QApplication::focusChanged, this, &ScreenForm::OnFocusChanged);
+}
+
+ScreenForm::~ScreenForm() = default;
+
+QWidget* ScreenForm::Widget(const std::string& control) const {
+    auto it = widgets_.find(control);
+    return it == widgets_.end() ? nullptr : it->second;
+}
+
+void ScreenForm::Build() {
+    const ViewDef& v = screen_.View();
+    setFixedSize(Px(v.width), Px(v.height));
+    setWindowTitle(Q(screen_.Caption()));
+    if (auto icon = ResolvePicture(v.icon); !icon.empty()) setWindowIcon(QIcon(Q(icon)));
+    if (auto bg = ResolvePicture(v.background); !bg.empty()) background_.load(Q(bg));
+    setAutoFillBackground(false);
+
+    std::vector<const ControlDef*> tabOrder;
+    for (const auto& def : v.controls) {
+        QWidget* w = nullptr;
+        if (Factory()) w = Factory()(screen_, def, this);
+        if (!w) w = Make(def);
+        w->setParent(this);
+        w->setObjectName(Q(def.name));
+        w->setGeometry(Px(def.left), Px(def.top), std::max(1, Px(def.width)),
+                       std::max(1, Px(def.height)));
+        if (!def.tooltip.empty() && def.kind != ControlKind::Button) w->setToolTip(Q(def.tooltip));
+        widgets_[def.name] = w;
+        names_[w] = def.name;
+        w->installEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
+            names_[area->viewport()] = def.name;
+            area->viewport()->installEventFilter(this);
+        }
+        if (def.font.size() || def.fontSize > 0 || def.bold || def.underline) {
+            QFont f = w->font();
+            if (!def.font.empty()) f.setFamily(Q(def.font));
+            if (def.fontSize > 0) f.setPointSizeF(def.fontSize);
+            f.setBold(def.bold);
+            f.setUnderline(def.underline);
+            w->setFont(f);
+        }
+        Bind(def, w);
+        if (def.tabIndex >= 0) tabOrder.push_back(&def);
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](auto* a, auto* b) { return a->tabIndex < b->tabIndex; });
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        QWidget::setTabOrder(widgets_[tabOrder[i - 1]->name], widgets_[tabOrder[i]->name]);
+    for (const auto& def : v.controls) Apply(def.name);
+}
+
+QWidget* ScreenForm::Make(const ControlDef& def) {
+    switch (def.kind) {
+        case ControlKind::Label: {
+            auto* l = new QLabel(this);
+            l->setTextFormat(Qt::PlainText);
+            l->setWordWrap(def.wordWrap);
+            l->setAlignment(Alignment(def.align, false));
+            l->setFocusPolicy(Qt::NoFocus);
+            return l;
+        }
+        case ControlKind::TextBox: {
+            if (def.multiline) {
+                auto* e = new QPlainTextEdit(this);
+                e->setTabChangesFocus(true);
+                return e;
+            }
+            auto* e = new QLineEdit(this);
+            if (def.maxLength > 0) e->setMaxLength(def.maxLength);
+            e->setAlignment(Alignment(def.align, true));
+            e->setFrame(def.border);
+            if (IsNumeric(def.type))
+                e->setValidator(
+                    new QRegularExpressionValidator(QRegularExpression("[0-9.,\\-]*"), e));
+            if (def.type == InputType::Date) e->setContextMenuPolicy(Qt::PreventContextMenu);
+            return e;
+        }
+        case ControlKind::ComboBox: {
+            auto* c = new QComboBox(this);
+            if (def.type == InputType::Date) c->setContextMenuPolicy(Qt::PreventContextMenu);
+            return c;
+        }
+        case ControlKind::CheckBox: return new QCheckBox(this);
+        case ControlKind::OptionButton: return new QRadioButton(this);
+        case ControlKind::Button: {
+            auto* b = new QPushButton(this);
+            b->setAutoDefault(false);
+            if (auto pic = ResolvePicture(def.image); !pic.empty()) {
+                QPixmap pm(Q(pic));
+                if (!pm.isNull()) {
+                    b->setIcon(QIcon(pm));
+                    b->setIconSize(QSize(Px(def.width), Px(def.height)));
+                    b->setFlat(true);
+                    b->setProperty("kodaviPicture", true);
+                }
+            }
+            if (!def.tooltip.empty()) b->setToolTip(Q(def.tooltip));
+            return b;
+        }
+        case ControlKind::ListBox: return new QListWidget(this);
+        case ControlKind::Frame: return new QGroupBox(Q(def.caption), this);
+        case ControlKind::Image: {
+            auto* l = new QLabel(this);
+            l->setScaledContents(true);
+            l->setFocusPolicy(Qt::NoFocus);
+            if (auto pic = ResolvePicture(def.image); !pic.empty()) l->setPixmap(QPixmap(Q(pic)));
+            return l;
+        }
+        case ControlKind::Line: {
+            auto* f = new QFrame(this);
+            f->setFrameShape(def.width >= def.height ? QFrame::HLine : QFrame::VLine);
+            f->setFocusPolicy(Qt::NoFocus);
+            return f;
+        }
+        case ControlKind::Grid:
+        default: {
+            auto* f = new QFrame(this);
+            f->setFrameShape(QFrame::StyledPanel);
+            return f;
+        }
+    }
+}
+
+void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
+    const std::string name = def.name;
+    if (def.tabIndex < 0 && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(Qt::ClickFocus);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        connect(e, &QLineEdit::textEdited, this, [this, name, e](const QString& text) {
+            Guarded([&] { screen_.UserType(name, text.toStdString()); });
+            if (Live() && e->text().toStdString() != screen_.Text(name))
+                Apply(name);
+        });
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
+            if (applying_) return;
+            Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
+        });
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        connect(c, &QComboBox::activated, this, [this, name, c](int index) {
+            Guarded([&] { screen_.UserType(name, c->itemText(index).toStdString()); });
+            Guarded([&] { screen_.UserClick(name); });
+            if (Live()) Apply(name);
+        });
+    } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+        connect(l, &QListWidget::currentTextChanged, this, [this, name](const QString& text) {
+            if (applying_) return;
+            Guarded([&] { screen_.UserType(name, text.toStdString()); });
+        });
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        connect(b, &QAbstractButton::clicked, this, [this, name] {
+            Guarded([&] { screen_.UserClick(name); });
+            if (Live()) Apply(name);
+        });
+    }
+}
+
+void ScreenForm::Apply(const std::string& control) {
+    if (detached_) return;
+    if (control.empty()) {
+        setWindowTitle(Q(screen_.Caption()));
+        return;
+    }
+    QWidget* w = Widget(control);
+    const ControlDef* def = screen_.View().Find(control);
+    if (!w || !def || !screen_.HasControl(control)) return;
+    const ControlState& st = screen_.State(control);
+    applying_ = true;
+    w->setHidden(!st.visible);
+    w->setEnabled(st.enabled);
+    const QString text = Q(st.text);
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (def->kind == ControlKind::Label) l->setText(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != text) e->setText(text);
+        e->setReadOnly(st.locked);
+        e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        QString shown = text;
+        shown.replace("\r\n", "\n");
+        if (p->toPlainText() != shown) p->setPlainText(shown);
+        p->setReadOnly(st.locked);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QStringList items;
+        for (const auto& i : st.items) items << Q(i);
+        QStringList current;
+        for (int i = 0; i < c->count(); ++i) current << c->itemText(i);
+        if (items != current) {
+            c->clear();
+            c->addItems(items);
+        }
+        c->setCurrentIndex(st.listIndex >= 0 ? st.listIndex : c->findText(text));
+    } else if (auto* lw = qobject_cast<QListWidget*>(w)) {
+        QStringList items;
+        for (const auto& i : st.items) items << Q(i);
+        QStringList current;
+        for (int i = 0; i < lw->count(); ++i) current << lw->item(i)->text();
+        if (items != current) {
+            lw->clear();
+            lw->addItems(items);
+        }
+        if (st.listIndex >= 0) lw->setCurrentRow(st.listIndex);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setChecked(st.checked);
+        if (auto* rb = qobject_cast<QRadioButton*>(w)) rb->setChecked(st.checked);
+        if (!b->property("kodaviPicture").toBool())
+            b->setText(text.isEmpty() && def->kind == ControlKind::Button ? Q(def->tooltip) : text);
+    }
+    const QString css = StyleFor(*def, st);
+    if (w->styleSheet() != css) w->setStyleSheet(css);
+    applying_ = false;
+}
+
+void ScreenForm::FocusWidget(const std::string& control) {
+    QWidget* w = Widget(control);
+    if (!w || w->hasFocus()) return;
+    applying_ = true;
+    w->setFocus(Qt::OtherFocusReason);
+    applying_ = false;
+}
+
+std::string ScreenForm::NameOf(QObject* object) const {
+    for (QObject* o = object; o && o != this; o = o->parent()) {
+        auto it = names_.find(o);
+        if (it != names_.end()) return it->second;
+    }
+    return {};
+}
+
+void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
+    if (applying_ || !now || !Live()) return;
+    if (now != this && !isAncestorOf(now)) return;
+    const std::string name = NameOf(now);
+    if (name.empty() || name == screen_.FocusedControl()) return;
+    Guarded([&] { screen_.UserFocus(name); });
+    // A refused move puts the focus back where the screen keeps it.
+    if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
+        screen_.FocusedControl() != name)
+        FocusWidget(screen_.FocusedControl());
+}
+
+bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (!Live()) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            const int vk = VirtualKey(ke->key());
+            if (vk == 0 || vk == keys::Tab) break;
+            Guarded([&] { screen_.UserKey(vk, ShiftState(ke->modifiers())); });
+            // Enter and Escape belong to the screen (its confirm, default and
+            // cancel buttons), never to the widget.
+            if (vk == keys::Enter || vk == keys::Escape) return true;
+            if (!Live()) return true;
+            break;
+        }
+        case QEvent::MouseButtonPress: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const std::string name = NameOf(watched);
+            if (name.empty()) break;
+            const int button = MouseButton(me->button());
+            Guarded([&] { screen_.UserMouseDown(name, button); });
+            if (button == 2 && screen_.View().Find(name) &&
+                screen_.View().Find(name)->type == InputType::Date)
+                return true;
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto* me = static_cast<QMouseEvent*>(event);
+            const std::string name = NameOf(watched);
+            const ControlDef* def = name.empty() ? nullptr : screen_.View().Find(name);
+            if (def && me->button() == Qt::LeftButton &&
+                (def->kind == ControlKind::Label || def->kind == ControlKind::Image) &&
+                static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint()))
+                Guarded([&] { screen_.UserClick(name); });
+            break;
+        }
+        case QEvent::MouseButtonDblClick: {
+            const std::string name = NameOf(watched);
+            if (!name.empty()) Guarded([&] { screen_.UserDoubleClick(name); });
+            break;
+        }
+        default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ScreenForm::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawPixmap(rect(), background_);
+    } else if (screen_.View().backColor != kNoColor) {
+        painter.fillRect(rect(), QColor(ColourName(screen_.View().backColor)));
+    }
+}
+
+void ScreenForm::Guarded(const std::function<void()>& call) {
+    if (!Live()) return;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        MsgBox(e.what(), MsgButtons::Ok, MsgIcon::Critical);
+    } catch (...) {
+        MsgBox("Error inesperado", MsgButtons::Ok, MsgIcon::Critical);
+    }
+}
+
+}  // namespace kodavi

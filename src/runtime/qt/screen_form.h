@@ -1,0 +1,75 @@
+#pragma once
+// The one generic form builder: makes the widgets of a screen from its control
+// table (runtime/screen.h) and binds them both ways. The user's actions become
+// the screen's User* calls (typing, focus, clicks, keys with key preview,
+// right mouse button); the screen's control changes are applied back to the
+// widgets through Apply().
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "runtime/screen.h"
+
+namespace kodavi {
+
+class ScreenForm : public QWidget {
+    Q_OBJECT
+public:
+    ScreenForm(Screen& screen, QWidget* parent = nullptr);
+    ~ScreenForm() override;
+
+    Screen& screen() const { return screen_; }
+    // The widget of a control, or nullptr.
+    QWidget* Widget(const std::string& control) const;
+    // Applies the screen's state of one control to its widget (an empty name:
+    // the caption).
+    void Apply(const std::string& control);
+    // Gives the keyboard focus to a control's widget.
+    void FocusWidget(const std::string& control);
+    // The screen was unloaded: this form no longer passes anything to it
+    // (the screen object may already be running its next call).
+    void Detach() { detached_ = true; }
+
+    // Screens with widgets of their own (grids) supply them here: the factory
+    // is asked first for every control and may return nullptr to leave it to
+    // the builder.
+    using WidgetFactory =
+        std::function<QWidget*(Screen& screen, const ControlDef& def, QWidget* parent)>;
+    static void SetWidgetFactory(WidgetFactory factory);
+    // Turns a picture name of the view ("Imagenes\\btnAceptar.jpg") into the
+    // path of an existing file, or an empty text when there is none (by
+    // default vn_stdfu_mod::ImagePath, under the picture folder). A picture
+    // button without its picture shows its tooltip as caption.
+    using PictureResolver = std::function<std::string(const std::string& name)>;
+    static void SetPictureResolver(PictureResolver resolver);
+    static std::string ResolvePicture(const std::string& name);
+
+    static constexpr int kTwipsPerPixel = 15;
+    static int Px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Build();
+    QWidget* Make(const ControlDef& def);
+    void Bind(const ControlDef& def, QWidget* w);
+    std::string NameOf(QObject* object) const;
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    // Runs a call into the screen, showing any error instead of letting it
+    // escape into the event loop.
+    void Guarded(const std::function<void()>& call);
+
+    Screen& screen_;
+    std::map<std::string, QWidget*> widgets_;
+    std::map<QObject*, std::string> names_;
+    QPixmap background_;
+    bool applying_ = false;
+    bool detached_ = false;
+    bool Live() const { return !detached_ && screen_.Loaded(); }
+};
+
+}  // namespace kodavi
