@@ -1,7 +1,6 @@
 #include "runtime/tempdb.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,9 +51,10 @@ std::vector<std::string> Candidates() {
 }
 
 std::string FileStem() {
-    // Five digits, the first always 0, then "_vn".
-    if (sodium_init() < 0) return "00000_vn";
-    std::string digits = std::to_string(100000 + randombytes_uniform(10000));
+    // Five digits, the first always 0, then "_vn". The folder is private and
+    // new, so the name only has to look like the other work files.
+    std::random_device rd;
+    std::string digits = std::to_string(100000 + rd() % 10000);
     return digits.substr(digits.size() - 5) + "_vn";
 }
 

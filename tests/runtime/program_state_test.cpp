@@ -1,0 +1,101 @@
+// Opening the program's database at start-up.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "runtime/msgbox.h"
+#include "runtime/program_state.h"
+#include "support/test_db.h"
+
+using namespace kodavi;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct Recorded {
+    std::vector<std::string> texts;
+    MessageHandler previous;
+    Recorded() {
+        previous = SetMessageHandler([this](const std::string& t, MsgButtons, MsgIcon icon,
+                                            const std::string& title) {
+            texts.push_back(t);
+            EXPECT_EQ(icon, MsgIcon::Critical);
+            EXPECT_EQ(title, "Kodavi");
+            return MsgAnswer::Ok;
+        });
+    }
+    ~Recorded() { SetMessageHandler(previous); }
+};
+
+}  // namespace
+
+TEST(ProgramDatabase, MissingFileIsCreatedWithTheSchema) {
+    kodavi::testing::TempDir prog, data;
+    std::ofstream(prog.file("kodavi.INI")) << "[VNFiles]\r\nDataPath=" << data.path().string() << "\r\n";
+    LoadProgramSettings(prog.file("kodavi.INI"), prog.path().string());
+    Recorded msgs;
+    ASSERT_TRUE(OpenProgramDatabase());
+    EXPECT_TRUE(msgs.texts.empty());
+    ASSERT_TRUE(Program().database);
+    EXPECT_EQ(Program().database->path(), data.file("VN_DATA.MDB"));
+    EXPECT_TRUE(Program().database->HasTable("PARAMETROS"));
+    EXPECT_EQ(&ProgramDatabase(), Program().database.get());
+    CloseProgramDatabases();
+    EXPECT_FALSE(Program().database);
+    EXPECT_THROW(ProgramDatabase(), DaoError);
+
+    // Opened again, the same file is used as it is.
+    ASSERT_TRUE(OpenProgramDatabase());
+    CloseProgramDatabases();
+}
+
+TEST(ProgramDatabase, AFileThatIsNotOursIsReportedWithItsPathAndLeftAlone) {
+    kodavi::testing::TempDir data;
+    LoadProgramSettings(data.file("none.INI"), data.path().string());
+    const std::string path = data.file("VN_DATA.MDB");
+
+    // Not a database at all.
+    const std::string text = "Esto no es una base de datos, " + std::string(5000, 'x');
+    std::ofstream(path, std::ios::binary) << text;
+    {
+        Recorded msgs;
+        EXPECT_FALSE(OpenProgramDatabase());
+        EXPECT_FALSE(Program().database);
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_NE(msgs.texts[0].find(path), std::string::npos) << msgs.texts[0];
+        EXPECT_EQ(ReadFile(path), text);
+    }
+
+    // A database of some other program.
+    std::remove(path.c_str());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE clientes (id INTEGER); INSERT INTO clientes VALUES (1);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::string before = ReadFile(path);
+    {
+        Recorded msgs;
+        EXPECT_FALSE(OpenProgramDatabase());
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_NE(msgs.texts[0].find(path), std::string::npos);
+        EXPECT_EQ(ReadFile(path), before);
+    }
+
+    // A data folder that does not exist.
+    LoadProgramSettings(data.file("none.INI"), data.file("no/existe"));
+    {
+        Recorded msgs;
+        EXPECT_FALSE(OpenProgramDatabase());
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_NE(msgs.texts[0].find(data.file("no/existe/VN_DATA.MDB")), std::string::npos);
+    }
+}

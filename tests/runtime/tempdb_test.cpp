@@ -1,0 +1,166 @@
+// The grids' temporary database.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+#include "runtime/tempdb.h"
+#include "support/test_db.h"
+
+using namespace kodavi;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Sets an environment variable for the life of a scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int Entries(const fs::path& dir) {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
+    return n;
+}
+
+// Closes whatever a failing test left open.
+struct CloseAtEnd {
+    ~CloseAtEnd() { vn_stdfu_mod::TempDatabase(0); }
+};
+
+}  // namespace
+
+TEST(TempDatabase, CreatedInAPrivateFolderOfItsOwnAndRemovedAtTheEnd) {
+    kodavi::testing::TempDir temp;
+    ScopedEnv t("TEMP", temp.path().string());
+    CloseAtEnd guard;
+    // Files already there, including one with a name the database could take.
+    std::ofstream(temp.file("01234_vn.MDB")) << "ajeno";
+    std::ofstream(temp.file("otro.txt")) << "ajeno";
+
+    Database* db = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(vn_stdfu_mod::TempDatabase(1), db);  // one per run
+    const fs::path file = db->path();
+    const fs::path folder = file.parent_path();
+    EXPECT_EQ(folder.parent_path(), temp.path());
+    EXPECT_TRUE(std::regex_match(file.filename().string(), std::regex("0[0-9]{4}_vn\\.MDB")))
+        << file;
+    struct stat st {};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // It is a working database.
+    db->Execute("CREATE TABLE t (x INTEGER)");
+    db->Execute("INSERT INTO t VALUES (?)", {Value(int64_t{7})});
+    auto q = db->Select("SELECT x FROM t");
+    EXPECT_EQ(q->Get(0).toInt(), 7);
+    q.reset();
+
+    EXPECT_EQ(vn_stdfu_mod::TempDatabase(0), nullptr);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(ReadFile(temp.file("01234_vn.MDB")), "ajeno");
+    EXPECT_EQ(ReadFile(temp.file("otro.txt")), "ajeno");
+    EXPECT_EQ(Entries(temp.path()), 2);
+
+    // Closing again does nothing; opening again makes a new one.
+    EXPECT_EQ(vn_stdfu_mod::TempDatabase(0), nullptr);
+    Database* again = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(fs::exists(again->path()));
+    vn_stdfu_mod::TempDatabase(0);
+    EXPECT_EQ(Entries(temp.path()), 2);
+}
+
+TEST(TempDatabase, NeverDeletesAFileItDidNotCreate) {
+    kodavi::testing::TempDir temp;
+    ScopedEnv t("TEMP", temp.path().string());
+    CloseAtEnd guard;
+
+    // The database file replaced by another file under the same name.
+    Database* db = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(db, nullptr);
+    const std::string file = db->path();
+    const fs::path folder = fs::path(file).parent_path();
+    fs::remove(file);
+    std::ofstream(file) << "otro archivo";
+    vn_stdfu_mod::TempDatabase(0);
+    EXPECT_EQ(ReadFile(file), "otro archivo");
+    EXPECT_TRUE(fs::exists(folder));
+    fs::remove_all(folder);
+
+    // Something else put in its folder: the database goes, the rest stays.
+    db = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(db, nullptr);
+    const std::string file2 = db->path();
+    const fs::path folder2 = fs::path(file2).parent_path();
+    std::ofstream(folder2 / "nota.txt") << "de otro";
+    vn_stdfu_mod::TempDatabase(0);
+    EXPECT_FALSE(fs::exists(file2));
+    EXPECT_EQ(ReadFile((folder2 / "nota.txt").string()), "de otro");
+
+    // A symbolic link in its place is not followed.
+    db = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(db, nullptr);
+    const std::string file3 = db->path();
+    std::ofstream(temp.file("victima.txt")) << "intacto";
+    fs::remove(file3);
+    fs::create_symlink(temp.file("victima.txt"), file3);
+    vn_stdfu_mod::TempDatabase(0);
+    EXPECT_TRUE(fs::is_symlink(file3));
+    EXPECT_EQ(ReadFile(temp.file("victima.txt")), "intacto");
+}
+
+TEST(TempDatabase, FolderComesFromTempThenTmpThenSystem) {
+    kodavi::testing::TempDir a, b;
+    CloseAtEnd guard;
+    struct Case {
+        const char* name;
+        std::optional<std::string> temp, tmp;
+        fs::path expected;  // parent of the private folder
+    } cases[] = {
+        {"TEMP", a.path().string(), b.path().string(), a.path()},
+        {"blank TEMP", std::string("   "), b.path().string(), b.path()},
+        {"TMP only", std::nullopt, b.path().string(), b.path()},
+        {"neither", std::nullopt, std::nullopt, "/tmp"},
+        {"TEMP unusable", a.file("no/existe"), b.path().string(), b.path()},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv t("TEMP", c.temp);
+        ScopedEnv m("TMP", c.tmp);
+        Database* db = vn_stdfu_mod::TempDatabase(1);
+        ASSERT_NE(db, nullptr) << c.name;
+        EXPECT_EQ(fs::path(db->path()).parent_path().parent_path(), c.expected) << c.name;
+        vn_stdfu_mod::TempDatabase(0);
+    }
+    EXPECT_EQ(Entries(a.path()), 0);
+    EXPECT_EQ(Entries(b.path()), 0);
+}
