@@ -1,0 +1,228 @@
+#include "parameters/wparametros.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "parameters/param_fields.h"
+#include "parameters/param_import.h"
+#include "runtime/msgbox.h"
+#include "runtime/program_state.h"
+#include "runtime/screen_host.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vncmddlg_mod_dialogs.h"
+#include "runtime/wdialogo.h"
+#include "runtime/wmsg.h"
+
+namespace kodavi {
+
+namespace {
+
+constexpr uint32_t kBack = Rgb(48, 105, 139);
+constexpr uint32_t kWhite = Rgb(255, 255, 255);
+
+bool ContainsNoCase(const std::string& text, const std::string& part) {
+    auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end();
+}
+
+ControlDef Check(const char* name, const char* caption, int left, int top) {
+    return {.name = name, .kind = ControlKind::CheckBox, .caption = caption, .left = left, .top = top,
+            .width = 2700, .height = 255, .transparent = true, .foreColor = kWhite};
+}
+
+}  // namespace
+
+WPARAMETROS::WPARAMETROS() : Screen("WPARAMETROS", ScreenKind::Panel) {}
+
+const std::vector<std::string>& WPARAMETROS::CheckBoxes() {
+    static const std::vector<std::string> names{
+        "chkVNVTodas",           "chkVNVFileactos",      "chkVNVFiletasas",
+        "chkVNVFiledias",        "chkVNVFiletasainteres", "chkVNVFilecarinv",
+        "chkVNVFileprovincias",  "chkVNVFilelocalidades", "chkVNVFilecalles",
+        "chkVNVFilecotizaciones"};
+    return names;
+}
+
+const ViewDef& WPARAMETROS::View() const {
+    static const ViewDef view = [] {
+        ViewDef v;
+        v.caption = "Importación de Parámetros";
+        v.width = 6720;
+        v.height = 7125;
+        v.border = BorderStyle::FixedSingle;
+        v.icon = "Imagenes\\Folder.ico";
+        v.background = "Imagenes\\Maestros.jpg";
+        v.backColor = kBack;
+        v.controls = {
+            {.name = "lblArchivo", .kind = ControlKind::Label, .caption = "Seleccione archivo de origen:",
+             .left = 240, .top = 240, .width = 3600, .height = 255, .transparent = true, .foreColor = kWhite},
+            {.name = kFile, .kind = ControlKind::TextBox, .left = 240, .top = 540, .width = 5640, .height = 315,
+             .tabIndex = -1, .maxLength = 254, .locked = true, .backColor = Rgb(192, 192, 192)},
+            {.name = kSelect, .kind = ControlKind::Button, .caption = "...", .left = 5940, .top = 540,
+             .width = 495, .height = 315, .tabIndex = 0, .image = "Imagenes\\btnPuntito.jpg", .tooltip = "..."},
+            {.name = "lblParametros", .kind = ControlKind::Label, .caption = "Parámetros a importar",
+             .left = 240, .top = 1080, .width = 3000, .height = 255, .transparent = true, .foreColor = kWhite},
+            Check("chkVNVTodas", "Tildar Todas", 3480, 1080),
+            Check("chkVNVFileactos", "Actos", 480, 1440),
+            Check("chkVNVFiletasas", "Tasas", 480, 1740),
+            Check("chkVNVFiledias", "Dias Laborables", 480, 2040),
+            Check("chkVNVFiletasainteres", "Tasas de Interes", 480, 2340),
+            Check("chkVNVFilecarinv", "Caracter Investido", 480, 2640),
+            Check("chkVNVFileprovincias", "Provincias", 3480, 1440),
+            Check("chkVNVFilelocalidades", "Localidades", 3480, 1740),
+            Check("chkVNVFilecalles", "Calles", 3480, 2040),
+            Check("chkVNVFilecotizaciones", "Cotizaciones", 3480, 2340),
+            {.name = kLog, .kind = ControlKind::TextBox, .left = 240, .top = 3060, .width = 6240,
+             .height = 3300, .tabIndex = -1, .locked = true, .multiline = true, .border = true,
+             .foreColor = kWhite, .backColor = kBack},
+            {.name = kImport, .kind = ControlKind::Button, .caption = "Importar", .left = 1980, .top = 6600,
+             .width = 1365, .height = 315, .tabIndex = 1, .image = "Imagenes\\btnImportar.jpg",
+             .tooltip = "Importar"},
+            {.name = kHelp, .kind = ControlKind::Button, .caption = "Ayuda", .left = 3420, .top = 6600,
+             .width = 1365, .height = 315, .tabIndex = 2, .image = "Imagenes\\btnAyuda.jpg", .tooltip = "Ayuda"},
+            {.name = kClose, .kind = ControlKind::Button, .caption = "Cerrar", .left = 4860, .top = 6600,
+             .width = 1365, .height = 315, .tabIndex = 3, .isCancel = true, .image = "Imagenes\\btnCerrar.jpg",
+             .tooltip = "Cerrar"},
+        };
+        return v;
+    }();
+    return view;
+}
+
+int16_t WPARAMETROS::VNObjDsp(std::string& frAV5Archivo) {
+    return Envelope([&] { archive_ = frAV5Archivo; });
+}
+
+void WPARAMETROS::vn_Init_all() {
+    archive_.clear();
+    file_.clear();
+    installedVersion_.clear();
+    log_.clear();
+    extracted_.reset();
+}
+
+void WPARAMETROS::Start() {
+    // The sections cannot be chosen: every import reads them all.
+    SetLocked(kFile, true);
+    for (const auto& c : CheckBoxes()) SetEnabled(c, false);
+    U13V0F2();
+    if (CloseRequested) return;
+    installedVersion_ = param_import::InstalledVersion(ProgramDatabase());
+    Display();
+}
+
+void WPARAMETROS::U13V0F2() {
+    for (const auto& c : CheckBoxes()) SetChecked(c, true);
+    if (archive_.find_first_not_of(' ') == std::string::npos) {
+        Display();
+        return;
+    }
+    ProcessPendingEvents();
+    param_import::Ui ui;
+    ui.log = [this](const std::string& line) { Log(line); };
+    ui.confirm = [](const std::string& question) { return AskYesNoDialog(question); };
+    IsBusy = true;
+    auto result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
+    IsBusy = false;
+    // An archive that could not be unpacked leaves the panel to the user.
+    if (result) CloseRequested = true;
+    Display();
+}
+
+void WPARAMETROS::U11V0F2() {
+    std::string chosen;
+    int ret = 0;
+    VNCMDDLG_MOD::SelectFile(chosen, "", "xml;*.zip", "Archivos de parametros", "", 0, ret);
+    if (ContainsNoCase(chosen, ".xml")) {
+        file_ = chosen;
+        extracted_.reset();
+    }
+    if (ContainsNoCase(chosen, ".zip")) {
+        file_ = chosen;
+        Display();
+        MsgBox(chosen, MsgButtons::Ok, MsgIcon::Information);
+        ProcessPendingEvents();
+        std::unique_ptr<archiver::ExtractedFile> unpacked;
+        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked);
+        if (out.ok()) {
+            std::string text = "Se ha descomprimido el archivo con éxito\nA continuación debe presionar el "
+                               "botón <Importar>\npara iniciar la importación de parametros...";
+            ScreenInstance<wMsg>().VNObjDsp(text);
+            extracted_ = std::move(unpacked);
+            file_ = extracted_->path();
+        } else {
+            // Nothing to import: an earlier file is never taken instead.
+            MsgBox(archiver::DescribeFailure(out, chosen, param_import::kMemberName), MsgButtons::Ok,
+                   MsgIcon::Information);
+            file_.clear();
+            extracted_.reset();
+        }
+    }
+    Display();
+}
+
+void WPARAMETROS::U12V0F2() { U16V0F2(); }
+
+void WPARAMETROS::U16V0F2() {
+    log_.clear();
+    Display();
+    param_import::Ui ui;
+    ui.log = [this](const std::string& line) { Log(line); };
+    ui.confirm = [](const std::string& question) { return AskYesNoDialog(question); };
+    ui.beginWriting = [this] {
+        SetEnabled(kImport, false);
+        SetEnabled(kHelp, false);
+        SetEnabled(kClose, false);
+    };
+    // The panel cannot be closed while the import runs or a question is up.
+    IsBusy = true;
+    param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
+    IsBusy = false;
+    CloseRequested = true;
+}
+
+void WPARAMETROS::Log(const std::string& line) {
+    log_ += line;
+    log_ += '\n';
+    SetText(kLog, log_);
+    Host().RefreshScreen(*this);
+    ProcessPendingEvents();
+}
+
+void WPARAMETROS::Display() { SetText(kFile, file_); }
+
+bool WPARAMETROS::OnClick(const std::string& control) {
+    if (control == kSelect) {
+        U11V0F2();
+        return true;
+    }
+    if (control == kImport) {
+        U12V0F2();
+        return true;
+    }
+    if (control == kHelp) return true;  // the panel has no help topic
+    return false;
+}
+
+void WPARAMETROS::VNDspMnu(const std::string& id) {
+    if (id == "Importar") {
+        RunHandler([this] { U12V0F2(); });
+    } else if (id == "SelectXML") {
+        RunHandler([this] { U11V0F2(); });
+    } else {
+        Screen::VNDspMnu(id);
+    }
+}
+
+void WPARAMETROS::OnUnload() { extracted_.reset(); }
+
+void RegisterParameterScreens() {
+    RegisterScreen("WPARAMETROS", [](std::vector<Value>& args) {
+        std::string archive = args.empty() ? std::string() : args[0].toText();
+        ScreenInstance<WPARAMETROS>().VNObjDsp(archive);
+    });
+}
+
+}  // namespace kodavi
