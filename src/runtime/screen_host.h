@@ -99,15 +99,21 @@ public:
 ScreenHost* SetScreenHost(ScreenHost* host);
 ScreenHost* CurrentScreenHost();
 
-// Installs a host for the life of a scope and puts the previous one back.
+// Installs a host for the life of a scope and puts the previous host and
+// message handler back.
 class ScopedScreenHost {
 public:
-    explicit ScopedScreenHost(ScreenHost& host) : previous_(SetScreenHost(&host)) {}
-    ~ScopedScreenHost() { SetScreenHost(previous_); }
+    explicit ScopedScreenHost(ScreenHost& host)
+        : handler_(SetMessageHandler(nullptr)), previous_(SetScreenHost(&host)) {}
+    ~ScopedScreenHost() {
+        SetScreenHost(previous_);
+        SetMessageHandler(std::move(handler_));
+    }
     ScopedScreenHost(const ScopedScreenHost&) = delete;
     ScopedScreenHost& operator=(const ScopedScreenHost&) = delete;
 
 private:
+    MessageHandler handler_;
     ScreenHost* previous_;
 };
 

@@ -4,9 +4,16 @@
 
 namespace kodavi::testing {
 
-ScriptedHost::ScriptedHost() { previousHost_ = SetScreenHost(this); }
+ScriptedHost::ScriptedHost() {
+    MessageHandler handler = SetMessageHandler(nullptr);
+    previousHost_ = SetScreenHost(this);
+    previousHandler_ = std::move(handler);
+}
 
-ScriptedHost::~ScriptedHost() { SetScreenHost(previousHost_); }
+ScriptedHost::~ScriptedHost() {
+    SetScreenHost(previousHost_);
+    SetMessageHandler(std::move(previousHandler_));
+}
 
 void ScriptedHost::OnScreen(const std::string& screenName, Script script) {
     scripts_[screenName].push_back(std::move(script));

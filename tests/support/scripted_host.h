@@ -32,7 +32,8 @@ public:
         std::string title;
     };
 
-    // Installs this host (and its message handler) until destruction.
+    // Installs this host (and its message handler) until destruction, then
+    // puts back the host and message handler it found.
     ScriptedHost();
     ~ScriptedHost() override;
 
@@ -100,6 +101,7 @@ private:
     std::map<std::string, std::deque<Script>> scripts_;
     std::vector<Screen*> stack_;
     ScreenHost* previousHost_ = nullptr;
+    MessageHandler previousHandler_;
 };
 
 }  // namespace kodavi::testing

@@ -1,0 +1,464 @@
+// The screen envelope through the scripted host: call-and-wait, nesting,
+// guards, closing, focus rules and the registry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/screen.h"
+#include "runtime/screen_registry.h"
+#include "support/scripted_host.h"
+
+namespace kodavi {
+namespace {
+
+using testing::ScriptedHost;
+
+// A child that hands back what it was given plus what the user confirmed.
+class ChildScreen : public Screen {
+public:
+    ChildScreen() : Screen("WCHILD", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.caption = "Hijo";
+            d.width = 3000;
+            d.height = 2000;
+            d.controls = {
+                {.name = "edtValor", .kind = ControlKind::TextBox, .tabIndex = 0},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 1,
+                 .isDefault = true},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 2,
+                 .isCancel = true},
+                {.name = "Btn_nieto", .kind = ControlKind::Button, .tabIndex = 3},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp(std::string& value, bool closeAtStart = false) {
+        return Envelope(
+            [&] {
+                value_ = value;
+                closeAtStart_ = closeAtStart;
+            },
+            [&] { value = value_; });
+    }
+    int starts = 0;
+
+protected:
+    void vn_Init_all() override { value_.clear(); }
+    void Start() override {
+        ++starts;
+        SetText("edtValor", value_);
+        if (closeAtStart_) CloseRequested = true;
+    }
+    void Vn_Enter_exec() override {
+        value_ = Text("edtValor");
+        CloseRequested = true;
+    }
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_nieto") return false;
+        std::string inner = "nieto";
+        ScreenInstance<GrandChild>().VNObjDsp(inner);
+        value_ += "+" + inner;
+        return true;
+    }
+
+public:
+    class GrandChild : public Screen {
+    public:
+        GrandChild() : Screen("WNIETO", ScreenKind::Dialog) {}
+        const ViewDef& View() const override {
+            static const ViewDef v = [] {
+                ViewDef d;
+                d.controls = {{.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 0,
+                               .isDefault = true}};
+                return d;
+            }();
+            return v;
+        }
+        int16_t VNObjDsp(std::string& v) {
+            return Envelope([&] { v_ = v; }, [&] { v = v_; });
+        }
+
+    protected:
+        void Vn_Enter_exec() override {
+            v_ += "!";
+            CloseRequested = true;
+        }
+
+    private:
+        std::string v_;
+    };
+
+private:
+    std::string value_;
+    bool closeAtStart_ = false;
+};
+
+// A caller whose button opens the child and keeps what comes back.
+class CallerScreen : public Screen {
+public:
+    explicit CallerScreen(std::string name = "WCALLER") : Screen(std::move(name), ScreenKind::List) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.controls = {
+                {.name = "Btn_abrir", .kind = ControlKind::Button, .tabIndex = 0},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 1,
+                 .isCancel = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    std::string sent = "hola";
+    std::string received;
+    int opened = 0;
+
+protected:
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_abrir") return false;
+        ++opened;
+        std::string v = sent;
+        IsBusy = true;
+        child.VNObjDsp(v);
+        IsBusy = false;
+        received = v;
+        return true;
+    }
+
+public:
+    ChildScreen child;
+};
+
+TEST(ScreenEnvelope, CallAndWaitDisablesTheCallerAndReturnsTheParameters) {
+    ScriptedHost host;
+    CallerScreen caller;
+    bool checked = false;
+    host.OnScreen("WCALLER", [](Screen& s) { s.UserClick("Btn_abrir"); });
+    host.OnScreen("WCHILD", [&](Screen& child) {
+        // While the child runs: the caller is disabled, busy inside its
+        // handler, and nothing it is sent runs.
+        EXPECT_FALSE(caller.FormEnabled());
+        EXPECT_EQ(host.ActiveScreen(), &child);
+        EXPECT_EQ(child.CallerForm, &caller);
+        EXPECT_EQ(child.Text("edtValor"), "hola");
+        caller.UserClick("Btn_abrir");
+        caller.UserKey(keys::Escape);
+        caller.UserClose();
+        EXPECT_TRUE(caller.Loaded());
+        EXPECT_EQ(caller.opened, 1);
+        child.UserType("edtValor", "listo");
+        child.UserClick("Btn_enter");
+        EXPECT_TRUE(child.DoneEvent);
+        EXPECT_TRUE(caller.FormEnabled());
+        EXPECT_EQ(host.ActiveScreen(), &caller);
+        checked = true;
+    });
+    caller.VNObjDsp();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(caller.received, "listo");
+    EXPECT_EQ(host.closedByHost, std::vector<std::string>{"WCALLER"});
+    // The caller was disabled once and enabled again once.
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "disable WCALLER"), 1);
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "enable WCALLER"), 1);
+}
+
+TEST(ScreenEnvelope, NestedCallsUnwindInReverseOrder) {
+    ScriptedHost host;
+    CallerScreen caller;
+    host.OnScreen("WCALLER", [](Screen& s) { s.UserClick("Btn_abrir"); });
+    host.OnScreen("WCHILD", [](Screen& s) {
+        s.UserClick("Btn_nieto");
+        s.UserKey(keys::Escape);  // cancelled: hands back its copy as it stands
+    });
+    host.OnScreen("WNIETO", [&](Screen& s) {
+        EXPECT_FALSE(caller.child.FormEnabled());
+        EXPECT_FALSE(caller.FormEnabled());
+        s.UserKey(keys::Enter);  // dialogs confirm on Enter
+    });
+    caller.VNObjDsp();
+    EXPECT_EQ(caller.received, "hola+nieto!");
+    std::vector<std::string> unloads;
+    for (const auto& l : host.log)
+        if (l.rfind("unload ", 0) == 0) unloads.push_back(l.substr(7));
+    EXPECT_EQ(unloads, (std::vector<std::string>{"WNIETO", "WCHILD", "WCALLER"}));
+}
+
+TEST(ScreenEnvelope, ASecondCallWhileRunningReturnsAtOnceAndChangesNothing) {
+    ScriptedHost host;
+    ChildScreen child;
+    std::string outer = "uno";
+    host.OnScreen("WCHILD", [&](Screen& s) {
+        s.UserType("edtValor", "tipeado");
+        std::string again = "dos";
+        EXPECT_EQ(child.VNObjDsp(again), 0);
+        EXPECT_EQ(again, "dos");
+        EXPECT_EQ(s.Text("edtValor"), "tipeado");
+        EXPECT_EQ(child.starts, 1);
+        s.UserClick("Btn_enter");
+    });
+    child.VNObjDsp(outer);
+    EXPECT_EQ(outer, "tipeado");
+    EXPECT_EQ(host.opened, std::vector<std::string>{"WCHILD"});
+}
+
+TEST(ScreenEnvelope, AStartRoutineThatClosesNeverShowsTheScreen) {
+    ScriptedHost host;
+    CallerScreen caller;
+    std::string value = "x";
+    host.OnScreen("WCALLER", [&](Screen&) {
+        caller.child.VNObjDsp(value, /*closeAtStart=*/true);
+        EXPECT_TRUE(caller.FormEnabled());
+        EXPECT_EQ(host.ActiveScreen(), &caller);
+    });
+    caller.VNObjDsp();
+    EXPECT_EQ(host.opened, std::vector<std::string>{"WCALLER"});
+    EXPECT_EQ(value, "x");  // the start routine's copy comes back
+}
+
+TEST(ScreenEnvelope, EveryWayOfClosingRunsTheSameUnload) {
+    struct Case {
+        const char* how;
+        std::function<void(Screen&)> close;
+    };
+    const std::vector<Case> cases = {
+        {"close box", [](Screen& s) { s.UserClose(); }},
+        {"cancel button", [](Screen& s) { s.UserClick("Btn_cancel"); }},
+        {"escape", [](Screen& s) { s.UserKey(keys::Escape); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        ScriptedHost host;
+        CallerScreen caller;
+        host.OnScreen("WCALLER", [](Screen& s) { s.UserClick("Btn_abrir"); });
+        host.OnScreen("WCHILD", [&](Screen& s) {
+            s.UserType("edtValor", "no confirmado");
+            c.close(s);
+            EXPECT_TRUE(s.DoneEvent);
+            EXPECT_FALSE(s.IsRunning);
+            EXPECT_TRUE(caller.FormEnabled());
+            EXPECT_EQ(host.ActiveScreen(), &caller);
+        });
+        caller.VNObjDsp();
+        EXPECT_EQ(caller.received, "hola");  // cancelled: the copy as it stood
+        EXPECT_EQ(host.closedByHost, std::vector<std::string>{"WCALLER"});
+    }
+}
+
+TEST(ScreenEnvelope, ABusyScreenRefusesToCloseUnlessTheMainWindowCloses) {
+    ScriptedHost host;
+    ChildScreen child;
+    std::string v;
+    host.OnScreen("WCHILD", [](Screen& s) {
+        s.IsBusy = true;
+        s.UserClose();
+        s.UserClick("Btn_cancel");
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_FALSE(s.CloseRequested);
+        s.CloseForMainWindow();
+        EXPECT_TRUE(s.DoneEvent);
+    });
+    child.VNObjDsp(v);
+}
+
+TEST(ScreenEnvelope, TheMainMenuPanelIsNotDisabledByTheScreensItOpens) {
+    ScriptedHost host;
+    CallerScreen panel("VN_MENU");
+    host.OnScreen("VN_MENU", [](Screen& s) { s.UserClick("Btn_abrir"); });
+    host.OnScreen("WCHILD", [&](Screen& s) {
+        EXPECT_TRUE(panel.FormEnabled());
+        EXPECT_EQ(s.CallerForm, &panel);
+    });
+    panel.VNObjDsp();
+    EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "disable VN_MENU"), 0);
+}
+
+TEST(ScreenEnvelope, ObjectCountAndStatusPanels) {
+    ScriptedHost host;
+    int count = 0;
+    std::vector<int> seen;
+    Shell().addObjectRef = [&](int d) {
+        count += d;
+        seen.push_back(count);
+    };
+    CallerScreen caller;
+    host.OnScreen("WCALLER", [](Screen& s) { s.UserClick("Btn_abrir"); });
+    host.OnScreen("WCHILD", [&](Screen&) {
+        host.SetStatusText(2, "Done");
+        host.SetStatusText(3, "x");
+    });
+    caller.VNObjDsp();
+    Shell().addObjectRef = nullptr;
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0}));
+    EXPECT_EQ(host.StatusText(2), "");
+    EXPECT_EQ(host.StatusText(3), "");
+}
+
+TEST(ScreenEnvelope, HeadlessMessageBoxesGoThroughTheHost) {
+    ScriptedHost host;
+    host.answers.push_back(MsgAnswer::No);
+    EXPECT_EQ(MsgBox("Realmente desea eliminar estos datos?", MsgButtons::YesNo,
+                     MsgIcon::Question),
+              MsgAnswer::No);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].title, "Kodavi");
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Question);
+}
+
+// A record-entry screen with a 4-digit number field whose rule refuses 0.
+class FieldScreen : public Screen {
+public:
+    FieldScreen() : Screen("TCAMPOS", ScreenKind::RecordEntry) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.controls = {
+                {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 0,
+                 .type = InputType::Short, .digits = 4},
+                {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 1,
+                 .type = InputType::Currency, .digits = 10, .picture = "#,##0"},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 2,
+                 .isDefault = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp(const std::string& mode) {
+        return Envelope([&] { Vn_mode = mode; });
+    }
+    int confirms = 0;
+
+protected:
+    void OnLostFocus(const std::string& control) override {
+        if (control == "edtVNA1" && Text(control) == "0") {
+            MsgBox("El valor no puede ser cero", MsgButtons::Ok, MsgIcon::Information);
+            SetFocusTo({"edtVNA1"});
+        }
+    }
+    void Vn_Enter_exec() override { ++confirms; }
+};
+
+TEST(ScreenFields, TypedNumbersAreClampedWithABeepWhenTheFieldIsLeft) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        int beeps;
+    };
+    const Case cases[] = {{"12345", "9999", 1}, {"-5000", "-999", 1}, {"123", "123", 0},
+                          {"abc", "0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedHost host;
+        FieldScreen s;
+        host.OnScreen("TCAMPOS", [&](Screen& scr) {
+            EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
+            scr.UserType("edtVNA1", c.typed);
+            scr.UserFocus("edtVNA2");
+            EXPECT_EQ(scr.Text("edtVNA1"), c.shown);
+        });
+        s.VNObjDsp("INS");
+        EXPECT_EQ(host.beeps, c.beeps);
+    }
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.UserType("edtVNA1", "5");
+        scr.UserFocus("edtVNA2");
+        scr.UserType("edtVNA2", "123456789012");  // 11 digits for 10
+        scr.UserFocus("edtVNA1");
+        EXPECT_EQ(scr.Text("edtVNA2"), "9,999,999,999");
+    });
+    s.VNObjDsp("INS");
+    EXPECT_EQ(host.beeps, 1);
+}
+
+TEST(ScreenFields, ARefusedValueKeepsTheFocusAndTheButtonIsNotPressed) {
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.UserType("edtVNA1", "0");
+        scr.UserClick("Btn_enter");
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
+        EXPECT_EQ(s.confirms, 0);
+        scr.UserType("edtVNA1", "7");
+        scr.UserClick("Btn_enter");
+        EXPECT_EQ(s.confirms, 1);
+    });
+    s.VNObjDsp("UPD");
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El valor no puede ser cero"});
+}
+
+TEST(ScreenFields, RecordEntryScreensNameTheirModeInPanelOne) {
+    for (auto [mode, name] : {std::pair{"DLT", "Elimina"}, {"DSP", "Visualizar"},
+                              {"INS", "Inserta"}}) {
+        ScriptedHost host;
+        FieldScreen s;
+        host.OnScreen("TCAMPOS", [&](Screen&) { EXPECT_EQ(host.StatusText(1), name); });
+        s.VNObjDsp(mode);
+    }
+}
+
+TEST(ScreenFields, DisabledAndLockedFieldsTakeNoInput) {
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.SetLocked("edtVNA1", true);
+        scr.UserType("edtVNA1", "5");
+        EXPECT_EQ(scr.Text("edtVNA1"), "");
+        scr.SetLocked("edtVNA1", false);
+        scr.UserType("edtVNA1", "5");
+        scr.UserFocus("edtVNA2");
+        scr.SetEnabled("edtVNA1", false);
+        scr.UserType("edtVNA1", "6");
+        scr.UserFocus("edtVNA1");
+        EXPECT_EQ(scr.Text("edtVNA1"), "5");
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA2");
+    });
+    s.VNObjDsp("INS");
+}
+
+TEST(ScreenFocus, SetFocusToFallsBackToTheLastButton) {
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.SetEnabled("edtVNA1", false);
+        scr.SetVisible("edtVNA2", false);
+        scr.SetFocusTo({"edtVNA1", "edtVNA2"});
+        EXPECT_EQ(scr.FocusedControl(), "Btn_enter");
+    });
+    s.VNObjDsp("INS");
+}
+
+TEST(ScreenRegistry, UnknownScreensOpenThePendingScreen) {
+    ScriptedHost host;
+    bool shown = false;
+    host.OnScreen("WTCAGENTES", [&](Screen& s) {
+        shown = true;
+        EXPECT_EQ(s.Caption(), "WTCAGENTES");
+        EXPECT_EQ(s.Text("lblMensaje"), "Opción no disponible");
+        s.UserKey(keys::Enter);
+        EXPECT_TRUE(s.DoneEvent);
+    });
+    OpenScreen("WTCAGENTES");
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(host.closedByHost.empty());
+}
+
+TEST(ScreenRegistry, RegisteredOpenersGetTheirArgumentsBack) {
+    ScriptedHost host;
+    RegisterScreen("WPRUEBA", [](std::vector<Value>& args) {
+        args.at(1) = args.at(0).toText() + " visto";
+    });
+    std::vector<Value> args = {Value("hola"), Value("")};
+    OpenScreen("wprueba", args);
+    EXPECT_EQ(args[1].toText(), "hola visto");
+    EXPECT_TRUE(IsScreenRegistered("WPrueba"));
+    EXPECT_TRUE(host.opened.empty());
+}
+
+}  // namespace
+}  // namespace kodavi
