@@ -1,0 +1,89 @@
+// Kodavi: start-up of the desktop program.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+#include <cstring>
+#include <string>
+
+#include "agents/pportero_mod.h"
+#include "agents/pusuarioactual_mod.h"
+#include "app/screen_registrations.h"
+#include "parameters/pversion_mod.h"
+#include "runtime/bbarramenu_mod.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/askdia2.h"
+#include "runtime/qt/main_form.h"
+#include "runtime/qt/report_viewer.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_disp_mod.h"
+#include "runtime/wsplash.h"
+
+namespace {
+
+// Wires the services the runtime's menus and windows take from the other
+// parts of the program.
+void WireServices() {
+    using namespace kodavi;
+    BBARRAMENU_MOD::Hooks().exitRoutine = [](Database& db) { PPORTERO_MOD::Execute(db); };
+    BBARRAMENU_MOD::Hooks().currentUser = [](Database& db, Money& agent) {
+        PUSUARIOACTUAL_MOD::Execute(db, agent);
+    };
+    SetVersionSource([](std::string& version, std::string& parmDate) {
+        if (auto& db = Program().database) PVERSION_MOD::Execute(*db, version, parmDate);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace kodavi;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kodavi"));
+
+    // A picture of the main window for the documentation: --screenshot FILE.
+    QString screenshot;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--screenshot") == 0) screenshot = QString::fromLocal8Bit(argv[i + 1]);
+
+    // The program folder is the current folder from here on.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    LoadProgramSettings();
+
+    VN_DISP_MOD::InstallShellHooks();
+    WireServices();
+    RegisterProgramScreens();
+
+    MainForm mainForm;  // installs the screen host: messages have a parent from here on
+    InstallQtReportOutput();
+    InstallAskDia2();
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!OpenProgramDatabase()) {
+        // The path and the reason have been shown; nothing can work without it.
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
+
+    mainForm.showMaximized();
+    QApplication::processEvents();
+
+    if (!screenshot.isEmpty()) {
+        QTimer::singleShot(1500, &mainForm, [&mainForm, screenshot] {
+            mainForm.grab().save(screenshot);
+            VN_DISP_MOD::EndAtOnce();
+        });
+    }
+
+    // The count stays above zero while the login window loads; the login
+    // window counts itself while it is open.
+    int16_t delta = +1;
+    VN_DISP_MOD::AddObjectRef(delta);
+    OpenScreen("UKODAVI");
+    QApplication::restoreOverrideCursor();
+    delta = -1;
+    VN_DISP_MOD::AddObjectRef(delta);
+
+    return app.exec();
+}

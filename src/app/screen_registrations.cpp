@@ -1,0 +1,14 @@
+#include "app/screen_registrations.h"
+
+#include "runtime/screen_registry.h"
+
+namespace kodavi {
+
+void RegisterProgramScreens() {
+    RegisterRuntimeScreens();
+    // The registration functions of the other subsystems are called here as
+    // they become available (login and main menu panel, parameter import,
+    // agents, declarations, tax tables, persons and currencies, export).
+}
+
+}  // namespace kodavi

@@ -1,0 +1,231 @@
+#include "runtime/qt/main_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include "runtime/bbarramenu_mod.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_menu_bar.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/screen_host.h"
+#include "runtime/vn_disp_mod.h"
+#include "runtime/vn_menu_bar.h"
+#include "runtime/vn_tool_bar.h"
+#include "runtime/vnrview.h"
+
+namespace kodavi {
+
+namespace {
+
+// How close to its start the toolbar must be grabbed to be dragged.
+constexpr int kGripTwips = 125;
+
+template <class Edit>
+void RunOnTextEdit(Edit* edit, EditAction action) {
+    switch (action) {
+        case EditAction::Cut:
+            if (!edit->isReadOnly()) edit->cut();
+            break;
+        case EditAction::Copy: edit->copy(); break;
+        case EditAction::Paste:
+            if (!edit->isReadOnly()) edit->paste();
+            break;
+        case EditAction::Delete:
+            if (!edit->isReadOnly()) edit->textCursor().removeSelectedText();
+            break;
+        case EditAction::SelectAll: edit->selectAll(); break;
+    }
+}
+
+}  // namespace
+
+MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
+    setObjectName("MainForm");
+    setWindowTitle(QStringLiteral("Kodavi"));
+
+    area_ = new QMdiArea(this);
+    area_->setObjectName("MDIClient");
+    setCentralWidget(area_);
+
+    // The host menu is shown by the screens that install a menu.
+    menuBar()->setObjectName("mnuVN");
+    menuBar()->setVisible(false);
+
+    toolBar_ = new QToolBar(QStringLiteral("Barra de Herramientas"), this);
+    toolBar_->setObjectName("vntbr");
+    toolBar_->setMovable(false);
+    toolBar_->setFloatable(false);
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    toolBar_->hide();
+    toolBar_->installEventFilter(this);
+
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("VnStatusBar");
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panel->setMinimumWidth(i < 2 ? 140 : 60);
+        bar->addWidget(panel, i < 2 ? 0 : 1);
+        panels_[i] = panel;
+    }
+
+    host_ = new QtScreenHost(area_, this);
+    host_->SetStatusLabels(panels_[0], panels_[1], panels_[2]);
+    host_->SetReportViewerAlive([] { return VNRView::Instance().IsAlive() > 0; });
+
+    menuBinding_ = std::make_unique<QtMenuBinding>(
+        menuBar(), [](int element) { VN_DISP_MOD::MenuClick(element); },
+        [this] {
+            QMdiSubWindow* w = area_->activeSubWindow();
+            return w && w->isMaximized();
+        });
+    toolBinding_ = std::make_unique<QtToolBarBinding>(
+        toolBar_, [](const std::string& key) { VN_DISP_MOD::ToolbarClick(key); });
+
+    previousHost_ = SetScreenHost(host_);
+    previousMain_ = SetMainWindow(this);
+}
+
+MainForm::~MainForm() {
+    // The menu model outlives this window: take the menus down while the
+    // bindings can still follow.
+    VNMenuBar& mbr = AppMenuBar();
+    if (mbr.TargetForm() == menuBinding_.get()) {
+        mbr.ClearMenu(false);
+        InstalledMenu().clear();
+    }
+    VNToolBar& tb = AppToolBar();
+    if (tb.TBar() == toolBinding_.get()) {
+        tb.SetTBar(nullptr);
+        InstalledToolbar().clear();
+    }
+    if (CurrentMainWindow() == this) SetMainWindow(previousMain_);
+    if (CurrentScreenHost() == host_) SetScreenHost(previousHost_);
+}
+
+QLabel* MainForm::StatusPanel(int panel) const {
+    return panel >= 1 && panel <= 3 ? panels_[panel - 1] : nullptr;
+}
+
+MenuBarTarget* MainForm::MenuTarget() { return menuBinding_.get(); }
+ToolBarTarget* MainForm::ToolTarget() { return toolBinding_.get(); }
+
+void MainForm::SetMenuVisible(bool visible) { menuBar()->setVisible(visible); }
+
+bool MainForm::ToolbarVisible() const { return !toolBar_->isHidden(); }
+void MainForm::SetToolbarVisible(bool visible) { toolBar_->setVisible(visible); }
+
+bool MainForm::StatusBarVisible() const { return !statusBar()->isHidden(); }
+void MainForm::SetStatusBarVisible(bool visible) { statusBar()->setVisible(visible); }
+
+void MainForm::CascadeWindows() { area_->cascadeSubWindows(); }
+void MainForm::TileWindows() { area_->tileSubWindows(); }
+
+void MainForm::EditCommand(EditAction action) {
+    QWidget* w = QApplication::focusWidget();
+    QMdiSubWindow* active = area_->activeSubWindow();
+    if (!w || !active || !active->isAncestorOf(w)) return;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        switch (action) {
+            case EditAction::Cut:
+                if (!line->isReadOnly()) line->cut();
+                break;
+            case EditAction::Copy: line->copy(); break;
+            case EditAction::Paste:
+                if (!line->isReadOnly()) line->paste();
+                break;
+            case EditAction::Delete:
+                if (!line->isReadOnly() && line->hasSelectedText()) line->del();
+                break;
+            case EditAction::SelectAll: line->selectAll(); break;
+        }
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        RunOnTextEdit(plain, action);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        RunOnTextEdit(rich, action);
+    }
+}
+
+void MainForm::UnloadMainWindow() { close(); }
+
+void MainForm::HideAllWindows() { hide(); }
+
+void MainForm::WaitForEvents(int maxMs) {
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(maxMs);
+    // Returns once something arrived: any event, or the timer at the latest.
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
+}
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    if (closing_) {
+        event->accept();
+        return;
+    }
+    closing_ = true;
+    // Every screen runs its own unload; the main menu panel's ends the program.
+    host_->CloseAllScreens();
+    CloseProgramDatabases();
+    event->accept();
+    VN_DISP_MOD::EndProcess(0);
+}
+
+void MainForm::DockToolbarAt(const QPoint& pos) {
+    const int t = ScreenForm::kTwipsPerPixel;
+    const int side = VN_DISP_MOD::ToolbarDockSide(static_cast<float>(pos.x() * t),
+                                                  static_cast<float>(pos.y() * t),
+                                                  static_cast<float>(width() * t),
+                                                  static_cast<float>(height() * t));
+    Qt::ToolBarArea area;
+    switch (side) {
+        case 1: area = Qt::TopToolBarArea; break;
+        case 2: area = Qt::BottomToolBarArea; break;
+        case 3: area = Qt::LeftToolBarArea; break;
+        case 4: area = Qt::RightToolBarArea; break;
+        default: return;  // a toolbar cannot be left loose in the middle
+    }
+    const bool shown = ToolbarVisible();
+    addToolBar(area, toolBar_);
+    toolBar_->setVisible(shown);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == toolBar_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF p = e->position();
+            const double along = toolBar_->orientation() == Qt::Horizontal ? p.x() : p.y();
+            if (e->button() == Qt::LeftButton && along < ScreenForm::Px(kGripTwips)) {
+                draggingToolbar_ = true;
+                toolBar_->setCursor(Qt::SizeAllCursor);
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease && draggingToolbar_) {
+            auto* e = static_cast<QMouseEvent*>(event);
+            draggingToolbar_ = false;
+            toolBar_->unsetCursor();
+            DockToolbarAt(mapFromGlobal(e->globalPosition().toPoint()));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace kodavi

@@ -1,0 +1,63 @@
+#pragma once
+// Shows the menu bar and toolbar models (runtime/vn_menu_bar.h,
+// runtime/vn_tool_bar.h) in a QMenuBar and a QToolBar. A chosen menu item
+// reports the element it is bound to, a clicked button its key.
+#include <QPointer>
+#include <functional>
+#include <map>
+
+#include "runtime/vn_menu_bar.h"
+#include "runtime/vn_tool_bar.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+
+namespace kodavi {
+
+class QtMenuBinding : public MenuBarTarget {
+public:
+    using ElementChosen = std::function<void(int element)>;
+    using IsMaximized = std::function<bool()>;
+
+    QtMenuBinding(QMenuBar* menuBar, ElementChosen chosen, IsMaximized maximized = {});
+
+    void EntryAdded(const VNMenuBar& bar, int index) override;
+    void EntryRemoved(const VNMenuBar& bar, int index) override;
+    void EntryChanged(const VNMenuBar& bar, int index) override;
+    bool UserFormMaximized() const override { return maximized_ && maximized_(); }
+
+    // The action that shows the entry at an index (a popup's menu action), or
+    // nullptr.
+    QAction* ActionOf(int index) const;
+    QMenu* MenuOf(int index) const;
+
+private:
+    void Apply(const MenuEntry& e, QAction* action);
+
+    QMenuBar* menuBar_;
+    ElementChosen chosen_;
+    IsMaximized maximized_;
+    std::map<int, QPointer<QMenu>> menus_;
+    std::map<int, QPointer<QAction>> actions_;
+};
+
+class QtToolBarBinding : public ToolBarTarget {
+public:
+    using ButtonClicked = std::function<void(const std::string& key)>;
+
+    QtToolBarBinding(QToolBar* toolBar, ButtonClicked clicked);
+
+    void ButtonsChanged(const VNToolBar& bar) override;
+
+    // The action of a button, or nullptr.
+    QAction* ActionOf(const std::string& key) const;
+
+private:
+    QToolBar* toolBar_;
+    ButtonClicked clicked_;
+    std::map<std::string, QPointer<QAction>> actions_;
+};
+
+}  // namespace kodavi

@@ -1,0 +1,90 @@
+#include "runtime/screen_menus.h"
+
+#include "runtime/bbarramenu_mod.h"
+#include "runtime/bvnm_mod.h"
+#include "runtime/main_window.h"
+#include "runtime/vn_menu_bar.h"
+#include "runtime/vn_tool_bar.h"
+
+namespace kodavi {
+
+namespace {
+
+// The screen's own entries go under the "Vn_actions" popup, after the fixed
+// entries, when the installed menu has that popup.
+void AddOwnEntries(VNMenuBar& mbr, const Screen& screen) {
+    const int actions = mbr.GetLevel("Vn_actions");
+    if (actions <= 0) return;
+    int index = mbr.ItemTotal();
+    for (const std::string& entry : screen.OwnMenuEntries())
+        mbr.AddMnu(actions, ++index, entry, entry, false, true, true, false, false);
+}
+
+void Contribute(Screen& screen, bool activation) {
+    VNMenuBar& mbr = AppMenuBar();
+    MainWindow* main = CurrentMainWindow();
+    MenuBarTarget* menuTarget = main ? main->MenuTarget() : nullptr;
+    ToolBarTarget* toolTarget = main ? main->ToolTarget() : nullptr;
+    const int reserved = static_cast<int>(screen.OwnMenuEntries().size());
+
+    mbr.SaveStatus(mbr.CurrentForm);
+    const MenuStyle style = screen.Menu();
+    if (style == MenuStyle::None) {
+        // Dialogs keep the menu of the screen beneath them and do not take
+        // its commands over.
+        mbr.ClearOptions();
+        AddOwnEntries(mbr, screen);
+        mbr.CurrentForm = screen.Name();
+        mbr.SetUserForm(&screen);
+        return;
+    }
+
+    if (main) main->SetMenuVisible(true);
+    if (style == MenuStyle::Default) {
+        BVNM_MOD::BuildMenu(mbr, menuTarget, reserved);
+    } else {
+        BBARRAMENU_MOD::BuildMenu(mbr, menuTarget, reserved);
+    }
+    mbr.ClearOptions();
+    AddOwnEntries(mbr, screen);
+    mbr.CurrentForm = screen.Name();
+    mbr.SetEventsForm(&screen);
+    mbr.SetUserForm(&screen);
+    if (activation) mbr.LoadStatus(screen.Name());
+    if (style == MenuStyle::Default) {
+        BVNM_MOD::BuildToolBar(AppToolBar(), toolTarget);
+    } else {
+        BBARRAMENU_MOD::BuildToolBar(AppToolBar(), toolTarget);
+    }
+}
+
+}  // namespace
+
+void RemoveMenus(const std::string& screenName) {
+    VNMenuBar& mbr = AppMenuBar();
+    mbr.SaveStatus(mbr.CurrentForm);
+    if (!InstalledMenu().empty()) {
+        mbr.ClearMenu(false);
+        InstalledMenu().clear();
+    }
+    if (!InstalledToolbar().empty()) {
+        AppToolBar().ClearToolBar();
+        InstalledToolbar().clear();
+    }
+    if (MainWindow* main = CurrentMainWindow()) {
+        main->SetMenuVisible(false);
+        main->SetToolbarVisible(false);
+    }
+    mbr.CurrentForm = screenName;
+}
+
+void ScreenMenuEvent(Screen& screen, ScreenEvent event) {
+    if (event != ScreenEvent::Loaded && event != ScreenEvent::Activated) return;
+    if (screen.Name() == kLoginScreen) {
+        RemoveMenus(screen.Name());
+        return;
+    }
+    Contribute(screen, event == ScreenEvent::Activated);
+}
+
+}  // namespace kodavi
