@@ -1,0 +1,212 @@
+// Smoke tests of the real screen views: the Qt host, the form builder and the
+// dialogs in child windows of an MDI area, off screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/wdialogo.h"
+#include "runtime/winput.h"
+
+namespace kodavi {
+namespace {
+
+// Runs `step` from inside the event loop that will be running next.
+void Later(std::function<void()> step) { QTimer::singleShot(0, std::move(step)); }
+
+void Press(QWidget* w, int key, const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+class ViewsTest : public ::testing::Test {
+protected:
+    ViewsTest() : host(&area), installed(host) {
+        area.resize(1024, 768);
+        area.show();
+        // No test may hang on an open screen.
+        QObject::connect(&safety, &QTimer::timeout, [this] { host.CloseAllScreens(); });
+        safety.setSingleShot(true);
+        safety.start(10000);
+    }
+    template <class W>
+    W* Find(const Screen& s, const char* control) {
+        ScreenForm* form = host.FormOf(s);
+        return form ? qobject_cast<W*>(form->Widget(control)) : nullptr;
+    }
+
+    QMdiArea area;
+    QtScreenHost host;
+    ScopedScreenHost installed;
+    QTimer safety;
+};
+
+TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
+    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    bool looked = false;
+    Later([&] {
+        QMdiSubWindow* window = host.WindowOf(dlg);
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->windowTitle(), QString("Atención!!"));
+        EXPECT_EQ(host.FormOf(dlg)->size(), QSize(4875 / 15, 2670 / 15));
+        auto* msg = Find<QLabel>(dlg, "Txtmsg");
+        ASSERT_NE(msg, nullptr);
+        EXPECT_EQ(msg->text(), QString("¿Borrar la declaración?"));
+        EXPECT_EQ(msg->geometry(), QRect(345 / 15, 810 / 15, 4185 / 15, 825 / 15));
+        auto* accept = Find<QPushButton>(dlg, "Btn_enter");
+        ASSERT_NE(accept, nullptr);
+        // Enter means nothing here.
+        Press(accept, Qt::Key_Return);
+        EXPECT_TRUE(dlg.IsRunning);
+        looked = true;
+        accept->click();
+    });
+    std::string answer;
+    dlg.VNObjDsp("¿Borrar la declaración?", answer);
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(answer, "T");
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(ViewsTest, EscapeAndTheCloseBoxLeaveTheYesNoAnswerEmpty) {
+    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    Later([&] { Press(Find<QPushButton>(dlg, "Btn_cancel"), Qt::Key_Escape); });
+    std::string answer = "T";
+    dlg.VNObjDsp("?", answer);
+    EXPECT_EQ(answer, "");
+    Later([&] { host.WindowOf(dlg)->close(); });
+    answer = "T";
+    dlg.VNObjDsp("?", answer);
+    EXPECT_EQ(answer, "");
+}
+
+TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {
+    WINPUT& input = ScreenInstance<WINPUT>();
+    Later([&] {
+        auto* box = Find<QLineEdit>(input, "edtVNVImp");
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(box->maxLength(), 40);
+        EXPECT_TRUE(box->text().isEmpty());
+        for (QChar c : QString("abc"))
+            Press(box, Qt::Key_A + (c.unicode() - 'a'), QString(c));
+        EXPECT_EQ(input.Text("edtVNVImp"), "abc");
+        Press(box, Qt::Key_Return);
+    });
+    std::string answer;
+    input.VNObjDsp("Clave del administrador", 1, answer);
+    EXPECT_EQ(answer, "abc");
+}
+
+TEST_F(ViewsTest, PictureButtonsWithoutTheirPictureShowTheirName) {
+    WINPUT& input = ScreenInstance<WINPUT>();
+    Later([&] {
+        auto* cancel = Find<QPushButton>(input, "Btn_cancel");
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), QString("Cancelar"));
+        cancel->click();
+    });
+    std::string answer;
+    input.VNObjDsp("Valor", 0, answer);
+    EXPECT_EQ(answer, "exit");
+}
+
+TEST_F(ViewsTest, MessageBoxesCarryTheProgramTitle) {
+    Later([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QString("Kodavi"));
+        for (auto* b : box->buttons())
+            if (b->text() == QString("No")) b->click();
+    });
+    EXPECT_EQ(MsgBox("¿Continuar?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+}
+
+// A caller whose button opens the yes/no dialog.
+class AskingScreen : public Screen {
+public:
+    AskingScreen() : Screen("WPREGUNTA", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.caption = "Pregunta";
+            d.width = 4000;
+            d.height = 2000;
+            d.controls = {{.name = "Btn_preguntar", .kind = ControlKind::Button,
+                           .caption = "Preguntar", .left = 100, .top = 100, .width = 1500,
+                           .height = 400, .tabIndex = 0}};
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    std::string answer = "sin";
+
+protected:
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_preguntar") return false;
+        answer = AskYesNoDialog("¿Seguro?") ? "si" : "no";
+        return true;
+    }
+};
+
+TEST_F(ViewsTest, TheCallerIsDisabledWhileTheScreenItCalledIsOpen) {
+    AskingScreen caller;
+    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    bool checked = false;
+    Later([&] {
+        Later([&] {
+            EXPECT_FALSE(host.WindowOf(caller)->isEnabled());
+            EXPECT_EQ(host.ActiveScreen(), &dlg);
+            checked = true;
+            Find<QPushButton>(dlg, "Btn_cancel")->click();
+            Later([&] {
+                EXPECT_TRUE(host.WindowOf(caller)->isEnabled());
+                EXPECT_EQ(host.ActiveScreen(), &caller);
+                host.WindowOf(caller)->close();
+            });
+        });
+        Find<QPushButton>(caller, "Btn_preguntar")->click();
+    });
+    caller.VNObjDsp();
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(caller.answer, "no");
+    EXPECT_FALSE(caller.Loaded());
+}
+
+TEST_F(ViewsTest, TheCalendarReturnsTheDayClickedOrNothingOnEscape) {
+    AskingScreen s;
+    Later([&] {
+        auto* cal = QApplication::activePopupWidget()
+                        ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
+                        : nullptr;
+        ASSERT_NE(cal, nullptr);
+        EXPECT_EQ(cal->selectedDate(), QDate(2024, 3, 15));
+        emit cal->clicked(QDate(2024, 3, 20));
+    });
+    auto picked = host.ShowCalendar(s, "Btn_preguntar", *Date::fromYMD(2024, 3, 15));
+    ASSERT_TRUE(picked.has_value());
+    EXPECT_EQ(*picked, *Date::fromYMD(2024, 3, 20));
+
+    Later([&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        Press(popup, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(host.ShowCalendar(s, "Btn_preguntar", *Date::fromYMD(2024, 3, 15)).has_value());
+}
+
+}  // namespace
+}  // namespace kodavi
