@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "param_test_util.h"
+#include "parameters/param_import.h"
+#include "parameters/wparametros.h"
+#include "runtime/program_state.h"
+#include "runtime/screen_registry.h"
+#include "support/scripted_host.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+using param_test::Rows;
+using Strings = std::vector<std::string>;
+namespace fs = std::filesystem;
+
+const std::string kSample = std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml";
+const std::string kSampleZip = std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip";
+
+class WParametros : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
+        param_test::SeedReferenceTables(db());
+    }
+    void TearDown() override { Program().database.reset(); }
+    Database& db() { return *Program().database; }
+    WPARAMETROS& panel() { return ScreenInstance<WPARAMETROS>(); }
+    bool Has7z() const { return fs::exists(archiver::kDefaultSevenZipPath); }
+
+    // Opens the panel on the interactive road, running `script` while it is up.
+    void Open(std::function<void(Screen&)> script, std::string archive = "") {
+        host.OnScreen("WPARAMETROS", std::move(script));
+        panel().VNObjDsp(archive);
+    }
+
+    testing::TempDir dir;
+    testing::ScriptedHost host;
+};
+
+TEST_F(WParametros, OpensWithEverySectionTickedAndNothingToChoose) {
+    std::string before = param_test::Snapshot(db());
+    Open([](Screen& s) {
+        EXPECT_EQ(s.Caption(), "Importación de Parámetros");
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "");
+        EXPECT_TRUE(s.Locked(WPARAMETROS::kFile));
+        EXPECT_EQ(s.Text(WPARAMETROS::kLog), "");
+        for (const auto& c : WPARAMETROS::CheckBoxes()) {
+            EXPECT_TRUE(s.Checked(c)) << c;
+            EXPECT_FALSE(s.Enabled(c)) << c;
+        }
+        s.UserClick("chkVNVFileactos");  // disabled: no effect
+        EXPECT_TRUE(s.Checked("chkVNVFileactos"));
+        s.UserKey(keys::Escape);
+    });
+    EXPECT_TRUE(host.closedByHost.empty());  // Escape closed it
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(param_test::Snapshot(db()), before);
+}
+
+TEST_F(WParametros, ImportarWithoutAFileSaysSoAndCloses) {
+    std::string before = param_test::Snapshot(db());
+    Open([](Screen& s) { s.UserClick(WPARAMETROS::kImport); });
+    EXPECT_EQ(host.MessageTexts(), Strings{param_import::kMsgNoFile});
+    EXPECT_TRUE(host.closedByHost.empty());
+    EXPECT_EQ(param_test::Snapshot(db()), before);
+}
+
+TEST_F(WParametros, ChosenFileIsImportedAndLogged) {
+    host.fileAnswers.push_back(std::nullopt);  // the first dialog is cancelled
+    host.fileAnswers.push_back(kSample);
+    Open([&](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "");
+        s.UserClick(WPARAMETROS::kSelect);
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), kSample);
+        EXPECT_TRUE(host.messages.empty());
+        s.UserClick(WPARAMETROS::kImport);
+        EXPECT_FALSE(s.Enabled(WPARAMETROS::kImport));
+        EXPECT_FALSE(s.Enabled(WPARAMETROS::kClose));
+        const std::string& log = s.Text(WPARAMETROS::kLog);
+        EXPECT_EQ(log.rfind(". Extrayendo información de cabecera...\n", 0), 0u);
+        EXPECT_NE(log.find(". Tabla de Calles actualizada con éxito...\n"), std::string::npos);
+        const std::string last = ". Actualizando fecha y versión de los parametros...\n";
+        EXPECT_TRUE(log.size() > last.size() && log.compare(log.size() - last.size(), last.size(), last) == 0);
+    });
+    ASSERT_EQ(host.fileRequests.size(), 2u);
+    EXPECT_EQ(host.fileRequests[0].title, "Archivos de parametros");
+    EXPECT_EQ(host.MessageTexts(), Strings{param_import::kMsgDone});
+    EXPECT_TRUE(host.closedByHost.empty());
+    EXPECT_EQ(Rows(db(), "SELECT ParametrosParmFecha, ParametrosBuild FROM PARAMETROS"), Strings{"02/01/2026|1.5"});
+    EXPECT_EQ(Rows(db(), "SELECT count(*) FROM DIASLAB"), Strings{"365"});
+}
+
+TEST_F(WParametros, SameDateQuestionGoesOnOnlyWithAccept) {
+    db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {Value(*Date::fromYMD(2026, 1, 2))});
+    std::string before = param_test::Snapshot(db());
+    for (const char* answer : {"", "F"}) {
+        SCOPED_TRACE(answer);
+        host.messages.clear();
+        host.fileAnswers.push_back(kSample);
+        host.AnswerDialog(answer);
+        Open([](Screen& s) {
+            s.UserClick(WPARAMETROS::kSelect);
+            s.UserClick(WPARAMETROS::kImport);
+        });
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_TRUE(host.closedByHost.empty());
+        EXPECT_EQ(param_test::Snapshot(db()), before);
+    }
+    host.fileAnswers.push_back(kSample);
+    host.AnswerDialog("T");
+    Open([](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        s.UserClick(WPARAMETROS::kImport);
+    });
+    EXPECT_EQ(host.MessageTexts(), Strings{param_import::kMsgDone});
+    EXPECT_EQ(Rows(db(), "SELECT count(*) FROM DIASLAB"), Strings{"365"});
+}
+
+TEST_F(WParametros, ChosenArchiveIsUnpackedThenImported) {
+    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
+    // An upper-case extension is taken as well.
+    std::string zip = dir.file("PARAMETROS.ZIP");
+    fs::copy_file(kSampleZip, zip);
+    host.fileAnswers.push_back(zip);
+    std::string unpacked;
+    Open([&](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        unpacked = s.Text(WPARAMETROS::kFile);
+        EXPECT_EQ(fs::path(unpacked).filename(), "Parametros.xml");
+        EXPECT_TRUE(fs::exists(unpacked));
+        EXPECT_NE(fs::path(unpacked).parent_path(), dir.path());
+        s.UserClick(WPARAMETROS::kImport);
+    });
+    EXPECT_EQ(host.MessageTexts(), (Strings{zip, param_import::kMsgDone}));
+    EXPECT_NE(std::find(host.opened.begin(), host.opened.end(), "wMsg"), host.opened.end());
+    EXPECT_FALSE(fs::exists(fs::path(unpacked).parent_path()));  // removed with the panel
+    EXPECT_EQ(Rows(db(), "SELECT ParametrosParmFecha FROM PARAMETROS"), Strings{"02/01/2026"});
+}
+
+TEST_F(WParametros, ChosenArchiveThatCannotBeUnpackedLeavesNothingToImport) {
+    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
+    std::string bad = param_test::WriteFile(dir.file("roto.zip"), "no es un zip");
+    std::string before = param_test::Snapshot(db());
+    host.fileAnswers.push_back(bad);
+    Open([&](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "");
+        s.UserClick(WPARAMETROS::kImport);
+    });
+    Strings texts = host.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], bad);
+    EXPECT_NE(texts[1].find("No se pudo procesar el archivo comprimido"), std::string::npos) << texts[1];
+    EXPECT_EQ(texts[2], param_import::kMsgNoFile);
+    EXPECT_EQ(param_test::Snapshot(db()), before);
+}
+
+TEST_F(WParametros, GivenArchiveIsImportedWithoutShowingThePanel) {
+    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
+    std::string archive = kSampleZip;
+    panel().VNObjDsp(archive);
+    EXPECT_EQ(archive, kSampleZip);
+    EXPECT_EQ(std::find(host.opened.begin(), host.opened.end(), "WPARAMETROS"), host.opened.end());
+    EXPECT_EQ(host.MessageTexts(), (Strings{param_import::kMsgStarting, param_import::kMsgDone}));
+    EXPECT_EQ(Rows(db(), "SELECT ParametrosParmFecha FROM PARAMETROS"), Strings{"02/01/2026"});
+}
+
+TEST_F(WParametros, GivenArchiveThatCannotBeUnpackedOpensThePanel) {
+    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
+    std::string before = param_test::Snapshot(db());
+    std::string archive = dir.file("falta.zip");
+    bool shown = false;
+    Open([&](Screen& s) {
+        shown = true;
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "");
+        s.UserClick(WPARAMETROS::kClose);
+    }, archive);
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("No se pudo procesar el archivo comprimido"), std::string::npos);
+    EXPECT_EQ(param_test::Snapshot(db()), before);
+}
+
+TEST_F(WParametros, OpensByNameFromTheMenus) {
+    RegisterParameterScreens();
+    ASSERT_TRUE(IsScreenRegistered("WPARAMETROS"));
+    bool shown = false;
+    host.OnScreen("WPARAMETROS", [&](Screen&) { shown = true; });
+    std::vector<Value> args{Value(std::string())};
+    OpenScreen("WPARAMETROS", args);
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace
+}  // namespace kodavi
