@@ -1,11 +1,15 @@
 #include "app/screen_registrations.h"
 
+#include "agents/agents_screens.h"
+#include "parameters/wparametros.h"
 #include "runtime/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterProgramScreens() {
     RegisterRuntimeScreens();
+    RegisterAgentsScreens();
+    RegisterParameterScreens();
     // The registration functions of the other subsystems are called here as
     // they become available (login and main menu panel, parameter import,
     // agents, declarations, tax tables, persons and currencies, export).

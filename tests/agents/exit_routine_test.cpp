@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "agents/pportero_mod.h"
 #include "agents_fixture.h"
 #include "runtime/clock.h"
+#include "runtime/companions.h"
 
 using namespace kodavi::testing;
 
@@ -13,17 +16,17 @@ namespace {
 class RecordingStarter {
 public:
     RecordingStarter() {
-        previous_ = PPORTERO_MOD::SetProgramStarter(
+        previous_ = SetCompanionStarter(
             [this](const std::string& program, const std::vector<std::string>& args) {
                 started.emplace_back(program, args);
                 return true;
             });
     }
-    ~RecordingStarter() { PPORTERO_MOD::SetProgramStarter(previous_); }
+    ~RecordingStarter() { SetCompanionStarter(previous_); }
     std::vector<std::pair<std::string, std::vector<std::string>>> started;
 
 private:
-    PPORTERO_MOD::ProgramStarter previous_;
+    CompanionStarter previous_;
 };
 
 std::vector<Date> ExitDates(Database& db) {
@@ -50,19 +53,19 @@ TEST(ExitRoutineTest, StampsTodayInEveryRowAndStartsTheBackup) {
         EXPECT_EQ(ExitDates(fresh.db()), std::vector<Date>(rows, today));  // no time of day
         ASSERT_EQ(starter.started.size(), 2u);  // with no row too
         const auto& [program, args] = starter.started.front();
-        EXPECT_EQ(program, PPORTERO_MOD::BackupProgram());
+        EXPECT_EQ(program, CompanionPath(kBackupCompanion));
         EXPECT_TRUE(program.front() == '/') << program;
-        EXPECT_EQ(args, PPORTERO_MOD::BackupArguments(fresh.db()));
+        EXPECT_EQ(args, std::vector<std::string>{std::filesystem::absolute(fresh.path()).string()});
     }
 }
 
 TEST(ExitRoutineTest, AMissingBackupProgramIsNotReported) {
     FreshDatabase fresh;
     AddParametersRow(fresh.db(), 1, 0);
-    auto previous = PPORTERO_MOD::SetProgramStarter(
+    auto previous = SetCompanionStarter(
         [](const std::string&, const std::vector<std::string>&) { return false; });
     EXPECT_NO_THROW(PPORTERO_MOD::Execute(fresh.db()));
-    PPORTERO_MOD::SetProgramStarter(previous);
+    SetCompanionStarter(previous);
     EXPECT_FALSE(ExitDates(fresh.db()).front().isEmpty());
 }
 

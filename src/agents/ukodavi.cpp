@@ -1,0 +1,265 @@
+#include "agents/ukodavi.h"
+
+#include <vector>
+
+#include "agents/admin_credential.h"
+#include "agents/pactivaagente_mod.h"
+#include "agents/pparmclave_mod.h"
+#include "agents/program_lock.h"
+#include "agents/wmenuescribanos.h"
+#include "parameters/pversion_mod.h"
+#include "parameters/wparametros.h"
+#include "runtime/program_state.h"
+#include "runtime/screen_host.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vncrypts.h"
+#include "runtime/wmsg.h"
+
+namespace kodavi {
+
+namespace {
+
+constexpr const char* kUser = "edtVNVAgentessellosusr";
+constexpr const char* kPassword = "edtVNVAgentessellosclave";
+
+using VNCryptS::TrimBlanks;
+using VNCryptS::TrimTrailingBlanks;
+
+}  // namespace
+
+UKODAVI::UKODAVI() : Screen("UKODAVI", ScreenKind::Panel) {}
+
+const ViewDef& UKODAVI::View() const {
+    static const ViewDef view = [] {
+        ViewDef v;
+        v.caption = "Kodavi";
+        v.width = 5370;
+        v.height = 2625;
+        v.border = BorderStyle::None;
+        v.controlBox = false;
+        v.background = "imagenes\\Maestros.jpg";
+        v.controls = {
+            {.name = "Rect10", .kind = ControlKind::Frame, .left = 0, .top = 0, .width = 5370,
+             .height = 2625, .transparent = true},
+            {.name = "lblUsuario", .kind = ControlKind::Label, .caption = "Usuario", .left = 600,
+             .top = 690, .width = 1200, .height = 255, .transparent = true, .bold = true,
+             .foreColor = Rgb(255, 255, 255)},
+            {.name = kUser, .kind = ControlKind::TextBox, .left = 1860, .top = 630, .width = 2700,
+             .height = 315, .tabIndex = 0, .maxLength = 15, .multiline = true,
+             .font = "Courier New", .fontSize = 9},
+            {.name = "lblClave", .kind = ControlKind::Label, .caption = "Contraseña", .left = 600,
+             .top = 1140, .width = 1200, .height = 255, .transparent = true, .bold = true,
+             .foreColor = Rgb(255, 255, 255)},
+            {.name = kPassword, .kind = ControlKind::TextBox, .left = 1860, .top = 1080,
+             .width = 2700, .height = 315, .tabIndex = 1, .maxLength = 32,
+             .font = "Courier New", .fontSize = 9},
+            {.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Aceptar", .left = 1860,
+             .top = 1710, .width = 1245, .height = 375, .tabIndex = 2, .isDefault = true,
+             .image = "Imagenes\\btnAceptar.jpg", .tooltip = "Aceptar"},
+            {.name = "Btn_cancel", .kind = ControlKind::Button, .caption = "Cerrar", .left = 3315,
+             .top = 1710, .width = 1245, .height = 375, .tabIndex = 3, .isCancel = true,
+             .image = "Imagenes\\btnCerrar.jpg", .tooltip = "Cerrar"},
+            {.name = "Btn_nuevo", .kind = ControlKind::Button, .caption = "Nuevo", .left = 405,
+             .top = 1710, .width = 1245, .height = 375, .tabIndex = 4,
+             .image = "Imagenes\\btnNuevo.jpg", .visible = false},
+        };
+        return v;
+    }();
+    return view;
+}
+
+std::string UKODAVI::MissingUserMessage(const std::string& user) {
+    return "no existe existe el usuario, " + user + " intente de nuevo por favor";
+}
+
+std::string UKODAVI::WelcomeText() {
+    return std::string("¡¡B i e n v e n i d o!!") + '\n' +
+           "Se está ejecutando el sistema por primera vez" + '\n' +
+           "Se debe ingresar el escribano titular como primer usuario" + '\n' +
+           "También debe importar los parámetros actualizados";
+}
+
+int16_t UKODAVI::VNObjDsp() { return ShowWithoutWaiting(); }
+
+void UKODAVI::vn_Init_all() {
+    user_.clear();
+    password_.clear();
+    version_.clear();
+    paramDate_.clear();
+}
+
+void UKODAVI::Start() {
+    // The login window and the main menu panel keep the program alive: each
+    // counts itself among the open screens although nobody waits for it.
+    counted_ = true;
+    if (Shell().addObjectRef) Shell().addObjectRef(+1);
+    FirstActivationChecks();
+    if (CloseRequested) return;
+    Refresh();
+}
+
+void UKODAVI::OnUnload() {
+    if (counted_) {
+        counted_ = false;
+        if (Shell().addObjectRef) Shell().addObjectRef(-1);
+    }
+}
+
+void UKODAVI::FirstActivationChecks() {
+    if (!program_lock::Acquire(Program().DataFolder)) {
+        SetVisible(kUser, true);
+        SetVisible(kPassword, true);
+        MsgBox(kMsgSecondCopy, MsgButtons::Ok, MsgIcon::Information);
+        CloseRequested = true;
+        return;
+    }
+
+    Database& db = ProgramDatabase();
+    PVERSION_MOD::Execute(db, version_, paramDate_);
+    SetCaption(Caption() + " - Versión: " + version_);
+    SetVisible("Btn_nuevo", false);
+
+    ImportLeftArchive();
+
+    auto persons = db.OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
+    const bool firstRun = persons->Eof();
+    persons.reset();
+    if (firstRun) {
+        IsBusy = true;
+        std::string welcome = WelcomeText();
+        ScreenInstance<wMsg>().VNObjDsp(welcome);
+        std::vector<Value> args{Money()};  // the person registered; not used here
+        OpenScreen("WINSUSUARIO", args);
+        IsBusy = false;
+    }
+
+    SetMasked(kPassword, true);
+    ShowFields();
+}
+
+void UKODAVI::ImportLeftArchive() {
+    const std::string archive = Program().ProgramFolder + kArchiveName;
+    if (!vn_stdfu_mod::FileExists(archive)) return;
+    ProcessPendingEvents();
+    IsBusy = true;
+    std::string name = archive;
+    ScreenInstance<WPARAMETROS>().VNObjDsp(name);
+    IsBusy = false;
+    // A failed deletion is not reported: the archive is offered again at the
+    // next start.
+    vn_stdfu_mod::DeleteFile(archive);
+}
+
+void UKODAVI::ShowFields() {
+    SetText(kUser, TrimTrailingBlanks(user_));
+    SetText(kPassword, TrimTrailingBlanks(password_));
+}
+
+void UKODAVI::Refresh() { ShowFields(); }
+
+void UKODAVI::OnLostFocus(const std::string& control) {
+    if (control == kUser) {
+        user_ = Text(kUser);
+        SetText(kUser, TrimTrailingBlanks(user_));
+    } else if (control == kPassword) {
+        password_ = Text(kPassword);
+        SetText(kPassword, TrimTrailingBlanks(password_));
+    }
+}
+
+void UKODAVI::OnActivate() { CloseIfRequested(); }
+
+void UKODAVI::VNMoveMnu(int index) {
+    if (index == 4) {
+        RunHandler([this] { Refresh(); });
+        return;
+    }
+    Screen::VNMoveMnu(index);
+}
+
+void UKODAVI::Vn_Enter_exec() { CheckCredentials(); }
+
+void UKODAVI::Tell(const std::string& text) {
+    MsgBox(text, MsgButtons::Ok, MsgIcon::Information);
+    password_.clear();
+    SetText(kPassword, "");
+}
+
+void UKODAVI::OpenPanel(Money agentId) {
+    IsBusy = true;
+    ScreenInstance<WMENUESCRIBANOS>().VNObjDsp(agentId);
+    IsBusy = false;
+}
+
+void UKODAVI::CheckCredentials() {
+    user_ = Text(kUser);
+    password_ = Text(kPassword);
+
+    if (TrimTrailingBlanks(user_).empty() && TrimTrailingBlanks(password_).empty()) {
+        Tell(kMsgEmpty);
+        user_.clear();
+        SetText(kUser, "");
+        SetFocusTo({kUser});
+        return;
+    }
+
+    Database& db = ProgramDatabase();
+    if (admin_credential::Matches(user_, password_)) {
+        // The stored active agent stays as the last agent login left it.
+        PPARMCLAVE_MOD::Execute(db);
+        OpenPanel(Money());
+        CloseRequested = true;
+        return;
+    }
+
+    struct Candidate {
+        Money id;
+        std::string hash, key;
+    };
+    std::vector<Candidate> candidates;
+    {
+        const std::string wanted = TrimBlanks(user_);
+        auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
+        for (; !agents->Eof(); agents->MoveNext()) {
+            if (TrimBlanks(agents->Get("AgentesSellosUsr").toText()) != wanted) continue;
+            candidates.push_back({agents->Get("AgentessellosId").toMoney(),
+                                  agents->Get("AgentesSellosClave").toText(),
+                                  agents->Get("AgentesSellosKey").toText()});
+        }
+        db.Idle();
+    }
+
+    // Every agent of that user name is tried with what was typed, although
+    // each refusal clears the password box.
+    const std::string typed = password_;
+    for (const Candidate& agent : candidates) {
+        // An agent without a stored password cannot log in at all: an empty
+        // password is no password.
+        if (!TrimBlanks(agent.hash).empty() && VNCryptS::Verify(typed, agent.key, agent.hash)) {
+            Money id = agent.id;
+            PACTIVAAGENTE_MOD::Execute(db, id);
+            OpenPanel(agent.id);
+            CloseRequested = true;
+            return;
+        }
+        SetVisible(kUser, true);
+        SetVisible(kPassword, true);
+        Tell(kMsgWrongPassword);
+        SetFocusTo({kPassword});
+    }
+
+    if (!candidates.empty()) {
+        SetVisible(kUser, true);
+        SetVisible(kPassword, true);
+        return;
+    }
+    Tell(MissingUserMessage(user_));
+    user_.clear();
+    SetText(kUser, "");
+    SetFocusTo({kUser});
+    SetVisible(kUser, true);
+    SetVisible(kPassword, true);
+}
+
+}  // namespace kodavi

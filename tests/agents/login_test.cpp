@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "agents/admin_credential.h"
+#include "parameters/param_import.h"
+#include "screens_fixture.h"
+
+using namespace kodavi::testing;
+
+namespace kodavi {
+namespace {
+
+constexpr const char* kUser = "edtVNVAgentessellosusr";
+constexpr const char* kPassword = "edtVNVAgentessellosclave";
+
+class LoginTest : public ScreensFixture {
+protected:
+    // Types the credentials and presses the accept button.
+    void TryLogin(const std::string& user, const std::string& password) {
+        Login().UserType(kUser, user);
+        Login().UserType(kPassword, password);
+        Login().UserClick("Btn_enter");
+    }
+};
+
+TEST_F(LoginTest, FirstRunWelcomesAndOpensTheHolderRegistration) {
+    AddParametersRow(db(), 1, 0);
+    std::string welcome;
+    host.OnScreen("wMsg", [&](Screen& s) {
+        welcome = s.Text("Lbl_mensaje");
+        s.UserClick("Btn_enter");
+    });
+
+    Login().VNObjDsp();
+
+    EXPECT_EQ(welcome,
+              "¡¡B i e n v e n i d o!!\n"
+              "Se está ejecutando el sistema por primera vez\n"
+              "Se debe ingresar el escribano titular como primer usuario\n"
+              "También debe importar los parámetros actualizados");
+    // The welcome, then the registration (a placeholder until it exists),
+    // then the login window itself.
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINSUSUARIO", "UKODAVI"}));
+    EXPECT_TRUE(Login().IsRunning);
+    EXPECT_FALSE(Login().IsBusy);
+    EXPECT_EQ(Login().Caption(), "Kodavi - Versión: 1.5.5");
+    EXPECT_FALSE(Login().Visible("Btn_nuevo"));
+    EXPECT_TRUE(Login().State(kPassword).masked);
+    EXPECT_EQ(Login().FocusedControl(), kUser);
+    EXPECT_EQ(objectCount, 1);
+}
+
+TEST_F(LoginTest, NoWelcomeOnceAPersonExists) {
+    AddPerson(db(), "Alguien");
+    Login().VNObjDsp();
+    EXPECT_EQ(host.opened, std::vector<std::string>{"UKODAVI"});
+    EXPECT_TRUE(host.messages.empty());
+}
+
+// Parametros.zip left in the program folder is imported through the import
+// panel before anything else and then deleted.
+TEST_F(LoginTest, ImportsAnArchiveLeftInTheProgramFolderAndDeletesIt) {
+    const std::string archive = dir.file(UKODAVI::kArchiveName);
+    std::filesystem::copy_file(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip", archive);
+    AddParametersRow(db(), 1, 0);
+    size_t messagesBeforeWelcome = 0;
+    host.OnScreen("wMsg", [&](Screen& s) {
+        messagesBeforeWelcome = host.messages.size();
+        s.UserClick("Btn_enter");
+    });
+
+    Login().VNObjDsp();
+
+    // The import ran first (its own messages), then the first-run welcome.
+    const auto texts = host.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), param_import::kMsgDone);
+    EXPECT_EQ(messagesBeforeWelcome, texts.size());
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINSUSUARIO", "UKODAVI"}));
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    auto params = db().OpenTable("PARAMETROS");
+    EXPECT_EQ(params->Get("ParametrosParmFecha").toDate(), *Date::fromYMD(2026, 1, 2));
+    EXPECT_GT(db().OpenTable("ALICUOTASSELLOS")->RecordCount(), 0);
+    EXPECT_EQ(Login().Caption(), "Kodavi - Versión: 1.5.5");
+    EXPECT_TRUE(Login().IsRunning);
+}
+
+TEST_F(LoginTest, AnArchiveOlderThanTheInstalledParametersIsRefusedAndDeleted) {
+    const std::string archive = dir.file(UKODAVI::kArchiveName);
+    std::filesystem::copy_file(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip", archive);
+    AddPerson(db(), "Alguien");
+    AddParametersRow(db(), 1, 0);
+    db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {*Date::fromYMD(2027, 6, 1)});
+
+    Login().VNObjDsp();
+
+    const auto texts = host.MessageTexts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().rfind(param_import::kMsgOlderDate, 0), 0u) << texts.back();
+    EXPECT_EQ(db().OpenTable("ALICUOTASSELLOS")->RecordCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_TRUE(Login().IsRunning);
+}
+
+TEST_F(LoginTest, ASecondRunningCopyIsRefused) {
+    AddPerson(db(), "Alguien");
+    // Another copy holds the data folder's lock.
+    const std::string lockPath = dir.file(program_lock::kLockFileName);
+    int other = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0644);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+    Login().VNObjDsp();
+
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, UKODAVI::kMsgSecondCopy);
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+    EXPECT_FALSE(Shown("UKODAVI"));
+    EXPECT_FALSE(Login().Loaded());
+    EXPECT_EQ(objectCount, 0);  // the program ends
+
+    // Once that copy has ended, the login window opens.
+    ::close(other);
+    host.messages.clear();
+    Login().VNObjDsp();
+    EXPECT_TRUE(Shown("UKODAVI"));
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(LoginTest, CredentialsMessagesAndFocus) {
+    AddAgentWithPassword("Ana", "ana", "secreta");
+    AddAgent(db(), 900, "");                        // a foreign agent: no user, no password
+    AddAgent(db(), 901, "vacio", "", 0, 0, 0, "");  // a user without a password
+    AddAgentWithPassword("Gemelo Uno", "gemelo", "uno");
+    AddAgentWithPassword("Gemelo Dos", "gemelo", "dos");
+    const std::string flagsBefore = Flags(db());
+
+    struct Case {
+        std::string user, password;
+        std::vector<std::string> messages;
+        std::string focus;
+        std::string userAfter;
+    };
+    const std::string wrong = UKODAVI::kMsgWrongPassword;
+    const std::vector<Case> cases = {
+        {"", "", {UKODAVI::kMsgEmpty}, kUser, ""},
+        {"   ", "  ", {UKODAVI::kMsgEmpty}, kUser, ""},
+        {"ana", "mala", {wrong}, kPassword, "ana"},
+        {"ana", " secreta", {wrong}, kPassword, "ana"},  // leading blanks count
+        {"pepe", "x", {UKODAVI::MissingUserMessage("pepe")}, kUser, ""},
+        {"", "x", {wrong}, kPassword, ""},  // the foreign agent has no user name
+        {"ORV", "mala", {UKODAVI::MissingUserMessage("ORV")}, kUser, ""},
+        {" ORV", "ORV", {UKODAVI::MissingUserMessage(" ORV")}, kUser, ""},
+        {"orv", "ORV", {UKODAVI::MissingUserMessage("orv")}, kUser, ""},
+        {"vacio", "", {wrong}, kPassword, "vacio"},  // an empty password is no password
+        {"gemelo", "nada", {wrong, wrong}, kPassword, "gemelo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("'" + c.user + "' / '" + c.password + "'");
+        host.messages.clear();
+        Login().VNObjDsp();
+        TryLogin(c.user, c.password);
+
+        EXPECT_EQ(host.MessageTexts(), c.messages);
+        for (const auto& m : host.messages) {
+            EXPECT_EQ(m.icon, MsgIcon::Information);
+            EXPECT_EQ(m.buttons, MsgButtons::Ok);
+            EXPECT_EQ(m.title, "Kodavi");
+        }
+        EXPECT_EQ(Login().FocusedControl(), c.focus);
+        EXPECT_EQ(Login().Text(kUser), c.userAfter);
+        EXPECT_EQ(Login().Text(kPassword), "");
+        EXPECT_TRUE(Login().IsRunning);
+        EXPECT_FALSE(Panel().Loaded());
+        Login().CloseForMainWindow();
+    }
+    EXPECT_EQ(Flags(db()), flagsBefore);  // nobody became active
+}
+
+TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
+    const int64_t ana = AddAgentWithPassword("Ana", "ana", "secreta");
+    const int64_t beto = AddAgentWithPassword("Beto", "beto", "otra");
+    AddParametersRow(db(), 1, beto);
+    Money b = Money::fromInt(beto);
+    PACTIVAAGENTE_MOD::Execute(db(), b);
+
+    Login().VNObjDsp();
+    // Blanks around the user name and after the password do not count.
+    TryLogin("  ana ", "secreta   ");
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(Flags(db()), std::to_string(ana) + ":S " + std::to_string(beto) + ":N");
+    EXPECT_EQ(ParametersAgents(db()), std::vector<int64_t>{ana});
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
+    EXPECT_FALSE(Login().Loaded());  // closed once the panel is shown
+    EXPECT_EQ(objectCount, 1);       // the panel alone keeps the program alive
+}
+
+TEST_F(LoginTest, TheFirstAgentWhosePasswordMatchesLogsIn) {
+    AddAgentWithPassword("Gemelo Uno", "gemelo", "uno");
+    const int64_t second = AddAgentWithPassword("Gemelo Dos", "gemelo", "dos");
+    Login().VNObjDsp();
+    TryLogin("gemelo", "dos");
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{UKODAVI::kMsgWrongPassword});
+    EXPECT_EQ(Panel().AgentId(), Money::fromInt(second));
+}
+
+TEST_F(LoginTest, TheAdministratorOpensThePanelAndLeavesTheActiveAgent) {
+    const int64_t ana = AddAgentWithPassword("Ana Activa", "ana", "secreta");
+    AddParametersRow(db(), 1, 0);
+    Money a = Money::fromInt(ana);
+    PACTIVAAGENTE_MOD::Execute(db(), a);
+    const std::string flags = Flags(db());
+
+    Login().VNObjDsp();
+    TryLogin("ORV", "ORV");
+
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_FALSE(Login().Loaded());
+    EXPECT_EQ(Flags(db()), flags);
+    EXPECT_EQ(ParametersAgents(db()), std::vector<int64_t>{ana});
+    // The stored administrator password is the hash, never the password.
+    auto rs = db().OpenTable("PARAMETROS");
+    EXPECT_EQ(rs->Get("ParametrosPwdAdmin").toText(), admin_credential::kDefaultHash);
+    // The panel opened with 0 follows the stored active agent.
+    EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
+    EXPECT_NE(Panel().StatusLine().find("Usuario Actual: Ana Activa -"), std::string::npos);
+}
+
+TEST_F(LoginTest, TheAdministratorOnAnEmptyParametersRecord) {
+    AddPerson(db(), "Alguien");
+    Login().VNObjDsp();
+    TryLogin("ORV", "ORV  ");
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(Panel().AgentId(), Money());
+    EXPECT_EQ(Panel().StatusLine().rfind(" Usuario Actual:  - Fecha Actual: ", 0), 0u);
+    auto rs = db().OpenTable("PARAMETROS");
+    ASSERT_FALSE(rs->Eof());
+    EXPECT_EQ(rs->Get("ParametrosId").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace kodavi

@@ -1,0 +1,100 @@
+// The login window and the main menu panel in real windows, off screen: a
+// new installation's first login as administrator.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include "agents/program_lock.h"
+#include "agents/ukodavi.h"
+#include "agents/wmenuescribanos.h"
+#include "runtime/companions.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/settings.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
+    testing::TempDir dir;
+    ProgramState& p = Program();
+    p.ProgramFolder = dir.path().string() + "/";
+    p.DataFolder = p.ProgramFolder;
+    p.database = Database::Open(dir.file("VN_DATA.MDB"));
+    const std::string previousSettings = SettingsFile();
+    SetSettingsFile(dir.file("kodavi.INI"));
+    program_lock::Release();
+    std::vector<std::string> started;
+    auto previousStarter = SetCompanionStarter(
+        [&](const std::string& program, const std::vector<std::string>&) {
+            started.push_back(program);
+            return true;
+        });
+    {
+        // A person exists: no first-run welcome.
+        auto rs = p.database->OpenTable("CONTRIBUYENTESSELLOS");
+        rs->AddNew();
+        rs->Set("ContribuyentesSellosNombreRs", "Alguien");
+        rs->Update();
+    }
+
+    QMdiArea area;
+    area.resize(1280, 900);
+    area.show();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+    QTimer safety;
+    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+    safety.setSingleShot(true);
+    safety.start(10000);
+
+    UKODAVI& login = ScreenInstance<UKODAVI>();
+    WMENUESCRIBANOS& panel = ScreenInstance<WMENUESCRIBANOS>();
+    login.VNObjDsp();
+
+    ScreenForm* form = host.FormOf(login);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(host.WindowOf(login)->isVisible());
+    auto* user = qobject_cast<QLineEdit*>(form->Widget("edtVNVAgentessellosusr"));
+    auto* password = qobject_cast<QLineEdit*>(form->Widget("edtVNVAgentessellosclave"));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(password->maxLength(), 32);
+    (void)user;
+
+    login.UserType("edtVNVAgentessellosusr", "ORV");
+    login.UserType("edtVNVAgentessellosclave", "ORV");
+    auto* accept = qobject_cast<QPushButton*>(form->Widget("Btn_enter"));
+    ASSERT_NE(accept, nullptr);
+    accept->click();
+
+    ASSERT_TRUE(panel.IsRunning);
+    EXPECT_FALSE(login.Loaded());
+    ScreenForm* panelForm = host.FormOf(panel);
+    ASSERT_NE(panelForm, nullptr);
+    auto* status = qobject_cast<QLabel*>(panelForm->Widget("Lbl_usuario"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text().toStdString(), panel.StatusLine());
+    EXPECT_TRUE(panel.TimerEnabled());
+
+    auto* leave = qobject_cast<QPushButton*>(panelForm->Widget("Btn_salir"));
+    ASSERT_NE(leave, nullptr);
+    leave->click();
+    EXPECT_FALSE(panel.Loaded());
+    EXPECT_EQ(started, std::vector<std::string>{CompanionPath(kBackupCompanion)});
+
+    SetCompanionStarter(previousStarter);
+    SetSettingsFile(previousSettings);
+    program_lock::Release();
+    p.database.reset();
+}
+
+}  // namespace
+}  // namespace kodavi
