@@ -217,6 +217,16 @@ void Screen::SetItems(const std::string& name, std::vector<std::string> items) {
     Notify(name);
 }
 
+void Screen::SetListIndex(const std::string& name, int index) {
+    auto& c = Ctl(name);
+    if (index < 0 || index >= static_cast<int>(c.items.size())) index = -1;
+    std::string text = index >= 0 ? c.items[static_cast<size_t>(index)] : std::string();
+    if (c.listIndex == index && c.text == text) return;
+    c.listIndex = index;
+    c.text = std::move(text);
+    Notify(name);
+}
+
 void Screen::SetCaption(const std::string& caption) {
     if (caption_ == caption) return;
     caption_ = caption;
@@ -395,6 +405,7 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
             std::string first = FirstInTabOrder(false, 0);
             if (!first.empty()) MoveFocus(first);
         }
+        if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
         CloseIfRequested();
     }
 

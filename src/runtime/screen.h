@@ -214,6 +214,9 @@ public:
     void SetMasked(const std::string& name, bool masked);
     void SetForeColor(const std::string& name, uint32_t color);
     void SetItems(const std::string& name, std::vector<std::string> items);
+    // Selects the entry at a position of a combo or list box (-1: none); the
+    // control's text becomes the entry's.
+    void SetListIndex(const std::string& name, int index);
     // Window caption (starts as the view's caption at every load).
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
@@ -309,6 +312,9 @@ protected:
     virtual void OnMouseDown(const std::string& /*control*/, int /*button*/) {}
     virtual void OnChange(const std::string& /*control*/) {}
     virtual void OnActivate() {}
+    // Runs once the call-and-wait has shown the window and placed the
+    // focus, before the wait (a screen that must act in view of the user).
+    virtual void OnShown() {}
     // Reads a typed value back into the control's text on leaving it. For a
     // text box of a numeric input type with its digits set, the base reads
     // the text through the bounded reader of its type (VN_AXFUN: clamped
