@@ -114,9 +114,7 @@ Screen* QtScreenHost::ScreenOf(QMdiSubWindow* window) const {
 }
 
 QWidget* QtScreenHost::DialogParent() const {
-    if (active_) {
-        if (auto* w = WindowOf(*active_)) return w;
-    }
+    // The main window, never a child window that may be disabled meanwhile.
     return area_ ? area_->window() : nullptr;
 }
 
