@@ -1,0 +1,239 @@
+#pragma once
+// Screens with grids: the common base of every screen that shows subfiles,
+// the list base with its refresh routine, and the two families built on it,
+// work-with lists and selection prompts. A concrete list says which columns
+// it shows, which table the rows come from and what its buttons open or
+// return; everything else (loading by pages, sorting by a header click, the
+// refresh that keeps the position, F5, the busy state while a called screen
+// is open) is here.
+//
+// A work-with list:
+//
+//   class WESTCIVILES : public WorkListScreen {
+//   public:
+//       WESTCIVILES() : WorkListScreen("WESTCIVILES", "grdVN", {
+//           {.field = "EstCod", .type = FieldType::Int16, .caption = "Código",
+//            .picture = "###0;-##0"},
+//           {.field = "EstDesc", .type = FieldType::Text, .size = 15,
+//            .caption = "Descripción"}}) {}
+//       const ViewDef& View() const override;   // WorkListView(...) plus its own
+//       int16_t VNObjDsp() { return Envelope(); }
+//   protected:
+//       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
+//       void OpenEntry(Value& key, std::string& mode) override {
+//           int16_t k = static_cast<int16_t>(key.toInt());
+//           ScreenInstance<TESTCIVIL>().VNObjDsp(k, mode);
+//           key = k;
+//       }
+//   };
+//
+// A selection prompt returns the chosen row through TakeRow; its filter
+// fields are listed in the constructor.
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/dao.h"
+#include "runtime/screen.h"
+#include "runtime/subfile.h"
+
+namespace kodavi {
+
+// A screen whose Grid controls show subfiles.
+class SubfileScreen : public Screen {
+public:
+    // The subfile behind a grid control, or nullptr.
+    SubfileGrid* GridFor(const std::string& control) const;
+
+    // --- What the user does in a grid (the Qt grid view and test scripts) -----
+    // Moves the current cell (row -1: none); no handler runs.
+    void UserGridSelect(const std::string& grid, int row, int column = -1);
+    // The view scrolled: `topRow` is the row now shown at the top.
+    void UserGridScroll(const std::string& grid, int topRow);
+    // A click on a cell: the cell becomes current, then the screen's cell
+    // handler runs (inside the handler guard).
+    void UserGridClick(const std::string& grid, int row, int column);
+    // A click on a column header: sorts the grid by that column (first
+    // click ascending, each further click on it reverses the order).
+    void UserHeaderClick(const std::string& grid, int column);
+
+protected:
+    SubfileScreen(std::string name, ScreenKind kind);
+    // Makes `grid` the subfile of a Grid control of the view.
+    void AddGrid(const std::string& control, SubfileGrid& grid);
+    virtual void OnGridClick(const std::string& /*grid*/, int /*row*/, int /*column*/) {}
+    // Reads the current row of a grid into the screen's row variables
+    // before a sort or a button's work.
+    virtual void ReadCurrentRow(const std::string& /*grid*/) {}
+
+private:
+    std::vector<std::pair<std::string, SubfileGrid*>> grids_;
+};
+
+// A screen built around one grid over one table, with the refresh routine.
+class GridListScreen : public SubfileScreen {
+public:
+    SubfileGrid& Grid() { return grid_; }
+    const SubfileGrid& Grid() const { return grid_; }
+    const std::string& GridControl() const { return gridControl_; }
+
+    // Asks the next refresh to reload (keepPosition: the current row's line
+    // and height survive the reload).
+    void RequestRefresh(bool keepPosition = false);
+    bool RefreshRequested() const { return refreshRequested_; }
+    // The refresh routine: reads the filters, and when a refresh was
+    // requested reloads the grid; the screen is busy (cannot be closed)
+    // meanwhile. A refresh inside a refresh does nothing.
+    void RefreshList();
+    // The values of the grid's current row; empty when it has none.
+    std::vector<Value> CurrentRowValues() const;
+
+    // Standard command 4 refreshes the list; 7 confirms.
+    void VNMoveMnu(int index) override;
+
+protected:
+    GridListScreen(std::string name, ScreenKind kind, std::string gridControl,
+                   std::vector<GridColumn> columns, bool onePass = false);
+
+    // --- What a concrete list fills in ------------------------------------------
+    // The database the rows come from (the program's database).
+    virtual Database& Data();
+    // The table, its index (empty: the primary) and one field per column.
+    struct BaseTable {
+        std::string table;
+        std::string index;
+        std::vector<std::string> fields;
+    };
+    virtual BaseTable Base() const { return {}; }
+    // The row source; by default the table of Base() in index order, from
+    // StartKey() on, keeping the rows Condition() accepts.
+    virtual std::unique_ptr<GridRowSource> OpenSource();
+    virtual std::optional<std::vector<Value>> StartKey() const { return std::nullopt; }
+    virtual bool Condition(const std::vector<Value>& /*row*/) const { return true; }
+    // The screen's own start steps (parameters, filters), run after the
+    // grid's work table exists and before the first load. Setting
+    // CloseRequested closes the screen before it is shown.
+    virtual void UP() {}
+    // Reads the filter fields at the start of every refresh.
+    virtual void ReadFilters() {}
+    // The Refresh event, run before every reload but the first.
+    virtual void SAV() {}
+    // Blank and show the row variables after a reload.
+    virtual void BLV() {}
+    virtual void DSV() {}
+
+    // --- The envelope's steps (derived screens call these when overriding) ----
+    // Start creates the work table, runs UP, opens the source and loads the
+    // first page; concrete screens put their start steps in UP instead.
+    void Start() override;
+    void OnUnload() override;
+    // F5 requests a refresh and runs it.
+    bool OnKeyDown(int keyCode, int shift) override;
+    // The grid's focus event: the refresh routine, then a current cell.
+    void OnGotFocus(const std::string& control) override;
+
+private:
+    std::string gridControl_;
+    SubfileGrid grid_;
+    std::unique_ptr<GridRowSource> source_;
+    bool refreshRequested_ = false;
+    bool keepPosition_ = false;
+    bool firstLoad_ = true;
+    bool refreshing_ = false;
+};
+
+// Work-with lists: a grid over one table with the buttons Btn_mas (add),
+// Btn_menos (delete) and Btn_edit (change) and the matching menu entries
+// "Agregar", "Borrar", "Editar"; a click in the first column displays the
+// row. Each opens the list's record-entry screen and waits for it, then
+// reloads the list keeping the position. Enter, a double click on the grid
+// and F5 refresh the list.
+class WorkListScreen : public GridListScreen {
+public:
+    std::vector<std::string> OwnMenuEntries() const override;
+    void VNDspMnu(const std::string& id) override;
+    void Vn_Enter_exec() override;
+
+    // The add, delete, change and display events (buttons, menu entries and
+    // the first column). Delete, change and display need a current row.
+    void AddEvent();
+    void DeleteEvent();
+    void EditEvent();
+    void DisplayEvent();
+
+protected:
+    WorkListScreen(std::string name, std::string gridControl, std::vector<GridColumn> columns,
+                   bool onePass = false);
+    // Opens the record-entry screen with a key and a mode ("INS", "DLT",
+    // "UPD", "DSP") and returns once it has closed.
+    virtual void OpenEntry(Value& key, std::string& mode) = 0;
+    // The key of a row: its first column unless the screen says otherwise.
+    virtual Value RowKey(const std::vector<Value>& row) const;
+    // The key an addition starts from.
+    virtual Value NewKey() const { return Value(0); }
+
+    bool OnClick(const std::string& control) override;
+    void OnDoubleClick(const std::string& control) override;
+    void OnGridClick(const std::string& grid, int row, int column) override;
+
+private:
+    void CallEntry(Value key, const std::string& mode);
+};
+
+// The standard controls of a work-with list around its grid: the grid
+// itself (first in tab order), the three buttons with their tooltips and
+// pictures above its right edge, and the two hint labels below it.
+void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left, int top,
+                         int width, int height);
+
+// A filter field of a selection prompt.
+struct PromptFilter {
+    std::string control;          // the text box
+    bool isKey = false;           // key filter: the load starts at the first key at or above it
+    int column = 0;               // the grid column it applies to (a key filter reads the
+                                  // typed value as that column's type)
+    bool everyKeystroke = false;  // refresh at every keystroke, not only on leaving the field
+};
+
+// Selection prompts: a grid over one table with filter fields above it. A
+// key filter positions the load at the first key at or above the typed
+// value; a text filter keeps the rows whose column contains the typed text,
+// ignoring case, with "%" for any text and "_" for one character. Enter, a
+// double click on the grid and Btn_enter return the current row through
+// TakeRow and close; without a current row nothing is returned, as with
+// Btn_cancel.
+class PromptScreen : public GridListScreen {
+public:
+    void Vn_Enter_exec() override;
+    // A filter's value as stored (text filters in capitals).
+    std::string FilterValue(const std::string& control) const;
+
+protected:
+    PromptScreen(std::string name, std::string gridControl, std::vector<GridColumn> columns,
+                 std::vector<PromptFilter> filters, bool onePass = false);
+    // The chosen row: set the screen's result parameters from it.
+    virtual void TakeRow(const std::vector<Value>& row) = 0;
+    // Returns the current row through TakeRow (when there is one) and closes.
+    void Choose();
+
+    void Start() override;
+    std::optional<std::vector<Value>> StartKey() const override;
+    bool Condition(const std::vector<Value>& row) const override;
+    void ReadFilters() override;
+    void OnLostFocus(const std::string& control) override;
+    void OnChange(const std::string& control) override;
+    bool OnClick(const std::string& control) override;
+    void OnDoubleClick(const std::string& control) override;
+
+private:
+    const PromptFilter* FilterOf(const std::string& control) const;
+    // Stores a filter field's text; true when it changed.
+    bool StoreFilter(const PromptFilter& filter);
+
+    std::vector<PromptFilter> filters_;
+    std::vector<std::string> values_;  // stored values, one per filter
+};
+
+}  // namespace kodavi

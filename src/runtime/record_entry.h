@@ -1,0 +1,193 @@
+#pragma once
+// The record-entry pattern: a screen that adds, changes, deletes or shows one
+// row of one table, opened with the row's key and a mode ("INS", "UPD",
+// "DLT", "DSP"), one record per opening. The base does everything the
+// screens share: the start routine, the field-by-field validation as the
+// focus moves (next_to_vld), the key's validation, the confirm with its
+// delete checks, the check against changes by others, the write and its
+// messages, and the status bar. A concrete screen gives its table, its
+// fields (field 1 is the key), the rules of its data fields and its delete
+// checks.
+//
+//   class TESTCIVIL : public RecordEntryScreen {
+//   public:
+//       TESTCIVIL() : RecordEntryScreen("TESTCIVIL", "ESTCIVIL",
+//           {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}) {}
+//       const ViewDef& View() const override;    // edtVNA1, edtVNA2, Btn_enter ...
+//       int16_t VNObjDsp(int16_t& key, std::string& mode) {
+//           Value k = key;
+//           int16_t r = EntryCall(k, mode);
+//           key = static_cast<int16_t>(k.toInt());
+//           return r;
+//       }
+//   protected:
+//       bool Rule(int field) override {
+//           if (field == 2 && Var(2).toText().empty()) {
+//               MsgBox("Ingrese la descripción", MsgButtons::Ok, MsgIcon::Information);
+//               return false;
+//           }
+//           return true;
+//       }
+//       std::vector<DeleteCheck> DeleteChecks() const override {
+//           return {{"PERSONAS", "IPERSONASESTCIVIL", "Contratantes"}};
+//       }
+//   };
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/dao.h"
+#include "runtime/screen.h"
+#include "runtime/value.h"
+
+namespace kodavi {
+
+class VNDCJET;
+
+// One field of the screen: the control that shows it and the table field it
+// edits. Text boxes, check boxes (1 or 0) and combo or list boxes are
+// supported; a combo with a lookup combo holds the chosen entry's key.
+struct EntryField {
+    std::string control;       // "edtVNA551", "cmbVNA313", "chkVNA478"
+    std::string column;        // the table's field
+    VNDCJET* combo = nullptr;  // coded combo or list box
+};
+
+// A table whose rows depend on the screen's row: a delete is refused while
+// it has a row with the key (its index leads with the key).
+struct DeleteCheck {
+    std::string table;
+    std::string index;
+    std::string label;  // shown between double quotes: "Contratantes"
+};
+
+class RecordEntryScreen : public Screen {
+public:
+    // --- State ----------------------------------------------------------------
+    const std::string& InitialMode() const { return initialMode_; }
+    int NextToValidate() const { return next_to_vld; }
+    int CurrentField() const { return curr_fld; }
+    int Level() const { return level_; }
+    bool Changed() const { return changed_; }
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    const std::string& Table() const { return table_; }
+    // A screen variable (1-based field number), as typed and read back.
+    const Value& Var(int field) const;
+    // Sets a screen variable and shows it.
+    void SetVar(int field, const Value& value);
+    // The row as last read from the table (the record buffer).
+    const Value& RecordValue(int field) const;
+
+    // --- The generated members --------------------------------------------------
+    // Confirm: validates every field still to validate and processes the row
+    // in the current mode. Does nothing in "DSP".
+    void Vn_Enter_exec() override;
+    // Processes the confirm in a mode: delete checks and the question for
+    // "DLT", the lock and change checks for every mode but "INS", the write.
+    bool PR(const std::string& In_mode);
+    // Writes the row in the current mode; a failure is shown through the
+    // error translation and the focus goes to the first data field.
+    bool WR();
+    // Validates the fields from next_to_vld up to the one before curr_fld;
+    // the first failing field stops the chain.
+    bool VL(int next_to_vld, int curr_fld);
+    // Validates one field.
+    bool VF(int ToValid);
+    // Enters a level: at level 1 the initial mode comes back; status panel 1
+    // shows the mode's name.
+    bool SL(int LvlNum);
+    // After the start: the next field to validate is the first; the key is
+    // locked when the database assigns it.
+    void SA();
+    // Shows the screen variables in the controls.
+    void DS();
+    // Prepares a delete: mode "DLT", the key locked, the row shown.
+    void DC();
+    // Deletes: mode "DLT" and the write.
+    bool DE();
+    // Blanks the variables of the data fields.
+    void BL();
+    // Copies the row as read into the comparison copies.
+    void ZM();
+    // Moves the cursor to the first row.
+    void UK();
+    // Requests the close after a confirm.
+    void PE();
+
+protected:
+    RecordEntryScreen(std::string name, std::string table, std::vector<EntryField> fields);
+    ~RecordEntryScreen() override;
+
+    // The call: copies the key and mode in, runs the envelope, and hands
+    // back the key (the typed one, or the one the database assigned) and
+    // the initial mode.
+    int16_t EntryCall(Value& key, std::string& mode);
+
+    // --- What a concrete screen fills in ------------------------------------------
+    // The database of the table (the program's database).
+    virtual Database& Data();
+    // The screen's own rule of a data field (2 and up), run after the field
+    // was stored and shown. Show the message and return false to refuse: the
+    // focus stays in the field.
+    virtual bool Rule(int /*field*/) { return true; }
+    virtual std::vector<DeleteCheck> DeleteChecks() const { return {}; }
+    // The screen's own start steps, run once the cursor is open and before
+    // the mode is processed (fill lookup combos here).
+    virtual void UP() {}
+    // The validation of one field: field 1 is the key (seek, messages,
+    // mode), the others are stored and checked by Rule.
+    virtual bool VA(int field);
+
+    // --- The envelope's steps (derived screens call these when overriding) ------
+    void vn_Init_all() override;
+    void Start() override;
+    void OnShown() override;
+    void OnUnload() override;
+    void OnGotFocus(const std::string& control) override;
+    void OnLostFocus(const std::string& control) override;
+    bool OnClick(const std::string& control) override;
+
+    // The field number of a control (1-based), 0 for other controls.
+    int FieldOf(const std::string& control) const;
+    // The controls of the data fields (2 and up), in order.
+    std::vector<std::string> DataControls() const;
+    Recordset* Cursor() { return cursor_.get(); }
+
+private:
+    // Reads the focused field's text into its variable (first step of every
+    // validation chain).
+    void ReadScreen();
+    void ReadField(int field);
+    void ShowField(int field);
+    Value FromControl(int field) const;
+    Value Normalized(int field, const Value& value) const;
+    // Seeks the key ("=") and reads the record buffer; false when not found.
+    bool SeekKey();
+    void ReadRecord();
+    bool SameAsCompare() const;
+    bool KeyIsAssigned() const;
+    void LockAll();
+    void Navigate(const std::string& button);
+    bool Confirm(const std::string& mode);
+
+    std::string table_;
+    std::vector<EntryField> fields_;
+    const TableDef* def_ = nullptr;
+    std::unique_ptr<Recordset> cursor_;
+
+    Value keyIn_;
+    std::string modeIn_;
+    std::string initialMode_;
+    std::vector<Value> vars_;     // screen variables
+    std::vector<Value> record_;   // the row as read
+    std::vector<Value> compare_;  // comparison copies
+    Value shownKey_;              // key of the row shown in the fields
+    bool rowShown_ = false;
+    int next_to_vld = 1;
+    int curr_fld = 0;
+    int level_ = 0;
+    bool changed_ = false;
+    bool validating_ = false;
+};
+
+}  // namespace kodavi

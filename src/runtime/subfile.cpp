@@ -1,0 +1,515 @@
+#include "runtime/subfile.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include "runtime/error_translation.h"
+#include "runtime/msgbox.h"
+#include "runtime/tempdb.h"
+#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vndtfun_mod.h"
+
+namespace kodavi {
+
+namespace {
+
+constexpr const char* kLineField = "VN SF LINE";
+
+std::string Quote(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+FieldType StoredType(FieldType t) { return t == FieldType::AutoNumber ? FieldType::Int32 : t; }
+
+// Cuts a UTF-8 text to at most n characters.
+std::string CutChars(const std::string& text, int n) {
+    if (n <= 0) return text;
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (count == n) return text.substr(0, i);
+            ++count;
+        }
+    }
+    return text;
+}
+
+// A statement of our own, finalized when it goes out of scope (the data
+// layer's cache keeps statements for the life of the connection, and work
+// tables come and go with every screen).
+class Stmt {
+public:
+    Stmt(Database& db, const std::string& sql) : db_(db) {
+        int rc = sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st_, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+            db.ThrowLastError(rc, sql);
+        }
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+    void Reset() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    // Runs to the end; throws on failure.
+    void Run() {
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+        }
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
+    }
+    bool Step() {
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
+        return false;
+    }
+
+private:
+    Database& db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+void Exec(Database& db, const std::string& sql) { Stmt(db, sql).Run(); }
+
+void Bind(sqlite3_stmt* st, int idx, const Value& v, const GridColumn& c) {
+    switch (StoredType(c.type)) {
+        case FieldType::Currency: sqlite3_bind_int64(st, idx, v.toMoney().raw()); return;
+        case FieldType::Double: sqlite3_bind_double(st, idx, v.toDouble()); return;
+        case FieldType::Date: sqlite3_bind_double(st, idx, v.toDate().serial()); return;
+        case FieldType::Text: {
+            std::string s = CutChars(v.toText(), c.size);
+            sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            return;
+        }
+        default: sqlite3_bind_int64(st, idx, v.toInt()); return;
+    }
+}
+
+Value Read(sqlite3_stmt* st, int col, const GridColumn& c) {
+    const bool null = sqlite3_column_type(st, col) == SQLITE_NULL;
+    switch (StoredType(c.type)) {
+        case FieldType::Currency:
+            return Value(Money::fromRaw(null ? 0 : sqlite3_column_int64(st, col)));
+        case FieldType::Double: return Value(null ? 0.0 : sqlite3_column_double(st, col));
+        case FieldType::Date:
+            return Value(null ? Date::empty() : Date::fromSerial(sqlite3_column_double(st, col)));
+        case FieldType::Text: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return Value(std::string(p ? p : "", p ? sqlite3_column_bytes(st, col) : 0));
+        }
+        default: return Value(static_cast<int64_t>(null ? 0 : sqlite3_column_int64(st, col)));
+    }
+}
+
+bool TableExists(Database& db, const std::string& name) {
+    if (db.HasTable(name)) return true;
+    Stmt st(db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+    sqlite3_bind_text(st.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    return st.Step();
+}
+
+}  // namespace
+
+GridColumn ColumnOf(const TableDef& table, const std::string& field, std::string caption,
+                    std::string picture, int width) {
+    GridColumn c;
+    c.field = field;
+    c.caption = std::move(caption);
+    c.picture = std::move(picture);
+    c.width = width;
+    if (const FieldDef* f = table.field(field)) {
+        c.field = f->name;
+        c.type = StoredType(f->type);
+        c.size = f->size;
+    }
+    return c;
+}
+
+// --- TableRowSource -------------------------------------------------------------
+
+TableRowSource::TableRowSource(Database& db, const std::string& table, const std::string& index,
+                               std::vector<std::string> fields)
+    : cursor_(db.OpenTable(table, index)), fields_(std::move(fields)) {}
+
+TableRowSource::~TableRowSource() = default;
+
+void TableRowSource::First() {
+    if (startKey) {
+        if (auto key = startKey()) {
+            cursor_->Seek(">=", *key);
+            return;
+        }
+    }
+    cursor_->MoveFirst();
+}
+
+bool TableRowSource::AtEnd() { return !cursor_->HasCurrent(); }
+
+void TableRowSource::Next() { cursor_->MoveNext(); }
+
+bool TableRowSource::Read(std::vector<Value>& row) {
+    if (reader) {
+        reader(*cursor_, row);
+    } else {
+        row.resize(fields_.size());
+        for (size_t i = 0; i < fields_.size(); ++i) row[i] = cursor_->Get(fields_[i]);
+    }
+    return !condition || condition(row);
+}
+
+// --- VNSUBOR ----------------------------------------------------------------------
+
+void VNSUBOR::SubControl(const std::vector<GridColumn>& columns) {
+    columns_ = columns;
+    indexCreated_.assign(columns.size(), false);
+    lastAscending_.assign(columns.size(), false);
+}
+
+bool VNSUBOR::IndexCreated(int column) const {
+    return column >= 0 && column < static_cast<int>(indexCreated_.size()) && indexCreated_[column];
+}
+
+bool VNSUBOR::LastSortAscending(int column) const {
+    return column >= 0 && column < static_cast<int>(lastAscending_.size()) &&
+           lastAscending_[column];
+}
+
+bool VNSUBOR::Reorder(int ColIndex, std::optional<int> Sord) {
+    if (ColIndex < 0 || ColIndex >= static_cast<int>(columns_.size())) return false;
+    if (Sord) lastAscending_[ColIndex] = *Sord == 1;
+    if (!SubBase || SubTName.empty()) return false;
+    Database& db = *SubBase;
+    const GridColumn& col = columns_[ColIndex];
+    {
+        Stmt any(db, "SELECT 1 FROM " + Quote(SubTName) + " LIMIT 1");
+        if (!any.Step()) return false;
+    }
+    if (col.type == FieldType::Text && col.size == 0) return false;  // a memo
+
+    // One index per column and opening, kept for the next clicks. Index
+    // names belong to the whole database, so they carry the table's name.
+    if (!indexCreated_[ColIndex]) {
+        Exec(db, "CREATE INDEX IF NOT EXISTS " + Quote(SubTName + " " + col.field) + " ON " +
+                     Quote(SubTName) + " (" + Quote(col.field) + ")");
+        indexCreated_[ColIndex] = true;
+    }
+    const bool ascending = !lastAscending_[ColIndex];
+    lastAscending_[ColIndex] = ascending;
+    const std::string dir = ascending ? " ASC" : " DESC";
+    // Rows with equal values keep their order among themselves (reversed
+    // when descending, as walking the index backwards gives them).
+    const std::string t = Quote(SubTName);
+    Transaction tx(db);
+    Exec(db, "UPDATE " + t + " SET " + Quote(kLineField) + " = r.n FROM (SELECT rowid AS id, " +
+                 "ROW_NUMBER() OVER (ORDER BY " + Quote(col.field) + dir + ", " +
+                 Quote(kLineField) + dir + ") - 1 AS n FROM " + t + ") AS r WHERE " + t +
+                 ".rowid = r.id");
+    tx.Commit();
+    return true;
+}
+
+// --- SubfileGrid --------------------------------------------------------------------
+
+struct SubfileGrid::Statements {
+    Stmt insert;
+    Stmt page;
+    Statements(Database& db, const std::string& insertSql, const std::string& pageSql)
+        : insert(db, insertSql), page(db, pageSql) {}
+};
+
+SubfileGrid::SubfileGrid(std::vector<GridColumn> columns, bool onePass)
+    : columns_(std::move(columns)), onePass_(onePass) {
+    for (auto& c : columns_) c.type = StoredType(c.type);
+    sorter_.SubControl(columns_);
+}
+
+SubfileGrid::~SubfileGrid() {
+    try {
+        Close();
+    } catch (...) {
+    }
+    for (auto* l : std::vector<Listener*>(listeners_)) l->GridGone();
+}
+
+bool SubfileGrid::Create() {
+    Close();
+    Database* db = nullptr;
+    try {
+        db = vn_stdfu_mod::TempDatabase(1);
+    } catch (const DaoError&) {
+        return false;  // the reason was shown
+    }
+    TableDef def;
+    def.fields.push_back({kLineField, FieldType::Int32, 0});
+    for (const auto& c : columns_) def.fields.push_back({c.field, c.type, c.size});
+    for (int tries = 1;; ++tries) {
+        def.name = vn_stdfu_mod::RandomName();
+        def.indexes = {{def.name + " VN KEY", {{kLineField, false}}, false, false}};
+        try {
+            if (TableExists(*db, def.name)) throw DaoError(3010, "La tabla ya existe.");
+            db->CreateTable(def);
+            break;
+        } catch (const DaoError& e) {
+            if (e.number() == 3010 && tries < 10) continue;
+            if (e.number() == 3010)
+                MsgBox("Serializer Error");
+            else
+                MsgBox(" Error creating SubFile " + std::to_string(e.number()));
+            return false;
+        }
+    }
+    std::string fields, marks;
+    for (size_t i = 0; i < columns_.size(); ++i) {
+        fields += ", " + Quote(columns_[i].field);
+        marks += ", ?" + std::to_string(i + 2);
+    }
+    const std::string t = Quote(def.name);
+    try {
+        stmts_ = std::make_unique<Statements>(
+            *db, "INSERT INTO " + t + " (" + Quote(kLineField) + fields + ") VALUES (?1" + marks + ")",
+            "SELECT " + Quote(kLineField) + fields + " FROM " + t + " WHERE " + Quote(kLineField) +
+                " >= ?1 AND " + Quote(kLineField) + " < ?2 ORDER BY " + Quote(kLineField));
+    } catch (const DaoError& e) {
+        try { db->DropTable(def.name); } catch (...) {}
+        MsgBox(" Error creating SubFile " + std::to_string(e.number()));
+        return false;
+    }
+    base_ = db;
+    table_ = def.name;
+    open_ = true;
+    lastLine_ = -1;
+    allLoaded_ = true;
+    currentRow_ = -1;
+    currentColumn_ = -1;
+    topRow_ = 0;
+    sorter_.SubBase = db;
+    sorter_.SubTName = table_;
+    sorter_.SubControl(columns_);
+    return true;
+}
+
+void SubfileGrid::Close() {
+    if (!open_) return;
+    open_ = false;
+    stmts_.reset();
+    try {
+        base_->DropTable(table_);
+    } catch (const DaoError&) {
+        // The temporary database goes away at the end of the program anyway.
+    }
+    sorter_.SubBase = nullptr;
+    sorter_.SubTName.clear();
+    sorter_.SubControl(columns_);
+    table_.clear();
+    base_ = nullptr;
+    lastLine_ = -1;
+    allLoaded_ = true;
+    currentRow_ = -1;
+    topRow_ = 0;
+    NotifyReset();
+}
+
+void SubfileGrid::Append(const std::vector<Value>& row) {
+    sqlite3_stmt* st = stmts_->insert.get();
+    stmts_->insert.Reset();
+    sqlite3_bind_int64(st, 1, lastLine_ + 1);
+    for (size_t i = 0; i < columns_.size(); ++i)
+        Bind(st, static_cast<int>(i + 2), i < row.size() ? row[i] : Value(), columns_[i]);
+    stmts_->insert.Run();
+    ++lastLine_;
+}
+
+void SubfileGrid::Load(int action, int uptoLine) {
+    if (!open_ || loading_) return;
+    const int before = lastLine_;
+    const bool full = action == kFullReload;
+    std::optional<DaoError> failure;
+    {
+        loading_ = true;
+        struct Done {
+            bool& flag;
+            ~Done() { flag = false; }
+        } done{loading_};
+        readLastLoad_ = 0;
+        try {
+            Transaction tx(*base_);
+            if (full) {
+                Exec(*base_, "DELETE FROM " + Quote(table_));
+                lastLine_ = -1;
+                allLoaded_ = !source_;
+                if (source_) {
+                    source_->First();
+                    if (source_->AtEnd()) allLoaded_ = true;
+                }
+            }
+            if (!allLoaded_ && source_) {
+                std::vector<Value> row;
+                while (!source_->AtEnd()) {
+                    if (!onePass_ && lastLine_ >= uptoLine + kPageSize &&
+                        (readLastLoad_ == 0 || readLastLoad_ > kPageSize))
+                        break;  // more rows remain
+                    row.clear();
+                    if (source_->Read(row)) Append(row);
+                    ++readLastLoad_;
+                    source_->Next();
+                }
+                if (source_->AtEnd()) allLoaded_ = true;
+            }
+            tx.Commit();
+        } catch (const DaoError& e) {
+            // Nothing of this load stays (the work table is rolled back with
+            // it); the grid shows what it had and stops asking for more.
+            lastLine_ = before;
+            allLoaded_ = true;
+            failure = e;
+        }
+    }
+    if (failure) VN_LOCFU_MOD::HandleError(*failure);
+    if (full)
+        NotifyReset();
+    else if (lastLine_ != before)
+        NotifyAdded();
+}
+
+void SubfileGrid::EnsureRows(int firstRow, int count) {
+    if (!open_ || allLoaded_ || loading_) return;
+    if (firstRow + count + kPageSize >= lastLine_) Load(kNextPage, lastLine_ + count);
+}
+
+std::vector<std::vector<Value>> SubfileGrid::ReadRows(int firstRow, int count) const {
+    std::vector<std::vector<Value>> rows;
+    if (!open_ || count <= 0) return rows;
+    Stmt& st = stmts_->page;
+    st.Reset();
+    sqlite3_bind_int64(st.get(), 1, firstRow);
+    sqlite3_bind_int64(st.get(), 2, static_cast<int64_t>(firstRow) + count);
+    while (st.Step()) {
+        std::vector<Value> row(columns_.size());
+        for (size_t i = 0; i < columns_.size(); ++i)
+            row[i] = Read(st.get(), static_cast<int>(i + 1), columns_[i]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Value> SubfileGrid::RowValues(int row) const {
+    if (row < 0 || row > lastLine_) return {};
+    auto rows = ReadRows(row, 1);
+    return rows.empty() ? std::vector<Value>{} : std::move(rows.front());
+}
+
+std::string SubfileGrid::CellText(int column, const Value& value) const {
+    if (column < 0 || column >= ColumnCount()) return {};
+    const GridColumn& c = columns_[column];
+    switch (c.type) {
+        case FieldType::Text: return value.toText();
+        case FieldType::Date:
+            return vndtfun_mod::FormatDate(value.toDate(), c.picture.empty() ? "dd/mm/yyyy" : c.picture);
+        case FieldType::Currency:
+            return c.picture.empty() ? value.toMoney().toString()
+                                     : vn_stdfu_mod::FormatNumber(value.toMoney(), c.picture);
+        case FieldType::Double:
+            return vn_stdfu_mod::FormatNumber(value.toDouble(),
+                                              c.picture.empty() ? "0.##########" : c.picture);
+        default:
+            return c.picture.empty()
+                       ? std::to_string(value.toInt())
+                       : vn_stdfu_mod::FormatNumber(static_cast<double>(value.toInt()), c.picture);
+    }
+}
+
+void SubfileGrid::SetCurrent(int row, int column) {
+    currentRow_ = row >= 0 && row <= lastLine_ ? row : -1;
+    if (column >= 0 && column < ColumnCount()) currentColumn_ = column;
+}
+
+void SubfileGrid::MoveTo(int row, int topRow) {
+    currentRow_ = row >= 0 && row <= lastLine_ ? row : -1;
+    topRow_ = std::max(0, topRow);
+    NotifyMoved();
+}
+
+void SubfileGrid::EnsureCurrentCell() {
+    bool moved = false;
+    if (currentColumn_ < 0) {
+        currentColumn_ = 0;
+        for (int i = 0; i < ColumnCount(); ++i) {
+            if (columns_[i].visible && !columns_[i].locked) {
+                currentColumn_ = i;
+                break;
+            }
+        }
+        moved = true;
+    }
+    if (currentRow_ < 0 && RowCount() > 0) {
+        currentRow_ = 0;
+        moved = true;
+    }
+    if (moved) NotifyMoved();
+}
+
+void SubfileGrid::Reload(bool keepPosition) {
+    int keepLine = -1;
+    int height = 0;
+    if (keepPosition && currentRow_ >= 0) {
+        keepLine = currentRow_;
+        height = std::max(0, currentRow_ - topRow_);
+    }
+    currentRow_ = -1;
+    topRow_ = 0;
+    Load(kFullReload, keepLine);
+    if (keepLine >= 0 && keepLine <= lastLine_) {
+        currentRow_ = keepLine;
+        topRow_ = std::max(0, keepLine - height);
+    }
+    NotifyMoved();
+}
+
+void SubfileGrid::Sort(int column, std::optional<int> order) {
+    if (!open_) return;
+    bool sorted = false;
+    try {
+        sorted = sorter_.Reorder(column, order);
+    } catch (const DaoError& e) {
+        VN_LOCFU_MOD::HandleError(e);
+    }
+    if (!sorted) return;
+    NotifyReset();
+    currentRow_ = RowCount() > 0 ? 0 : -1;
+    topRow_ = 0;
+    NotifyMoved();
+}
+
+void SubfileGrid::AddListener(Listener* listener) {
+    if (std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+        listeners_.push_back(listener);
+}
+
+void SubfileGrid::RemoveListener(Listener* listener) { std::erase(listeners_, listener); }
+
+void SubfileGrid::NotifyReset() {
+    for (auto* l : std::vector<Listener*>(listeners_)) l->GridReset();
+}
+
+void SubfileGrid::NotifyAdded() {
+    for (auto* l : std::vector<Listener*>(listeners_)) l->GridRowsAdded();
+}
+
+void SubfileGrid::NotifyMoved() {
+    for (auto* l : std::vector<Listener*>(listeners_)) l->GridMoved(currentRow_, topRow_);
+}
+
+}  // namespace kodavi
