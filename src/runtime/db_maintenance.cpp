@@ -115,6 +115,21 @@ std::string IntegrityOf(sqlite3* db) {
     return out;
 }
 
+bool HasOurTables(const std::string& path) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(c.db,
+                           "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND "
+                           "upper(name) IN ('PARAMETROS', 'DECJURESCRIBANOSSELLOS')",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    bool ours = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 2;
+    sqlite3_finalize(st);
+    return ours;
+}
+
 // Copies the database file `source` into a new file `temp` and checks that
 // the result is a database of the program. Throws with `notOurs` otherwise.
 void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs) {
@@ -132,6 +147,12 @@ void CopyAndValidate(const std::string& source, const fs::path& temp, const std:
         fs::remove(temp, ec);
         if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw MaintenanceError(notOurs);
         throw MaintenanceError("No se pudo copiar " + source + ": " + sqlite3_errstr(rc));
+    }
+    // An empty file is a valid empty database to the engine; a copy of ours
+    // has at least the parameters and the declarations.
+    if (!HasOurTables(temp.string())) {
+        fs::remove(temp, ec);
+        throw MaintenanceError(notOurs);
     }
     try {
         Database::Open(temp.string(), Database::OpenMode::ExistingOnly);

@@ -1,0 +1,321 @@
+// The route of a menu or toolbar command, the application dispatcher, the
+// standard commands and the application key handler.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/bbarramenu_mod.h"
+#include "runtime/bvnm_mod.h"
+#include "runtime/companions.h"
+#include "runtime/program_state.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_disp_mod.h"
+#include "runtime/vn_menu_bar.h"
+#include "support/scripted_host.h"
+#include "support/test_db.h"
+#include "fake_main_window.h"
+
+namespace kodavi {
+namespace {
+
+using testing::FakeMainWindow;
+using testing::ScriptedHost;
+
+// A list screen that notes the commands and standard actions it receives and
+// handles one id of its own.
+class ProbeScreen : public Screen {
+public:
+    ProbeScreen() : Screen("WPROBE", ScreenKind::List) {
+        view_.caption = "Probe";
+        view_.controls = {{.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 0,
+                           .isCancel = true}};
+    }
+    const ViewDef& View() const override { return view_; }
+    int16_t VNObjDsp() { return Envelope(); }
+    void VNDspMnu(const std::string& id) override {
+        ids.push_back(id);
+        if (id == "Agregar") return;  // its own entry
+        Screen::VNDspMnu(id);
+    }
+    void VNMoveMnu(int index) override { moves.push_back(index); }
+    std::vector<std::string> ids;
+    std::vector<int> moves;
+
+private:
+    ViewDef view_;
+};
+
+class CommandDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHooks_ = Shell();
+        VN_DISP_MOD::InstallShellHooks();
+        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { ended.push_back(code); });
+        previousStarter_ = SetCompanionStarter(
+            [this](const std::string& program, const std::vector<std::string>& args) {
+                started.push_back({program, args});
+                return startSucceeds;
+            });
+        // The main menu panel is open: screens opened here do not end the program.
+        Program().ObjectCount = 1;
+        Program().DataFolder = dir_.path().string() + "/";
+        Program().database = Database::Open(dir_.file("VN_DATA.MDB"));
+        dbPath_ = Program().database->path();
+
+        BBARRAMENU_MOD::AgentId() = Money();
+        BBARRAMENU_MOD::Hooks().currentUser = [](Database&, Money& agent) {
+            agent = Money::fromInt(7);
+        };
+        BBARRAMENU_MOD::Hooks().exitRoutine = [this](Database& db) {
+            exitRoutineRan = &db == Program().database.get();
+        };
+        for (const char* name : {"WPARAMETROS", "WEXPORTAR", "WRESET", "WTCDECLARACIONES",
+                                 "WESTADOS"}) {
+            RegisterScreen(name, [this, name](std::vector<Value>& args) {
+                calls[name].push_back(args);
+            });
+        }
+    }
+
+    void TearDown() override {
+        AppMenuBar().ClearMenu(false);
+        AppMenuBar().CurrentForm.clear();
+        InstalledMenu().clear();
+        InstalledToolbar().clear();
+        BBARRAMENU_MOD::Hooks() = {};
+        CloseProgramDatabases();
+        Program().ObjectCount = 0;
+        SetCompanionStarter(previousStarter_);
+        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        Shell() = savedHooks_;
+    }
+
+    // Runs `body` while the probe screen is the active screen.
+    void WithProbe(const std::function<void(ProbeScreen&)>& body) {
+        host.OnScreen("WPROBE", [&](Screen& s) { body(static_cast<ProbeScreen&>(s)); });
+        probe.VNObjDsp();
+    }
+
+    bool Opened(const std::string& name) const {
+        return std::find(host.opened.begin(), host.opened.end(), name) != host.opened.end();
+    }
+
+    struct Start {
+        std::string program;
+        std::vector<std::string> args;
+    };
+
+    testing::TempDir dir_;
+    ScriptedHost host;
+    FakeMainWindow main;
+    ProbeScreen probe;
+    std::vector<int> ended;
+    std::vector<Start> started;
+    bool startSucceeds = true;
+    bool exitRoutineRan = false;
+    std::map<std::string, std::vector<std::vector<Value>>> calls;
+    std::string dbPath_;
+
+private:
+    ShellHooks savedHooks_;
+    VN_DISP_MOD::ProcessEnder previousEnder_;
+    CompanionStarter previousStarter_;
+};
+
+TEST_F(CommandDispatchTest, EachIdReachesItsHandler) {
+    struct Case {
+        std::string id;
+        std::vector<std::string> screenGot;  // ids the active screen received
+        std::string opens;                    // screen opened, if any
+        std::vector<std::string> mainCalls;   // what the main window was asked
+        std::vector<int> moves;               // standard actions of the screen
+    };
+    const std::vector<Case> cases = {
+        {"Vn_cascade", {}, "", {"cascade"}, {}},
+        {"Vn_arrange", {}, "", {"tile"}, {}},
+        {"vn_ARRANGE", {}, "", {}, {}},      // the runtime's prefix, but no such command
+        {"Vn_help", {}, "", {}, {}},         // there is no help
+        {"Vn_index", {}, "", {}, {}},
+        {"Vn_copy", {}, "", {"edit 1"}, {}},
+        {"Vn_selectall", {}, "", {"edit 4"}, {}},
+        {"Vn_exit", {}, "", {"unload"}, {}},
+        {"Vn_prev", {}, "", {}, {0}},
+        {"Vn_refresh", {}, "", {}, {4}},
+        {"Vn_confirm", {}, "", {}, {7}},
+        {"Id_moneda", {"Id_moneda"}, "WMONEDA", {}, {}},
+        {"Id_regimenes", {"Id_regimenes"}, "WREGIMENES", {}, {}},
+        {"Id_caracter_investido", {"Id_caracter_investido"}, "WTCCARACTERINV", {}, {}},
+        {"Id_limpiar_temporales", {"Id_limpiar_temporales"}, "WBORRATEMP", {}, {}},
+        {"Id_acerca", {"Id_acerca"}, "WSPLASH", {}, {}},
+        {"Agregar", {"Agregar"}, "", {}, {}},             // the screen's own entry
+        {"Id_agentes", {"Id_agentes"}, "", {}, {}},       // greyed: no action
+        {"Id_tipos_trm", {"Id_tipos_trm"}, "", {}, {}},
+        {"Id_alcuotas", {"Id_alcuotas"}, "", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        host.opened.clear();
+        main.calls.clear();
+        WithProbe([&](ProbeScreen& s) {
+            s.ids.clear();
+            s.moves.clear();
+            VN_DISP_MOD::RouteCommand(c.id);
+            EXPECT_EQ(s.ids, c.screenGot);
+            EXPECT_EQ(s.moves, c.moves);
+        });
+        std::vector<std::string> others;
+        for (const auto& name : host.opened)
+            if (name != "WPROBE") others.push_back(name);
+        EXPECT_EQ(others, c.opens.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{c.opens});
+        EXPECT_EQ(main.calls, c.mainCalls);
+    }
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(CommandDispatchTest, ScreensThatNeedTheAgentGetTheActiveOne) {
+    WithProbe([&](ProbeScreen&) {
+        for (const char* id : {"Id_importar", "Id_exportar_escrituras", "Id_escrituras",
+                               "Id_esctado_escrituras", "Id_limpiar_base_de_datos",
+                               "Id_eliminar_todas"})
+            VN_DISP_MOD::RouteCommand(id);
+    });
+    ASSERT_EQ(calls["WPARAMETROS"].size(), 1u);
+    EXPECT_EQ(calls["WPARAMETROS"][0], std::vector<Value>{Value(std::string())});
+    const Value agent(Money::fromInt(7));
+    EXPECT_EQ(calls["WEXPORTAR"], (std::vector<std::vector<Value>>{{agent, Value(1)}}));
+    EXPECT_EQ(calls["WTCDECLARACIONES"], (std::vector<std::vector<Value>>{{agent}}));
+    EXPECT_EQ(calls["WESTADOS"], (std::vector<std::vector<Value>>{{agent}}));
+    EXPECT_EQ(calls["WRESET"], (std::vector<std::vector<Value>>{{Value(1)}, {Value(0)}}));
+}
+
+TEST_F(CommandDispatchTest, ShiftPOpensTheParameterImportAndNothingElseDoes) {
+    WithProbe([&](ProbeScreen& s) {
+        s.UserKey('P', keys::ShiftMask);
+        EXPECT_EQ(s.ids, std::vector<std::string>{"Id_importar"});
+        s.ids.clear();
+        s.UserKey('P', 0);
+        s.UserKey('P', keys::ShiftMask | keys::CtrlMask);
+        s.UserKey('Q', keys::ShiftMask);
+        // Every key reaches the screen, with no id: nothing happens.
+        EXPECT_EQ(s.ids, (std::vector<std::string>{"", "", ""}));
+    });
+    EXPECT_EQ(calls["WPARAMETROS"].size(), 1u);
+}
+
+TEST_F(CommandDispatchTest, ACommandWithoutAnActiveScreenIsDropped) {
+    VN_DISP_MOD::RouteCommand("Id_moneda");
+    VN_DISP_MOD::RouteCommand("Id_importar");
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(calls["WPARAMETROS"].empty());
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(CommandDispatchTest, CompactBackupAndRestoreStartTheirCompanionAndEndTheProgram) {
+    const std::string copy = dir_.file("Copias/VN_DATA_20240101_120000.MDB");
+    const std::string folder = dir_.file("destino");
+    struct Case {
+        std::string id;
+        std::string answer;                // of the yes/no question
+        std::optional<std::string> chosen; // folder or file chosen
+        std::string companion;             // started; empty: nothing started
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"Id_compactar_base_de_datos", "T", std::nullopt, kCompactCompanion, {dbPath_}},
+        {"Id_compactar_base_de_datos", "F", std::nullopt, "", {}},
+        {"Id_compactar_base_de_datos", "", std::nullopt, "", {}},
+        {"Id_bak", "T", folder, kSecurityCopyCompanion, {folder, dbPath_}},
+        {"Id_bak", "T", std::nullopt, "", {}},  // folder dialog cancelled
+        {"Id_bak", "F", folder, "", {}},
+        {"Id_restaurar", "T", copy, kRestoreCompanion, {copy, dbPath_}},
+        {"Id_restaurar", "T", std::nullopt, "", {}},
+        {"Id_restaurar", "", copy, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id + " " + c.answer);
+        started.clear();
+        ended.clear();
+        host.folderAnswers.clear();
+        host.fileAnswers.clear();
+        if (!Program().database) Program().database = Database::Open(dbPath_);
+        host.AnswerDialog(c.answer);
+        if (c.id == "Id_bak") host.folderAnswers.push_back(c.chosen);
+        if (c.id == "Id_restaurar") host.fileAnswers.push_back(c.chosen);
+        WithProbe([&](ProbeScreen&) { VN_DISP_MOD::RouteCommand(c.id); });
+        if (c.companion.empty()) {
+            EXPECT_TRUE(started.empty());
+            EXPECT_TRUE(ended.empty());
+            EXPECT_TRUE(Program().database != nullptr);
+        } else {
+            ASSERT_EQ(started.size(), 1u);
+            EXPECT_EQ(started[0].program, CompanionPath(c.companion));
+            EXPECT_EQ(started[0].args, c.args);
+            EXPECT_EQ(ended, std::vector<int>{0});
+            EXPECT_TRUE(Program().database == nullptr);  // closed before the end
+        }
+    }
+    // The restore offers the copies folder first.
+    ASSERT_FALSE(host.fileRequests.empty());
+    EXPECT_EQ(host.fileRequests[0].initialFolder, dir_.file("Copias"));
+}
+
+TEST_F(CommandDispatchTest, ACompanionThatCannotStartLeavesTheProgramRunning) {
+    startSucceeds = false;
+    host.AnswerDialog("T");
+    WithProbe([&](ProbeScreen&) { VN_DISP_MOD::RouteCommand("Id_compactar_base_de_datos"); });
+    EXPECT_TRUE(ended.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(kCompactCompanion), std::string::npos);
+    EXPECT_TRUE(Program().database != nullptr);
+}
+
+TEST_F(CommandDispatchTest, LeavingRunsTheExitRoutineAndEndsAtOnce) {
+    WithProbe([&](ProbeScreen& s) {
+        VN_DISP_MOD::RouteCommand("Id_salir");
+        // No close handling of any screen ran.
+        EXPECT_TRUE(s.Loaded());
+    });
+    EXPECT_TRUE(exitRoutineRan);
+    EXPECT_EQ(ended, std::vector<int>{0});
+    EXPECT_TRUE(Program().database == nullptr);
+}
+
+TEST_F(CommandDispatchTest, ToolbarAndStatusBarCommandsToggleAndCheckTheirEntries) {
+    BVNM_MOD::BuildMenu(AppMenuBar(), main.MenuTarget(), 0);
+    VNMenuBar& bar = AppMenuBar();
+    const int toolbarEntry = bar.GetLevel("Vn_toolbar");
+    const int statusEntry = bar.GetLevel("Vn_statusbar");
+
+    VN_DISP_MOD::RouteCommand("Vn_toolbar");
+    EXPECT_TRUE(main.toolbarVisible);
+    EXPECT_TRUE(bar.Entry(toolbarEntry).checked);
+    VN_DISP_MOD::RouteCommand("Vn_toolbar");
+    EXPECT_FALSE(main.toolbarVisible);
+    EXPECT_FALSE(bar.Entry(toolbarEntry).checked);
+
+    VN_DISP_MOD::RouteCommand("Vn_statusbar");
+    EXPECT_FALSE(main.statusBarVisible);
+    EXPECT_FALSE(bar.Entry(statusEntry).checked);
+
+    // A chosen menu entry arrives as its element.
+    const int element = bar.Entry(statusEntry).element;
+    VN_DISP_MOD::MenuClick(element);
+    EXPECT_TRUE(main.statusBarVisible);
+    EXPECT_TRUE(bar.Entry(statusEntry).checked);
+}
+
+TEST_F(CommandDispatchTest, TheCloseCommandUnloadsTheActiveScreen) {
+    WithProbe([&](ProbeScreen& s) {
+        VN_DISP_MOD::RouteCommand("Vn_close");
+        EXPECT_FALSE(s.Loaded());
+    });
+    EXPECT_TRUE(host.closedByHost.empty());
+}
+
+}  // namespace
+}  // namespace kodavi

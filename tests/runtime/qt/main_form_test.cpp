@@ -1,0 +1,215 @@
+// The main window: its menu bar, toolbar and status bar, and menu commands
+// chosen in the real widgets.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "runtime/bbarramenu_mod.h"
+#include "runtime/bvnm_mod.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/main_form.h"
+#include "runtime/qt/qt_menu_bar.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/screen_host.h"
+#include "runtime/screen_menus.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_disp_mod.h"
+#include "runtime/vn_menu_bar.h"
+
+namespace kodavi {
+namespace {
+
+QAction* FindAction(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text) return a;
+        if (a->menu())
+            if (QAction* inner = FindAction(a->menu(), text)) return inner;
+    }
+    return nullptr;
+}
+
+QMenu* TopMenu(QMenuBar* bar, const QString& title) {
+    for (QAction* a : bar->actions())
+        if (a->text() == title) return a->menu();
+    return nullptr;
+}
+
+class Probe : public Screen {
+public:
+    Probe() : Screen("WPROBEQT", ScreenKind::List) {
+        view_.caption = "Probe";
+        view_.width = 3000;
+        view_.height = 1500;
+        view_.controls = {{.name = "Btn_cancel", .kind = ControlKind::Button,
+                           .caption = "Cerrar", .left = 100, .top = 100, .width = 1200,
+                           .height = 375, .tabIndex = 0, .isCancel = true}};
+    }
+    const ViewDef& View() const override { return view_; }
+    int16_t VNObjDsp() { return Envelope(); }
+    void VNDspMnu(const std::string& id) override {
+        ids.push_back(id);
+        Screen::VNDspMnu(id);
+    }
+    std::vector<std::string> ids;
+
+private:
+    ViewDef view_;
+};
+
+class MainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedHooks_ = Shell();
+        Shell() = {};
+        Shell().screenEvent = ScreenMenuEvent;
+        Shell().dispatchMenu = [](Screen&, const std::string& id) {
+            BBARRAMENU_MOD::DispatchMenu(id);
+        };
+        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { ended.push_back(code); });
+        form = std::make_unique<MainForm>();
+        form->resize(800, 600);
+        form->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        form.reset();
+        InstalledMenu().clear();
+        InstalledToolbar().clear();
+        AppMenuBar().CurrentForm.clear();
+        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        Shell() = savedHooks_;
+    }
+
+    std::unique_ptr<MainForm> form;
+    std::vector<int> ended;
+
+private:
+    ShellHooks savedHooks_;
+    VN_DISP_MOD::ProcessEnder previousEnder_;
+};
+
+TEST_F(MainFormTest, OpensWithItsCaptionToolbarAndThreeStatusPanels) {
+    EXPECT_EQ(form->windowTitle(), "Kodavi");
+    EXPECT_EQ(form->centralWidget(), form->Area());
+    EXPECT_EQ(CurrentScreenHost(), &form->Host());
+    EXPECT_EQ(CurrentMainWindow(), form.get());
+
+    ASSERT_NE(form->ToolBar(), nullptr);
+    EXPECT_EQ(form->ToolBar()->objectName(), "vntbr");
+    EXPECT_FALSE(form->ToolbarVisible());  // hidden until asked for
+    EXPECT_EQ(form->toolBarArea(form->ToolBar()), Qt::TopToolBarArea);
+
+    EXPECT_TRUE(form->statusBar()->isVisible());
+    for (int panel = 1; panel <= 3; ++panel) {
+        ASSERT_NE(form->StatusPanel(panel), nullptr);
+        SetStatusText(panel, "Panel " + std::to_string(panel));
+        EXPECT_EQ(form->StatusPanel(panel)->text(), QString("Panel %1").arg(panel));
+    }
+}
+
+TEST_F(MainFormTest, TheApplicationMenuShowsItsEntriesWithTheGreyedOnesDisabled) {
+    BBARRAMENU_MOD::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
+    form->SetMenuVisible(true);
+    QMenuBar* bar = form->menuBar();
+    QStringList titles;
+    for (QAction* a : bar->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"&Archivo", "Tablas Maestras", "Dec. Juradas", "Ve&ntana",
+                                   "&Ayuda"}));
+
+    QMenu* archivo = TopMenu(bar, "&Archivo");
+    ASSERT_NE(archivo, nullptr);
+    QAction* importar = FindAction(archivo, QString::fromUtf8("Importar Parámetros\tShift+P"));
+    ASSERT_NE(importar, nullptr);
+    EXPECT_TRUE(importar->isEnabled());
+
+    QMenu* tablas = TopMenu(bar, "Tablas Maestras");
+    ASSERT_NE(tablas, nullptr);
+    for (const char* greyed : {"Agentes", "Eliminar Agente", "Impuestos y Tasas",
+                               "Tipos Trámite", "Parametros Generales"}) {
+        QAction* a = FindAction(tablas, QString::fromUtf8(greyed));
+        ASSERT_NE(a, nullptr) << greyed;
+        EXPECT_FALSE(a->isEnabled()) << greyed;
+    }
+    EXPECT_TRUE(FindAction(tablas, "Caracter Investido")->isEnabled());
+}
+
+TEST_F(MainFormTest, AChosenEntryReachesTheActiveScreenAsItsCommandId) {
+    Probe probe;
+    QTimer::singleShot(0, [&] {
+        // The probe installed the application menu when it was shown.
+        QMenu* tablas = TopMenu(form->menuBar(), "Tablas Maestras");
+        ASSERT_NE(tablas, nullptr);
+        FindAction(tablas, "Caracter Investido")->trigger();
+        FindAction(tablas, "Agentes")->trigger();  // disabled: not delivered
+        probe.UserClick("Btn_cancel");
+    });
+    // The chosen command opens the invested-characters list.
+    static int listOpened = 0;
+    listOpened = 0;
+    RegisterScreen("WTCCARACTERINV", [](std::vector<Value>&) { ++listOpened; });
+    probe.VNObjDsp();
+    EXPECT_EQ(probe.ids, std::vector<std::string>{"Id_caracter_investido"});
+    EXPECT_EQ(listOpened, 1);
+}
+
+TEST_F(MainFormTest, TheDefaultMenuTogglesTheStatusBarAndToolbar) {
+    BVNM_MOD::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
+    BVNM_MOD::BuildToolBar(AppToolBar(), form->ToolTarget());
+    QMenu* ver = TopMenu(form->menuBar(), "&Ver");
+    ASSERT_NE(ver, nullptr);
+    QAction* status = FindAction(ver, "&Barra de Estados");
+    QAction* tools = FindAction(ver, "&Barra de Herramientas");
+    ASSERT_TRUE(status && tools);
+    EXPECT_TRUE(status->isChecked());
+
+    status->trigger();
+    EXPECT_FALSE(form->StatusBarVisible());
+    EXPECT_FALSE(status->isChecked());
+    tools->trigger();
+    EXPECT_TRUE(form->ToolbarVisible());
+    EXPECT_TRUE(tools->isChecked());
+
+    // The toolbar's buttons carry their keys; help does nothing.
+    QAction* help = form->ToolBarBinding().ActionOf("Vn_help");
+    ASSERT_NE(help, nullptr);
+    help->trigger();
+    EXPECT_TRUE(form->ToolbarVisible());
+    EXPECT_TRUE(ended.empty());
+}
+
+TEST_F(MainFormTest, AToolbarDroppedNearAnEdgeDocksThere) {
+    form->SetToolbarVisible(true);
+    const int w = form->width(), h = form->height();
+    form->DockToolbarAt(QPoint(w / 2, h - 5));
+    EXPECT_EQ(form->toolBarArea(form->ToolBar()), Qt::BottomToolBarArea);
+    form->DockToolbarAt(QPoint(5, h / 2));
+    EXPECT_EQ(form->toolBarArea(form->ToolBar()), Qt::LeftToolBarArea);
+    form->DockToolbarAt(QPoint(w / 2, h / 2));  // the middle: stays
+    EXPECT_EQ(form->toolBarArea(form->ToolBar()), Qt::LeftToolBarArea);
+    form->DockToolbarAt(QPoint(w / 2, 5));
+    EXPECT_EQ(form->toolBarArea(form->ToolBar()), Qt::TopToolBarArea);
+    EXPECT_TRUE(form->ToolbarVisible());
+}
+
+TEST_F(MainFormTest, ClosingTheMainWindowClosesEveryScreenAndEndsTheProgram) {
+    Probe probe;
+    bool closedWhileOpen = false;
+    QTimer::singleShot(0, [&] {
+        form->close();
+        closedWhileOpen = !probe.Loaded();
+    });
+    probe.VNObjDsp();
+    EXPECT_TRUE(closedWhileOpen);
+    EXPECT_EQ(ended, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace kodavi
