@@ -39,6 +39,7 @@ const ViewDef& UKODAVI::View() const {
         v.border = BorderStyle::None;
         v.controlBox = false;
         v.background = "imagenes\\Maestros.jpg";
+        v.backColor = Rgb(31, 105, 146);
         v.controls = {
             {.name = "Rect10", .kind = ControlKind::Frame, .left = 0, .top = 0, .width = 5370,
              .height = 2625, .transparent = true},
@@ -46,7 +47,7 @@ const ViewDef& UKODAVI::View() const {
              .top = 690, .width = 1200, .height = 255, .transparent = true, .bold = true,
              .foreColor = Rgb(255, 255, 255)},
             {.name = kUser, .kind = ControlKind::TextBox, .left = 1860, .top = 630, .width = 2700,
-             .height = 315, .tabIndex = 0, .maxLength = 15, .multiline = true,
+             .height = 315, .tabIndex = 0, .maxLength = 15,
              .font = "Courier New", .fontSize = 9},
             {.name = "lblClave", .kind = ControlKind::Label, .caption = "Contraseña", .left = 600,
              .top = 1140, .width = 1200, .height = 255, .transparent = true, .bold = true,
@@ -168,7 +169,10 @@ void UKODAVI::OnLostFocus(const std::string& control) {
     }
 }
 
-void UKODAVI::OnActivate() { CloseIfRequested(); }
+void UKODAVI::OnActivate() {
+    Host().SetStatusText(1, "");
+    CloseIfRequested();
+}
 
 void UKODAVI::VNMoveMnu(int index) {
     if (index == 4) {

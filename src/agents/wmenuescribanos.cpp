@@ -312,6 +312,7 @@ void WMENUESCRIBANOS::VNMoveMnu(int index) {
 
 void WMENUESCRIBANOS::OnActivate() {
     if (IsLoading) return;
+    Host().SetStatusText(1, "");
     SetTimer(true);
     CloseIfRequested();
 }

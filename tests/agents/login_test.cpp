@@ -8,6 +8,8 @@
 
 #include "agents/admin_credential.h"
 #include "parameters/param_import.h"
+#include "parameters/wparametros.h"
+#include "runtime/bbarramenu_mod.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -244,6 +246,33 @@ TEST_F(LoginTest, TheAdministratorOnAnEmptyParametersRecord) {
     auto rs = db().OpenTable("PARAMETROS");
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Get("ParametrosId").toInt(), 0);
+}
+
+
+// A new installation: the administrator logs in and imports the sample
+// parameter archive from the menu.
+TEST_F(LoginTest, NewInstallationAdministratorImportsTheSampleFromTheMenu) {
+    RegisterParameterScreens();
+    Shell().dispatchMenu = [](Screen&, const std::string& id) { BBARRAMENU_MOD::DispatchMenu(id); };
+    host.OnScreen("wMsg", [](Screen& s) { s.UserClick("Btn_enter"); });  // the welcome
+    Login().VNObjDsp();
+    TryLogin("ORV", "ORV");
+    ASSERT_TRUE(Panel().IsRunning);
+
+    host.fileAnswers.push_back(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip");
+    host.OnScreen("wMsg", [](Screen& s) { s.UserClick("Btn_enter"); });  // "descomprimido"
+    host.OnScreen("WPARAMETROS", [](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        s.UserClick(WPARAMETROS::kImport);
+    });
+    Panel().UserMenu("Id_importar");
+    Shell().dispatchMenu = nullptr;
+
+    EXPECT_EQ(host.MessageTexts().back(), param_import::kMsgDone);
+    EXPECT_GT(db().OpenTable("ALICUOTASSELLOS")->RecordCount(), 0);
+    Panel().TimerTick();
+    EXPECT_NE(Panel().StatusLine().find(" - Parámetros: 02/01/26"), std::string::npos)
+        << Panel().StatusLine();
 }
 
 }  // namespace

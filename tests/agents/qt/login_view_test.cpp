@@ -17,6 +17,7 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/settings.h"
+#include "runtime/wsplash.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -73,7 +74,17 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     login.UserType("edtVNVAgentessellosclave", "ORV");
     auto* accept = qobject_cast<QPushButton*>(form->Widget("Btn_enter"));
     ASSERT_NE(accept, nullptr);
+    // The panel shows the splash window and waits for it: close it as soon
+    // as it is up.
+    bool splashSeen = false;
+    QTimer::singleShot(0, [&] {
+        WSPLASH& splash = ScreenInstance<WSPLASH>();
+        splashSeen = splash.IsRunning;
+        splash.UserKey(keys::Escape);
+    });
     accept->click();
+    EXPECT_TRUE(splashSeen);
+    EXPECT_TRUE(safety.isActive());  // nothing had to be closed by force
 
     ASSERT_TRUE(panel.IsRunning);
     EXPECT_FALSE(login.Loaded());
