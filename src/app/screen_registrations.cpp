@@ -11,8 +11,8 @@ void RegisterProgramScreens() {
     RegisterAgentsScreens();
     RegisterParameterScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (login and main menu panel, parameter import,
-    // agents, declarations, tax tables, persons and currencies, export).
+    // they become available (declarations, tax tables, persons and
+    // currencies, export).
 }
 
 }  // namespace kodavi
