@@ -1,0 +1,117 @@
+#pragma once
+// A small sample database for the grid and record-entry tests: a table of
+// headings with a typed key (RUBRO), its lines (RUBROITEM, the dependent
+// table of the delete check) and a table with a key the database assigns
+// (ZONA). The grids' temporary database is opened in the same private
+// folder and closed at the end.
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/dao.h"
+#include "runtime/tempdb.h"
+#include "support/scripted_host.h"
+#include "support/test_db.h"
+
+namespace kodavi::testing {
+
+inline TableDef RubroTable() {
+    return {"RUBRO",
+            {{"RubCod", FieldType::Int16, 0},
+             {"RubDesc", FieldType::Text, 20},
+             {"RubMonto", FieldType::Currency, 0}},
+            {{"IRUBRO", {{"RubCod", false}}, true, true},
+             {"IRUBRODESC", {{"RubDesc", false}}, false, false}}};
+}
+
+inline TableDef RubroItemTable() {
+    return {"RUBROITEM",
+            {{"ItemId", FieldType::AutoNumber, 0}, {"RubCod", FieldType::Int16, 0}},
+            {{"IRUBROITEM", {{"ItemId", false}}, true, true},
+             {"IRUBROITEMRUBRO", {{"RubCod", false}}, false, false}}};
+}
+
+inline TableDef ZonaTable() {
+    return {"ZONA",
+            {{"ZonCod", FieldType::AutoNumber, 0}, {"ZonDesc", FieldType::Text, 20}},
+            {{"IZONA", {{"ZonCod", false}}, true, true}}};
+}
+
+class SampleDatabase {
+public:
+    SampleDatabase() {
+        vn_stdfu_mod::TempDatabase(0);
+        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
+        ::setenv("TEMP", dir_.path().string().c_str(), 1);
+        db_ = Database::OpenScratch(dir_.file("muestra.db"));
+        db_->CreateTable(RubroTable());
+        db_->CreateTable(RubroItemTable());
+        db_->CreateTable(ZonaTable());
+    }
+    ~SampleDatabase() {
+        vn_stdfu_mod::TempDatabase(0);
+        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else ::unsetenv("TEMP");
+    }
+    SampleDatabase(const SampleDatabase&) = delete;
+    SampleDatabase& operator=(const SampleDatabase&) = delete;
+
+    Database& db() { return *db_; }
+    const std::string path() const { return dir_.file("muestra.db"); }
+    // A second connection to the same file: "another program".
+    std::unique_ptr<Database> Other() { return Database::OpenScratch(path()); }
+
+    void AddRubro(int code, const std::string& desc, Money amount = Money()) {
+        db_->Execute("INSERT INTO RUBRO (RubCod, RubDesc, RubMonto) VALUES (?, ?, ?)",
+                     {Value(code), Value(desc), Value(amount)});
+    }
+    // Rubros 1..n described "Rubro 0001" ... in a shuffled order of insertion.
+    void AddRubros(int n) {
+        Transaction t(*db_);
+        for (int i = 0; i < n; ++i) {
+            const int code = (i * 37) % n + 1;
+            char desc[32];
+            std::snprintf(desc, sizeof desc, "Rubro %04d", code);
+            AddRubro(code, desc, Money::fromInt(code * 10));
+        }
+        t.Commit();
+    }
+    std::string RubroDesc(int code) {
+        auto q = db_->Select("SELECT RubDesc FROM RUBRO WHERE RubCod = ?", {Value(code)});
+        return q->Eof() ? std::string("<ninguno>") : q->Get(0).toText();
+    }
+    int64_t Count(const std::string& table) {
+        auto q = db_->Select("SELECT COUNT(*) FROM " + table);
+        return q->Get(0).toInt();
+    }
+
+private:
+    TempDir dir_;
+    std::optional<std::string> oldTemp_;
+    std::unique_ptr<Database> db_;
+};
+
+// The scripted host, also keeping every status-bar text written.
+class StatusHost : public ScriptedHost {
+public:
+    std::vector<std::pair<int, std::string>> statusLog;
+    void SetStatusText(int panel, const std::string& text) override {
+        statusLog.emplace_back(panel, text);
+        ScriptedHost::SetStatusText(panel, text);
+    }
+    bool ShowedDone() const {
+        for (const auto& [panel, text] : statusLog)
+            if (panel == 2 && text == "Done") return true;
+        return false;
+    }
+    bool Showed(const std::string& text) const {
+        for (const auto& m : messages)
+            if (m.text == text) return true;
+        return false;
+    }
+};
+
+}  // namespace kodavi::testing

@@ -1,0 +1,406 @@
+// The record-entry pattern on a small sample table: the four modes, the key's
+// validation, the rules of the data fields, the delete checks, the checks
+// against other programs and the write with its messages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "grid_fixtures.h"
+#include "runtime/error_translation.h"
+#include "runtime/msgbox.h"
+#include "runtime/record_entry.h"
+
+namespace kodavi {
+namespace {
+
+using testing::SampleDatabase;
+using testing::StatusHost;
+
+Database* gDb = nullptr;
+
+ViewDef EntryView(const std::string& caption, bool withAmount) {
+    ViewDef v;
+    v.caption = caption;
+    v.width = 5895;
+    v.height = 3690;
+    v.controls = {
+        {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 0, .type = InputType::Short,
+         .digits = 4, .picture = "###0"},
+        {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 1, .maxLength = 20},
+        {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 3, .isDefault = true},
+        {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 4, .isCancel = true},
+        {.name = "Btn_delete", .kind = ControlKind::Button, .tabIndex = 5},
+    };
+    if (withAmount)
+        v.controls.push_back({.name = "edtVNA3", .kind = ControlKind::TextBox, .tabIndex = 2,
+                              .type = InputType::Currency, .digits = 12, .decimals = 2,
+                              .picture = "#,##0.00"});
+    return v;
+}
+
+// Headings: a typed key, a description that may not be empty, an amount;
+// a heading with lines cannot be deleted.
+class TRUBRO : public RecordEntryScreen {
+public:
+    TRUBRO()
+        : RecordEntryScreen("TRUBRO", "RUBRO",
+                            {{"edtVNA1", "RubCod"}, {"edtVNA2", "RubDesc"}, {"edtVNA3", "RubMonto"}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = EntryView("Rubros", true);
+        return v;
+    }
+    int16_t VNObjDsp(int16_t& key, std::string& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<int16_t>(k.toInt());
+        return r;
+    }
+
+protected:
+    Database& Data() override { return *gDb; }
+    bool Rule(int field) override {
+        if (field == 2 && Var(2).toText().empty()) {
+            MsgBox("Ingrese la descripción", MsgButtons::Ok, MsgIcon::Information);
+            return false;
+        }
+        return true;
+    }
+    std::vector<DeleteCheck> DeleteChecks() const override {
+        return {{"RUBROITEM", "IRUBROITEMRUBRO", "Linea"}};
+    }
+};
+
+// Zones: the key is assigned by the database.
+class TZONA : public RecordEntryScreen {
+public:
+    TZONA() : RecordEntryScreen("TZONA", "ZONA", {{"edtVNA1", "ZonCod"}, {"edtVNA2", "ZonDesc"}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = EntryView("Zonas", false);
+        return v;
+    }
+    int16_t VNObjDsp(int32_t& key, std::string& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<int32_t>(k.toInt());
+        return r;
+    }
+
+protected:
+    Database& Data() override { return *gDb; }
+};
+
+class RecordEntryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gDb = &sample.db();
+        VN_LOCFU_MOD::LastErrorNumber() = 0;
+    }
+    void TearDown() override { gDb = nullptr; }
+
+    int16_t Open(int16_t& key, std::string& mode) {
+        return ScreenInstance<TRUBRO>().VNObjDsp(key, mode);
+    }
+    bool StatusShowed(int panel, const std::string& text) const {
+        return std::count(host.statusLog.begin(), host.statusLog.end(), std::make_pair(panel, text)) > 0;
+    }
+    const StatusHost::ShownMessage* Message(const std::string& text) const {
+        for (const auto& m : host.messages)
+            if (m.text == text) return &m;
+        return nullptr;
+    }
+    bool ClosedByHost() const {
+        return std::count(host.closedByHost.begin(), host.closedByHost.end(), "TRUBRO") > 0;
+    }
+
+    SampleDatabase sample;
+    StatusHost host;
+};
+
+TEST_F(RecordEntryTest, AddingWithATypedKeyValidatesFieldByFieldWritesAndSaysDone) {
+    host.OnScreen("TRUBRO", [](Screen& s) {
+        s.UserType("edtVNA1", "7");
+        s.UserFocus("edtVNA2");
+        s.UserType("edtVNA2", "Nuevo");
+        s.UserFocus("edtVNA3");
+        s.UserType("edtVNA3", "1234.5");
+        s.UserClick("Btn_enter");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    Open(key, mode);
+    EXPECT_EQ(key, 7);
+    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(sample.RubroDesc(7), "Nuevo");
+    auto q = sample.db().Select("SELECT RubMonto FROM RUBRO WHERE RubCod = 7");
+    EXPECT_EQ(q->Get(0).toMoney(), Money::parse("1234.5").value());
+    EXPECT_TRUE(StatusShowed(1, "Inserta"));
+    EXPECT_TRUE(host.ShowedDone());
+    EXPECT_FALSE(ClosedByHost());  // one record per opening: it closed itself
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(RecordEntryTest, AnExistingKeyTypedForAnAdditionShowsTheRowAndCloses) {
+    sample.AddRubro(1, "Existente");
+    host.OnScreen("TRUBRO", [](Screen& s) {
+        s.UserType("edtVNA1", "1");
+        s.UserFocus("edtVNA2");
+        EXPECT_EQ(s.Text("edtVNA2"), "Existente");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    Open(key, mode);
+    const auto* m = Message("Ya existe el registro");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, MsgIcon::Exclamation);
+    EXPECT_EQ(key, 1);
+    EXPECT_EQ(sample.Count("RUBRO"), 1);
+    EXPECT_FALSE(ClosedByHost());
+    EXPECT_FALSE(host.ShowedDone());
+}
+
+TEST_F(RecordEntryTest, ADuplicateFoundAtTheWriteIsTranslatedAndTheScreenStaysOpen) {
+    auto other = sample.Other();
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        s.UserType("edtVNA1", "9");
+        s.UserFocus("edtVNA2");
+        s.UserType("edtVNA2", "Mio");
+        other->Execute("INSERT INTO RUBRO (RubCod, RubDesc) VALUES (9, 'Ajeno')");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+        EXPECT_EQ(s.Vn_mode, "INS");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    Open(key, mode);
+    EXPECT_NE(Message("Ya existe el registro"), nullptr);
+    EXPECT_EQ(sample.RubroDesc(9), "Ajeno");
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_TRUE(ClosedByHost());
+    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), 3022);
+}
+
+TEST_F(RecordEntryTest, AKeyAssignedByTheDatabaseIsLockedAndHandedBack) {
+    for (int expected : {1, 2}) {
+        host.OnScreen("TZONA", [](Screen& s) {
+            EXPECT_TRUE(s.Locked("edtVNA1"));
+            EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+            s.UserType("edtVNA2", "Centro");
+            s.UserKey(keys::Enter);  // the default button
+        });
+        int32_t key = 0;
+        std::string mode = "INS";
+        ScreenInstance<TZONA>().VNObjDsp(key, mode);
+        EXPECT_EQ(key, expected);
+    }
+    EXPECT_EQ(sample.Count("ZONA"), 2);
+}
+
+TEST_F(RecordEntryTest, ChangingShowsTheRowAndWritesOnlyTheDataFields) {
+    sample.AddRubro(3, "Viejo", Money::fromInt(50));
+    host.OnScreen("TRUBRO", [](Screen& s) {
+        EXPECT_EQ(s.Text("edtVNA2"), "Viejo");
+        EXPECT_EQ(s.Text("edtVNA3"), "50.00");
+        s.UserType("edtVNA2", "Nuevo");
+        s.UserClick("Btn_enter");
+    });
+    int16_t key = 3;
+    std::string mode = "UPD";
+    Open(key, mode);
+    EXPECT_EQ(sample.RubroDesc(3), "Nuevo");
+    EXPECT_EQ(key, 3);
+    EXPECT_EQ(mode, "UPD");
+    EXPECT_TRUE(StatusShowed(1, "Actualiza"));
+    EXPECT_TRUE(host.ShowedDone());
+    EXPECT_FALSE(ClosedByHost());
+}
+
+TEST_F(RecordEntryTest, ARowChangedByAnotherProgramIsNotOverwrittenUntilConfirmedAgain) {
+    sample.AddRubro(3, "Viejo");
+    auto other = sample.Other();
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        s.UserType("edtVNA2", "Mio");
+        other->Execute("UPDATE RUBRO SET RubDesc = 'Ajeno' WHERE RubCod = 3");
+        s.UserClick("Btn_enter");
+        const auto* m = Message("RUBRO fue modificada.");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->icon, MsgIcon::Information);
+        EXPECT_EQ(sample.RubroDesc(3), "Ajeno");
+        EXPECT_FALSE(host.ShowedDone());
+        ASSERT_TRUE(s.Loaded());
+        EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+        // The user has seen the warning and confirms again.
+        s.UserClick("Btn_enter");
+    });
+    int16_t key = 3;
+    std::string mode = "UPD";
+    Open(key, mode);
+    EXPECT_EQ(sample.RubroDesc(3), "Mio");
+    EXPECT_TRUE(host.ShowedDone());
+    EXPECT_FALSE(ClosedByHost());
+}
+
+TEST_F(RecordEntryTest, ARowLockedByAnotherProgramIsRefusedAtOnceAndCanBeConfirmedLater) {
+    sample.AddRubro(3, "Viejo");
+    sample.db().SetBusyTimeout(std::chrono::milliseconds(50));
+    auto other = sample.Other();
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        s.UserType("edtVNA2", "Mio");
+        other->Execute("BEGIN IMMEDIATE");
+        other->Execute("UPDATE RUBRO SET RubMonto = 1 WHERE RubCod = 99");
+        s.UserClick("Btn_enter");
+        const auto* m = Message("Registroreservado por otro");
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->icon, MsgIcon::Exclamation);
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_FALSE(host.ShowedDone());
+        other->Execute("ROLLBACK");
+        s.UserClick("Btn_enter");
+    });
+    int16_t key = 3;
+    std::string mode = "UPD";
+    Open(key, mode);
+    EXPECT_EQ(sample.RubroDesc(3), "Mio");
+    EXPECT_TRUE(host.ShowedDone());
+}
+
+TEST_F(RecordEntryTest, AFailedUpdateIsTranslatedAndNeverReportedAsDone) {
+    sample.AddRubro(3, "Viejo");
+    sample.db().Execute(
+        "CREATE TRIGGER rechazo BEFORE UPDATE ON RUBRO BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        s.UserType("edtVNA2", "Mio");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+        EXPECT_EQ(s.Vn_mode, "UPD");
+    });
+    int16_t key = 3;
+    std::string mode = "UPD";
+    Open(key, mode);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind("Error No.  3146 : ", 0), 0u) << host.messages[0].text;
+    EXPECT_NE(host.messages[0].text.find("rechazado"), std::string::npos);
+    EXPECT_EQ(sample.RubroDesc(3), "Viejo");
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_TRUE(ClosedByHost());
+    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), 3146);
+}
+
+TEST_F(RecordEntryTest, DeletingARowWithDependentRowsIsRefusedWithoutAsking) {
+    sample.AddRubro(4, "Con lineas");
+    sample.db().Execute("INSERT INTO RUBROITEM (RubCod) VALUES (4)");
+    int16_t key = 4;
+    std::string mode = "DLT";
+    Open(key, mode);
+    const auto* m = Message("Eliminación no válida, hay información en \"Linea\"");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->icon, MsgIcon::Exclamation);
+    EXPECT_EQ(host.messages.size(), 1u);  // no question
+    EXPECT_EQ(sample.RubroDesc(4), "Con lineas");
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_EQ(host.opened, std::vector<std::string>{"TRUBRO"});  // the row was in view
+    EXPECT_FALSE(ClosedByHost());
+}
+
+TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
+    sample.AddRubro(5, "Borrable");
+    host.answers.push_back(MsgAnswer::No);
+    int16_t key = 5;
+    std::string mode = "DLT";
+    Open(key, mode);
+    const auto* q = Message("Realmente desea eliminar estos datos?");
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->icon, MsgIcon::Question);
+    EXPECT_EQ(q->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(sample.RubroDesc(5), "Borrable");
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_FALSE(ClosedByHost());
+
+    Open(key, mode);  // Yes
+    EXPECT_EQ(sample.Count("RUBRO"), 0);
+    EXPECT_TRUE(StatusShowed(1, "Elimina"));
+    EXPECT_TRUE(host.ShowedDone());
+    EXPECT_EQ(mode, "DLT");
+}
+
+TEST_F(RecordEntryTest, DisplayLocksEveryFieldAndTheConfirmDoesNothing) {
+    sample.AddRubro(6, "Solo ver", Money::fromInt(3));
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        EXPECT_EQ(s.Text("edtVNA2"), "Solo ver");
+        for (const char* c : {"edtVNA1", "edtVNA2", "edtVNA3"}) EXPECT_TRUE(s.Locked(c)) << c;
+        s.UserType("edtVNA2", "Cambiado");
+        EXPECT_EQ(s.Text("edtVNA2"), "Solo ver");
+        s.UserClick("Btn_enter");
+        s.UserKey(keys::Enter);
+        EXPECT_TRUE(s.Loaded());
+    });
+    int16_t key = 6;
+    std::string mode = "DSP";
+    Open(key, mode);
+    EXPECT_TRUE(StatusShowed(1, "Visualizar"));
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_TRUE(ClosedByHost());  // stays until cancelled
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(RecordEntryTest, AMissingRowIsReportedAndTheScreenNeverShows) {
+    struct Case {
+        const char* mode;
+        MsgIcon icon;
+    };
+    for (const Case& c : {Case{"DSP", MsgIcon::Exclamation}, Case{"DLT", MsgIcon::Exclamation},
+                          Case{"UPD", MsgIcon::None}}) {
+        host.messages.clear();
+        host.opened.clear();
+        int16_t key = 99;
+        std::string mode = c.mode;
+        Open(key, mode);
+        ASSERT_EQ(host.messages.size(), 1u) << c.mode;
+        EXPECT_EQ(host.messages[0].text, "No se encontró el registro") << c.mode;
+        EXPECT_EQ(host.messages[0].icon, c.icon) << c.mode;
+        EXPECT_TRUE(host.opened.empty()) << c.mode;
+        EXPECT_EQ(mode, c.mode);
+    }
+    EXPECT_FALSE(host.ShowedDone());
+}
+
+TEST_F(RecordEntryTest, AFieldRuleKeepsTheFocusAndStopsTheConfirm) {
+    host.OnScreen("TRUBRO", [&](Screen& s) {
+        auto& screen = static_cast<TRUBRO&>(s);
+        s.UserType("edtVNA1", "8");
+        s.UserFocus("edtVNA2");
+        s.UserFocus("edtVNA3");  // leaving the description empty
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Ingrese la descripción"});
+        EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+        EXPECT_EQ(screen.NextToValidate(), 2);
+        s.UserKey(keys::Enter);
+        EXPECT_EQ(host.messages.size(), 2u);
+        EXPECT_TRUE(s.Loaded());
+        s.UserType("edtVNA2", "Con nombre");
+        s.UserKey(keys::Enter);
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    Open(key, mode);
+    EXPECT_EQ(sample.RubroDesc(8), "Con nombre");
+    EXPECT_TRUE(host.ShowedDone());
+}
+
+TEST_F(RecordEntryTest, CancelHandsBackTheTypedKeyAndTheInitialMode) {
+    host.OnScreen("TRUBRO", [](Screen& s) {
+        s.UserType("edtVNA1", "12");
+        s.UserFocus("edtVNA2");
+        s.UserClick("Btn_cancel");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    Open(key, mode);
+    EXPECT_EQ(key, 12);
+    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(sample.Count("RUBRO"), 0);
+    EXPECT_FALSE(host.ShowedDone());
+}
+
+}  // namespace
+}  // namespace kodavi

@@ -1,0 +1,290 @@
+// Grid subfiles: the work table, loading by pages, reading back by line,
+// sorting by a column and reloading with the position kept.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "grid_fixtures.h"
+#include "runtime/subfile.h"
+#include "runtime/tempdb.h"
+
+namespace kodavi {
+namespace {
+
+using testing::SampleDatabase;
+using testing::ScriptedHost;
+
+std::vector<GridColumn> RubroColumns() {
+    return {{.field = "RubCod", .type = FieldType::Int16, .caption = "Código", .picture = "###0;-##0"},
+            {.field = "RubDesc", .type = FieldType::Text, .size = 20, .caption = "Descripción"},
+            {.field = "RubMonto", .type = FieldType::Currency, .caption = "Monto",
+             .picture = "#,##0.00"}};
+}
+
+// Rows from memory, failing on request.
+class VectorSource : public GridRowSource {
+public:
+    std::vector<std::vector<Value>> rows;
+    size_t pos = 0;
+    int failAt = -1;
+    void First() override { pos = 0; }
+    bool AtEnd() override { return pos >= rows.size(); }
+    void Next() override { ++pos; }
+    bool Read(std::vector<Value>& row) override {
+        if (static_cast<int>(pos) == failAt) throw DaoError(3146, "lectura fallida");
+        row = rows[pos];
+        return true;
+    }
+};
+
+std::vector<int64_t> Codes(const SubfileGrid& grid, int first, int count) {
+    std::vector<int64_t> out;
+    for (const auto& row : grid.ReadRows(first, count)) out.push_back(row[0].toInt());
+    return out;
+}
+
+class SubfileTest : public ::testing::Test {
+protected:
+    SampleDatabase sample;
+    ScriptedHost host;
+};
+
+TEST_F(SubfileTest, WorkTableLivesInTheTemporaryDatabaseUnderItsOwnNameUntilClosed) {
+    SubfileGrid a(RubroColumns());
+    SubfileGrid b(RubroColumns());
+    ASSERT_TRUE(a.Create());
+    ASSERT_TRUE(b.Create());
+    EXPECT_TRUE(std::regex_match(a.TableName(), std::regex("[0-9]{5}_vn")));
+    EXPECT_NE(a.TableName(), b.TableName());
+
+    Database* temp = vn_stdfu_mod::TempDatabase(1);
+    ASSERT_NE(temp, &sample.db());
+    EXPECT_TRUE(temp->HasTable(a.TableName()));
+    // The line number comes first and is indexed (the index is not unique).
+    const TableDef* def = temp->tableDef(a.TableName());
+    ASSERT_NE(def, nullptr);
+    EXPECT_EQ(def->fields.front().name, "VN SF LINE");
+    EXPECT_EQ(def->fields.size(), 4u);
+    auto ix = temp->Select("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?",
+                           {Value(a.TableName())});
+    ASSERT_FALSE(ix->Eof());
+    const std::string sql = ix->Get(0).toText();
+    EXPECT_NE(sql.find("VN KEY"), std::string::npos);
+    EXPECT_NE(sql.find("\"VN SF LINE\""), std::string::npos);
+    EXPECT_EQ(sql.find("UNIQUE"), std::string::npos);
+    ix.reset();
+
+    const std::string name = a.TableName();
+    a.Close();
+    EXPECT_FALSE(a.IsOpen());
+    EXPECT_FALSE(temp->HasTable(name));
+    EXPECT_TRUE(temp->HasTable(b.TableName()));
+}
+
+TEST_F(SubfileTest, LoadsAboutAPageAtOpeningMoreAsTheUserScrollsAndEverythingForTheEnd) {
+    sample.AddRubros(250);
+    SubfileGrid grid(RubroColumns());
+    ASSERT_TRUE(grid.Create());
+    TableRowSource rows(sample.db(), "RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"});
+    grid.SetSource(&rows);
+
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_GE(grid.RowCount(), 100);
+    EXPECT_LE(grid.RowCount(), 101);
+    EXPECT_FALSE(grid.AllLoaded());
+    EXPECT_EQ(Codes(grid, 0, 3), (std::vector<int64_t>{1, 2, 3}));
+
+    const int opened = grid.RowCount();
+    // Scrolling toward the end of the loaded rows loads the next ones.
+    grid.EnsureRows(60, 20);
+    EXPECT_GT(grid.RowCount(), opened);
+    EXPECT_LT(grid.RowCount(), 250);
+    grid.EnsureRows(grid.RowCount() - 20, 20);
+    EXPECT_EQ(grid.RowCount(), 250);
+    EXPECT_TRUE(grid.AllLoaded());
+    EXPECT_EQ(Codes(grid, 248, 5), (std::vector<int64_t>{249, 250}));
+
+    // Jumping to the end loads everything at once.
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_LE(grid.RowCount(), 101);
+    grid.LoadAll();
+    EXPECT_EQ(grid.RowCount(), 250);
+    EXPECT_TRUE(grid.AllLoaded());
+    grid.Close();
+}
+
+TEST_F(SubfileTest, ConditionsAndStartKeyChooseTheRowsAndOnePassGridsLoadThemAll) {
+    sample.AddRubros(250);
+    SubfileGrid grid(RubroColumns(), /*onePass=*/true);
+    ASSERT_TRUE(grid.Create());
+    TableRowSource rows(sample.db(), "RUBRO", "", {"RubCod", "RubDesc", "RubMonto"});
+    rows.startKey = [] { return std::optional<std::vector<Value>>({Value(100)}); };
+    rows.condition = [](const std::vector<Value>& r) { return r[0].toInt() % 2 == 0; };
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_TRUE(grid.AllLoaded());
+    EXPECT_EQ(grid.RowCount(), 76);  // 100, 102 ... 250
+    EXPECT_EQ(Codes(grid, 0, 2), (std::vector<int64_t>{100, 102}));
+    EXPECT_EQ(grid.RowValues(75)[1].toText(), "Rubro 0250");
+    EXPECT_TRUE(grid.RowValues(76).empty());
+}
+
+TEST_F(SubfileTest, CellsShowTheColumnsPictures) {
+    SubfileGrid grid({{.field = "Cod", .type = FieldType::Int32, .picture = "###0;-##0"},
+                      {.field = "Monto", .type = FieldType::Currency, .picture = "#,##0.00"},
+                      {.field = "Fecha", .type = FieldType::Date},
+                      {.field = "Nombre", .type = FieldType::Text, .size = 10}});
+    EXPECT_EQ(grid.CellText(0, Value(-5)), "-5");
+    EXPECT_EQ(grid.CellText(0, Value()), "0");
+    EXPECT_EQ(grid.CellText(1, Value(Money::parse("1234.5").value())), "1,234.50");
+    EXPECT_EQ(grid.CellText(2, Value(Date::empty())), "");
+    EXPECT_EQ(grid.CellText(2, Value(*Date::fromYMD(2024, 3, 9))), "09/03/2024");
+    EXPECT_EQ(grid.CellText(3, Value()), "");
+}
+
+TEST_F(SubfileTest, HeaderSortIsAscendingThenDescendingThenAscendingOverTheLoadedRows) {
+    sample.AddRubros(250);
+    SubfileGrid grid(RubroColumns());
+    ASSERT_TRUE(grid.Create());
+    TableRowSource rows(sample.db(), "RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"});
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    const int loaded = grid.RowCount();
+
+    grid.Sort(2);  // amount: ascending
+    EXPECT_TRUE(grid.Sorter().IndexCreated(2));
+    EXPECT_EQ(Codes(grid, 0, 2), (std::vector<int64_t>{1, 2}));
+    grid.Sort(2);  // descending
+    EXPECT_EQ(Codes(grid, 0, 2), (std::vector<int64_t>{loaded, loaded - 1}));
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    grid.Sort(2);  // ascending again
+    EXPECT_EQ(Codes(grid, 0, 2), (std::vector<int64_t>{1, 2}));
+    grid.Sort(2);  // descending
+
+    // Only the loaded rows were sorted: later ones follow them.
+    grid.EnsureRows(loaded - 20, 20);
+    EXPECT_EQ(Codes(grid, loaded - 1, 2), (std::vector<int64_t>{1, loaded + 1}));
+    // Line numbers stay 0, 1, 2 ... without gaps.
+    EXPECT_EQ(grid.ReadRows(0, grid.RowCount()).size(), static_cast<size_t>(grid.RowCount()));
+
+    // The order may be forced: 1 means "was ascending", so this one descends.
+    grid.Sort(0, 1);
+    EXPECT_EQ(Codes(grid, 0, 1).front(), grid.RowCount());
+}
+
+TEST_F(SubfileTest, TextSortIgnoresCaseAndMemoColumnsAndEmptyGridsAreNotSorted) {
+    SubfileGrid grid({{.field = "Nombre", .type = FieldType::Text, .size = 10},
+                      {.field = "Nota", .type = FieldType::Text}},  // no size: a memo
+                     true);
+    ASSERT_TRUE(grid.Create());
+    VectorSource src;
+    grid.SetSource(&src);
+    grid.Sort(0);  // empty: nothing happens
+    EXPECT_FALSE(grid.Sorter().IndexCreated(0));
+
+    src.rows = {{Value("beta"), Value("2")}, {Value("Alfa"), Value("3")}, {Value("gamma"), Value("1")}};
+    grid.Load(SubfileGrid::kFullReload, -1);
+    grid.Sort(0);
+    auto names = grid.ReadRows(0, 3);
+    EXPECT_EQ(names[0][0].toText(), "Alfa");
+    EXPECT_EQ(names[1][0].toText(), "beta");
+    EXPECT_EQ(names[2][0].toText(), "gamma");
+    grid.Sort(1);
+    EXPECT_EQ(grid.ReadRows(0, 1)[0][0].toText(), "Alfa");  // unchanged
+}
+
+TEST_F(SubfileTest, ReloadKeepsTheLineAndItsHeightSoANeighbourIsSelectedAfterADeletion) {
+    sample.AddRubros(250);
+    SubfileGrid grid(RubroColumns());
+    ASSERT_TRUE(grid.Create());
+    TableRowSource rows(sample.db(), "RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"});
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    grid.EnsureRows(90, 20);
+    grid.SetTopRow(140);
+    grid.SetCurrent(150);
+    ASSERT_EQ(grid.RowValues(150)[0].toInt(), 151);
+
+    sample.db().Execute("DELETE FROM RUBRO WHERE RubCod = 151");
+    grid.Reload(true);
+    EXPECT_EQ(grid.CurrentRow(), 150);
+    EXPECT_EQ(grid.TopRow(), 140);
+    EXPECT_EQ(grid.RowValues(150)[0].toInt(), 152);
+
+    // Without keeping, the reload starts with no current row at the top.
+    grid.Reload(false);
+    EXPECT_EQ(grid.CurrentRow(), -1);
+    EXPECT_EQ(grid.TopRow(), 0);
+    EXPECT_LE(grid.RowCount(), 101);
+
+    // A line that no longer exists is not selected.
+    grid.LoadAll();
+    grid.SetCurrent(248);
+    sample.db().Execute("DELETE FROM RUBRO WHERE RubCod > 200");
+    grid.Reload(true);
+    EXPECT_EQ(grid.CurrentRow(), -1);
+}
+
+TEST_F(SubfileTest, FocusRuleMakesTheFirstRowAndTheFirstEnterableColumnCurrent) {
+    SubfileGrid grid({{.field = "A", .type = FieldType::Int32},
+                      {.field = "B", .type = FieldType::Int32, .visible = false, .locked = false},
+                      {.field = "C", .type = FieldType::Int32, .locked = false}},
+                     true);
+    ASSERT_TRUE(grid.Create());
+    grid.EnsureCurrentCell();
+    EXPECT_EQ(grid.CurrentRow(), -1);  // no rows
+    EXPECT_EQ(grid.CurrentColumn(), 2);
+    VectorSource src;
+    src.rows = {{Value(1), Value(2), Value(3)}};
+    grid.SetSource(&src);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    grid.EnsureCurrentCell();
+    EXPECT_EQ(grid.CurrentRow(), 0);
+}
+
+TEST_F(SubfileTest, AFailedLoadIsShownAndKeepsNothingOfIt) {
+    SubfileGrid grid(RubroColumns(), true);
+    ASSERT_TRUE(grid.Create());
+    VectorSource src;
+    for (int i = 1; i <= 5; ++i) src.rows.push_back({Value(i), Value("x"), Value(Money())});
+    grid.SetSource(&src);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    ASSERT_EQ(grid.RowCount(), 5);
+
+    src.failAt = 3;
+    grid.Load(SubfileGrid::kFullReload, -1);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Error No.  3146 : lectura fallida");
+    // The reload was undone as a whole: the rows shown before are still there.
+    EXPECT_EQ(grid.RowCount(), 5);
+    EXPECT_EQ(grid.ReadRows(0, 10).size(), 5u);
+    EXPECT_TRUE(grid.AllLoaded());
+}
+
+TEST_F(SubfileTest, ViewsAreToldOfResetsAdditionsAndMoves) {
+    struct Recorder : SubfileGrid::Listener {
+        std::vector<std::string> events;
+        void GridReset() override { events.push_back("reset"); }
+        void GridRowsAdded() override { events.push_back("added"); }
+        void GridMoved(int row, int top) override {
+            events.push_back("moved " + std::to_string(row) + " " + std::to_string(top));
+        }
+    } rec;
+    sample.AddRubros(250);
+    {
+        SubfileGrid grid(RubroColumns());
+        grid.AddListener(&rec);
+        ASSERT_TRUE(grid.Create());
+        TableRowSource rows(sample.db(), "RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"});
+        grid.SetSource(&rows);
+        grid.Load(SubfileGrid::kFullReload, -1);
+        grid.EnsureRows(90, 20);
+        grid.MoveTo(5, 2);
+        grid.RemoveListener(&rec);
+        grid.Close();
+    }
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"reset", "added", "moved 5 2"}));
+}
+
+}  // namespace
+}  // namespace kodavi
