@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstring>
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Without a window manager a maximised window keeps its natural size:
+    // start from the whole screen.
+    if (QScreen* screen = mainForm.screen()) mainForm.setGeometry(screen->availableGeometry());
     mainForm.showMaximized();
     QApplication::processEvents();
 
