@@ -1,5 +1,6 @@
 // Kodavi: start-up of the desktop program.
 #include <QApplication>
+#include <QEventLoop>
 #include <QDir>
 #include <QPixmap>
 #include <QScreen>
@@ -13,12 +14,14 @@
 #include "app/screen_registrations.h"
 #include "parameters/pversion_mod.h"
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/error_translation.h"
 #include "runtime/program_state.h"
 #include "runtime/qt/askdia2.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/screen_registry.h"
 #include "runtime/vn_disp_mod.h"
+#include "runtime/vn_stdfu_mod.h"
 #include "runtime/wsplash.h"
 
 namespace {
@@ -33,6 +36,17 @@ void WireServices() {
     };
     SetVersionSource([](std::string& version, std::string& parmDate) {
         if (auto& db = Program().database) PVERSION_MOD::Execute(*db, version, parmDate);
+    });
+    // Waits (the final wait of the program end, a row locked by another
+    // program) keep the windows responsive.
+    auto responsiveWait = [](int milliseconds) {
+        QEventLoop loop;
+        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    vn_stdfu_mod::SetSleepHandler(responsiveWait);
+    vn_stdfu_mod::SetLockWaitHook([responsiveWait](std::chrono::milliseconds wait) {
+        responsiveWait(static_cast<int>(wait.count()));
     });
 }
 
