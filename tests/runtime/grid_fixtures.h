@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "runtime/dao.h"
+#include "runtime/msgbox.h"
+#include "runtime/record_entry.h"
+#include "runtime/subfile.h"
 #include "runtime/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
@@ -112,6 +115,91 @@ public:
             if (m.text == text) return true;
         return false;
     }
+};
+
+// The database the sample screens work on.
+inline Database*& SampleDb() {
+    static Database* db = nullptr;
+    return db;
+}
+
+// The columns of a list of headings: code, description, amount.
+inline std::vector<GridColumn> RubroColumns() {
+    return {{.field = "RubCod", .type = FieldType::Int16, .caption = "Código", .picture = "###0;-##0"},
+            {.field = "RubDesc", .type = FieldType::Text, .size = 20, .caption = "Descripción"},
+            {.field = "RubMonto", .type = FieldType::Currency, .caption = "Monto",
+             .picture = "#,##0.00"}};
+}
+
+inline ViewDef EntryView(const std::string& caption, bool withAmount) {
+    ViewDef v;
+    v.caption = caption;
+    v.width = 5895;
+    v.height = 3690;
+    v.controls = {
+        {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 0, .type = InputType::Short,
+         .digits = 4, .picture = "###0"},
+        {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 1, .maxLength = 20},
+        {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 3, .isDefault = true},
+        {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 4, .isCancel = true},
+        {.name = "Btn_delete", .kind = ControlKind::Button, .tabIndex = 5},
+    };
+    if (withAmount)
+        v.controls.push_back({.name = "edtVNA3", .kind = ControlKind::TextBox, .tabIndex = 2,
+                              .type = InputType::Currency, .digits = 12, .decimals = 2,
+                              .picture = "#,##0.00"});
+    return v;
+}
+
+// Headings: a typed key, a description that may not be empty, an amount;
+// a heading with lines cannot be deleted.
+class TRUBRO : public RecordEntryScreen {
+public:
+    TRUBRO()
+        : RecordEntryScreen("TRUBRO", "RUBRO",
+                            {{"edtVNA1", "RubCod"}, {"edtVNA2", "RubDesc"}, {"edtVNA3", "RubMonto"}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = EntryView("Rubros", true);
+        return v;
+    }
+    int16_t VNObjDsp(int16_t& key, std::string& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<int16_t>(k.toInt());
+        return r;
+    }
+
+protected:
+    Database& Data() override { return *SampleDb(); }
+    bool Rule(int field) override {
+        if (field == 2 && Var(2).toText().empty()) {
+            MsgBox("Ingrese la descripción", MsgButtons::Ok, MsgIcon::Information);
+            return false;
+        }
+        return true;
+    }
+    std::vector<DeleteCheck> DeleteChecks() const override {
+        return {{"RUBROITEM", "IRUBROITEMRUBRO", "Linea"}};
+    }
+};
+
+// Zones: the key is assigned by the database.
+class TZONA : public RecordEntryScreen {
+public:
+    TZONA() : RecordEntryScreen("TZONA", "ZONA", {{"edtVNA1", "ZonCod"}, {"edtVNA2", "ZonDesc"}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = EntryView("Zonas", false);
+        return v;
+    }
+    int16_t VNObjDsp(int32_t& key, std::string& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<int32_t>(k.toInt());
+        return r;
+    }
+
+protected:
+    Database& Data() override { return *SampleDb(); }
 };
 
 }  // namespace kodavi::testing

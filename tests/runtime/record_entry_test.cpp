@@ -8,94 +8,22 @@
 #include "grid_fixtures.h"
 #include "runtime/error_translation.h"
 #include "runtime/msgbox.h"
-#include "runtime/record_entry.h"
 
 namespace kodavi {
 namespace {
 
 using testing::SampleDatabase;
 using testing::StatusHost;
-
-Database* gDb = nullptr;
-
-ViewDef EntryView(const std::string& caption, bool withAmount) {
-    ViewDef v;
-    v.caption = caption;
-    v.width = 5895;
-    v.height = 3690;
-    v.controls = {
-        {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 0, .type = InputType::Short,
-         .digits = 4, .picture = "###0"},
-        {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 1, .maxLength = 20},
-        {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 3, .isDefault = true},
-        {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 4, .isCancel = true},
-        {.name = "Btn_delete", .kind = ControlKind::Button, .tabIndex = 5},
-    };
-    if (withAmount)
-        v.controls.push_back({.name = "edtVNA3", .kind = ControlKind::TextBox, .tabIndex = 2,
-                              .type = InputType::Currency, .digits = 12, .decimals = 2,
-                              .picture = "#,##0.00"});
-    return v;
-}
-
-// Headings: a typed key, a description that may not be empty, an amount;
-// a heading with lines cannot be deleted.
-class TRUBRO : public RecordEntryScreen {
-public:
-    TRUBRO()
-        : RecordEntryScreen("TRUBRO", "RUBRO",
-                            {{"edtVNA1", "RubCod"}, {"edtVNA2", "RubDesc"}, {"edtVNA3", "RubMonto"}}) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = EntryView("Rubros", true);
-        return v;
-    }
-    int16_t VNObjDsp(int16_t& key, std::string& mode) {
-        Value k = key;
-        const int16_t r = EntryCall(k, mode);
-        key = static_cast<int16_t>(k.toInt());
-        return r;
-    }
-
-protected:
-    Database& Data() override { return *gDb; }
-    bool Rule(int field) override {
-        if (field == 2 && Var(2).toText().empty()) {
-            MsgBox("Ingrese la descripción", MsgButtons::Ok, MsgIcon::Information);
-            return false;
-        }
-        return true;
-    }
-    std::vector<DeleteCheck> DeleteChecks() const override {
-        return {{"RUBROITEM", "IRUBROITEMRUBRO", "Linea"}};
-    }
-};
-
-// Zones: the key is assigned by the database.
-class TZONA : public RecordEntryScreen {
-public:
-    TZONA() : RecordEntryScreen("TZONA", "ZONA", {{"edtVNA1", "ZonCod"}, {"edtVNA2", "ZonDesc"}}) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = EntryView("Zonas", false);
-        return v;
-    }
-    int16_t VNObjDsp(int32_t& key, std::string& mode) {
-        Value k = key;
-        const int16_t r = EntryCall(k, mode);
-        key = static_cast<int32_t>(k.toInt());
-        return r;
-    }
-
-protected:
-    Database& Data() override { return *gDb; }
-};
+using testing::TRUBRO;
+using testing::TZONA;
 
 class RecordEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        gDb = &sample.db();
+        testing::SampleDb() = &sample.db();
         VN_LOCFU_MOD::LastErrorNumber() = 0;
     }
-    void TearDown() override { gDb = nullptr; }
+    void TearDown() override { testing::SampleDb() = nullptr; }
 
     int16_t Open(int16_t& key, std::string& mode) {
         return ScreenInstance<TRUBRO>().VNObjDsp(key, mode);

@@ -12,14 +12,8 @@ namespace kodavi {
 namespace {
 
 using testing::SampleDatabase;
+using testing::RubroColumns;
 using testing::ScriptedHost;
-
-std::vector<GridColumn> RubroColumns() {
-    return {{.field = "RubCod", .type = FieldType::Int16, .caption = "Código", .picture = "###0;-##0"},
-            {.field = "RubDesc", .type = FieldType::Text, .size = 20, .caption = "Descripción"},
-            {.field = "RubMonto", .type = FieldType::Currency, .caption = "Monto",
-             .picture = "#,##0.00"}};
-}
 
 // Rows from memory, failing on request.
 class VectorSource : public GridRowSource {
