@@ -1,0 +1,225 @@
+#include "runtime/qt/subfile_view.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "runtime/grid_screen.h"
+#include "runtime/msgbox.h"
+#include "runtime/qt/screen_form.h"
+
+namespace kodavi {
+
+// --- SubfileModel ------------------------------------------------------------------
+
+SubfileModel::SubfileModel(SubfileGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), grid_(&grid), rows_(grid.RowCount()) {
+    grid_->AddListener(this);
+}
+
+SubfileModel::~SubfileModel() {
+    if (grid_) grid_->RemoveListener(this);
+}
+
+int SubfileModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int SubfileModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() || !grid_ ? 0 : grid_->ColumnCount();
+}
+
+const std::vector<QString>* SubfileModel::RowTexts(int row) const {
+    if (!grid_ || row < 0 || row >= rows_) return nullptr;
+    const int page = row / SubfileGrid::kPageSize;
+    auto it = pages_.find(page);
+    if (it == pages_.end()) {
+        std::vector<std::vector<QString>> texts;
+        for (const auto& values : grid_->ReadRows(page * SubfileGrid::kPageSize, SubfileGrid::kPageSize)) {
+            std::vector<QString> line;
+            line.reserve(values.size());
+            for (size_t c = 0; c < values.size(); ++c)
+                line.push_back(QString::fromStdString(grid_->CellText(static_cast<int>(c), values[c])));
+            texts.push_back(std::move(line));
+        }
+        ++pagesRead_;
+        // Keep the pages near this one; a long scroll does not keep them all.
+        while (static_cast<int>(pages_.size()) >= kCachedPages) {
+            auto far = std::max_element(pages_.begin(), pages_.end(), [page](const auto& a, const auto& b) {
+                return std::abs(a.first - page) < std::abs(b.first - page);
+            });
+            pages_.erase(far);
+        }
+        it = pages_.emplace(page, std::move(texts)).first;
+    }
+    const size_t offset = static_cast<size_t>(row % SubfileGrid::kPageSize);
+    return offset < it->second.size() ? &it->second[offset] : nullptr;
+}
+
+QVariant SubfileModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || !grid_) return {};
+    if (role == Qt::TextAlignmentRole) {
+        const FieldType t = grid_->Columns()[static_cast<size_t>(index.column())].type;
+        const bool number = t != FieldType::Text && t != FieldType::Date;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    if (role != Qt::DisplayRole) return {};
+    const auto* texts = RowTexts(index.row());
+    if (!texts || index.column() >= static_cast<int>(texts->size())) return QString();
+    return (*texts)[static_cast<size_t>(index.column())];
+}
+
+QVariant SubfileModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || !grid_) return {};
+    if (orientation == Qt::Vertical) return section + 1;
+    if (section < 0 || section >= grid_->ColumnCount()) return {};
+    return QString::fromStdString(grid_->Columns()[static_cast<size_t>(section)].caption);
+}
+
+bool SubfileModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && grid_ && grid_->IsOpen() && !grid_->AllLoaded();
+}
+
+void SubfileModel::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    try {
+        grid_->EnsureRows(rows_, 0);
+    } catch (const std::exception& e) {
+        MsgBox(e.what(), MsgButtons::Ok, MsgIcon::Critical);
+    }
+}
+
+void SubfileModel::GridReset() {
+    beginResetModel();
+    pages_.clear();
+    rows_ = grid_ ? grid_->RowCount() : 0;
+    endResetModel();
+}
+
+void SubfileModel::GridRowsAdded() {
+    const int n = grid_ ? grid_->RowCount() : 0;
+    if (n <= rows_) return;
+    beginInsertRows({}, rows_, n - 1);
+    // The last page read may have been cut short by the end of the rows.
+    if (rows_ > 0) pages_.erase((rows_ - 1) / SubfileGrid::kPageSize);
+    rows_ = n;
+    endInsertRows();
+}
+
+void SubfileModel::GridMoved(int row, int topRow) { emit moved(row, topRow); }
+
+void SubfileModel::GridGone() {
+    grid_ = nullptr;
+    beginResetModel();
+    pages_.clear();
+    rows_ = 0;
+    endResetModel();
+}
+
+// --- SubfileGridView -----------------------------------------------------------------
+
+SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, SubfileGrid& grid,
+                                 QWidget* parent)
+    : QTableView(parent),
+      screen_(screen),
+      control_(std::move(control)),
+      grid_(grid),
+      model_(new SubfileModel(grid, this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setWordWrap(false);
+    setSortingEnabled(false);  // sorting is the screen's: a header click reorders the subfile
+    // Fixed row heights: nothing is measured row by row.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    const auto& columns = grid.Columns();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+        if (columns[c].width > 0) setColumnWidth(c, ScreenForm::Px(columns[c].width));
+        setColumnHidden(c, !columns[c].visible);
+    }
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int column) { Guarded([&] { screen_.UserHeaderClick(control_, column); }); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        Guarded([&] { screen_.UserGridClick(control_, index.row(), index.column()); });
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (following_) return;
+                Guarded([&] { screen_.UserGridSelect(control_, current.row(), current.column()); });
+            });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+        if (following_) return;
+        Guarded([&] {
+            screen_.UserGridScroll(control_, top);
+            // Rows come in as the user nears the end of what is loaded.
+            grid_.EnsureRows(top, VisibleRows());
+        });
+    });
+    connect(model_, &SubfileModel::moved, this, &SubfileGridView::Follow);
+}
+
+bool SubfileGridView::Live() const { return screen_.Loaded() && grid_.IsOpen(); }
+
+template <class F>
+void SubfileGridView::Guarded(F&& call) {
+    if (!Live()) return;
+    try {
+        call();
+    } catch (const std::exception& e) {
+        MsgBox(e.what(), MsgButtons::Ok, MsgIcon::Critical);
+    }
+}
+
+int SubfileGridView::VisibleRows() const {
+    const int h = verticalHeader()->defaultSectionSize();
+    return h > 0 ? std::max(1, viewport()->height() / h + 1) : SubfileGrid::kPageSize;
+}
+
+void SubfileGridView::Follow(int row, int topRow) {
+    following_ = true;
+    if (row >= 0 && row < model_->rowCount()) {
+        const int column = std::max(0, grid_.CurrentColumn());
+        setCurrentIndex(model_->index(row, column));
+    } else {
+        selectionModel()->clearCurrentIndex();
+        clearSelection();
+    }
+    verticalScrollBar()->setValue(topRow);
+    following_ = false;
+}
+
+void SubfileGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)) {
+        // Jumping to the end: everything is loaded first.
+        Guarded([&] { grid_.LoadAll(); });
+        if (model_->rowCount() > 0) {
+            const int column = std::max(0, currentIndex().column());
+            setCurrentIndex(model_->index(model_->rowCount() - 1, column));
+            scrollToBottom();
+        }
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void InstallGridWidgets() {
+    ScreenForm::SetWidgetFactory(
+        [](Screen& screen, const ControlDef& def, QWidget* parent) -> QWidget* {
+            if (def.kind != ControlKind::Grid) return nullptr;
+            auto* owner = dynamic_cast<SubfileScreen*>(&screen);
+            if (!owner) return nullptr;
+            SubfileGrid* grid = owner->GridFor(def.name);
+            if (!grid) return nullptr;
+            return new SubfileGridView(*owner, def.name, *grid, parent);
+        });
+}
+
+}  // namespace kodavi

@@ -1,0 +1,91 @@
+#pragma once
+// The grids of the screens on the Qt side: a table view over a model that
+// reads the screen's subfile (its work table) a page of 100 rows at a time,
+// only for the rows on view. Rows are never sized to their contents, so
+// opening a list costs the same for 5,000 rows as for 50,000. Scrolling near
+// the end of the loaded rows asks the screen to load the next ones; Ctrl+End
+// loads everything. Header clicks sort, clicks and the current row go to the
+// screen (SubfileScreen::User*); Enter, Escape and double clicks reach it
+// through the form's own event filter.
+//
+//   InstallGridWidgets();   // once at start-up: Grid controls become SubfileGridViews
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/subfile.h"
+
+namespace kodavi {
+
+class SubfileScreen;
+
+class SubfileModel : public QAbstractTableModel, private SubfileGrid::Listener {
+    Q_OBJECT
+public:
+    explicit SubfileModel(SubfileGrid& grid, QObject* parent = nullptr);
+    ~SubfileModel() override;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    // More rows can be loaded into the subfile.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    // Pages read from the work table so far (measurements and tests).
+    int PagesRead() const { return pagesRead_; }
+    static constexpr int kCachedPages = 8;
+
+signals:
+    // The grid moved its current row and scroll position.
+    void moved(int row, int topRow);
+
+private:
+    void GridReset() override;
+    void GridRowsAdded() override;
+    void GridMoved(int row, int topRow) override;
+    void GridGone() override;
+    const std::vector<QString>* RowTexts(int row) const;
+
+    SubfileGrid* grid_;
+    int rows_ = 0;
+    mutable std::map<int, std::vector<std::vector<QString>>> pages_;
+    mutable int pagesRead_ = 0;
+};
+
+class SubfileGridView : public QTableView {
+    Q_OBJECT
+public:
+    SubfileGridView(SubfileScreen& screen, std::string control, SubfileGrid& grid,
+                    QWidget* parent = nullptr);
+    SubfileModel* Model() const { return model_; }
+    // Rows that fit in the view.
+    int VisibleRows() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Follow(int row, int topRow);
+    // Runs a call into the screen, showing any error instead of letting it
+    // escape into the event loop.
+    template <class F>
+    void Guarded(F&& call);
+    bool Live() const;
+
+    SubfileScreen& screen_;
+    std::string control_;
+    SubfileGrid& grid_;
+    SubfileModel* model_;
+    bool following_ = false;
+};
+
+// Makes every Grid control of a SubfileScreen a SubfileGridView over its
+// subfile (the form builder's widget factory). Call once at start-up.
+void InstallGridWidgets();
+
+}  // namespace kodavi

@@ -1,0 +1,205 @@
+// The grid view off-screen: the model reads the work table a page at a time,
+// the view shows the first page without measuring rows, header clicks sort,
+// Ctrl+End loads everything, and Enter on a prompt without a current row
+// returns nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+
+#include "runtime/grid_fixtures.h"
+#include "runtime/grid_screen.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+
+namespace kodavi {
+namespace {
+
+using testing::RubroColumns;
+using testing::SampleDatabase;
+using testing::StatusHost;
+
+class WQTRUBROS : public WorkListScreen {
+public:
+    WQTRUBROS() : WorkListScreen("WQTRUBROS", "grdVN", RubroColumns()) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.caption = "Rubros";
+            d.width = 8000;
+            d.height = 6000;
+            AddWorkListControls(d, "grdVN", 120, 600, 7700, 4800);
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    Database& Data() override { return *testing::SampleDb(); }
+    BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
+    void OpenEntry(Value&, std::string&) override {}
+};
+
+class WQTSELRUBRO : public PromptScreen {
+public:
+    WQTSELRUBRO()
+        : PromptScreen("WQTSELRUBRO", "grdVN", RubroColumns(),
+                       {{.control = "edtDesc", .column = 1}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 6000;
+            d.height = 5000;
+            d.controls = {
+                {.name = "edtDesc", .kind = ControlKind::TextBox, .left = 100, .top = 100,
+                 .width = 3000, .height = 300, .tabIndex = 0},
+                {.name = "grdVN", .kind = ControlKind::Grid, .left = 100, .top = 500,
+                 .width = 5800, .height = 3800, .tabIndex = 1},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .left = 100, .top = 4400,
+                 .width = 1200, .height = 375, .tabIndex = 2, .isDefault = true},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .left = 1400, .top = 4400,
+                 .width = 1200, .height = 375, .tabIndex = 3, .isCancel = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp(int16_t& code) {
+        return Envelope({}, [&] { code = code_; });
+    }
+
+protected:
+    Database& Data() override { return *testing::SampleDb(); }
+    BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
+    void vn_Init_all() override { code_ = 0; }
+    void TakeRow(const std::vector<Value>& row) override { code_ = static_cast<int16_t>(row[0].toInt()); }
+
+private:
+    int16_t code_ = 0;
+};
+
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+}
+
+class GridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testing::SampleDb() = &sample.db();
+        InstallGridWidgets();
+    }
+    void TearDown() override {
+        ScreenForm::SetWidgetFactory({});
+        testing::SampleDb() = nullptr;
+    }
+    SampleDatabase sample;
+    StatusHost host;
+};
+
+TEST_F(GridViewTest, TheModelReadsTheWorkTableAPageAtATimeAndFollowsLoadsAndSorts) {
+    sample.AddRubros(2000);
+    SubfileGrid grid(RubroColumns());
+    ASSERT_TRUE(grid.Create());
+    TableRowSource rows(sample.db(), "RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"});
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+
+    SubfileModel model(grid);
+    int inserted = 0, resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    EXPECT_EQ(model.rowCount(), grid.RowCount());
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "Descripción");
+    EXPECT_EQ(model.PagesRead(), 0);
+    for (int r = 0; r < 100; ++r) model.data(model.index(r, 1));
+    EXPECT_EQ(model.PagesRead(), 1);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), "1");
+    EXPECT_EQ(model.data(model.index(9, 2)).toString(), "100.00");
+    EXPECT_EQ(model.data(model.index(100, 0)).toString(), "101");
+    EXPECT_EQ(model.PagesRead(), 2);
+
+    ASSERT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(inserted, 1);
+    EXPECT_GT(model.rowCount(), 101);
+    EXPECT_EQ(model.rowCount(), grid.RowCount());
+    EXPECT_EQ(model.data(model.index(150, 0)).toString(), "151");
+
+    grid.Sort(0);
+    grid.Sort(0);  // descending
+    EXPECT_EQ(resets, 2);
+    EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString::number(grid.RowCount()));
+    grid.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(GridViewTest, AListShowsItsFirstPageWithoutMeasuringRowsSortsAndLoadsAllOnCtrlEnd) {
+    sample.AddRubros(2000);
+    host.OnScreen("WQTRUBROS", [&](Screen& s) {
+        auto& list = static_cast<WQTRUBROS&>(s);
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdVN"));
+        ASSERT_NE(view, nullptr);
+        form.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+        EXPECT_EQ(view->Model()->PagesRead(), 1);
+        EXPECT_LE(list.Grid().RowCount(), 101);
+        EXPECT_EQ(view->Model()->data(view->Model()->index(0, 1)).toString(), "Rubro 0001");
+
+        emit view->horizontalHeader()->sectionClicked(0);
+        emit view->horizontalHeader()->sectionClicked(0);  // descending
+        QApplication::processEvents();
+        EXPECT_EQ(view->Model()->data(view->Model()->index(0, 0)).toString(), "101");
+        EXPECT_EQ(view->currentIndex().row(), 0);
+
+        // The current row chosen in the view is the screen's.
+        view->setCurrentIndex(view->Model()->index(5, 0));
+        EXPECT_EQ(list.Grid().CurrentRow(), 5);
+
+        view->setFocus();
+        SendKey(view, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(list.Grid().RowCount(), 2000);
+        EXPECT_TRUE(list.Grid().AllLoaded());
+        EXPECT_EQ(view->currentIndex().row(), 1999);
+        EXPECT_EQ(list.Grid().CurrentRow(), 1999);
+    });
+    ScreenInstance<WQTRUBROS>().VNObjDsp();
+}
+
+TEST_F(GridViewTest, EnterOnAPromptGridWithoutACurrentRowReturnsNothing) {
+    sample.AddRubros(30);
+    host.OnScreen("WQTSELRUBRO", [&](Screen& s) {
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdVN"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_FALSE(view->currentIndex().isValid());
+        SendKey(view, Qt::Key_Return);
+        EXPECT_FALSE(s.Loaded());  // closed, as a cancel
+    });
+    int16_t code = 55;
+    ScreenInstance<WQTSELRUBRO>().VNObjDsp(code);
+    EXPECT_EQ(code, 0);
+
+    host.OnScreen("WQTSELRUBRO", [&](Screen& s) {
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdVN"));
+        ASSERT_NE(view, nullptr);
+        view->setCurrentIndex(view->Model()->index(3, 0));
+        SendKey(view, Qt::Key_Return);
+        EXPECT_FALSE(s.Loaded());
+    });
+    ScreenInstance<WQTSELRUBRO>().VNObjDsp(code);
+    EXPECT_EQ(code, 4);
+    EXPECT_TRUE(host.closedByHost.empty());
+}
+
+}  // namespace
+}  // namespace kodavi
