@@ -280,6 +280,7 @@ void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left
     constexpr int kGap = 60;
     const int buttonsLeft = left + width - 3 * kButton - 2 * kGap;
     const int buttonsTop = top - kButton - kGap;
+    if (view.icon.empty()) view.icon = "Imagenes\\Usuario.ico";
     view.controls.push_back({.name = gridControl, .kind = ControlKind::Grid, .left = left,
                              .top = top, .width = width, .height = height, .tabIndex = 0});
     view.controls.push_back({.name = "Btn_mas", .kind = ControlKind::Button, .left = buttonsLeft,
