@@ -19,6 +19,7 @@
 #include "runtime/qt/askdia2.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/report_viewer.h"
+#include "runtime/qt/subfile_view.h"
 #include "runtime/screen_registry.h"
 #include "runtime/vn_disp_mod.h"
 #include "runtime/vn_stdfu_mod.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     MainForm mainForm;  // installs the screen host: messages have a parent from here on
     InstallQtReportOutput();
     InstallAskDia2();
+    InstallGridWidgets();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!OpenProgramDatabase()) {
