@@ -1,4 +1,5 @@
 #include "parameters/param_fields.h"
+#include "runtime/utf8.h"
 
 #include <cmath>
 #include <cstdio>
@@ -127,16 +128,6 @@ std::string_view RightTrim(std::string_view text) {
     return text;
 }
 
-std::string CutToChars(std::string_view text, int maxChars) {
-    if (maxChars <= 0) return std::string(text);
-    int chars = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (chars == maxChars) return std::string(text.substr(0, i));
-            ++chars;
-        }
-    }
-    return std::string(text);
-}
+std::string CutToChars(std::string_view text, int maxChars) { return utf8::Cut(text, maxChars); }
 
 }  // namespace kodavi::param_fields

@@ -1,5 +1,7 @@
 #include "runtime/dao.h"
 
+#include "runtime/utf8.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -24,13 +26,6 @@ std::string Quote(std::string_view name) {
     }
     out += '"';
     return out;
-}
-
-size_t Utf8Length(std::string_view s) {
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 const char* DefaultLiteral(FieldType t) {
@@ -688,7 +683,7 @@ Value Recordset::Normalize(int i, const Value& v) const {
     switch (f.type) {
         case FieldType::Text: {
             std::string s = v.toText();
-            if (f.size > 0 && Utf8Length(s) > static_cast<size_t>(f.size))
+            if (f.size > 0 && utf8::Length(s) > static_cast<size_t>(f.size))
                 throw DaoError(daoerr::kFieldTooSmall,
                                "El campo " + f.name + " admite hasta " + std::to_string(f.size) +
                                    " caracteres.");

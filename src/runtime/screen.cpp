@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "runtime/screen_host.h"
+#include "runtime/utf8.h"
 #include "runtime/vn_axfun.h"
 #include "runtime/vn_stdfu_mod.h"
 
@@ -16,7 +17,7 @@ namespace {
 // Used when no host is installed (a tool run without a display): nothing is
 // drawn and a screen that would wait is closed at once.
 class NullHost final : public ScreenHost {
-public:
+  public:
     void LoadScreen(Screen&) override {}
     void ShowScreen(Screen&) override {}
     void UnloadScreen(Screen&) override {}
@@ -69,22 +70,11 @@ bool TakesFocus(ControlKind kind) {
         case ControlKind::Label:
         case ControlKind::Frame:
         case ControlKind::Image:
-        case ControlKind::Line: return false;
-        default: return true;
+        case ControlKind::Line:
+            return false;
+        default:
+            return true;
     }
-}
-
-// Cuts a UTF-8 text to at most n characters.
-std::string CutChars(const std::string& text, int n) {
-    if (n <= 0) return text;
-    int count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (count == n) return text.substr(0, i);
-            ++count;
-        }
-    }
-    return text;
 }
 
 }  // namespace
@@ -162,52 +152,31 @@ void Screen::Notify(const std::string& control) {
 }
 
 void Screen::SetText(const std::string& name, const std::string& text) {
-    auto& c = Ctl(name);
-    if (c.text == text) return;
-    c.text = text;
-    Notify(name);
+    Assign<std::string>(name, &ControlState::text, text);
 }
 
 void Screen::SetEnabled(const std::string& name, bool enabled) {
-    auto& c = Ctl(name);
-    if (c.enabled == enabled) return;
-    c.enabled = enabled;
-    Notify(name);
+    Assign<bool>(name, &ControlState::enabled, enabled);
 }
 
 void Screen::SetVisible(const std::string& name, bool visible) {
-    auto& c = Ctl(name);
-    if (c.visible == visible) return;
-    c.visible = visible;
-    Notify(name);
+    Assign<bool>(name, &ControlState::visible, visible);
 }
 
 void Screen::SetLocked(const std::string& name, bool locked) {
-    auto& c = Ctl(name);
-    if (c.locked == locked) return;
-    c.locked = locked;
-    Notify(name);
+    Assign<bool>(name, &ControlState::locked, locked);
 }
 
 void Screen::SetChecked(const std::string& name, bool checked) {
-    auto& c = Ctl(name);
-    if (c.checked == checked) return;
-    c.checked = checked;
-    Notify(name);
+    Assign<bool>(name, &ControlState::checked, checked);
 }
 
 void Screen::SetMasked(const std::string& name, bool masked) {
-    auto& c = Ctl(name);
-    if (c.masked == masked) return;
-    c.masked = masked;
-    Notify(name);
+    Assign<bool>(name, &ControlState::masked, masked);
 }
 
 void Screen::SetForeColor(const std::string& name, uint32_t color) {
-    auto& c = Ctl(name);
-    if (c.foreColor == color) return;
-    c.foreColor = color;
-    Notify(name);
+    Assign<uint32_t>(name, &ControlState::foreColor, color);
 }
 
 void Screen::SetItems(const std::string& name, std::vector<std::string> items) {
@@ -318,7 +287,8 @@ void Screen::StoreTyped(const std::string& control) {
         }
         case InputType::Currency: {
             const Money v = VN_AXFUN::ValCurrency(text, def->digits, def->decimals);
-            shown = def->picture.empty() ? v.toString() : vn_stdfu_mod::FormatNumber(v, def->picture);
+            shown =
+                def->picture.empty() ? v.toString() : vn_stdfu_mod::FormatNumber(v, def->picture);
             break;
         }
         case InputType::Double: {
@@ -327,7 +297,8 @@ void Screen::StoreTyped(const std::string& control) {
                                          : vn_stdfu_mod::FormatNumber(v, def->picture);
             break;
         }
-        default: return;
+        default:
+            return;
     }
     SetText(control, shown);
 }
@@ -529,7 +500,7 @@ void Screen::UserType(const std::string& control, const std::string& text) {
     auto& c = Ctl(control);
     if (!c.enabled || !c.visible || c.locked) return;
     const ControlDef* def = View().Find(control);
-    std::string cut = CutChars(text, def ? def->maxLength : 0);
+    std::string cut = utf8::Cut(text, def ? def->maxLength : 0);
     if (c.text == cut) return;
     c.text = cut;
     if (def && def->kind == ControlKind::ComboBox) {
@@ -624,8 +595,7 @@ bool Screen::OnKeyDown(int keyCode, int shift) {
     if (PassesKeysToApp() && Shell().appKey) Shell().appKey(*this, keyCode, shift);
     if (!loaded_ || DoneEvent) return true;
     if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0 &&
-        (kind_ == ScreenKind::Panel || kind_ == ScreenKind::List ||
-         kind_ == ScreenKind::Dialog)) {
+        (kind_ == ScreenKind::Panel || kind_ == ScreenKind::List || kind_ == ScreenKind::Dialog)) {
         Vn_Enter_exec();
         return true;
     }

@@ -338,6 +338,14 @@ private:
     void ResetControls();
     void Notify(const std::string& control);
     ControlState& Ctl(const std::string& name);
+    // Sets one property of a control and tells the host when it changed.
+    template <class T>
+    void Assign(const std::string& name, T ControlState::*property, T value) {
+        auto& c = Ctl(name);
+        if (c.*property == value) return;
+        c.*property = std::move(value);
+        Notify(name);
+    }
     void DoUnload();
     void MoveFocus(const std::string& control);
     bool Prepare(bool disableCaller);

@@ -1,4 +1,5 @@
 #include "runtime/subfile.h"
+#include "runtime/utf8.h"
 
 #include <sqlite3.h>
 
@@ -26,19 +27,6 @@ std::string Quote(const std::string& name) {
 }
 
 FieldType StoredType(FieldType t) { return t == FieldType::AutoNumber ? FieldType::Int32 : t; }
-
-// Cuts a UTF-8 text to at most n characters.
-std::string CutChars(const std::string& text, int n) {
-    if (n <= 0) return text;
-    int count = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-            if (count == n) return text.substr(0, i);
-            ++count;
-        }
-    }
-    return text;
-}
 
 // A statement of our own, finalized when it goes out of scope (the data
 // layer's cache keeps statements for the life of the connection, and work
@@ -90,7 +78,7 @@ void Bind(sqlite3_stmt* st, int idx, const Value& v, const GridColumn& c) {
         case FieldType::Double: sqlite3_bind_double(st, idx, v.toDouble()); return;
         case FieldType::Date: sqlite3_bind_double(st, idx, v.toDate().serial()); return;
         case FieldType::Text: {
-            std::string s = CutChars(v.toText(), c.size);
+            std::string s = utf8::Cut(v.toText(), c.size);
             sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
             return;
         }
