@@ -18,15 +18,7 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-std::string Quote(std::string_view name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
+std::string Quote(std::string_view name) { return QuoteIdentifier(name); }
 
 const char* DefaultLiteral(FieldType t) {
     switch (t) {
@@ -190,6 +182,16 @@ std::string TupleCondition(const std::vector<std::string>& cols, const std::vect
 }
 
 }  // namespace
+
+std::string QuoteIdentifier(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
 
 bool IsLockError(int n) {
     switch (n) {

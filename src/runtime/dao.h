@@ -38,6 +38,9 @@ constexpr int kCannotOpen = 3044;
 constexpr int kGeneric = 3146;  // any other engine failure
 }  // namespace daoerr
 
+// A table, field or index name as an SQL identifier ("VN SF LINE" included).
+std::string QuoteIdentifier(std::string_view name);
+
 // True for the engine's lock errors (3008, 3009, 3046, 3158, 3202, 3211,
 // 3212, 3260, 3186 to 3189).
 bool IsLockError(int number);

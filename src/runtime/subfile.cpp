@@ -17,14 +17,7 @@ namespace {
 
 constexpr const char* kLineField = "VN SF LINE";
 
-std::string Quote(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string& name) { return QuoteIdentifier(name); }
 
 FieldType StoredType(FieldType t) { return t == FieldType::AutoNumber ? FieldType::Int32 : t; }
 

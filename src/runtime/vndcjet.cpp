@@ -23,14 +23,7 @@ bool SameKey(const Value& a, const Value& b) {
     return a.toMoney() == b.toMoney();
 }
 
-std::string Quote(const std::string& name) {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string& name) { return QuoteIdentifier(name); }
 
 }  // namespace
 

@@ -13,12 +13,7 @@ using namespace kodavi;
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kodavi::testing::ReadFile;
 
 struct Recorded {
     std::vector<std::string> texts;

@@ -18,16 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using kodavi::testing::WriteFile;
+using kodavi::testing::ReadFile;
 
 // Waits for a file written by a program that runs on by itself.
 bool WaitForFile(const std::string& path) {

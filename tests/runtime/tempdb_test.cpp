@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using kodavi::testing::ReadFile;
+
 // Sets an environment variable for the life of a scope.
 class ScopedEnv {
 public:
@@ -34,13 +36,6 @@ private:
     const char* name_;
     std::optional<std::string> old_;
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 int Entries(const fs::path& dir) {
     int n = 0;

@@ -22,6 +22,10 @@ private:
     std::filesystem::path path_;
 };
 
+// Whole-file helpers for tests.
+void WriteFile(const std::string& path, const std::string& text);
+std::string ReadFile(const std::string& path);
+
 // A new VN_DATA.MDB with the whole schema, in its own temporary folder.
 class FreshDatabase {
 public:
