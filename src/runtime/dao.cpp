@@ -659,8 +659,8 @@ int64_t Recordset::RecordCount() const {
 }
 
 void Recordset::CheckNotEditing() const {
-    // Moving away from a pending AddNew/Edit drops it, as the original did;
-    // callers never rely on that, so it is reported instead.
+    // Moving away from a pending AddNew/Edit would silently drop it; no
+    // caller means to, so it is reported instead.
     if (editMode_ != EditMode::None)
         throw DaoError(3020, "Hay una edición pendiente: use Update o CancelUpdate.");
 }

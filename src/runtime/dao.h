@@ -104,9 +104,9 @@ public:
     // A forward-only read of a SELECT with bound parameters.
     std::unique_ptr<Query> Select(const std::string& sql, const std::vector<Value>& params = {});
 
-    // The original engine needed to be told to release its read locks; SQLite
-    // does this by itself, so this does nothing. Kept so callers read as the
-    // locking rules are written.
+    // Releases read locks held by finished statements. SQLite does this by
+    // itself, so this does nothing; kept so callers read as the locking rules
+    // are written (release after every seek, write and close).
     void Idle() {}
 
     // How long a statement waits on a lock held by another connection before

@@ -19,9 +19,8 @@ public:
     static constexpr Date empty() { return Date(); }
     // Proleptic Gregorian; nullopt for an impossible day (31/02, month 13...).
     static std::optional<Date> fromYMD(int year, int month, int day);
-    // Like fromYMD but rolls over out-of-range months and days the way the
-    // original DateSerial did (month 13 -> January next year, day 0 -> last
-    // day of the previous month).
+    // Like fromYMD but rolls over out-of-range months and days (month 13 ->
+    // January next year, day 0 -> last day of the previous month).
     static Date serialOf(int year, int month, int day);
     static Date fromYMDHMS(int year, int month, int day, int hour, int minute, int second);
 
@@ -48,7 +47,7 @@ public:
     int hour() const;
     int minute() const;
     int second() const;
-    // 1 = Sunday ... 7 = Saturday, as the original Weekday.
+    // 1 = Sunday ... 7 = Saturday.
     int weekday() const;
 
     // "dd/mm/yyyy"; empty text for the empty date.

@@ -32,8 +32,8 @@ enum class RoundMode {
 // thousands separators in the integer part, an optional "." and decimals,
 // an optional exponent ("1E3"). Anything else gives nullopt.
 std::optional<Decimal> parse(std::string_view text);
-// The double as its 15 significant digits (what the original runtime showed
-// of a double). NaN and infinities read as zero.
+// The double as its 15 significant digits (the digits a double shows as
+// text). NaN and infinities read as zero.
 Decimal fromDouble(double value, int significant = 15);
 Decimal fromScaled(int64_t raw, int decimals);
 

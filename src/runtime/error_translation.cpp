@@ -110,8 +110,8 @@ bool EditRecord(Recordset& rs) {
             return retried;
         } catch (const DaoError& e) {
             if (!IsLockError(e.number())) return retried;
-            // Unlike the original, which waited for ever, a lock that never
-            // clears ends in a failure the caller reports.
+            // A lock that never clears must not hang the caller: after the
+            // policy's limit it ends in a failure the caller reports.
             if (Clock::now() - start >= LockPolicy().giveUpAfter) throw;
         }
         WaitHook()(LockPolicy().retryInterval);

@@ -2,7 +2,7 @@
 // Fixed-point currency: a 64-bit integer counting ten-thousandths, the way the
 // amounts of a declaration are stored and computed. Arithmetic between Money
 // values is exact; conversions from double round to four decimals, ties to
-// even, as the currency conversion of the original runtime did.
+// even, like every currency conversion of the program.
 #include <compare>
 #include <cstdint>
 #include <optional>

@@ -31,7 +31,7 @@ public:
 
     // Coercions. Null reads as 0, empty text or the empty date. Text that is
     // not a number reads as 0. Doubles become whole numbers rounding ties to
-    // even, as the original's integer conversion did.
+    // even.
     int64_t toInt() const;
     Money toMoney() const;
     double toDouble() const;

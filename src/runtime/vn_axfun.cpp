@@ -139,6 +139,13 @@ double ValPicture(std::string_view text, std::string_view picture) {
     return d ? dec::toDouble(*d) : 0.0;
 }
 
+double FindStep(std::span<const double> ascending, double value) {
+    for (size_t i = 0; i < ascending.size(); ++i) {
+        if (!(ascending[i] < value)) return i > 0 ? ascending[i - 1] : 0.0;
+    }
+    return 0.0;
+}
+
 std::string ModeText(int language, std::string_view mode) {
     static const char* const kNames[6][5] = {
         {"INS", "UPD", "DLT", "DSP", "QRY"},

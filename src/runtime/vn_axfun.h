@@ -4,6 +4,7 @@
 // "," as thousands separator; a value that does not fit the field's digits is
 // clamped with a beep; text that is not a number gives 0 without a beep.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,11 @@ Money ValCurrency(std::string_view text, int length, int decimals);
 // characters the picture's digit positions take, read as a number. Dashes
 // typed or not give the same value.
 double ValPicture(std::string_view text, std::string_view picture);
+
+// In an ascending list, the element just before the first one that is not
+// below `value`; 0 when the first element already is not below it, or when
+// every element is below it.
+double FindStep(std::span<const double> ascending, double value);
 
 // The name of a mode ("INS", "UPD", "DLT", "DSP") in a language: 0 the codes,
 // 1 English, 2 Spanish (every screen), 3 Portuguese, 4 Italian, 5 Chinese.

@@ -410,6 +410,15 @@ std::string FormatNumber(Money value, std::string_view picture) {
 std::string FormatNumber(const Value& value, std::string_view picture) {
     if (value.kind() == Value::Kind::Text) {
         const std::string& text = value.toText();
+        // A text picture (no digit positions): ">" shows the text in capitals,
+        // "<" in small letters; the text is otherwise shown as it is.
+        if (picture.find_first_of("0#") == std::string_view::npos) {
+            if (picture.find('>') != std::string_view::npos)
+                return QString::fromStdString(text).toUpper().toStdString();
+            if (picture.find('<') != std::string_view::npos)
+                return QString::fromStdString(text).toLower().toStdString();
+            return text;
+        }
         auto d = dec::parse(text);
         return d ? formatDecimal(*d, picture) : text;
     }

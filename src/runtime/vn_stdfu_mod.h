@@ -39,7 +39,8 @@ bool DeleteFile(const std::string& path);
 // significant, "." the decimal point, "," thousands grouping, "%" percent,
 // "\x" and "..." literal, other characters as they stand; sections after ";"
 // for negative values and zero. Rounds half away from zero on the decimal
-// value. A text that is not a number comes back unchanged.
+// value. A text that is not a number comes back unchanged, except that a
+// text picture ">" (or "<") shows it in capitals (small letters).
 std::string FormatNumber(double value, std::string_view picture);
 std::string FormatNumber(Money value, std::string_view picture);
 std::string FormatNumber(const Value& value, std::string_view picture);

@@ -195,6 +195,68 @@ TEST_F(DaoTest, EditKeepsCursorOnRowAndScanSeesWrites) {
     EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
 }
 
+TEST_F(DaoTest, DeleteLeavesNoCurrentRowButKeepsThePlace) {
+    Add(1, "a");
+    Add(1, "b");
+    Add(1, "c");
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA2");
+    rs->Seek("=", {"b"});
+    ASSERT_FALSE(rs->NoMatch());
+    rs->Delete();
+    // Neither end is reached; the deleted row cannot be read or edited.
+    EXPECT_FALSE(rs->Eof());
+    EXPECT_FALSE(rs->Bof());
+    for (auto op : {+[](Recordset& r) { r.Get("MuestraNombre"); }, +[](Recordset& r) { r.Edit(); },
+                    +[](Recordset& r) { r.Delete(); }}) {
+        try {
+            op(*rs);
+            ADD_FAILURE() << "the deleted row was still current";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), daoerr::kNoCurrentRecord);
+        }
+    }
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+
+    // Deleting the last row: the next move runs past the end.
+    rs->MoveLast();
+    rs->Delete();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Eof());
+    EXPECT_THROW(rs->MoveNext(), DaoError);
+
+    // Deleting the only row left.
+    rs->MoveFirst();
+    rs->Delete();
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->Bof());
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->Eof() && rs->Bof());
+    EXPECT_EQ(rs->RecordCount(), 0);
+}
+
+TEST_F(DaoTest, FailedSeekAndLastModifiedAfterAnEdit) {
+    Add(1, "a");
+    const int64_t b = Add(2, "b");
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA2");
+    rs->Seek("=", {"zz"});
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_FALSE(rs->HasCurrent());
+    EXPECT_THROW(rs->Get("MuestraNombre"), DaoError);
+    // NoMatch belongs to the last seek only; moves leave it alone.
+    rs->MoveFirst();
+    EXPECT_TRUE(rs->NoMatch());
+    rs->Seek("=", {"B"});  // text keys compare without case
+    ASSERT_FALSE(rs->NoMatch());
+    rs->Edit();
+    rs->Set("MuestraNombre", "bb");
+    rs->Update();
+    rs->MoveFirst();
+    rs->SetBookmark(*rs->LastModified());
+    EXPECT_EQ(rs->Get("MuestraId").toInt(), b);
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "bb");
+}
+
 TEST_F(DaoTest, TransactionsNestAndRollBack) {
     {
         Transaction outer(*db);

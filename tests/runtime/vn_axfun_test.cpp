@@ -64,6 +64,15 @@ TEST(VnAxfunValPicture, DigitsTakenByThePicture) {
     EXPECT_EQ(VN_AXFUN::ValPicture("", "##-########-0"), 0.0);
 }
 
+TEST(VnAxfunFindStep, ElementBeforeTheFirstNotBelow) {
+    const double steps[] = {10, 20, 30};
+    struct Case { double value, expected; } cases[] = {
+        {5, 0}, {10, 0}, {11, 10}, {20, 10}, {25, 20}, {30, 20}, {31, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(VN_AXFUN::FindStep(steps, c.value), c.expected) << c.value;
+    EXPECT_EQ(VN_AXFUN::FindStep({}, 5), 0);
+}
+
 TEST(VnAxfunModeText, NamesOfModes) {
     EXPECT_EQ(VN_AXFUN::ModeText(2, "INS"), "Inserta");
     EXPECT_EQ(VN_AXFUN::ModeText(2, "UPD"), "Actualiza");

@@ -88,6 +88,10 @@ TEST(VnStdfuFormatNumber, PicturesInUse) {
     EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value("abc"), "###0"), "abc");
     EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value("12.5"), "###0.00"), "12.50");
     EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value(int64_t{42}), "###0;-##0"), "42");
+    // Text pictures: names and descriptions are shown in capitals.
+    EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value("Pérez, ñandú"), ">"), "PÉREZ, ÑANDÚ");
+    EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value("AbC"), "<"), "abc");
+    EXPECT_EQ(vn_stdfu_mod::FormatNumber(Value("12.5"), ">"), "12.5");
 }
 
 TEST(VnStdfuFormatNumber, IgnoresTheProcessLocale) {
