@@ -183,14 +183,21 @@ void WCARGAACTO_Calc::U54V4K2() {
 
 bool WCARGAACTO_Calc::ActQuantityLeft() {
     U38V4K2();
-    if (rec_.act.quantity < 1) return false;
+    if (rec_.act.quantity < 1) {
+        // Refused: back to one unit, which is what the fixed amount holds.
+        rec_.act.quantity = 1;
+        return false;
+    }
     U42V4K2();
     return true;
 }
 
 bool WCARGAACTO_Calc::FeeQuantityLeft() {
     U45V4K2();
-    if (rec_.fee.quantity < 1) return false;
+    if (rec_.fee.quantity < 1) {
+        rec_.fee.quantity = 1;
+        return false;
+    }
     U42V4K2();
     return true;
 }

@@ -42,8 +42,9 @@ public:
     // Leaving the quantity field: the rate line is looked up again (which
     // applies the quantity) and, for a quantity of at least 1, the act is
     // liquidated. Returns false for a quantity below 1, which the panel
-    // refuses ("La cantidad no puede ser cero"); the fixed amount is then the
-    // line's own amount.
+    // refuses ("La cantidad no puede ser cero"); the quantity then goes back
+    // to 1 and the fixed amount is the line's own amount, without a new
+    // liquidation.
     bool ActQuantityLeft();
     bool FeeQuantityLeft();
 

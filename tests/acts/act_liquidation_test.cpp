@@ -56,6 +56,9 @@ TEST_F(ActLiquidationTest, RateLineInForceIsTheHighestLineOfTheDeedYear) {
         {100, Ymd(2024, 12, 20), 3, "12", 1, 1},
         {100, Ymd(2024, 1, 5), 3, "12", 1, 1},
         {100, Ymd(2023, 6, 1), 1, "10", 0, 1},
+        // The year changes at midnight of 31/12.
+        {100, Ymd(2023, 12, 31), 1, "10", 0, 1},
+        {100, Ymd(2024, 1, 1), 3, "12", 1, 1},
         // No line in the year: zeros, and the act loses its fee.
         {100, Ymd(2022, 6, 1), 0, "0", 0, 0},
         {106, Ymd(2024, 6, 1), 0, "0", 0, 0},
@@ -278,10 +281,20 @@ TEST_F(ActLiquidationTest, LookingTheLineUpAgainKeepsTheQuantity) {
     calc.U42V4K2();
     EXPECT_EQ(rec().fee.fixed, Amount("600"));
     EXPECT_EQ(rec().fee.total, Amount("600"));
-    // A quantity below 1 is refused and leaves the line's own amount.
-    rec().act.quantity = 0;
-    EXPECT_FALSE(calc.ActQuantityLeft());
-    EXPECT_EQ(rec().act.fixed, Amount("1500"));
+    // A quantity below 1 is refused: back to one unit, the line's own
+    // amount, and no new liquidation.
+    for (int refused : {0, -2}) {
+        rec().act.quantity = refused;
+        EXPECT_FALSE(calc.ActQuantityLeft());
+        EXPECT_EQ(rec().act.quantity, 1);
+        EXPECT_EQ(rec().act.fixed, Amount("1500"));
+        EXPECT_EQ(rec().act.total, Amount("4500"));
+        rec().fee.quantity = refused;
+        EXPECT_FALSE(calc.FeeQuantityLeft());
+        EXPECT_EQ(rec().fee.quantity, 1);
+        EXPECT_EQ(rec().fee.fixed, Amount("300"));
+        EXPECT_EQ(rec().fee.total, Amount("600"));
+    }
 }
 
 TEST_F(ActLiquidationTest, YearlyMinimumsOfActAndFee) {
@@ -309,6 +322,20 @@ TEST_F(ActLiquidationTest, YearlyMinimumsOfActAndFee) {
     Act(101, "0", "N");
     EXPECT_EQ(rec().act.total, Money());
     EXPECT_EQ(rec().fee.total, Money());
+    // An exempted fee is not raised, however small the exemption.
+    rec().fee.operationAmount = Amount("10000");
+    rec().fee.exemptionPercent = Amount("0.001");
+    Act(101, "10000", "N");
+    EXPECT_EQ(rec().fee.taxableAmount, Amount("9999.9"));
+    EXPECT_EQ(rec().fee.total, Amount("29.9997"));
+    rec().fee.exemptionPercent = Money();
+    rec().fee.exemptionAmount = Amount("1");
+    calc.U42V4K2();
+    EXPECT_EQ(rec().fee.total, Amount("29.997"));
+    rec().fee.exemptionAmount = Money();
+    // Just below the minimum is raised: 249.9999.
+    Act(101, "49999.98", "N");
+    EXPECT_EQ(rec().act.total, Amount("250"));
     // A small fixed amount is not raised.
     testing::AddAct(db.db(), 107, "CERTIFICACION");
     testing::AddActLine(db.db(), 107, 1, Ymd(2024, 1, 1), Money(), Amount("100"));
