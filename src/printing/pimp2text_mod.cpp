@@ -115,9 +115,12 @@ void Execute(Money amount, std::string& result) {
         return;
     }
     const bool negative = amount < Money();
-    const int64_t raw = negative ? -amount.raw() : amount.raw();
-    int64_t whole = raw / Money::kScale;
-    const int64_t fraction = raw % Money::kScale;  // ten-thousandths
+    // The magnitude in unsigned arithmetic: the most negative amount has no
+    // positive twin in the signed type.
+    const uint64_t raw = negative ? 0 - static_cast<uint64_t>(amount.raw())
+                                  : static_cast<uint64_t>(amount.raw());
+    int64_t whole = static_cast<int64_t>(raw / Money::kScale);
+    const int64_t fraction = static_cast<int64_t>(raw % Money::kScale);  // ten-thousandths
     // Cents to the nearest, ties to even.
     int64_t cents = fraction / 100;
     const int64_t rem = fraction % 100;

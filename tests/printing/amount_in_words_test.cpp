@@ -85,6 +85,17 @@ TEST(AmountInWords, NegativeAmountsReadWithMenos) {
     EXPECT_EQ(Words("-0.995"), "MENOS UNO CON 0/100");
 }
 
+TEST(AmountInWords, TheWidestAmountsOfBothSigns) {
+    const std::string words =
+        "NOVECIENTOS VEINTIDOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
+        "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE CON 58/100";
+    std::string out;
+    PIMP2TEXT_MOD::Execute(Money::fromRaw(INT64_MAX), out);
+    EXPECT_EQ(out, words);
+    PIMP2TEXT_MOD::Execute(Money::fromRaw(INT64_MIN), out);
+    EXPECT_EQ(out, "MENOS " + words);
+}
+
 TEST(AmountInWords, GroupWordsStartWithABlank) {
     EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(0, 1, false), "");
     EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(0, 3, true), " millones ");
