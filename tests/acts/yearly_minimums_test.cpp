@@ -64,6 +64,24 @@ TEST_F(YearlyMinimumsTest, CodesWithoutValueKeepTheStoredOnes) {
     EXPECT_EQ(p.tasaMinimo, Amount("100"));
 }
 
+TEST_F(YearlyMinimumsTest, TheLastLineOfTheYearWinsEvenWithoutAValue) {
+    Store(1, "ParametrosPorcEscribanos", Amount("18"));
+    // 2024 has line 1 of code 950 at 20.000; a later line of the same year
+    // at 0 takes its place, so the year has no value for the code. A line
+    // dated on the first day of the next year is not of 2024.
+    testing::AddActLine(db.db(), 950, 2, Ymd(2024, 12, 31), Money(), Money());
+    testing::AddActLine(db.db(), 950, 3, Ymd(2025, 1, 1), Amount("30"), Money());
+    EXPECT_EQ(Run(Ymd(2024, 12, 31)), 0);
+    auto p = testing::ReadParametersRow(db.db(), 1);
+    EXPECT_EQ(p.porcEscribanos, Amount("18"));
+    EXPECT_EQ(p.actoMinimo, Amount("250"));
+    EXPECT_EQ(p.exentoMax, Amount("5000000"));
+    EXPECT_EQ(Run(Ymd(2025, 1, 1)), 0);
+    p = testing::ReadParametersRow(db.db(), 1);
+    EXPECT_EQ(p.porcEscribanos, Amount("30"));
+    EXPECT_EQ(p.actoMinimo, Amount("250"));  // no 900 line in 2025
+}
+
 TEST_F(YearlyMinimumsTest, EveryParametersRowGetsTheValues) {
     testing::AddParametersRow(db.db(), 2);
     Store(1, "ParametrosPorcEscribanos", Amount("18"));

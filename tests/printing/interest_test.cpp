@@ -54,6 +54,13 @@ TEST_F(InterestTest, EachMonthAtItsOwnRate) {
         {Ymd(2023, 12, 31), Ymd(2024, 12, 31), "100", "56.78"},
         // Same month, 15 days at 0.12.
         {Ymd(2024, 3, 5), Ymd(2024, 3, 20), "1000", "18"},
+        // Over three years: Nov 2023 15 d × 0.08 + Dec 31 × 0.08 + all of 2024
+        // (56.78) + Jan 2025 31 × 0.15 + Feb 10 × 0.15 = 66.61 %.
+        {Ymd(2023, 11, 15), Ymd(2025, 2, 10), "1000", "666.1"},
+        // Up to the leap day: Feb 2024 is charged for its 29 days.
+        {Ymd(2024, 1, 31), Ymd(2024, 2, 29), "1000", "31.9"},
+        // Over it: 29/02 at 0.11 and 01/03 at 0.12.
+        {Ymd(2024, 2, 28), Ymd(2024, 3, 1), "1000", "2.3"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Interest(c.start, c.end, c.amount), Amount(c.interest))
@@ -76,6 +83,19 @@ TEST_F(InterestTest, FinalRoundingIsHalfUpTowardPlusInfinity) {
     EXPECT_EQ(Interest(Ymd(2006, 3, 1), Ymd(2006, 3, 2), "-12345"), Amount("-12.34"));
 }
 
+TEST_F(InterestTest, RatesAndMonthSumsAreRoundedToFourDecimalsBeforeTheyAreUsed) {
+    // 0.12345 % a day. The month sum 31 × 0.12345 = 3.82695 becomes 3.8270
+    // (tie to the even digit); the start-day correction uses the rate itself
+    // as currency, 0.1234 (tie to even), ten times: 1.234. On 10000:
+    // 382.70 - 123.40 = 259.30, where 21 days at the unrounded rate would
+    // give 259.25.
+    testing::AddInterestMonth(db.db(), 2006, 3, 31, 0.12345);
+    EXPECT_EQ(Interest(Ymd(2006, 3, 10), Ymd(2006, 3, 31), "10000"), Amount("259.3"));
+    // The end-month correction too: 11 days after the 20th at 0.1234.
+    // 382.70 - 123.40 - 135.74 = 123.56.
+    EXPECT_EQ(Interest(Ymd(2006, 3, 10), Ymd(2006, 3, 20), "10000"), Amount("123.56"));
+}
+
 TEST_F(InterestTest, MonthCorrectionsFollowTheTableNotTheCalendar) {
     // May charged for 30 days only.
     testing::AddInterestMonth(db.db(), 2006, 5, 30, 0.1);
@@ -85,6 +105,12 @@ TEST_F(InterestTest, MonthCorrectionsFollowTheTableNotTheCalendar) {
     EXPECT_EQ(Interest(Ymd(2006, 5, 31), Ymd(2006, 6, 10), "1000"), Amount("9"));
     // End on the 31st of a 30-day month: nothing taken back at the end.
     EXPECT_EQ(Interest(Ymd(2006, 5, 20), Ymd(2006, 5, 31), "1000"), Amount("10"));
+    // A leap February charged for 28 days: ending on the 29th takes nothing
+    // back, starting on it takes back 29 days.
+    testing::AddInterestMonth(db.db(), 2008, 2, 28, 0.1);
+    testing::AddInterestMonth(db.db(), 2008, 3, 31, 0.1);
+    EXPECT_EQ(Interest(Ymd(2008, 2, 20), Ymd(2008, 2, 29), "1000"), Amount("8"));
+    EXPECT_EQ(Interest(Ymd(2008, 2, 29), Ymd(2008, 3, 5), "1000"), Amount("4"));
 }
 
 TEST_F(InterestTest, MissingAndDuplicateMonths) {

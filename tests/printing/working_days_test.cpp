@@ -55,6 +55,12 @@ TEST_F(WorkingDaysTest, ForwardSkipsWeekendsHolidaysAndTheStartDay) {
         {Ymd(2024, 3, 27), "2", Ymd(2024, 4, 1)},
         // 24/12 is marked "L" under convention 2: not a working day.
         {Ymd(2024, 12, 23), "1", Ymd(2024, 12, 26)},
+        // Over the leap day and the month end.
+        {Ymd(2024, 2, 28), "1", Ymd(2024, 2, 29)},
+        {Ymd(2024, 2, 28), "2", Ymd(2024, 3, 1)},
+        {Ymd(2024, 1, 31), "1", Ymd(2024, 2, 1)},
+        // Up to the last day of the calendar.
+        {Ymd(2024, 12, 30), "1", Ymd(2024, 12, 31)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Count(c.start, c.n), c.expected) << c.start.toDMY() << " + " << c.n;
@@ -74,6 +80,12 @@ TEST_F(WorkingDaysTest, BackwardFindsWorkingDaysBeforeTheStart) {
         {Ymd(2024, 4, 1), "-2", Ymd(2024, 3, 27)},
         {Ymd(2024, 12, 26), "-1", Ymd(2024, 12, 23)},  // "L" under convention 2 does not
         {Ymd(2024, 1, 8), "-4", Ymd(2024, 1, 2)},
+        {Ymd(2024, 3, 1), "-1", Ymd(2024, 2, 29)},   // the leap day
+        // From the last calendar day, and from a date past the calendar's
+        // end: the walk starts at the latest day not after the start.
+        {Ymd(2024, 12, 31), "-1", Ymd(2024, 12, 30)},
+        {Ymd(2025, 3, 1), "-1", Ymd(2024, 12, 31)},
+        {Ymd(2025, 3, 1), "-2", Ymd(2024, 12, 30)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Count(c.start, c.n), c.expected) << c.start.toDMY() << " " << c.n;
