@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -354,10 +355,16 @@ TEST_F(LockTest, RowChangedByAnotherConnectionIsNotWritten) {
 }
 
 TEST(ErrorTranslation, MessagesFollowTheTable) {
-    std::vector<std::string> shown;
-    auto prev = SetMessageHandler([&](const std::string& t, MsgButtons, MsgIcon, const std::string&) {
-        shown.push_back(t);
-        return MsgAnswer::Ok;
+    struct Shown {
+        std::string text;
+        MsgButtons buttons;
+    };
+    std::vector<Shown> shown;
+    auto prev = SetMessageHandler([&](const std::string& t, MsgButtons b, MsgIcon icon, const std::string& title) {
+        shown.push_back({t, b});
+        EXPECT_EQ(icon, MsgIcon::None);
+        EXPECT_EQ(title, kAppTitle);
+        return MsgAnswer::No;
     });
     bool ended = false;
     VN_LOCFU_MOD::SetEndProgramHandler([&] { ended = true; });
@@ -366,15 +373,20 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
         int status;
         int result;
         const char* message;  // nullptr: nothing shown
+        MsgButtons buttons;
     } cases[] = {
-        {0, 0, 0, nullptr},
-        {76, -10, -11, nullptr},
-        {481, -10, -11, nullptr},
-        {3022, 3022, 3022, "Ya existe el registro"},
-        {3197, 3197, 3197, "Los datos fueron modificados por otro usuario (%1).Descarta modificaciones"},
-        {1100, 1100, 1100, "texto"},
-        {3078, 3078, 3078, "Error No.  3078 : texto"},
-        {-5, -5, -5, "Error No. -5 : texto"},
+        {0, 0, 0, nullptr, MsgButtons::Ok},
+        {76, -10, -11, nullptr, MsgButtons::Ok},
+        {481, -10, -11, nullptr, MsgButtons::Ok},
+        {3022, 3022, 3022, "Ya existe el registro", MsgButtons::Ok},
+        {2004, 2004, 2004, "Transaction Log Is Full, must commit or rollback", MsgButtons::YesNo},
+        {3197, 3197, 3197, "Los datos fueron modificados por otro usuario (%1).Descarta modificaciones",
+         MsgButtons::YesNo},
+        {1001, 1001, 1001, "texto", MsgButtons::Ok},
+        {1200, 1200, 1200, "texto", MsgButtons::Ok},
+        {1201, 1201, 1201, "Error No.  1201 : texto", MsgButtons::Ok},
+        {3078, 3078, 3078, "Error No.  3078 : texto", MsgButtons::Ok},
+        {-5, -5, -5, "Error No. -5 : texto", MsgButtons::Ok},
     };
     for (const auto& c : cases) {
         shown.clear();
@@ -385,17 +397,39 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
         EXPECT_EQ(status, c.status) << c.number;
         if (c.message) {
             ASSERT_EQ(shown.size(), 1u) << c.number;
-            EXPECT_EQ(shown[0], c.message);
+            EXPECT_EQ(shown[0].text, c.message);
+            EXPECT_EQ(shown[0].buttons, c.buttons) << c.number;
         } else {
             EXPECT_TRUE(shown.empty()) << c.number;
         }
         EXPECT_TRUE(VN_LOCFU_MOD::LastErrorText().empty());
+        EXPECT_FALSE(ended) << c.number;
     }
-    VN_LOCFU_MOD::LastErrorNumber() = 1060;
+
+    // A pending error is noted first; a text already noted by the handler wins.
+    shown.clear();
+    VN_LOCFU_MOD::LastErrorNumber() = 0;
+    VN_LOCFU_MOD::LastErrorText() = "";
+    DaoError pending(daoerr::kTableNotFound, "no existe la tabla");
     int status = 0;
+    EXPECT_EQ(VN_LOCFU_MOD::TranslateError(status, &pending), daoerr::kTableNotFound);
+    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), daoerr::kTableNotFound);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Error No.  3078 : no existe la tabla");
+    VN_LOCFU_MOD::LastErrorText() = "anotado";
+    VN_LOCFU_MOD::TranslateError(status, &pending);
+    EXPECT_EQ(shown.back().text, "Error No.  3078 : anotado");
+
+    // 1060 lies in 1001..1200 but ends the program after its message.
+    shown.clear();
+    VN_LOCFU_MOD::LastErrorNumber() = 1060;
+    VN_LOCFU_MOD::LastErrorText() = "fin";
     VN_LOCFU_MOD::TranslateError(status);
     EXPECT_TRUE(ended);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "fin");
     VN_LOCFU_MOD::LastErrorNumber() = 0;
+    VN_LOCFU_MOD::SetEndProgramHandler([] { std::exit(1); });
     SetMessageHandler(prev);
 }
 
