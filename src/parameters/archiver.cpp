@@ -34,6 +34,12 @@ std::string Tail(const QByteArray& output) {
     return keep.join(" / ").toStdString();
 }
 
+std::string LowerAscii(std::string s) {
+    for (auto& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
 }  // namespace
 
 std::string SevenZipPath() {
@@ -119,8 +125,20 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
     }
     // The folder owns whatever the archiver writes, also on failure.
     auto holder = std::make_unique<ExtractedFile>(tmpl, (fs::path(tmpl) / member).string());
-    out = Run({"e", "-y", "-o" + tmpl, "--", archivePath, member});
+    // "-ssc-": the member is matched whatever its letter case, as archives
+    // made on systems that ignore case may spell it otherwise.
+    out = Run({"e", "-y", "-ssc-", "-o" + tmpl, "--", archivePath, member});
     if (!out.ok()) return out;
+    if (!fs::is_regular_file(holder->path(), ec)) {
+        // Another spelling of the name: it is taken under the name asked for.
+        const std::string wanted = LowerAscii(member);
+        for (const auto& entry : fs::directory_iterator(tmpl, ec)) {
+            if (entry.is_regular_file(ec) && LowerAscii(entry.path().filename().string()) == wanted) {
+                fs::rename(entry.path(), holder->path(), ec);
+                break;
+            }
+        }
+    }
     if (!fs::is_regular_file(holder->path(), ec)) {
         out.status = Status::NoMember;
         return out;

@@ -61,9 +61,10 @@ private:
     std::string path_;
 };
 
-// Unpacks only the member (at the archive's top level) into a new private
-// temporary folder. On success `file` holds it; on any failure nothing is
-// left behind and `file` is empty.
+// Unpacks only the member (at the archive's top level, whatever the letter
+// case of its name there) into a new private temporary folder, under the name
+// asked for. On success `file` holds it; on any failure nothing is left
+// behind and `file` is empty.
 Outcome ExtractMember(const std::string& archivePath, const std::string& member,
                       std::unique_ptr<ExtractedFile>& file);
 

@@ -59,6 +59,20 @@ TEST_F(Archiver, ExtractsOnlyTheMemberIntoAPrivateFolderThatGoesAwayWithIt) {
     EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     file.reset();
     EXPECT_FALSE(fs::exists(folder));
+
+    // An archive made where letter case does not count may spell the name
+    // otherwise; a file of that name in a subfolder is not taken.
+    fs::create_directory(dir.file("upper"));
+    std::string upper = param_test::WriteFile(dir.file("upper/PARAMETROS.XML"), "<b/>");
+    std::string upperArchive = Zip("upper.zip", {upper});
+    ASSERT_TRUE(archiver::ExtractMember(upperArchive, "Parametros.xml", file).ok());
+    EXPECT_EQ(fs::path(file->path()).filename(), "Parametros.xml");
+    EXPECT_EQ(param_test::ReadFile(file->path()), "<b/>");
+    fs::create_directory(dir.file("deep"));
+    param_test::WriteFile(dir.file("deep/Parametros.xml"), "<c/>");
+    std::string deepArchive = dir.file("deep.zip");
+    ASSERT_TRUE(archiver::Run({"a", "--", deepArchive, dir.file("deep")}).ok());
+    EXPECT_EQ(archiver::ExtractMember(deepArchive, "Parametros.xml", file).status, archiver::Status::NoMember);
 }
 
 TEST_F(Archiver, FailuresAreToldApartAndLeaveNothingBehind) {

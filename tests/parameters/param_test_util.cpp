@@ -1,6 +1,7 @@
 #include "param_test_util.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace kodavi::param_test {
 
@@ -58,6 +59,11 @@ void SeedReferenceTables(Database& db) {
 std::string WriteFile(const std::string& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
     return path;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 MessageCapture::MessageCapture(MsgAnswer answer) {

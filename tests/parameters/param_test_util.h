@@ -27,6 +27,8 @@ void SeedReferenceTables(Database& db);
 
 // Writes a file and returns its path.
 std::string WriteFile(const std::string& path, const std::string& content);
+// The whole content of a file ("" when it cannot be read).
+std::string ReadFile(const std::string& path);
 
 // Collects the message boxes shown while it lives; answers with `answer`.
 class MessageCapture {
