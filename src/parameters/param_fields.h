@@ -22,7 +22,7 @@ double LeadingNumber(std::string_view text);
 int WholeNumber(std::string_view text);
 
 // A number that carries the amount times 1000: divided by 1000 and kept with
-// four decimals (a half going to the even neighbour). "250" reads 0.025,
+// four decimals (a half going to the even neighbour). "250" reads 0.25,
 // "12500" reads 12.5. An amount beyond the currency range reads as 0.
 Money AmountX1000(std::string_view text);
 

@@ -45,6 +45,9 @@ struct Step {
 
 bool ReadStreets(Database& db, const Doc& doc) { return PXMLLEECAL_MOD::Read(db, doc); }
 
+constexpr const char* kLogStreetsEmptied =
+    ". Tabla de calles vacía: el archivo no trae la sección calles y las localidades se renumeraron...";
+
 const Step kSteps[] = {
     {"Actos", ". Iniciando lectura Tabla de actos...", PRESETACTOS_MOD::Execute, nullptr,
      PXMLLEEACTOS_MOD::Read, ". Tabla de actos actualizada con éxito...",
@@ -145,11 +148,16 @@ Result ImportFile(Database& db, const std::string& filePath, const std::string& 
     if (ui.beginWriting) ui.beginWriting();
     try {
         Transaction t(db);
+        bool localitiesRead = false;
         for (const Step& s : kSteps) {
             if (!param_section::HasSection(*doc, s.section)) {
-                log(s.skipped);
+                // The localities step empties the streets with the localities
+                // (they hang from the locality numbers it renumbers).
+                const bool streets = s.read == ReadStreets;
+                log(streets && localitiesRead ? kLogStreetsEmptied : s.skipped);
                 continue;
             }
+            if (s.read == PXMLLEELOC_MOD::Read) localitiesRead = true;
             if (s.beforeReset) log(s.beforeReset);
             if (s.reset) s.reset(db);
             if (s.beforeReader) log(s.beforeReader);

@@ -141,6 +141,7 @@ void WPARAMETROS::U11V0F2() {
     }
     if (ContainsNoCase(chosen, ".zip")) {
         file_ = chosen;
+        extracted_.reset();
         Display();
         MsgBox(chosen, MsgButtons::Ok, MsgIcon::Information);
         ProcessPendingEvents();
@@ -153,11 +154,10 @@ void WPARAMETROS::U11V0F2() {
             extracted_ = std::move(unpacked);
             file_ = extracted_->path();
         } else {
-            // Nothing to import: an earlier file is never taken instead.
+            // The path keeps the archive's name, so that Importar meets the
+            // header check; an earlier unpacked file is never taken instead.
             MsgBox(archiver::DescribeFailure(out, chosen, param_import::kMemberName), MsgButtons::Ok,
                    MsgIcon::Information);
-            file_.clear();
-            extracted_.reset();
         }
     }
     Display();
@@ -191,7 +191,9 @@ void WPARAMETROS::Log(const std::string& line) {
     ProcessPendingEvents();
 }
 
-void WPARAMETROS::Display() { SetText(kFile, file_); }
+// An unpacked archive shows the name of its parameter file; the file itself
+// lies in a private folder.
+void WPARAMETROS::Display() { SetText(kFile, extracted_ ? std::string(param_import::kMemberName) : file_); }
 
 bool WPARAMETROS::OnClick(const std::string& control) {
     if (control == kSelect) {

@@ -210,6 +210,21 @@ TEST_F(ParamImport, AMissingSectionLeavesItsTablesAsTheyAre) {
               log.end());
 }
 
+TEST_F(ParamImport, LocalitiesWithoutStreetsSayTheStreetsWentWithThem) {
+    SetParametros("", Date::empty());
+    std::string noStreets = kSections;
+    size_t a = noStreets.find("<calles>"), b = noStreets.find("<cotizaciones>");
+    noStreets.erase(a, b - a);
+    EXPECT_EQ(Import(File(ParamXml(noStreets))), Result::Imported);
+    EXPECT_EQ(Rows(db, "SELECT ProCod, LocCod FROM PROVINCIASLOCALIDADES"), Strings{"1|1"});
+    EXPECT_TRUE(Rows(db, "SELECT * FROM PROVINCIASLOCALIDADESCALLES").empty());
+    auto at = std::find(log.begin(), log.end(), ". Tabla de localidades actualizada con éxito...");
+    ASSERT_NE(at, log.end());
+    ASSERT_NE(at + 1, log.end());
+    EXPECT_EQ(*(at + 1),
+              ". Tabla de calles vacía: el archivo no trae la sección calles y las localidades se renumeraron...");
+}
+
 TEST_F(ParamImport, TheSampleFileImports) {
     SetParametros("1.5", Date::empty());
     EXPECT_EQ(Import(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml"), Result::Imported);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "param_test_util.h"
@@ -128,36 +129,46 @@ TEST_F(WParametros, ChosenArchiveIsUnpackedThenImported) {
     std::string zip = dir.file("PARAMETROS.ZIP");
     fs::copy_file(kSampleZip, zip);
     host.fileAnswers.push_back(zip);
-    std::string unpacked;
+    // The file is unpacked into a private folder under TMPDIR, never beside
+    // the archive.
+    std::string tmp = dir.file("tmp");
+    fs::create_directory(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
     Open([&](Screen& s) {
         s.UserClick(WPARAMETROS::kSelect);
-        unpacked = s.Text(WPARAMETROS::kFile);
-        EXPECT_EQ(fs::path(unpacked).filename(), "Parametros.xml");
-        EXPECT_TRUE(fs::exists(unpacked));
-        EXPECT_NE(fs::path(unpacked).parent_path(), dir.path());
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "Parametros.xml");
+        EXPECT_FALSE(fs::is_empty(tmp));
+        EXPECT_FALSE(fs::exists(dir.file("Parametros.xml")));
         s.UserClick(WPARAMETROS::kImport);
     });
+    ::unsetenv("TMPDIR");
     EXPECT_EQ(host.MessageTexts(), (Strings{zip, param_import::kMsgDone}));
     EXPECT_NE(std::find(host.opened.begin(), host.opened.end(), "wMsg"), host.opened.end());
-    EXPECT_FALSE(fs::exists(fs::path(unpacked).parent_path()));  // removed with the panel
+    EXPECT_TRUE(fs::is_empty(tmp));  // removed with the panel
     EXPECT_EQ(Rows(db(), "SELECT ParametrosParmFecha FROM PARAMETROS"), Strings{"02/01/2026"});
 }
 
-TEST_F(WParametros, ChosenArchiveThatCannotBeUnpackedLeavesNothingToImport) {
+TEST_F(WParametros, ChosenArchiveThatCannotBeUnpackedKeepsItsNameAndMeetsTheHeaderCheck) {
     if (!Has7z()) GTEST_SKIP() << "7z is not installed";
     std::string bad = param_test::WriteFile(dir.file("roto.zip"), "no es un zip");
     std::string before = param_test::Snapshot(db());
+    // A good archive first: what it unpacked is not taken after the bad one.
+    host.fileAnswers.push_back(kSampleZip);
     host.fileAnswers.push_back(bad);
     Open([&](Screen& s) {
         s.UserClick(WPARAMETROS::kSelect);
-        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "");
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), "Parametros.xml");
+        s.UserClick(WPARAMETROS::kSelect);
+        // The path keeps the archive's name; Importar then finds no header.
+        EXPECT_EQ(s.Text(WPARAMETROS::kFile), bad);
         s.UserClick(WPARAMETROS::kImport);
     });
     Strings texts = host.MessageTexts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], bad);
-    EXPECT_NE(texts[1].find("No se pudo procesar el archivo comprimido"), std::string::npos) << texts[1];
-    EXPECT_EQ(texts[2], param_import::kMsgNoFile);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], kSampleZip);
+    EXPECT_EQ(texts[1], bad);
+    EXPECT_NE(texts[2].find("No se pudo procesar el archivo comprimido"), std::string::npos) << texts[2];
+    EXPECT_EQ(texts[3], param_import::kMsgUnreadable);
     EXPECT_EQ(param_test::Snapshot(db()), before);
 }
 
