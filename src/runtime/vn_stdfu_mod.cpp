@@ -535,13 +535,14 @@ Date StrToDateTime(std::string_view textIn, std::string_view pictureIn, Date ref
         const int month = numberOrZero(text, mPos, 2);
         const auto yearRead = numberAt(text, yPos, yLen);
         int year = yearRead.value_or(0);
-        if (year >= 0 && year <= 99) year += year < 40 ? 2000 : 1900;
+        const bool twoDigitYear = year >= 0 && year <= 99;
+        if (twoDigitYear) year += year < 40 ? 2000 : 1900;
         if (!yearRead || day < 1 || day > 31 || month < 1 || month > 12 ||
             (!validDayMonth(year, month, day) && !validDayMonth(year, day, month))) {
             error = true;
             return Date();
         }
-        if (!hasYYYY && !reference.isEmpty() && reference.day() == day && reference.month() == month &&
+        if (twoDigitYear && !reference.isEmpty() && reference.day() == day && reference.month() == month &&
             reference.year() % 100 == year % 100) {
             year = reference.year();
         }

@@ -76,7 +76,7 @@ std::string DecimalSeparator();
 // A blank text gives the empty date with `error` false. A two-digit year is
 // 2000..2039 for 00..39 and 1940..1999 for 40..99, except that a text that
 // gives the reference's day, month and last two year digits keeps the
-// reference's year. An unreadable text gives the empty date with `error` true.
+// reference's year (whatever the picture's year width). An unreadable text gives the empty date with `error` true.
 // A picture without a day, month or year gives a time on the empty date.
 Date StrToDateTime(std::string_view text, std::string_view picture, Date reference, bool& error);
 // Reads a freely typed date: pads a one-digit day or month, accepts "/", "-"

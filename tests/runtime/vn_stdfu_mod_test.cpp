@@ -159,7 +159,9 @@ TEST(VnStdfuStrToDateTime, TwoDigitYearKeepsTheCenturyOfTheShownValue) {
     bool error = false;
     EXPECT_EQ(vn_stdfu_mod::StrToDateTime("15/03/35", "dd/mm/yy", stored, error), stored);
     EXPECT_FALSE(error);
-    // Another day, or another picture width, follows the window.
+    // Two year digits typed in a four-digit picture keep the century too.
+    EXPECT_EQ(vn_stdfu_mod::StrToDateTime("15/03/35", "dd/mm/yyyy", stored, error), stored);
+    // Another day, or four year digits typed, follow the window or the text.
     EXPECT_EQ(vn_stdfu_mod::StrToDateTime("16/03/35", "dd/mm/yy", stored, error), *Date::fromYMD(2035, 3, 16));
     EXPECT_EQ(vn_stdfu_mod::StrToDateTime("15/03/2035", "dd/mm/yyyy", stored, error), *Date::fromYMD(2035, 3, 15));
 }
