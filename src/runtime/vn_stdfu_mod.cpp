@@ -417,7 +417,6 @@ std::string FormatNumber(const Value& value, std::string_view picture) {
                 return QString::fromStdString(text).toUpper().toStdString();
             if (picture.find('<') != std::string_view::npos)
                 return QString::fromStdString(text).toLower().toStdString();
-            return text;
         }
         auto d = dec::parse(text);
         return d ? formatDecimal(*d, picture) : text;
