@@ -1,6 +1,8 @@
 #pragma once
 // The main window as the menus and the program end see it. The Qt main
 // window (runtime/qt/main_form.h) implements it; tests install a fake.
+#include <string>
+
 #include "runtime/vn_menu_bar.h"
 #include "runtime/vn_tool_bar.h"
 
@@ -22,6 +24,9 @@ public:
     virtual void SetToolbarVisible(bool visible) = 0;
     virtual bool StatusBarVisible() const = 0;
     virtual void SetStatusBarVisible(bool visible) = 0;
+    // The window's icon from a picture file; a file that cannot be read
+    // leaves the icon as it was.
+    virtual void SetIcon(const std::string& /*path*/) {}
 
     virtual void CascadeWindows() = 0;
     virtual void TileWindows() = 0;

@@ -183,6 +183,9 @@ public:
     virtual MenuStyle Menu() const;
     // The screen's own menu entries (added under "Vn_actions" where it exists).
     virtual std::vector<std::string> OwnMenuEntries() const { return {}; }
+    // Room kept for the screen's entries in the menu bar it installs (as
+    // many as it adds, unless the screen asks for more).
+    virtual int ReservedMenuEntries() const { return static_cast<int>(OwnMenuEntries().size()); }
     // Whether the window is placed centred in the main window when shown.
     virtual bool CentreInMainWindow() const { return true; }
 

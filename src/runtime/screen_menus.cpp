@@ -25,7 +25,7 @@ void Contribute(Screen& screen, bool activation) {
     MainWindow* main = CurrentMainWindow();
     MenuBarTarget* menuTarget = main ? main->MenuTarget() : nullptr;
     ToolBarTarget* toolTarget = main ? main->ToolTarget() : nullptr;
-    const int reserved = static_cast<int>(screen.OwnMenuEntries().size());
+    const int reserved = screen.ReservedMenuEntries();
 
     mbr.SaveStatus(mbr.CurrentForm);
     const MenuStyle style = screen.Menu();

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -159,6 +161,11 @@ void MainForm::EditCommand(EditAction action) {
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
         RunOnTextEdit(rich, action);
     }
+}
+
+void MainForm::SetIcon(const std::string& path) {
+    const QPixmap picture(QString::fromStdString(path));
+    if (!picture.isNull()) setWindowIcon(QIcon(picture));
 }
 
 void MainForm::UnloadMainWindow() { close(); }

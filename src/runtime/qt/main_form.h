@@ -47,6 +47,7 @@ public:
     void SetToolbarVisible(bool visible) override;
     bool StatusBarVisible() const override;
     void SetStatusBarVisible(bool visible) override;
+    void SetIcon(const std::string& path) override;
     void CascadeWindows() override;
     void TileWindows() override;
     void EditCommand(EditAction action) override;

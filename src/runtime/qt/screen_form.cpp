@@ -306,7 +306,11 @@ void ScreenForm::Apply(const std::string& control) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         QString shown = text;
         shown.replace("\r\n", "\n");
-        if (p->toPlainText() != shown) p->setPlainText(shown);
+        if (p->toPlainText() != shown) {
+            p->setPlainText(shown);
+            // Typing goes on after the text, as in a one-line box.
+            p->moveCursor(QTextCursor::End);
+        }
         p->setReadOnly(st.locked);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         QStringList items;
