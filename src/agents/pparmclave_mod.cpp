@@ -1,7 +1,7 @@
 #include "agents/pparmclave_mod.h"
 
 #include "agents/admin_credential.h"
-#include "parameters/parametros_record.h"
+#include "agents/ui_yield.h"
 
 namespace kodavi::PPARMCLAVE_MOD {
 
@@ -9,9 +9,7 @@ void Execute(Database& db) {
     const std::string hash = admin_credential::PasswordHash();
     try {
         Transaction tx(db);
-        if (parametros_record::HasRow(db)) {
-            parametros_record::SetInEveryRow(db, {{"ParametrosPwdAdmin", hash}});
-        } else {
+        if (SetInEveryParametersRow(db, "ParametrosPwdAdmin", hash) == 0) {
             auto rs = db.OpenTable("PARAMETROS", "IPARAMETROS");
             rs->AddNew();
             rs->Set("ParametrosId", 0);

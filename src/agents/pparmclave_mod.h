@@ -6,8 +6,9 @@ namespace kodavi::PPARMCLAVE_MOD {
 
 // Writes the administrator's password hash (admin_credential::PasswordHash,
 // never the password) into ParametrosPwdAdmin of every PARAMETROS row, in one
-// transaction. An empty table gets one row: ParametrosId 0 with only that
-// field set. Shows no message; a failed write leaves the table as it was.
+// transaction, letting the windows run between rows. An empty table gets one
+// row: ParametrosId 0 with only that field set. Shows no message; a failed
+// write leaves the table as it was.
 void Execute(Database& db);
 
 }  // namespace kodavi::PPARMCLAVE_MOD

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "parameters/parametros_record.h"
+#include "agents/ui_yield.h"
 #include "runtime/clock.h"
 #include "runtime/companions.h"
 
@@ -10,7 +10,7 @@ namespace kodavi::PPORTERO_MOD {
 
 void Execute(Database& db) {
     try {
-        parametros_record::SetInEveryRow(db, {{"ParametrosFechaHora", Clock::today()}});
+        SetInEveryParametersRow(db, "ParametrosFechaHora", Clock::today());
     } catch (const DaoError&) {
         // The rows keep their previous date; leaving the program goes on.
     }

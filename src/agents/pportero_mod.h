@@ -6,10 +6,10 @@
 namespace kodavi::PPORTERO_MOD {
 
 // Stamps today's date (at 00:00) into ParametrosFechaHora of every PARAMETROS
-// row, all rows in one transaction, then starts the backup companion on the
-// database without waiting for it; the companion copies through the engine's
-// online backup, so its copy is consistent although the program still has
-// the database open. A failure to start it is not reported. The main menu
+// row, all rows in one transaction (the windows are let run between rows),
+// then starts the backup companion on the database without waiting for it;
+// the companion copies through the engine's online backup, so its copy is
+// consistent although the program still has the database open. A failure to start it is not reported. The main menu
 // panel compares the stamped date with the clock at the next start.
 void Execute(Database& db);
 

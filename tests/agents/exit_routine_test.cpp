@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
+#include "agents/pparmclave_mod.h"
 #include "agents/pportero_mod.h"
 #include "agents_fixture.h"
 #include "runtime/clock.h"
 #include "runtime/companions.h"
+#include "support/scripted_host.h"
 
 using namespace kodavi::testing;
 
@@ -67,6 +69,41 @@ TEST(ExitRoutineTest, AMissingBackupProgramIsNotReported) {
     EXPECT_NO_THROW(PPORTERO_MOD::Execute(fresh.db()));
     SetCompanionStarter(previous);
     EXPECT_FALSE(ExitDates(fresh.db()).front().isEmpty());
+}
+
+// Counts the times the windows were let run.
+class CountingHost : public ScriptedHost {
+public:
+    void ProcessEvents() override { ++events; }
+    int events = 0;
+};
+
+// The loops over the parameters rows let the windows run, always at the
+// first row and then at most every 10 ms; with no row there is nothing to
+// wait for.
+TEST(ExitRoutineTest, LoopsOverTheParametersRowsYieldToTheWindows) {
+    FixedClock clock(Date::fromYMDHMS(2024, 3, 15, 18, 45, 10));
+    RecordingStarter starter;
+    const std::vector<std::pair<const char*, std::function<void(Database&)>>> loops = {
+        {"exit routine", [](Database& db) { PPORTERO_MOD::Execute(db); }},
+        {"administrator password", [](Database& db) { PPARMCLAVE_MOD::Execute(db); }},
+    };
+    for (const auto& [name, run] : loops) {
+        for (int rows : {0, 3}) {
+            SCOPED_TRACE(std::string(name) + ", rows " + std::to_string(rows));
+            FreshDatabase fresh;
+            for (int i = 0; i < rows; ++i)
+                AddParametersRow(fresh.db(), static_cast<int16_t>(i + 1), 0);
+            CountingHost host;
+            run(fresh.db());
+            if (rows == 0) {
+                EXPECT_EQ(host.events, 0);
+            } else {
+                EXPECT_GE(host.events, 1);
+                EXPECT_LE(host.events, rows);
+            }
+        }
+    }
 }
 
 }  // namespace

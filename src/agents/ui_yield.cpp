@@ -1,0 +1,40 @@
+#include "agents/ui_yield.h"
+
+#include "parameters/param_section.h"
+#include "runtime/error_translation.h"
+#include "runtime/screen_host.h"
+
+namespace kodavi {
+
+void UiYield::Step() {
+    const auto now = std::chrono::steady_clock::now();
+    if (last_ && now - *last_ <= kInterval) return;
+    last_ = now;
+    ProcessPendingEvents();
+}
+
+int SetInEveryParametersRow(Database& db, const std::string& field, const Value& value) {
+    Transaction tx(db);
+    auto rs = db.OpenTable("PARAMETROS", "IPARAMETROS");
+    UiYield yield;
+    int seen = 0;
+    for (; !rs->Eof(); rs->MoveNext()) {
+        ++seen;
+        // EditRecord waits out locks of other programs and re-reads the row.
+        vn_stdfu_mod::EditRecord(*rs);
+        if (rs->editMode() == Recordset::EditMode::Edit) {
+            try {
+                rs->Set(field, value);
+                rs->Update();
+            } catch (const DaoError& e) {
+                rs->CancelUpdate();
+                if (!param_section::IsRefusedRow(e)) throw;
+            }
+        }
+        yield.Step();
+    }
+    tx.Commit();
+    return seen;
+}
+
+}  // namespace kodavi
