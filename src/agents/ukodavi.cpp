@@ -47,7 +47,7 @@ const ViewDef& UKODAVI::View() const {
              .top = 690, .width = 1200, .height = 255, .transparent = true, .bold = true,
              .foreColor = Rgb(255, 255, 255)},
             {.name = kUser, .kind = ControlKind::TextBox, .left = 1860, .top = 630, .width = 2700,
-             .height = 315, .tabIndex = 0, .maxLength = 15,
+             .height = 315, .tabIndex = 0, .maxLength = 15, .multiline = true,
              .font = "Courier New", .fontSize = 9},
             {.name = "lblClave", .kind = ControlKind::Label, .caption = "Contraseña", .left = 600,
              .top = 1140, .width = 1200, .height = 255, .transparent = true, .bold = true,
@@ -183,6 +183,24 @@ void UKODAVI::VNMoveMnu(int index) {
 }
 
 void UKODAVI::Vn_Enter_exec() { CheckCredentials(); }
+
+bool UKODAVI::OnKeyDown(int keyCode, int shift) {
+    // Ctrl+Enter breaks the line in the user box; a plain Enter and Escape
+    // go to the default and cancel buttons.
+    if (keyCode == keys::Enter && (shift & keys::CtrlMask) != 0 && FocusedControl() == kUser) {
+        UserType(kUser, Text(kUser) + "\n");
+        return true;
+    }
+    return false;
+}
+
+bool UKODAVI::OnClick(const std::string& control) {
+    if (control != "Btn_enter") return false;
+    // The box being left stores what was typed before the check reads it.
+    SetFocusTo({"Btn_enter"});
+    Vn_Enter_exec();
+    return true;
+}
 
 void UKODAVI::Tell(const std::string& text) {
     MsgBox(text, MsgButtons::Ok, MsgIcon::Information);

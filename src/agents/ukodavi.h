@@ -45,7 +45,8 @@ protected:
     void OnUnload() override;
     void OnLostFocus(const std::string& control) override;
     void OnActivate() override;
-    bool PassesKeysToApp() const override { return false; }
+    bool OnKeyDown(int keyCode, int shift) override;
+    bool OnClick(const std::string& control) override;
 
 private:
     void FirstActivationChecks();

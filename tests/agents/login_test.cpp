@@ -204,6 +204,45 @@ TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
     EXPECT_EQ(objectCount, 1);       // the panel alone keeps the program alive
 }
 
+// The user box takes several lines: Ctrl+Enter breaks the line there, while
+// a plain Enter goes to the accept button.
+TEST_F(LoginTest, CtrlEnterBreaksTheLineOfTheUserBoxAndEnterConfirms) {
+    const int64_t ana = AddAgentWithPassword("Ana", "ana", "secreta");
+    Login().VNObjDsp();
+    ASSERT_EQ(Login().FocusedControl(), kUser);
+    Login().UserType(kUser, "ana");
+    Login().UserKey(keys::Enter, keys::CtrlMask);
+    EXPECT_EQ(Login().Text(kUser), "ana\n");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(Login().IsRunning);
+
+    // The line break belongs to the name: no agent has that one.
+    Login().UserType(kPassword, "secreta");
+    Login().UserKey(keys::Enter);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{UKODAVI::MissingUserMessage("ana\n")});
+    EXPECT_EQ(Login().FocusedControl(), kUser);
+
+    // Enter with the focus still in the user box: the accept button takes it.
+    Login().UserType(kUser, "ana  ");
+    Login().UserType(kPassword, "secreta");
+    Login().UserKey(keys::Enter);
+    EXPECT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
+    EXPECT_FALSE(Login().Loaded());
+}
+
+TEST_F(LoginTest, EscapeClosesTheLoginAndEndsTheProgram) {
+    AddPerson(db(), "Alguien");
+    Login().VNObjDsp();
+    EXPECT_EQ(objectCount, 1);
+    Login().UserKey(keys::Escape);
+    EXPECT_FALSE(Login().Loaded());
+    EXPECT_FALSE(Panel().Loaded());
+    EXPECT_EQ(objectCount, 0);
+    EXPECT_TRUE(started.empty());  // no exit routine without a login
+}
+
 TEST_F(LoginTest, TheFirstAgentWhosePasswordMatchesLogsIn) {
     AddAgentWithPassword("Gemelo Uno", "gemelo", "uno");
     const int64_t second = AddAgentWithPassword("Gemelo Dos", "gemelo", "dos");

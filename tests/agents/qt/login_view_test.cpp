@@ -2,10 +2,13 @@
 // new installation's first login as administrator.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 
@@ -63,12 +66,22 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     ScreenForm* form = host.FormOf(login);
     ASSERT_NE(form, nullptr);
     EXPECT_TRUE(host.WindowOf(login)->isVisible());
-    auto* user = qobject_cast<QLineEdit*>(form->Widget("edtVNVAgentessellosusr"));
+    auto* user = qobject_cast<QPlainTextEdit*>(form->Widget("edtVNVAgentessellosusr"));
     auto* password = qobject_cast<QLineEdit*>(form->Widget("edtVNVAgentessellosclave"));
+    ASSERT_NE(user, nullptr);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->maxLength(), 32);
-    (void)user;
+
+    // The user box takes several lines: Ctrl+Enter breaks the line and
+    // typing goes on after it.
+    user->setPlainText("ab");
+    QKeyEvent ctrlEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    QApplication::sendEvent(user, &ctrlEnter);
+    EXPECT_EQ(user->toPlainText().toStdString(), "ab\n");
+    EXPECT_EQ(user->textCursor().position(), 3);
+    EXPECT_TRUE(login.IsRunning);
+    EXPECT_EQ(panel.Loaded(), false);
 
     login.UserType("edtVNVAgentessellosusr", "ORV");
     login.UserType("edtVNVAgentessellosclave", "ORV");
