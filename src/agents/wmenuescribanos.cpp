@@ -10,12 +10,14 @@
 #include "parameters/pversion_mod.h"
 #include "runtime/clock.h"
 #include "runtime/cls_vn_shell.h"
+#include "runtime/main_window.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
 #include "runtime/screen_registry.h"
 #include "runtime/settings.h"
 #include "runtime/vn_disp_mod.h"
+#include "runtime/vn_stdfu_mod.h"
 #include "runtime/vncrypts.h"
 #include "runtime/vndtfun_mod.h"
 #include "runtime/wsplash.h"
@@ -212,6 +214,12 @@ void WMENUESCRIBANOS::Start() {
 void WMENUESCRIBANOS::StartEvent() {
     BuildStatusLine();
 
+    // A missing icon file leaves the main window's icon as it was.
+    if (MainWindow* main = CurrentMainWindow()) {
+        const std::string icon = vn_stdfu_mod::ImagePath(Program().ProgramFolder + kMainIcon);
+        if (!icon.empty()) main->SetIcon(icon);
+    }
+
     // A clock set back since the last exit: warn and go on.
     Database& db = ProgramDatabase();
     if (auto last = parametros_record::ReadFirst(db, "ParametrosFechaHora")) {
@@ -302,6 +310,18 @@ void WMENUESCRIBANOS::SetTimer(bool enabled) {
 
 void WMENUESCRIBANOS::Vn_Enter_exec() { RefreshPanel(false); }
 
+void WMENUESCRIBANOS::VNDspMnu(const std::string& id) {
+    if (id != kCmdCloseProgram) {
+        Screen::VNDspMnu(id);
+        return;
+    }
+    SetTimer(false);
+    // The exit routine runs while the database is still open; then the
+    // program ends without closing any screen.
+    if (Program().database) PPORTERO_MOD::Execute(*Program().database);
+    VN_DISP_MOD::EndAtOnce();
+}
+
 void WMENUESCRIBANOS::VNMoveMnu(int index) {
     if (index == 4) {
         RunHandler([this] { RefreshPanel(true); });
@@ -354,6 +374,9 @@ void WMENUESCRIBANOS::OpenFromButton(const std::string& button) {
     IsBusy = true;
     OpenScreen(b->screen, args);
     IsBusy = false;
+    // The agent travels by reference: a screen may hand another one back.
+    if ((b->pass == Pass::Agent || b->pass == Pass::AgentForExport) && !args.empty())
+        agentId_ = args[0].toMoney();
 }
 
 void WMENUESCRIBANOS::OpenManual() {

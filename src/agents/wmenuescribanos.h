@@ -28,6 +28,16 @@ public:
 
     void Vn_Enter_exec() override;
     void VNMoveMnu(int index) override;
+    // Its own command "Cerrar Programa" (no visible entry) runs the exit
+    // routine and ends the program at once; every other command goes to the
+    // application dispatcher.
+    void VNDspMnu(const std::string& id) override;
+    static constexpr const char* kCmdCloseProgram = "Cerrar Programa";
+
+    // Room for entries of its own in the application menu bar, although it
+    // adds none.
+    int ReservedMenuEntries() const override { return kReservedMenuEntries; }
+    static constexpr int kReservedMenuEntries = 18;
 
     // The load routine: with `refresh`, takes today's date again (from the
     // second run on), rebuilds the status line and rereads the date of the
@@ -48,6 +58,8 @@ public:
     static constexpr const char* kServicesPageKey = "PaginaServiciosSellos";
 
     static constexpr const char* kManualFile = "KODAVI.PDF";
+    // The main window's icon, under the program folder.
+    static constexpr const char* kMainIcon = "imagenes\\libro.ico";
 
     // Messages.
     static constexpr const char* kMsgClock =

@@ -4,8 +4,12 @@
 #include <fstream>
 
 #include "agents/pactivaagente_mod.h"
+#include "runtime/bbarramenu_mod.h"
 #include "runtime/clock.h"
 #include "runtime/cls_vn_shell.h"
+#include "runtime/fake_main_window.h"
+#include "runtime/screen_menus.h"
+#include "runtime/vn_menu_bar.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -163,6 +167,94 @@ TEST_F(PanelTest, ButtonsPassTheAgentToTheScreensTheyOpen) {
     Panel().UserClick("Btn_moneda");
     EXPECT_EQ(host.opened.back(), "WMONEDA");
     EXPECT_EQ(host.closedByHost.back(), "WMONEDA");
+}
+
+// A screen opened with the agent by reference may hand another one back.
+TEST_F(PanelTest, AScreenCanHandTheAgentBack) {
+    OpenedScreens::Get().Record("WTCDECLARACIONES");
+    OpenedScreens::Get().onOpen = [](const std::string&, std::vector<Value>& args) {
+        args[0] = Money::fromInt(77);
+    };
+    Open(5);
+    Panel().UserClick("Btn_admescrituras");
+    EXPECT_EQ(Panel().AgentId(), Money::fromInt(77));
+}
+
+class MainWindowRecorder : public FakeMainWindow {
+public:
+    void SetIcon(const std::string& path) override { icons.push_back(path); }
+    std::vector<std::string> icons;
+};
+
+TEST_F(PanelTest, SetsTheMainWindowIconAndReservesMenuRoomWithoutEntries) {
+    const ShellHooks saved = Shell();
+    Shell().screenEvent = ScreenMenuEvent;
+    MainWindowRecorder main;
+    // Without the icon file the main window keeps its icon.
+    Open();
+    EXPECT_TRUE(main.icons.empty());
+    VNMenuBar& bar = AppMenuBar();
+    EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+    EXPECT_EQ(bar.ItemCount(),
+              BBARRAMENU_MOD::kFixedEntries + WMENUESCRIBANOS::kReservedMenuEntries);
+    EXPECT_EQ(bar.ItemTotal(), BBARRAMENU_MOD::kFixedEntries);
+    EXPECT_EQ(bar.CurrentForm, "WMENUESCRIBANOS");
+    EXPECT_EQ(bar.EventsForm(), &Panel());
+    Panel().CloseForMainWindow();
+
+    std::filesystem::create_directories(dir.file("imagenes"));
+    std::ofstream(dir.file("imagenes/libro.ico")) << "ico";
+    Open();
+    EXPECT_EQ(main.icons, std::vector<std::string>{dir.file("imagenes/libro.ico")});
+    Panel().CloseForMainWindow();
+
+    bar.ClearMenu(false);
+    bar.CurrentForm.clear();
+    AppToolBar().SetTBar(nullptr);
+    InstalledMenu().clear();
+    InstalledToolbar().clear();
+    Shell().screenEvent = saved.screenEvent;
+}
+
+// "Cerrar Programa" has no entry of its own in any menu; it leaves the way
+// "Salir" does.
+TEST_F(PanelTest, TheCloseProgramCommandRunsTheExitRoutineAndEndsAtOnce) {
+    AddParametersRow(db(), 1, 0);
+    const std::string dbPath = db().path();
+    std::vector<std::string> dispatched;
+    Shell().dispatchMenu = [&](Screen&, const std::string& id) { dispatched.push_back(id); };
+    Open();
+    Panel().UserMenu("Id_moneda");
+    EXPECT_EQ(dispatched, std::vector<std::string>{"Id_moneda"});
+    EXPECT_TRUE(endedWith.empty());
+
+    Panel().UserMenu(WMENUESCRIBANOS::kCmdCloseProgram);
+    Shell().dispatchMenu = nullptr;
+
+    EXPECT_EQ(dispatched.size(), 1u);
+    EXPECT_EQ(endedWith, std::vector<int>{0});
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_FALSE(Program().database);  // closed before the end
+    auto reopened = Database::Open(dbPath);
+    EXPECT_EQ(reopened->OpenTable("PARAMETROS")->Get("ParametrosFechaHora").toDate(),
+              *Date::fromYMD(2024, 3, 15));
+}
+
+// The main window closing while a screen opened from the panel is open:
+// every screen closes and the exit routine runs once.
+TEST_F(PanelTest, ClosingTheMainWindowOverAnOpenScreenRunsTheExitRoutineOnce) {
+    AddParametersRow(db(), 1, 0);
+    Open();
+    host.OnScreen("WTASAS", [&](Screen& tasas) {
+        tasas.CloseForMainWindow();
+        Panel().CloseForMainWindow();
+    });
+    Panel().UserClick("Btn_tasas");
+    EXPECT_FALSE(Panel().Loaded());
+    EXPECT_EQ(objectCount, 0);
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(db().OpenTable("PARAMETROS")->Get("ParametrosFechaHora").toDate(),
+              *Date::fromYMD(2024, 3, 15));
 }
 
 TEST_F(PanelTest, ThePanelCannotBeClosedWhileAScreenOpenedFromItIsOpen) {
