@@ -1,6 +1,7 @@
 #include "runtime/wdialogo.h"
 
 #include "runtime/screen_host.h"
+#include "runtime/vn_menu_bar.h"
 
 namespace kodavi {
 
@@ -77,10 +78,19 @@ bool WDIALOGO::OnKeyDown(int keyCode, int shift) {
 
 void WDIALOGO::Vn_Enter_exec() { Host().RefreshScreen(*this); }
 
+void WDIALOGO::VNMoveMnu(int index) {
+    if (index == 4) {
+        RunHandler([this] { Host().RefreshScreen(*this); });
+        return;
+    }
+    Screen::VNMoveMnu(index);
+}
+
 void WDIALOGO::VNDspMnu(const std::string& id) {
-    // The dialog answers its own two entries, then the screen beneath (the
-    // one receiving menu events) sees the command as well.
-    Screen* beneath = CallerForm;
+    // The dialog answers its own two entries, then the screen that receives
+    // the menu bar's events (the one beneath: the dialog never takes that
+    // role) sees the command as well.
+    Screen* beneath = AppMenuBar().EventsForm();
     RunHandler([&] {
         if (id == "Aceptar") Answer("T");
         else if (id == "Cancelar") Answer("F");

@@ -21,6 +21,7 @@ public:
 
     void VNDspMnu(const std::string& id) override;
     void Vn_Enter_exec() override;
+    void VNMoveMnu(int index) override;
 
 protected:
     void vn_Init_all() override;

@@ -1,5 +1,7 @@
 #include "runtime/winput.h"
 
+#include "runtime/screen_host.h"
+
 namespace kodavi {
 
 namespace {
@@ -103,6 +105,14 @@ bool WINPUT::OnClick(const std::string& control) {
 }
 
 void WINPUT::Vn_Enter_exec() { Confirm(); }
+
+void WINPUT::VNMoveMnu(int index) {
+    if (index == 4) {
+        RunHandler([this] { Host().RefreshScreen(*this); });
+        return;
+    }
+    Screen::VNMoveMnu(index);
+}
 
 void WINPUT::OnUnload() {
     if (TrimRight(answer_).empty()) answer_ = "exit";

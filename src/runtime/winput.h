@@ -13,12 +13,16 @@ class WINPUT : public Screen {
 public:
     WINPUT();
     const ViewDef& View() const override;
+    // Like the message window, it installs the application menu bar and
+    // toolbar, so the application's commands stay at hand.
+    MenuStyle Menu() const override { return MenuStyle::Application; }
 
     // frVn_msg: the prompt; frAV11Passwo: 1 hides what is typed; frAV8Valor:
     // the answer (what it held before is never read).
     int16_t VNObjDsp(const std::string& frVn_msg, int frAV11Passwo, std::string& frAV8Valor);
 
     void Vn_Enter_exec() override;
+    void VNMoveMnu(int index) override;
 
 protected:
     void vn_Init_all() override;

@@ -1,5 +1,7 @@
 #include "runtime/wmsg.h"
 
+#include "runtime/screen_host.h"
+
 namespace kodavi {
 
 wMsg::wMsg() : Screen("wMsg", ScreenKind::Dialog) {}
@@ -39,6 +41,14 @@ bool wMsg::OnClick(const std::string& control) {
 }
 
 void wMsg::Vn_Enter_exec() { CloseRequested = true; }
+
+void wMsg::VNMoveMnu(int index) {
+    if (index == 4) {
+        RunHandler([this] { Host().RefreshScreen(*this); });
+        return;
+    }
+    Screen::VNMoveMnu(index);
+}
 
 bool wMsg::OnKeyDown(int keyCode, int shift) {
     if (keyCode == keys::Escape) {

@@ -17,6 +17,7 @@ public:
     int16_t VNObjDsp(std::string& frAV5Mensaje);
 
     void Vn_Enter_exec() override;
+    void VNMoveMnu(int index) override;
 
 protected:
     void vn_Init_all() override { message_.clear(); }

@@ -5,7 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "fake_main_window.h"
+#include "runtime/bbarramenu_mod.h"
 #include "runtime/program_state.h"
+#include "runtime/screen_menus.h"
+#include "runtime/vn_menu_bar.h"
+#include "runtime/vn_tool_bar.h"
 #include "runtime/wdialogo.h"
 #include "runtime/winput.h"
 #include "runtime/wmsg.h"
@@ -16,6 +21,7 @@
 namespace kodavi {
 namespace {
 
+using testing::FakeMainWindow;
 using testing::ScriptedHost;
 using Script = ScriptedHost::Script;
 
@@ -42,6 +48,9 @@ TEST(WDIALOGO, AnswersByTheWayItIsClosed) {
          },
          ""},
     };
+    // No screen beneath receives the menu events here (earlier tests may
+    // have left one of their own screens, already gone, in the menu bar).
+    AppMenuBar().SetEventsForm(nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         ScriptedHost host;
@@ -65,6 +74,129 @@ TEST(WDIALOGO, OnlyTMeansYes) {
     EXPECT_TRUE(AskYesNoDialog("uno"));
     EXPECT_FALSE(AskYesNoDialog("dos"));
     EXPECT_FALSE(AskYesNoDialog("tres"));
+}
+
+// The menus the dialogs install, watched through the program's menu bar.
+class DialogMenusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = Shell();
+        Shell() = {};
+        Shell().screenEvent = ScreenMenuEvent;
+    }
+    void TearDown() override {
+        AppMenuBar().ClearMenu(false);
+        AppMenuBar().CurrentForm.clear();
+        AppMenuBar().SetEventsForm(nullptr);
+        AppMenuBar().SetUserForm(nullptr);
+        AppToolBar().SetTBar(nullptr);
+        InstalledMenu().clear();
+        InstalledToolbar().clear();
+        Shell() = saved_;
+    }
+    ScriptedHost host;
+    FakeMainWindow main;
+    ShellHooks saved_;
+};
+
+// A work screen under the dialogs, with the default menu (it has the
+// "Vn_actions" popup), that notes the commands it receives.
+class UnderneathScreen : public Screen {
+public:
+    UnderneathScreen() : Screen("WDEBAJO", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.controls = {{.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 0,
+                           .isCancel = true}};
+            return d;
+        }();
+        return v;
+    }
+    MenuStyle Menu() const override { return MenuStyle::Default; }
+    // Its own entries make room in the menu for the dialog's.
+    std::vector<std::string> OwnMenuEntries() const override { return {"Agregar", "Borrar"}; }
+    int16_t VNObjDsp() { return Envelope(); }
+    void VNDspMnu(const std::string& id) override { received.push_back(id); }
+    std::vector<std::string> received;
+};
+
+TEST_F(DialogMenusTest, MessageAndInputDialogsInstallTheApplicationMenuAndTakeItsCommands) {
+    VNMenuBar& bar = AppMenuBar();
+    auto check = [&](Screen& s) {
+        SCOPED_TRACE(s.Name());
+        EXPECT_EQ(InstalledMenu(), "BBARRAMENU");
+        EXPECT_EQ(InstalledToolbar(), "BBARRAMENU");
+        EXPECT_EQ(bar.CurrentForm, s.Name());
+        EXPECT_EQ(bar.EventsForm(), &s);
+        EXPECT_EQ(bar.UserForm(), &s);
+        s.UserClick("Btn_enter");
+    };
+    host.OnScreen("wMsg", check);
+    host.OnScreen("WINPUT", check);
+    std::string message = "Hola", value;
+    ScreenInstance<wMsg>().VNObjDsp(message);
+    ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, value);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINPUT"}));
+}
+
+TEST_F(DialogMenusTest, YesNoDialogPassesEveryMenuCommandToTheScreenBeneath) {
+    VNMenuBar& bar = AppMenuBar();
+    UnderneathScreen beneath;
+    std::string answer = "x";
+    host.OnScreen("WDEBAJO", [&](Screen&) {
+        ScreenInstance<WDIALOGO>().VNObjDsp("¿Borra?", answer);
+        beneath.UserClick("Btn_cancel");
+    });
+    host.OnScreen("WDIALOGO", [&](Screen& s) {
+        // The menu stays the one beneath, with the dialog's two entries.
+        EXPECT_EQ(InstalledMenu(), "VNDefMenu");
+        EXPECT_EQ(bar.EventsForm(), &beneath);
+        EXPECT_EQ(bar.UserForm(), &s);
+        EXPECT_GT(bar.GetLevel("Aceptar"), 0);
+        EXPECT_GT(bar.GetLevel("Cancelar"), 0);
+        s.UserMenu("Id_otro");
+        EXPECT_FALSE(s.DoneEvent);
+        s.UserMenu("Cancelar");
+    });
+    beneath.VNObjDsp();
+    EXPECT_EQ(answer, "F");
+    EXPECT_EQ(beneath.received, (std::vector<std::string>{"Id_otro", "Cancelar"}));
+}
+
+TEST(Dialogs, StandardCommandsRefreshOrConfirm) {
+    struct Case {
+        const char* screen;
+        int index;
+        bool closes;
+        const char* answer;  // WDIALOGO and WINPUT
+    };
+    const Case cases[] = {
+        {"wMsg", 4, false, ""},     {"wMsg", 7, true, ""},
+        {"WDIALOGO", 4, false, ""}, {"WDIALOGO", 7, false, ""},  // confirm only refreshes
+        {"WINPUT", 4, false, ""},   {"WINPUT", 7, true, "dato"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.index));
+        ScriptedHost host;
+        host.OnScreen(c.screen, [&](Screen& s) {
+            if (s.HasControl("edtVNVImp")) s.UserType("edtVNVImp", "dato");
+            s.VNMoveMnu(c.index);
+            EXPECT_EQ(s.DoneEvent, c.closes);
+            if (!s.DoneEvent) s.UserClose();
+        });
+        std::string text = "Mensaje";
+        if (std::string(c.screen) == "wMsg") {
+            ScreenInstance<wMsg>().VNObjDsp(text);
+            EXPECT_EQ(text, "Mensaje");
+        } else if (std::string(c.screen) == "WDIALOGO") {
+            ScreenInstance<WDIALOGO>().VNObjDsp("¿Sigue?", text);
+            EXPECT_EQ(text, c.answer);
+        } else {
+            ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, text);
+            EXPECT_EQ(text, c.closes ? c.answer : "exit");
+        }
+    }
 }
 
 TEST(WINPUT, AnswersTheTextOrExit) {
