@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
@@ -30,13 +31,41 @@ std::string TrimSpaces(const std::string& s, bool left) {
     return s.substr(begin, end + 1 - begin);
 }
 
-// Notes written on another system may be in a single-byte code page.
+// Notes written on Windows are in its Western code page (1252) rather than
+// UTF-8: Latin-1 with printable characters in 0x80-0x9F (the euro sign,
+// typographic quotes and dashes).
 std::string ToUtf8(const std::string& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(QByteArray::fromStdString(bytes));
     if (!utf8.hasError()) return bytes;
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()))
-        .toStdString();
+    static const char16_t k1252[32] = {
+        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    QString out;
+    out.reserve(static_cast<qsizetype>(bytes.size()));
+    for (unsigned char c : bytes)
+        out += (c >= 0x80 && c < 0xA0) ? QChar(k1252[c - 0x80]) : QChar(c);
+    return out.toStdString();
+}
+
+// The lines of a text file, ended by CR LF, LF or a lone CR.
+std::vector<std::string> TextLines(std::istream& in) {
+    std::vector<std::string> lines;
+    std::string line;
+    char c;
+    while (in.get(c)) {
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && in.peek() == '\n') in.get();
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
 }
 
 ControlDef SplashLabel(const char* name, const char* caption, int top, double size,
@@ -177,11 +206,8 @@ void WNOTASVERSION::Start() {
         return;
     }
     std::ifstream in(file, std::ios::binary);
-    std::string line, gathered;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        gathered += TrimSpaces(line, true) + "\r\n";
-    }
+    std::string gathered;
+    for (const std::string& line : TextLines(in)) gathered += TrimSpaces(line, true) + "\r\n";
     SetText("edtVNVNotasversion", ToUtf8(TrimSpaces(gathered, false)));
 }
 

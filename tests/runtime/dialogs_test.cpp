@@ -329,6 +329,20 @@ TEST(WNOTASVERSION, ShowsTheNotesFileOfTheProgramFolder) {
     EXPECT_EQ(host.opened, (std::vector<std::string>{"WSPLASH", "WNOTASVERSION"}));
     EXPECT_TRUE(host.messages.empty());
 
+    // Notes saved on Windows: its code page, and lines ended by a lone CR.
+    {
+        std::ofstream f(dir.file("Kodavi 1.5.5 - Notas de la Version.txt"), std::ios::binary);
+        f << "Versi\xf3n 1.5.5 \x96 \x93Sellos\x94\r  \x80 10\n";
+    }
+    ScriptedHost host1;
+    host1.OnScreen("WNOTASVERSION", [](Screen& s) {
+        EXPECT_EQ(s.Text("edtVNVNotasversion"),
+                  "Versión 1.5.5 – “Sellos”\r\n€ 10\r\n");
+        s.UserClick("Btn_cancel1");
+    });
+    ScreenInstance<WNOTASVERSION>().VNObjDsp();
+    EXPECT_EQ(host1.opened, std::vector<std::string>{"WNOTASVERSION"});
+
     // Without the file: its full name and " No se encuentra", and no window.
     std::filesystem::remove(dir.file("Kodavi 1.5.5 - Notas de la Version.txt"));
     ScriptedHost host2;
