@@ -33,6 +33,10 @@ void ProcessPendingEvents() {
     if (auto* h = Current()) h->ProcessEvents();
 }
 
+void SetBusyPointer(bool busy) {
+    if (auto* h = Current()) h->SetBusyPointer(busy);
+}
+
 void SetStatusText(int panel, const std::string& text) {
     if (auto* h = Current()) h->SetStatusText(panel, text);
 }

@@ -85,6 +85,9 @@ public:
     virtual void Beep() = 0;
     // Runs pending window events (the wait loops and long operations yield here).
     virtual void ProcessEvents() = 0;
+    // The hourglass pointer over the program while a long load runs (true),
+    // and the normal pointer again (false).
+    virtual void SetBusyPointer(bool /*busy*/) {}
 
     // Convenience over Message: Yes/No with the question icon; true for Yes.
     bool AskYesNo(const std::string& text, const std::string& title = kAppTitle) {
@@ -121,6 +124,7 @@ private:
 // answers "cancelled") when no host is installed.
 void Beep();
 void ProcessPendingEvents();
+void SetBusyPointer(bool busy);
 void SetStatusText(int panel, const std::string& text);
 void PreviewReport(const std::string& pdfPath, const std::string& title);
 

@@ -387,4 +387,13 @@ void QtScreenHost::Beep() { QApplication::beep(); }
 
 void QtScreenHost::ProcessEvents() { QCoreApplication::processEvents(); }
 
+void QtScreenHost::SetBusyPointer(bool busy) {
+    // Loads nest (a grid read that loads more rows inside a refresh): the
+    // override cursors stack, so every true is matched by one false.
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
 }  // namespace kodavi

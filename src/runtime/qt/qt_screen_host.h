@@ -71,6 +71,7 @@ public:
     std::string StatusText(int panel) const override;
     void Beep() override;
     void ProcessEvents() override;
+    void SetBusyPointer(bool busy) override;
 
 private:
     struct Entry {
