@@ -54,10 +54,49 @@ SubfileGrid* SubfileScreen::GridFor(const std::string& control) const {
     return nullptr;
 }
 
+bool SubfileScreen::MoveGridCell(const std::string& grid, int row, int column) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g) return false;
+    if (row != g->CurrentRow() && !OnGridMove(grid, g->CurrentRow(), row)) {
+        g->MoveTo(g->CurrentRow(), g->TopRow());  // the view goes back to the row kept
+        return false;
+    }
+    g->SetCurrent(row, column);
+    return true;
+}
+
 void SubfileScreen::UserGridSelect(const std::string& grid, int row, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return;
-    g->SetCurrent(row, column);
+    if (row == g->CurrentRow()) {
+        g->SetCurrent(row, column);
+        return;
+    }
+    RunHandler([&] { MoveGridCell(grid, row, column); });
+}
+
+bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
+                                 const std::string& text) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded() || !FormEnabled()) return false;
+    if (column < 0 || column >= g->ColumnCount() || g->Columns()[column].locked) return false;
+    bool accepted = false;
+    RunHandler([&] { accepted = OnGridEdit(grid, row, column, text); });
+    return accepted;
+}
+
+void SubfileScreen::UserGridTab(const std::string& grid, bool backward) {
+    if (!GridFor(grid) || !Loaded() || !FormEnabled()) return;
+    RunHandler([&] { OnGridTab(grid, backward); });
+}
+
+void SubfileScreen::OnGridTab(const std::string& grid, bool backward) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g) return;
+    int direction = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    int column = 0, row = 0;
+    VN_GRIDS::NextCell(*g, direction, column, row);
+    if (MoveGridCell(grid, row, column)) g->MoveTo(g->CurrentRow(), g->TopRow());
 }
 
 void SubfileScreen::UserGridScroll(const std::string& grid, int topRow) {
@@ -67,8 +106,11 @@ void SubfileScreen::UserGridScroll(const std::string& grid, int topRow) {
 void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return;
-    g->SetCurrent(row, column);
-    RunHandler([&] { OnGridClick(grid, g->CurrentRow(), column); });
+    RunHandler([&] {
+        OnGridPress(grid, row, column);
+        if (!MoveGridCell(grid, row, column)) return;
+        OnGridClick(grid, g->CurrentRow(), column);
+    });
 }
 
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {

@@ -58,12 +58,34 @@ public:
     // A click on a column header: sorts the grid by that column (first
     // click ascending, each further click on it reverses the order).
     void UserHeaderClick(const std::string& grid, int column);
+    // Text typed into a cell of an editable grid (the grid's write event);
+    // false when the screen refused it.
+    bool UserGridType(const std::string& grid, int row, int column, const std::string& text);
+    // Tab (or Shift+Tab) in a grid: the next (previous) enterable cell.
+    void UserGridTab(const std::string& grid, bool backward = false);
 
 protected:
     SubfileScreen(std::string name, ScreenKind kind);
     // Makes `grid` the subfile of a Grid control of the view.
     void AddGrid(const std::string& control, SubfileGrid& grid);
     virtual void OnGridClick(const std::string& /*grid*/, int /*row*/, int /*column*/) {}
+    // The current cell of a grid is about to move to another row (or to
+    // none, -1). Return false to keep it where it is.
+    virtual bool OnGridMove(const std::string& /*grid*/, int /*fromRow*/, int /*toRow*/) {
+        return true;
+    }
+    // A press on a cell, before the cell moves (line grids note the intent).
+    virtual void OnGridPress(const std::string& /*grid*/, int /*row*/, int /*column*/) {}
+    // Text typed into a cell; false when refused. By default grids are
+    // read-only.
+    virtual bool OnGridEdit(const std::string& /*grid*/, int /*row*/, int /*column*/,
+                            const std::string& /*text*/) {
+        return false;
+    }
+    // Tab in a grid; by default the next enterable cell (VN_GRIDS::NextCell).
+    virtual void OnGridTab(const std::string& grid, bool backward);
+    // Moves a grid's current cell through OnGridMove; false when refused.
+    bool MoveGridCell(const std::string& grid, int row, int column);
     // Reads the current row of a grid into the screen's row variables
     // before a sort or a button's work.
     virtual void ReadCurrentRow(const std::string& /*grid*/) {}

@@ -7,7 +7,9 @@
 
 #include "runtime/error_translation.h"
 #include "runtime/msgbox.h"
+#include "runtime/screen_host.h"
 #include "runtime/tempdb.h"
+#include "runtime/vn_axfun.h"
 #include "runtime/vn_stdfu_mod.h"
 #include "runtime/vndtfun_mod.h"
 
@@ -94,6 +96,14 @@ Value Read(sqlite3_stmt* st, int col, const GridColumn& c) {
         default: return Value(static_cast<int64_t>(null ? 0 : sqlite3_column_int64(st, col)));
     }
 }
+
+// The hourglass while rows are loaded.
+struct BusyPointer {
+    BusyPointer() { SetBusyPointer(true); }
+    ~BusyPointer() { SetBusyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+};
 
 bool TableExists(Database& db, const std::string& name) {
     if (db.HasTable(name)) return true;
@@ -319,6 +329,7 @@ void SubfileGrid::Load(int action, int uptoLine) {
     const bool full = action == kFullReload;
     std::optional<DaoError> failure;
     {
+        BusyPointer hourglass;
         loading_ = true;
         struct Done {
             bool& flag;
@@ -363,6 +374,57 @@ void SubfileGrid::Load(int action, int uptoLine) {
         NotifyReset();
     else if (lastLine_ != before)
         NotifyAdded();
+}
+
+void SubfileGrid::SetAllowAddNew(bool allow) {
+    if (allowAddNew_ == allow) return;
+    allowAddNew_ = allow;
+    if (!allow && currentRow_ > lastLine_) currentRow_ = -1;
+    NotifyReset();
+}
+
+void SubfileGrid::SetColumnLocked(int column, bool locked) {
+    if (column >= 0 && column < ColumnCount()) columns_[static_cast<size_t>(column)].locked = locked;
+}
+
+int SubfileGrid::AddRow(const std::vector<Value>& row) {
+    if (!open_) return -1;
+    Append(row);
+    NotifyAdded();
+    return lastLine_;
+}
+
+bool SubfileGrid::WriteRow(int row, const std::vector<Value>& values) {
+    if (!open_ || row < 0 || row > lastLine_) return false;
+    std::string sets;
+    for (size_t i = 0; i < columns_.size(); ++i)
+        sets += (i ? ", " : "") + Quote(columns_[i].field) + " = ?" + std::to_string(i + 2);
+    Stmt st(*base_, "UPDATE " + Quote(table_) + " SET " + sets + " WHERE " + Quote(kLineField) + " = ?1");
+    sqlite3_bind_int64(st.get(), 1, row);
+    for (size_t i = 0; i < columns_.size(); ++i)
+        Bind(st.get(), static_cast<int>(i + 2), i < values.size() ? values[i] : Value(), columns_[i]);
+    st.Run();
+    NotifyChanged(row);
+    return true;
+}
+
+bool SubfileGrid::DeleteRow(int row) {
+    if (!open_ || row < 0 || row > lastLine_) return false;
+    const std::string t = Quote(table_), line = Quote(kLineField);
+    Transaction tx(*base_);
+    {
+        Stmt del(*base_, "DELETE FROM " + t + " WHERE " + line + " = ?1");
+        sqlite3_bind_int64(del.get(), 1, row);
+        del.Run();
+        Stmt up(*base_, "UPDATE " + t + " SET " + line + " = " + line + " - 1 WHERE " + line + " > ?1");
+        sqlite3_bind_int64(up.get(), 1, row);
+        up.Run();
+    }
+    tx.Commit();
+    --lastLine_;
+    if (currentRow_ > lastLine_ + (allowAddNew_ ? 1 : 0)) currentRow_ = lastLine_;
+    NotifyReset();
+    return true;
 }
 
 void SubfileGrid::EnsureRows(int firstRow, int count) {
@@ -412,13 +474,36 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
     }
 }
 
+Value SubfileGrid::CellValue(int column, const std::string& text) const {
+    if (column < 0 || column >= ColumnCount()) return {};
+    const GridColumn& c = columns_[static_cast<size_t>(column)];
+    switch (c.type) {
+        case FieldType::Text: return Value(utf8::Cut(text, c.size > 0 ? c.size : static_cast<int>(text.size())));
+        case FieldType::Date: {
+            std::string picture = c.picture.empty() ? "dd/mm/yyyy" : c.picture;
+            bool error = false;
+            return Value(vn_stdfu_mod::CharToDate(text, picture, error));
+        }
+        case FieldType::Currency:
+            return Value(c.digits > 0 ? VN_AXFUN::ValCurrency(text, c.digits, c.decimals)
+                                      : Money::parse(text).value_or(Money()));
+        case FieldType::Double:
+            return Value(c.digits > 0 ? VN_AXFUN::ValDouble(text, c.digits, c.decimals)
+                                      : Money::parse(text).value_or(Money()).toDouble());
+        case FieldType::Int16:
+            return Value(static_cast<int64_t>(VN_AXFUN::ValShort(text, c.digits > 0 ? c.digits : 5)));
+        default:
+            return Value(static_cast<int64_t>(VN_AXFUN::ValLong(text, c.digits > 0 ? c.digits : 10)));
+    }
+}
+
 void SubfileGrid::SetCurrent(int row, int column) {
-    currentRow_ = row >= 0 && row <= lastLine_ ? row : -1;
+    currentRow_ = row >= 0 && (row <= lastLine_ || IsNewRowLine(row)) ? row : -1;
     if (column >= 0 && column < ColumnCount()) currentColumn_ = column;
 }
 
 void SubfileGrid::MoveTo(int row, int topRow) {
-    currentRow_ = row >= 0 && row <= lastLine_ ? row : -1;
+    currentRow_ = row >= 0 && (row <= lastLine_ || IsNewRowLine(row)) ? row : -1;
     topRow_ = std::max(0, topRow);
     NotifyMoved();
 }
@@ -492,5 +577,85 @@ void SubfileGrid::NotifyAdded() {
 void SubfileGrid::NotifyMoved() {
     for (auto* l : std::vector<Listener*>(listeners_)) l->GridMoved(currentRow_, topRow_);
 }
+
+void SubfileGrid::NotifyChanged(int row) {
+    for (auto* l : std::vector<Listener*>(listeners_)) l->GridRowChanged(row);
+}
+
+// --- VN_GRIDS ---------------------------------------------------------------------------
+
+namespace VN_GRIDS {
+
+namespace {
+bool Enterable(const GridColumn& c) { return c.visible && !c.locked; }
+}  // namespace
+
+void ShowBookmark(SubfileGrid& grid, int row, int position) {
+    const int top = position < 0 ? grid.TopRow() : std::max(0, row - position);
+    grid.MoveTo(row, top);
+}
+
+bool KeyChanged(const Value& oldKey, const Value& newKey, int oldCount, int newCount, bool flag) {
+    if (newKey.isNull()) return oldCount != newCount || (oldCount == 0 && flag);
+    return oldKey.toText() != newKey.toText();
+}
+
+void HitTest(const SubfileGrid& grid, int& direction, int row, int column) {
+    if (direction != kNone || row < 0) return;
+    if (row < grid.CurrentRow())
+        direction = kUp;
+    else if (row == grid.CurrentRow() && column >= 0 && column < grid.CurrentColumn())
+        direction = kBackward;
+}
+
+void NextCell(SubfileGrid& grid, int& direction, int& column, int& row,
+              const std::vector<int>& unlock) {
+    const auto& cols = grid.Columns();
+    const int n = grid.ColumnCount();
+    const int current = grid.CurrentColumn();
+    row = grid.CurrentRow();
+    column = current;
+    if (direction == kForward) {
+        for (int c = current + 1; c < n; ++c)
+            if (Enterable(cols[static_cast<size_t>(c)])) {
+                column = c;
+                direction = kNone;
+                return;
+            }
+        ++row;
+        if (row >= grid.RowCount()) {
+            if (!grid.AllowAddNew()) {  // no row to go to: the cell stays
+                row = grid.CurrentRow();
+                direction = kNone;
+                return;
+            }
+            row = grid.RowCount();  // the new-row line
+            for (int c : unlock) grid.SetColumnLocked(c, false);
+        }
+        column = 0;
+        for (int c = 0; c < n; ++c)
+            if (Enterable(cols[static_cast<size_t>(c)])) {
+                column = c;
+                break;
+            }
+    } else if (direction == kBackward) {
+        for (int c = std::min(current, n) - 1; c >= 0; --c)
+            if (Enterable(cols[static_cast<size_t>(c)])) {
+                column = c;
+                direction = kNone;
+                return;
+            }
+        --row;
+        if (row >= 0)
+            for (int c = n - 1; c >= 0; --c)
+                if (Enterable(cols[static_cast<size_t>(c)])) {
+                    column = c;
+                    break;
+                }
+    }
+    direction = kNone;
+}
+
+}  // namespace VN_GRIDS
 
 }  // namespace kodavi

@@ -39,6 +39,8 @@ struct GridColumn {
     int width = 0;                      // twips; 0: the view's default
     bool visible = true;
     bool locked = true;                 // work-with lists and prompts lock every column
+    int digits = 0;                     // editable numbers: digits (whole length with decimals)
+    int decimals = 0;
 };
 
 // The column for a field of a table, with its type and size.
@@ -159,6 +161,20 @@ public:
     // Base rows read by the last load call (for tests and measurements).
     int RowsReadLastLoad() const { return readLastLoad_; }
 
+    // --- Editable grids (the line grids of two-level entry screens) -------------
+    // With add-new the grid shows an empty new-row line after the last row,
+    // at line RowCount(); it may become current.
+    void SetAllowAddNew(bool allow);
+    bool AllowAddNew() const { return allowAddNew_; }
+    bool IsNewRowLine(int row) const { return allowAddNew_ && row == RowCount(); }
+    void SetColumnLocked(int column, bool locked);
+    // Appends a row at the next line; returns its line.
+    int AddRow(const std::vector<Value>& row);
+    // The grid's write event: stores the values of a row that exists.
+    bool WriteRow(int row, const std::vector<Value>& values);
+    // Removes a row; the rows after it move one line up.
+    bool DeleteRow(int row);
+
     // --- Reading rows back -------------------------------------------------------
     // The rows at lines firstRow .. firstRow + count - 1 that exist, in
     // order; loads nothing.
@@ -167,6 +183,10 @@ public:
     std::vector<Value> RowValues(int row) const;
     // A value as the column shows it (its picture; null as 0 or empty).
     std::string CellText(int column, const Value& value) const;
+    // A typed cell read as the column's type: numbers through the bounded
+    // readers with the column's digits (clamped with a beep, unreadable
+    // text 0), dates by the column's picture (invalid text: the empty date).
+    Value CellValue(int column, const std::string& text) const;
 
     // --- The current cell and the scroll position ----------------------------------
     int CurrentRow() const { return currentRow_; }
@@ -202,6 +222,8 @@ public:
         virtual void GridRowsAdded() = 0;
         // The grid moved its current row and scroll position.
         virtual void GridMoved(int row, int topRow) = 0;
+        // One row's values changed.
+        virtual void GridRowChanged(int /*row*/) {}
         // The grid is being destroyed.
         virtual void GridGone() {}
     };
@@ -213,9 +235,11 @@ private:
     void NotifyReset();
     void NotifyAdded();
     void NotifyMoved();
+    void NotifyChanged(int row);
 
     std::vector<GridColumn> columns_;
     bool onePass_;
+    bool allowAddNew_ = false;
     bool open_ = false;
     std::string table_;
     Database* base_ = nullptr;
@@ -232,5 +256,32 @@ private:
     struct Statements;
     std::unique_ptr<Statements> stmts_;
 };
+
+// The grid helpers of the screens: positions, Tab over the enterable cells,
+// and what a mouse press on a line grid means for the row being left.
+namespace VN_GRIDS {
+// Move intents of a line grid: none, forward (Tab, Down, Enter), backward
+// (Shift+Tab, a press on an earlier column) and up (a press on an earlier row).
+inline constexpr int kNone = 0, kForward = 1, kBackward = 2, kUp = 3;
+
+// Makes `row` current; with a position that is not negative, scrolls the
+// grid so that the row shows that many rows below the top, as it did before.
+void ShowBookmark(SubfileGrid& grid, int row, int position);
+// Whether a line grid moved to another line. With a null new key (the
+// new-row line): whether the counts differ, or the old count is 0 and
+// `flag` is set; otherwise whether the keys differ as text.
+bool KeyChanged(const Value& oldKey, const Value& newKey, int oldCount, int newCount, bool flag);
+// A press on the cell (row, column) of a line grid: with no intent yet and
+// a press on a row, up (3) for an earlier row and backward (2) for an
+// earlier column of the current row; otherwise the intent stays.
+void HitTest(const SubfileGrid& grid, int& direction, int row, int column);
+// Tab over the visible, unlocked columns. direction 1: the next such column
+// of the current row, else the first of the next row; after the last row
+// the new-row line, with the columns `unlock` unlocked. direction 2: the
+// previous such column, else the last of the row above, or row -1 at the
+// first row. The direction is reset to 0.
+void NextCell(SubfileGrid& grid, int& direction, int& column, int& row,
+              const std::vector<int>& unlock = {});
+}  // namespace VN_GRIDS
 
 }  // namespace kodavi
