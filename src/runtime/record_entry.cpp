@@ -36,6 +36,47 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
+// Keys compared whatever numeric type holds them.
+bool SameKeyValue(const Value& a, const Value& b) {
+    using K = Value::Kind;
+    if (a.kind() == K::Text || b.kind() == K::Text) return RTrim(a.toText()) == RTrim(b.toText());
+    if (a.kind() == K::Date || b.kind() == K::Date) return a.toDate() == b.toDate();
+    if (a.kind() == K::Double || b.kind() == K::Double) return a.toDouble() == b.toDouble();
+    return a.toMoney() == b.toMoney();
+}
+
+// A value as a column of the given type holds it.
+Value AsType(FieldType type, const Value& v) {
+    switch (type) {
+        case FieldType::Text: return Value(v.toText());
+        case FieldType::Currency: return Value(v.toMoney());
+        case FieldType::Double: return Value(v.toDouble());
+        case FieldType::Date: return Value(v.toDate());
+        default: return Value(static_cast<int64_t>(v.toInt()));
+    }
+}
+
+// The lines of one row, read along the lines' index from the row's key on.
+class LinesSource : public GridRowSource {
+public:
+    LinesSource(Recordset& rs, Value key, const LineGridDef& def) : rs_(rs), key_(std::move(key)), def_(def) {}
+    void First() override { rs_.Seek(">=", {key_}); }
+    bool AtEnd() override {
+        return !rs_.HasCurrent() || !SameKeyValue(rs_.Get(def_.parentField), key_);
+    }
+    void Next() override { rs_.MoveNext(); }
+    bool Read(std::vector<Value>& row) override {
+        row.resize(def_.fields.size());
+        for (size_t i = 0; i < def_.fields.size(); ++i) row[i] = rs_.Get(def_.fields[i]);
+        return true;
+    }
+
+private:
+    Recordset& rs_;
+    Value key_;
+    const LineGridDef& def_;
+};
+
 bool Lockable(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
            kind == ControlKind::CheckBox || kind == ControlKind::ListBox;
@@ -45,7 +86,7 @@ bool Lockable(ControlKind kind) {
 
 RecordEntryScreen::RecordEntryScreen(std::string name, std::string table,
                                      std::vector<EntryField> fields)
-    : Screen(std::move(name), ScreenKind::RecordEntry),
+    : SubfileScreen(std::move(name), ScreenKind::RecordEntry),
       table_(std::move(table)),
       fields_(std::move(fields)),
       vars_(fields_.size()),
@@ -234,6 +275,14 @@ void RecordEntryScreen::vn_Init_all() {
     changed_ = false;
     validating_ = false;
     cursor_.reset();
+    lineCursor_.reset();
+    lineMode_ = "INS";
+    lineVars_ = BlankLine();
+    lineKept_ = lineVars_;
+    lineRow_ = -1;
+    lineChanged_ = false;
+    intent_ = VN_GRIDS::kNone;
+    switching_ = false;
 }
 
 void RecordEntryScreen::Start() {
@@ -247,6 +296,13 @@ void RecordEntryScreen::Start() {
     try {
         def_ = Data().tableDef(table_);
         cursor_ = Data().OpenTable(table_);
+        if (lineGrid_) {
+            lineCursor_ = Data().OpenTable(lineDef_.table, lineDef_.index);
+            lineGrid_->Create();
+            lineGrid_->SetAllowAddNew(Vn_mode == "INS" || Vn_mode == "UPD");
+            for (int c = 0; c < lineGrid_->ColumnCount(); ++c)
+                lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP");
+        }
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
         CloseRequested = true;
@@ -285,6 +341,7 @@ void RecordEntryScreen::Start() {
         shownKey_ = vars_.front();
         rowShown_ = true;
         DS();
+        LoadLines();
         if (Vn_mode == "DSP") LockAll();
         return;  // "DLT" goes on once the window is shown
     }
@@ -306,6 +363,8 @@ void RecordEntryScreen::OnShown() {
 
 void RecordEntryScreen::OnUnload() {
     cursor_.reset();
+    lineCursor_.reset();
+    if (lineGrid_) lineGrid_->Close();
     try {
         Data().Idle();
     } catch (const DaoError&) {
@@ -314,6 +373,17 @@ void RecordEntryScreen::OnUnload() {
 
 void RecordEntryScreen::OnGotFocus(const std::string& control) {
     if (Vn_mode == "DSP") return;
+    if (lineGrid_ && control == lineDef_.grid) {
+        // Entering the lines writes the row first.
+        if (validating_) return;
+        validating_ = true;
+        const bool entered = SL(2);
+        validating_ = false;
+        if (!entered) return;
+        lineGrid_->EnsureCurrentCell();
+        if (lineRow_ != lineGrid_->CurrentRow()) TakeLine(lineGrid_->CurrentRow());
+        return;
+    }
     if (control == "Btn_enter") {
         // The confirm button validates at once when something changed.
         if (changed_ && level_ == 1 && !validating_) {
@@ -364,7 +434,10 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
 
 bool RecordEntryScreen::OnClick(const std::string& control) {
     if (control == "Btn_delete") {
-        Confirm("DLT");
+        if (lineGrid_ && level_ == 2)
+            DeleteLine();
+        else
+            Confirm("DLT");
         return true;
     }
     if (control == "Btn_first" || control == "Btn_previous" || control == "Btn_next" ||
@@ -378,8 +451,41 @@ bool RecordEntryScreen::OnClick(const std::string& control) {
 // --- Validation -------------------------------------------------------------------------
 
 bool RecordEntryScreen::SL(int LvlNum) {
-    if (LvlNum == 1 && level_ != 1) Vn_mode = initialMode_;
-    level_ = LvlNum;
+    if (LvlNum == 2 && level_ != 2 && !switching_) {
+        if (!lineGrid_) return false;
+        // The row is validated and written before its first line.
+        Vn_mode = initialMode_;
+        level_ = 1;
+        switching_ = true;
+        const bool written = VL(next_to_vld, FieldCount() + 1) && !CloseRequested && PR(initialMode_);
+        switching_ = false;
+        if (!written) {
+            // Back to the row's fields, unless a refusing rule already put
+            // the focus on its own field.
+            if (!CloseRequested && FieldOf(FocusedControl()) == 0) {
+                std::vector<std::string> controls;
+                for (const auto& f : fields_) controls.push_back(f.control);
+                SetFocusTo(controls);
+            }
+            return false;
+        }
+        next_to_vld = 1;
+        curr_fld = 0;
+        level_ = 2;
+        Vn_mode = lineMode_;
+        if (HasControl("Btn_delete")) SetEnabled("Btn_delete", lineMode_ == "UPD");
+    } else if (LvlNum == 1 && level_ == 2) {
+        // Leaving the lines: the row was confirmed on the way in, and one
+        // opening confirms one row.
+        Vn_mode = initialMode_;
+        next_to_vld = 1;
+        level_ = 1;
+        PE();
+    } else {
+        if (LvlNum == 1 && level_ != 1) Vn_mode = initialMode_;
+        level_ = LvlNum;
+        if (level_ == 2) Vn_mode = lineMode_;
+    }
     Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
     return true;
 }
@@ -436,6 +542,7 @@ bool RecordEntryScreen::VA(int field) {
         rowShown_ = false;
         BL();
         DS();
+        LoadLines();
         Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
     } else if (Vn_mode == "INS") {
         vars_ = record_;
@@ -450,6 +557,7 @@ bool RecordEntryScreen::VA(int field) {
         if (!rowShown_ || !SameValue(shownKey_, typed)) {
             vars_ = record_;
             DS();
+            LoadLines();
         }
         rowShown_ = true;
         shownKey_ = typed;
@@ -461,7 +569,13 @@ bool RecordEntryScreen::VA(int field) {
 
 // --- Confirm, process, write ----------------------------------------------------------------
 
-void RecordEntryScreen::Vn_Enter_exec() { Confirm(Vn_mode); }
+void RecordEntryScreen::Vn_Enter_exec() {
+    if (lineGrid_ && level_ == 2) {
+        ConfirmLine();
+        return;
+    }
+    Confirm(Vn_mode);
+}
 
 bool RecordEntryScreen::Confirm(const std::string& mode) {
     if (Vn_mode == "DSP") return false;  // display: nothing to confirm
@@ -538,6 +652,23 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
     const bool written = Vn_mode == "DLT" ? DE() : WR();
     if (!written) return false;
     Vn_mode = initialMode_;
+    if (lineGrid_ && Vn_mode != "DLT") {
+        // A two-level row goes on with its lines: the level switch that
+        // wrote it enters them, a confirm at the row moves into the grid.
+        Host().SetStatusText(2, "Done");
+        changed_ = false;
+        if (!switching_) {
+            next_to_vld = 1;
+            curr_fld = 0;
+            level_ = 2;
+            Vn_mode = lineMode_;
+            Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+            SetFocusTo({lineDef_.grid});
+            lineGrid_->EnsureCurrentCell();
+            if (lineRow_ != lineGrid_->CurrentRow()) TakeLine(lineGrid_->CurrentRow());
+        }
+        return true;
+    }
     if (!CloseRequested && (Vn_mode == "INS" || Vn_mode == "UPD" || Vn_mode == "DLT")) PE();
     Host().SetStatusText(2, "Done");
     changed_ = false;
@@ -656,9 +787,289 @@ void RecordEntryScreen::Navigate(const std::string& button) {
         shownKey_ = vars_.front();
         rowShown_ = true;
         DS();
+        LoadLines();
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
     }
+}
+
+// --- The line level of a two-level screen ------------------------------------------------
+
+void RecordEntryScreen::SetLineGrid(SubfileGrid& grid, LineGridDef def) {
+    lineGrid_ = &grid;
+    lineDef_ = std::move(def);
+    lineLocks_.clear();
+    for (const auto& c : grid.Columns()) lineLocks_.push_back(c.locked);
+    AddGrid(lineDef_.grid, grid);
+    lineVars_ = BlankLine();
+    lineKept_ = lineVars_;
+}
+
+std::vector<Value> RecordEntryScreen::BlankLine() const {
+    std::vector<Value> line;
+    if (!lineGrid_) return line;
+    for (const auto& c : lineGrid_->Columns()) line.push_back(AsType(c.type, Value()));
+    return line;
+}
+
+void RecordEntryScreen::LockKeyColumns() {
+    if (!lineGrid_) return;
+    const bool newLine = lineGrid_->IsNewRowLine(lineRow_);
+    for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
+        bool locked = lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP" || initialMode_ == "DSP";
+        // A line's key is typed on the new-row line only.
+        if (c < lineDef_.keyColumns && !newLine) locked = true;
+        lineGrid_->SetColumnLocked(c, locked);
+    }
+}
+
+void RecordEntryScreen::TakeLine(int row) {
+    if (!lineGrid_) return;
+    lineRow_ = row;
+    if (row >= 0 && row < lineGrid_->RowCount()) {
+        lineVars_ = lineGrid_->RowValues(row);
+        lineMode_ = "UPD";
+    } else {
+        lineVars_ = BlankLine();
+        lineMode_ = "INS";
+        if (lineGrid_->AllowAddNew()) lineGrid_->SetNewRowValues({});
+    }
+    lineKept_ = lineVars_;
+    lineChanged_ = false;
+    LockKeyColumns();
+    if (level_ == 2) {
+        Vn_mode = lineMode_;
+        Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+        // At the lines Btn_delete deletes the current line, when it exists.
+        if (HasControl("Btn_delete"))
+            SetEnabled("Btn_delete", lineMode_ == "UPD" && initialMode_ != "DSP");
+    }
+}
+
+void RecordEntryScreen::LoadLines() {
+    if (!lineGrid_ || !lineGrid_->IsOpen() || !lineCursor_) return;
+    LinesSource source(*lineCursor_, vars_.front(), lineDef_);
+    lineGrid_->SetSource(&source);
+    lineGrid_->Load(SubfileGrid::kFullReload, SubfileGrid::kLoadAllLine);
+    lineGrid_->SetSource(nullptr);
+    try {
+        Data().Idle();
+    } catch (const DaoError&) {
+    }
+    lineGrid_->MoveTo(lineGrid_->RowCount() > 0 || lineGrid_->AllowAddNew() ? 0 : -1, 0);
+    TakeLine(lineGrid_->CurrentRow());
+}
+
+bool RecordEntryScreen::SeekLine(const std::vector<Value>& line, std::vector<Value>& stored) {
+    std::vector<Value> key{vars_.front()};
+    for (int c = 0; c < lineDef_.keyColumns && c < static_cast<int>(line.size()); ++c)
+        key.push_back(line[static_cast<size_t>(c)]);
+    lineCursor_->Seek("=", key);
+    Data().Idle();
+    if (lineCursor_->NoMatch()) return false;
+    stored.clear();
+    const auto& cols = lineGrid_->Columns();
+    for (size_t c = 0; c < lineDef_.fields.size(); ++c)
+        stored.push_back(AsType(cols[c].type, lineCursor_->Get(lineDef_.fields[c])));
+    return true;
+}
+
+bool RecordEntryScreen::OnGridMove(const std::string& grid, int /*fromRow*/, int toRow) {
+    if (!lineGrid_ || grid != lineDef_.grid) return true;
+    const int intent = intent_;
+    intent_ = VN_GRIDS::kNone;
+    if (level_ == 2 && lineChanged_) {
+        if (intent == VN_GRIDS::kBackward || intent == VN_GRIDS::kUp) {
+            // Moving back over the lines validates nothing: what was typed
+            // on the line left is dropped.
+            lineVars_ = lineKept_;
+            if (lineGrid_->IsNewRowLine(lineRow_))
+                lineGrid_->SetNewRowValues({});
+            else
+                lineGrid_->WriteRow(lineRow_, lineVars_);
+        } else if (!ConfirmLine()) {
+            return false;
+        }
+    }
+    TakeLine(toRow);
+    return true;
+}
+
+void RecordEntryScreen::OnGridPress(const std::string& grid, int row, int column) {
+    if (lineGrid_ && grid == lineDef_.grid) VN_GRIDS::HitTest(*lineGrid_, intent_, row, column);
+}
+
+void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
+    if (!lineGrid_ || grid != lineDef_.grid) {
+        SubfileScreen::OnGridTab(grid, backward);
+        return;
+    }
+    int direction = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    int column = 0, row = 0;
+    std::vector<int> keys;
+    for (int c = 0; c < lineDef_.keyColumns; ++c)
+        if (!lineLocks_[static_cast<size_t>(c)]) keys.push_back(c);
+    const int fromRow = lineGrid_->CurrentRow();
+    const int fromColumn = lineGrid_->CurrentColumn();
+    VN_GRIDS::NextCell(*lineGrid_, direction, column, row, keys);
+    intent_ = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    if (!backward && row == fromRow && column <= fromColumn && lineGrid_->IsNewRowLine(fromRow)) {
+        // Tab past the end of the new-row line writes it; a new one follows.
+        intent_ = VN_GRIDS::kNone;
+        if (!lineChanged_ || !ConfirmLine()) return;
+        const int next = lineGrid_->RowCount();
+        lineGrid_->SetCurrent(next, column);
+        lineGrid_->MoveTo(next, lineGrid_->TopRow());
+        TakeLine(next);
+        return;
+    }
+    if (row == lineGrid_->CurrentRow()) {
+        intent_ = VN_GRIDS::kNone;
+        lineGrid_->SetCurrent(row, column);
+        lineGrid_->MoveTo(row, lineGrid_->TopRow());
+        return;
+    }
+    if (MoveGridCell(grid, row, column)) lineGrid_->MoveTo(lineGrid_->CurrentRow(), lineGrid_->TopRow());
+    intent_ = VN_GRIDS::kNone;
+}
+
+bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column, const std::string& text) {
+    if (!lineGrid_ || grid != lineDef_.grid || level_ != 2 || Vn_mode == "DSP") return false;
+    if (row != lineGrid_->CurrentRow() && !MoveGridCell(grid, row, column)) return false;
+    if (lineRow_ != row) TakeLine(row);
+    lineVars_[static_cast<size_t>(column)] = lineGrid_->CellValue(column, text);
+    if (!SameValue(lineVars_[static_cast<size_t>(column)], lineKept_[static_cast<size_t>(column)]))
+        lineChanged_ = true;
+    // The grid shows what was typed until the line is written or dropped.
+    if (lineGrid_->IsNewRowLine(row))
+        lineGrid_->SetNewRowValues(lineVars_);
+    else
+        lineGrid_->WriteRow(row, lineVars_);
+    return true;
+}
+
+bool RecordEntryScreen::ConfirmLine() {
+    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
+    if (lineRow_ < 0 || !lineChanged_) return true;
+    for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
+        if (!LineRule(c, lineVars_)) {
+            if (lineGrid_->IsNewRowLine(lineRow_))
+                lineGrid_->SetNewRowValues(lineVars_);
+            else
+                lineGrid_->WriteRow(lineRow_, lineVars_);
+            lineGrid_->SetCurrent(lineRow_, c);
+            lineGrid_->MoveTo(lineRow_, lineGrid_->TopRow());
+            return false;
+        }
+    }
+    return ProcessLine(lineMode_);
+}
+
+bool RecordEntryScreen::DeleteLine() {
+    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
+    if (lineRow_ < 0 || lineRow_ >= lineGrid_->RowCount()) return false;
+    // What was typed on the line does not count: the stored line goes.
+    lineVars_ = lineKept_;
+    lineGrid_->WriteRow(lineRow_, lineVars_);
+    return ProcessLine("DLT");
+}
+
+bool RecordEntryScreen::ProcessLine(const std::string& mode) {
+    Vn_mode = mode;
+    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    struct Back {
+        RecordEntryScreen& s;
+        ~Back() {
+            s.Vn_mode = s.lineMode_;
+            s.Host().SetStatusText(1, VN_AXFUN::ModeText(2, s.Vn_mode));
+        }
+    } back{*this};
+    if (mode == "DLT") {
+        if (!LineDeleteAllowed(lineVars_)) return false;
+        if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) return false;
+    }
+    try {
+        if (mode != "INS") {
+            std::vector<Value> stored;
+            bool found = SeekLine(lineKept_, stored);
+            if (found) {
+                try {
+                    lineCursor_->Edit();
+                } catch (const DaoError& e) {
+                    if (e.number() == daoerr::kRecordDeleted || e.number() == daoerr::kNoCurrentRecord) {
+                        found = false;
+                    } else {
+                        MsgBox("Registroreservado por otro", MsgButtons::Ok, MsgIcon::Exclamation);
+                        return false;
+                    }
+                }
+            }
+            bool same = found;
+            for (size_t c = 0; same && c < stored.size(); ++c) same = SameValue(stored[c], lineKept_[c]);
+            if (!same) {
+                if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
+                MsgBox(Upper(lineDef_.table) + " fue modificada.", MsgButtons::Ok, MsgIcon::Information);
+                return false;
+            }
+        }
+        if (mode == "INS") {
+            lineCursor_->AddNew();
+            Transaction tx(Data());
+            lineCursor_->Set(lineDef_.parentField, vars_.front());
+            const TableDef& def = lineCursor_->def();
+            for (size_t c = 0; c < lineDef_.fields.size(); ++c) {
+                const FieldDef* f = def.field(lineDef_.fields[c]);
+                if (f && f->type == FieldType::AutoNumber) continue;
+                lineCursor_->Set(lineDef_.fields[c], lineVars_[c]);
+            }
+            lineCursor_->Update();
+            tx.Commit();
+            if (auto b = lineCursor_->LastModified()) {
+                lineCursor_->SetBookmark(*b);
+                const auto& cols = lineGrid_->Columns();
+                for (size_t c = 0; c < lineDef_.fields.size(); ++c)
+                    lineVars_[c] = AsType(cols[c].type, lineCursor_->Get(lineDef_.fields[c]));
+            }
+        } else if (mode == "UPD") {
+            Transaction tx(Data());
+            for (size_t c = static_cast<size_t>(lineDef_.keyColumns); c < lineDef_.fields.size(); ++c)
+                lineCursor_->Set(lineDef_.fields[c], lineVars_[c]);
+            lineCursor_->Update();
+            tx.Commit();
+        } else {
+            if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
+            lineCursor_->Delete();
+        }
+        Data().Idle();
+    } catch (const DaoError& e) {
+        if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
+        VN_LOCFU_MOD::HandleError(e);
+        return false;
+    }
+    VN_LOCFU_MOD::LastErrorNumber() = 0;
+
+    // The grid mirrors what was written.
+    const int row = lineRow_;
+    if (mode == "INS") {
+        lineGrid_->SetNewRowValues({});
+        lineGrid_->AddRow(lineVars_);
+    } else if (mode == "UPD") {
+        lineGrid_->WriteRow(row, lineVars_);
+    } else {
+        lineGrid_->DeleteRow(row);
+    }
+    Host().SetStatusText(2, "Done");
+    lineChanged_ = false;
+    lineKept_ = lineVars_;
+    if (mode == "INS") {
+        lineMode_ = "UPD";  // the line now exists
+        LockKeyColumns();
+    } else if (mode == "DLT") {
+        const int now = std::min(row, lineGrid_->RowCount() - 1);
+        lineGrid_->MoveTo(now, lineGrid_->TopRow());
+        TakeLine(lineGrid_->CurrentRow());
+    }
+    return true;
 }
 
 }  // namespace kodavi

@@ -37,7 +37,9 @@
 #include <vector>
 
 #include "runtime/dao.h"
+#include "runtime/grid_screen.h"
 #include "runtime/screen.h"
+#include "runtime/subfile.h"
 #include "runtime/value.h"
 
 namespace kodavi {
@@ -61,7 +63,18 @@ struct DeleteCheck {
     std::string label;  // shown between double quotes: "Contratantes"
 };
 
-class RecordEntryScreen : public Screen {
+// The lines of a two-level screen: a grid over the rows of a second table
+// that belong to the screen's row (a rate and its dated lines).
+struct LineGridDef {
+    std::string grid;                 // the grid control
+    std::string table;                // the lines' table
+    std::string index;                // an index on parentField, then the line key columns
+    std::string parentField;          // the lines' field holding the screen row's key
+    std::vector<std::string> fields;  // the lines' field of each grid column
+    int keyColumns = 1;               // the first grid columns form the line key
+};
+
+class RecordEntryScreen : public SubfileScreen {
 public:
     // --- State ----------------------------------------------------------------
     const std::string& InitialMode() const { return initialMode_; }
@@ -77,6 +90,18 @@ public:
     void SetVar(int field, const Value& value);
     // The row as last read from the table (the record buffer).
     const Value& RecordValue(int field) const;
+
+    // --- The line level of a two-level screen -----------------------------------
+    bool HasLines() const { return lineGrid_ != nullptr; }
+    // "INS" on the grid's new-row line, "UPD" on a loaded line.
+    const std::string& LineMode() const { return lineMode_; }
+    // The current line as typed (one value per grid column).
+    const std::vector<Value>& LineValues() const { return lineVars_; }
+    // Validates the current line and processes it in its mode (Enter at
+    // level 2, leaving the line).
+    bool ConfirmLine();
+    // Deletes the current line after the checks and the question.
+    bool DeleteLine();
 
     // --- The generated members --------------------------------------------------
     // Confirm: validates every field still to validate and processes the row
@@ -94,7 +119,10 @@ public:
     // Validates one field.
     bool VF(int ToValid);
     // Enters a level: at level 1 the initial mode comes back; status panel 1
-    // shows the mode's name.
+    // shows the mode's name. On a two-level screen level 2 first validates
+    // and writes the row (false when that fails: the focus goes back to the
+    // row's fields), and leaving level 2 requests the close, since the row
+    // was confirmed on the way in.
     bool SL(int LvlNum);
     // After the start: the next field to validate is the first; the key is
     // locked when the database assigns it.
@@ -138,6 +166,24 @@ protected:
     // mode), the others are stored and checked by Rule.
     virtual bool VA(int field);
 
+    // --- Two-level screens ---------------------------------------------------------
+    // Makes `grid` the line grid (call in the constructor).
+    void SetLineGrid(SubfileGrid& grid, LineGridDef def);
+    // The rule of a line's column, run for every column in order when the
+    // line is confirmed; it may change the value. Show the message and
+    // return false to refuse: the line is not written and the cell becomes
+    // current.
+    virtual bool LineRule(int /*column*/, std::vector<Value>& /*line*/) { return true; }
+    // A line about to be deleted: show the message and return false to keep it.
+    virtual bool LineDeleteAllowed(const std::vector<Value>& /*line*/) { return true; }
+    // Reloads the line grid with every line of the row on screen.
+    void LoadLines();
+
+    bool OnGridMove(const std::string& grid, int fromRow, int toRow) override;
+    void OnGridPress(const std::string& grid, int row, int column) override;
+    bool OnGridEdit(const std::string& grid, int row, int column, const std::string& text) override;
+    void OnGridTab(const std::string& grid, bool backward) override;
+
     // --- The envelope's steps (derived screens call these when overriding) ------
     void vn_Init_all() override;
     void Start() override;
@@ -169,6 +215,25 @@ private:
     void LockAll();
     void Navigate(const std::string& button);
     bool Confirm(const std::string& mode);
+
+    // The line level.
+    void TakeLine(int row);
+    bool ProcessLine(const std::string& mode);
+    bool SeekLine(const std::vector<Value>& line, std::vector<Value>& stored);
+    std::vector<Value> BlankLine() const;
+    void LockKeyColumns();
+
+    SubfileGrid* lineGrid_ = nullptr;
+    LineGridDef lineDef_;
+    std::vector<bool> lineLocks_;    // the columns' locks as designed
+    std::unique_ptr<Recordset> lineCursor_;
+    std::string lineMode_;
+    std::vector<Value> lineVars_;    // the current line as typed
+    std::vector<Value> lineKept_;    // the line as it was shown
+    int lineRow_ = -1;               // the grid row lineVars_ belongs to
+    bool lineChanged_ = false;
+    int intent_ = 0;                 // VN_GRIDS move intent
+    bool switching_ = false;         // a level switch is writing the row
 
     std::string table_;
     std::vector<EntryField> fields_;

@@ -383,6 +383,11 @@ void SubfileGrid::SetAllowAddNew(bool allow) {
     NotifyReset();
 }
 
+void SubfileGrid::SetNewRowValues(std::vector<Value> values) {
+    newRow_ = std::move(values);
+    NotifyChanged(RowCount());
+}
+
 void SubfileGrid::SetColumnLocked(int column, bool locked) {
     if (column >= 0 && column < ColumnCount()) columns_[static_cast<size_t>(column)].locked = locked;
 }
@@ -520,7 +525,7 @@ void SubfileGrid::EnsureCurrentCell() {
         }
         moved = true;
     }
-    if (currentRow_ < 0 && RowCount() > 0) {
+    if (currentRow_ < 0 && (RowCount() > 0 || allowAddNew_)) {
         currentRow_ = 0;
         moved = true;
     }

@@ -167,6 +167,9 @@ public:
     void SetAllowAddNew(bool allow);
     bool AllowAddNew() const { return allowAddNew_; }
     bool IsNewRowLine(int row) const { return allowAddNew_ && row == RowCount(); }
+    // What is typed on the new-row line before it is written.
+    void SetNewRowValues(std::vector<Value> values);
+    const std::vector<Value>& NewRowValues() const { return newRow_; }
     void SetColumnLocked(int column, bool locked);
     // Appends a row at the next line; returns its line.
     int AddRow(const std::vector<Value>& row);
@@ -240,6 +243,7 @@ private:
     std::vector<GridColumn> columns_;
     bool onePass_;
     bool allowAddNew_ = false;
+    std::vector<Value> newRow_;
     bool open_ = false;
     std::string table_;
     Database* base_ = nullptr;

@@ -43,6 +43,15 @@ inline TableDef ZonaTable() {
             {{"IZONA", {{"ZonCod", false}}, true, true}}};
 }
 
+// Dated lines of a heading: the lines of the two-level screen.
+inline TableDef RubroLineaTable() {
+    return {"RUBROLINEA",
+            {{"RubCod", FieldType::Int16, 0},
+             {"LinNro", FieldType::Int16, 0},
+             {"LinMonto", FieldType::Currency, 0}},
+            {{"IRUBROLINEA", {{"RubCod", false}, {"LinNro", false}}, true, true}}};
+}
+
 class SampleDatabase {
 public:
     SampleDatabase() {
@@ -53,6 +62,7 @@ public:
         db_->CreateTable(RubroTable());
         db_->CreateTable(RubroItemTable());
         db_->CreateTable(ZonaTable());
+        db_->CreateTable(RubroLineaTable());
     }
     ~SampleDatabase() {
         vn_stdfu_mod::TempDatabase(0);
@@ -200,6 +210,59 @@ public:
 
 protected:
     Database& Data() override { return *SampleDb(); }
+};
+
+// Headings with their lines: level 1 the heading, level 2 the grid of its
+// lines (number typed on the new-row line, an amount that must be above 0).
+class TRUBROLIN : public RecordEntryScreen {
+public:
+    TRUBROLIN()
+        : RecordEntryScreen("TRUBROLIN", "RUBRO",
+                            {{"edtVNA1", "RubCod"}, {"edtVNA2", "RubDesc"}, {"edtVNA3", "RubMonto"}}),
+          lines_({{.field = "LinNro", .type = FieldType::Int16, .caption = "Nro",
+                   .picture = "###0;-##0", .locked = false, .digits = 4},
+                  {.field = "LinMonto", .type = FieldType::Currency, .caption = "Monto",
+                   .picture = "#,##0.00", .locked = false, .digits = 14, .decimals = 2}},
+                 true) {
+        SetLineGrid(lines_, {.grid = "grdLineas", .table = "RUBROLINEA", .index = "IRUBROLINEA",
+                             .parentField = "RubCod", .fields = {"LinNro", "LinMonto"}});
+    }
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d = EntryView("Rubros y lineas", true);
+            d.controls.push_back({.name = "grdLineas", .kind = ControlKind::Grid, .top = 1500,
+                                  .width = 5000, .height = 1500, .tabIndex = 6});
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp(int16_t& key, std::string& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<int16_t>(k.toInt());
+        return r;
+    }
+    SubfileGrid& Lines() { return lines_; }
+
+protected:
+    Database& Data() override { return *SampleDb(); }
+    bool Rule(int field) override {
+        if (field == 2 && Var(2).toText().empty()) {
+            MsgBox("Ingrese la descripción", MsgButtons::Ok, MsgIcon::Information);
+            return false;
+        }
+        return true;
+    }
+    bool LineRule(int column, std::vector<Value>& line) override {
+        if (column == 1 && line[1].toMoney() <= Money()) {
+            MsgBox("El monto debe ser mayor que cero", MsgButtons::Ok, MsgIcon::Information);
+            return false;
+        }
+        return true;
+    }
+
+private:
+    SubfileGrid lines_;
 };
 
 }  // namespace kodavi::testing

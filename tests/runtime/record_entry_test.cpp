@@ -330,5 +330,125 @@ TEST_F(RecordEntryTest, CancelHandsBackTheTypedKeyAndTheInitialMode) {
     EXPECT_FALSE(host.ShowedDone());
 }
 
+// --- Two-level screens: a heading and the grid of its lines ---------------------------
+
+class TwoLevelTest : public RecordEntryTest {
+protected:
+    int16_t OpenLines(int16_t& key, std::string& mode) {
+        return ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
+    }
+    int64_t Lines() { return sample.Count("RUBROLINEA"); }
+    Money LineAmount(int rub, int nro) {
+        auto q = sample.db().Select("SELECT LinMonto FROM RUBROLINEA WHERE RubCod = ? AND LinNro = ?",
+                                    {Value(rub), Value(nro)});
+        return q->Eof() ? Money::fromInt(-1) : q->Get(0).toMoney();
+    }
+};
+
+TEST_F(TwoLevelTest, EnteringTheGridWritesTheHeadingAndEachLineIsWrittenInItsOwnMode) {
+    host.OnScreen("TRUBROLIN", [&](Screen& s) {
+        auto& t = static_cast<testing::TRUBROLIN&>(s);
+        s.UserType("edtVNA1", "7");
+        s.UserFocus("edtVNA2");
+        s.UserType("edtVNA2", "Sellos");
+        s.UserFocus("grdLineas");
+        // The heading is written before its first line.
+        EXPECT_EQ(sample.RubroDesc(7), "Sellos");
+        EXPECT_EQ(t.Level(), 2);
+        EXPECT_EQ(t.LineMode(), "INS");
+        EXPECT_TRUE(t.Lines().IsNewRowLine(t.Lines().CurrentRow()));
+
+        // A new line: typed on the new-row line, written when Tab leaves it.
+        EXPECT_TRUE(t.UserGridType("grdLineas", 0, 0, "1"));
+        EXPECT_TRUE(t.UserGridType("grdLineas", 0, 1, "10.50"));
+        t.UserGridTab("grdLineas");
+        t.UserGridTab("grdLineas");
+        EXPECT_EQ(Lines(), 1);
+        EXPECT_EQ(LineAmount(7, 1), Money::parse("10.5").value());
+        EXPECT_EQ(t.Lines().RowCount(), 1);
+        EXPECT_EQ(t.Lines().CurrentRow(), 1);  // the new-row line again
+
+        // A line refused by its rule is not written; corrected, it is.
+        t.UserGridType("grdLineas", 1, 0, "2");
+        t.UserGridType("grdLineas", 1, 1, "0");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(host.Showed("El monto debe ser mayor que cero"));
+        EXPECT_EQ(Lines(), 1);
+        EXPECT_EQ(t.Lines().CurrentColumn(), 1);
+        t.UserGridType("grdLineas", 1, 1, "5");
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(Lines(), 2);
+
+        // A loaded line is changed in mode "UPD"; its number stays locked.
+        t.UserGridClick("grdLineas", 0, 1);
+        EXPECT_EQ(t.LineMode(), "UPD");
+        EXPECT_FALSE(t.UserGridType("grdLineas", 0, 0, "9"));
+        t.UserGridType("grdLineas", 0, 1, "20");
+        t.UserGridSelect("grdLineas", 1, 1);
+        EXPECT_EQ(LineAmount(7, 1), Money::fromInt(20));
+
+        // Another program changed line 2: nothing is written.
+        sample.Other()->Execute("UPDATE RUBROLINEA SET LinMonto = ? WHERE LinNro = 2",
+                                {Value(Money::fromInt(99))});
+        t.UserGridType("grdLineas", 1, 1, "6");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(host.Showed("RUBROLINEA fue modificada."));
+        EXPECT_EQ(LineAmount(7, 2), Money::fromInt(99));
+
+        // Btn_delete at the lines deletes the current line after the question.
+        t.UserGridClick("grdLineas", 0, 1);
+        host.answers.push_back(MsgAnswer::Yes);
+        s.UserClick("Btn_delete");
+        EXPECT_EQ(LineAmount(7, 1), Money::fromInt(-1));
+        EXPECT_EQ(t.Lines().RowCount(), 1);
+
+        // Back to the heading: the row was confirmed on the way in, so the
+        // screen closes.
+        s.UserFocus("edtVNA2");
+        EXPECT_FALSE(s.Loaded());
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    OpenLines(key, mode);
+    EXPECT_EQ(key, 7);
+    EXPECT_EQ(Lines(), 1);
+}
+
+TEST_F(TwoLevelTest, AHeadingThatFailsItsRulesKeepsTheFocusAndNoLineCanBeEntered) {
+    host.OnScreen("TRUBROLIN", [&](Screen& s) {
+        auto& t = static_cast<testing::TRUBROLIN&>(s);
+        s.UserType("edtVNA1", "8");
+        s.UserFocus("grdLineas");
+        EXPECT_TRUE(host.Showed("Ingrese la descripción"));
+        EXPECT_EQ(t.Level(), 1);
+        EXPECT_EQ(s.FocusedControl(), "edtVNA2");
+        EXPECT_FALSE(t.UserGridType("grdLineas", 0, 0, "1"));
+        s.UserClick("Btn_cancel");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    OpenLines(key, mode);
+    EXPECT_EQ(sample.Count("RUBRO"), 0);
+    EXPECT_EQ(Lines(), 0);
+}
+
+TEST_F(TwoLevelTest, DisplayShowsTheLinesLockedAndWritesNothing) {
+    sample.AddRubro(3, "Con lineas");
+    sample.db().Execute("INSERT INTO RUBROLINEA (RubCod, LinNro, LinMonto) VALUES (3, 1, ?), (3, 2, ?), (4, 1, ?)",
+                        {Value(Money::fromInt(1)), Value(Money::fromInt(2)), Value(Money::fromInt(4))});
+    host.OnScreen("TRUBROLIN", [&](Screen& s) {
+        auto& t = static_cast<testing::TRUBROLIN&>(s);
+        EXPECT_EQ(t.Lines().RowCount(), 2);  // only the lines of heading 3
+        EXPECT_FALSE(t.Lines().AllowAddNew());
+        s.UserFocus("grdLineas");
+        EXPECT_FALSE(t.UserGridType("grdLineas", 0, 1, "50"));
+        s.UserClick("Btn_cancel");
+    });
+    int16_t key = 3;
+    std::string mode = "DSP";
+    OpenLines(key, mode);
+    EXPECT_EQ(LineAmount(3, 1), Money::fromInt(1));
+}
+
 }  // namespace
 }  // namespace kodavi
