@@ -280,5 +280,118 @@ TEST_F(SubfileTest, ViewsAreToldOfResetsAdditionsAndMoves) {
     EXPECT_EQ(rec.events, (std::vector<std::string>{"reset", "added", "moved 5 2"}));
 }
 
+
+TEST(GridHelpersTest, KeyChangedComparesKeysAsTextAndCountsOnTheNewRowLine) {
+    struct Case {
+        Value oldKey, newKey;
+        int oldCount, newCount;
+        bool flag, changed;
+    } cases[] = {
+        {Value(3), Value(3), 5, 5, false, false},
+        {Value(3), Value(4), 5, 5, false, true},
+        {Value(3), Value(std::string("3")), 5, 6, false, false},  // same as text
+        {Value(3), Value(), 5, 5, false, false},                 // new-row line, same count
+        {Value(3), Value(), 5, 6, false, true},
+        {Value(), Value(), 0, 0, true, true},                    // first line of an empty grid
+        {Value(), Value(), 0, 0, false, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VN_GRIDS::KeyChanged(c.oldKey, c.newKey, c.oldCount, c.newCount, c.flag), c.changed)
+            << c.oldKey.toText() << " -> " << c.newKey.toText() << " " << c.oldCount << "/" << c.newCount;
+}
+
+class GridHelpersGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(grid.Create());
+        for (int i = 0; i < 3; ++i) grid.AddRow({Value(i), Value("x"), Value(Money()), Value(i)});
+    }
+    SampleDatabase sample;
+    ScriptedHost host;
+    // Column 2 is locked, column 3 hidden: Tab skips both.
+    SubfileGrid grid{{{.field = "A", .type = FieldType::Int16, .locked = false},
+                      {.field = "B", .type = FieldType::Text, .size = 5, .locked = false},
+                      {.field = "C", .type = FieldType::Currency, .locked = true},
+                      {.field = "D", .type = FieldType::Int16, .visible = false, .locked = false}}};
+};
+
+TEST_F(GridHelpersGridTest, HitTestSetsAnIntentOnlyForEarlierRowsOrColumnsAndOnlyOnce) {
+    grid.SetCurrent(1, 1);
+    struct Case {
+        int start, row, column, intent;
+    } cases[] = {
+        {0, 0, 3, VN_GRIDS::kUp},        // an earlier row
+        {0, 1, 0, VN_GRIDS::kBackward},  // an earlier column of the row
+        {0, 1, 1, VN_GRIDS::kNone},      // the current cell
+        {0, 2, 0, VN_GRIDS::kNone},      // a later row
+        {0, -1, 0, VN_GRIDS::kNone},     // not on a row
+        {VN_GRIDS::kForward, 0, 0, VN_GRIDS::kForward},  // an intent already set stays
+    };
+    for (const auto& c : cases) {
+        int intent = c.start;
+        VN_GRIDS::HitTest(grid, intent, c.row, c.column);
+        EXPECT_EQ(intent, c.intent) << c.row << "," << c.column;
+    }
+}
+
+TEST_F(GridHelpersGridTest, NextCellWalksTheEnterableColumnsAcrossRows) {
+    struct Case {
+        int row, column, direction, wantRow, wantColumn;
+        bool addNew;
+    } cases[] = {
+        {1, 0, VN_GRIDS::kForward, 1, 1, false},
+        {1, 1, VN_GRIDS::kForward, 2, 0, false},   // locked and hidden columns skipped
+        {2, 1, VN_GRIDS::kForward, 2, 1, false},   // last row, no new-row line: stays
+        {1, 1, VN_GRIDS::kBackward, 1, 0, false},
+        {1, 0, VN_GRIDS::kBackward, 0, 1, false},  // last enterable column of the row above
+        {0, 0, VN_GRIDS::kBackward, -1, 0, false}, // before the first row
+        {2, 1, VN_GRIDS::kForward, 3, 0, true},    // the new-row line (unlocks column 2)
+    };
+    for (const auto& c : cases) {
+        grid.SetAllowAddNew(c.addNew);
+        grid.SetCurrent(c.row, c.column);
+        int direction = c.direction, column = -9, row = -9;
+        VN_GRIDS::NextCell(grid, direction, column, row, {2});
+        EXPECT_EQ(row, c.wantRow) << c.row << "," << c.column << " dir " << c.direction;
+        if (c.wantRow >= 0) {
+            EXPECT_EQ(column, c.wantColumn) << c.row << "," << c.column;
+        }
+        EXPECT_EQ(direction, VN_GRIDS::kNone);
+    }
+    // Reaching the new-row line unlocked the columns asked for.
+    EXPECT_FALSE(grid.Columns()[2].locked);
+}
+
+TEST_F(GridHelpersGridTest, RowsAreWrittenAndRemovedByLineAndShowBookmarkKeepsTheHeight) {
+    EXPECT_TRUE(grid.WriteRow(1, {Value(10), Value("cambio"), Value(Money::fromInt(3)), Value(0)}));
+    EXPECT_EQ(grid.RowValues(1)[1].toText(), "cambi");  // cut to the column's size
+    EXPECT_FALSE(grid.WriteRow(7, {Value(1)}));
+    EXPECT_TRUE(grid.DeleteRow(0));
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.RowValues(0)[0].toInt(), 10);  // the later rows moved up a line
+    EXPECT_EQ(grid.RowValues(1)[0].toInt(), 2);
+
+    VN_GRIDS::ShowBookmark(grid, 1, 1);
+    EXPECT_EQ(grid.CurrentRow(), 1);
+    EXPECT_EQ(grid.TopRow(), 0);
+    grid.SetTopRow(1);
+    VN_GRIDS::ShowBookmark(grid, 0, -1);  // no position: the scroll stays
+    EXPECT_EQ(grid.CurrentRow(), 0);
+    EXPECT_EQ(grid.TopRow(), 1);
+}
+
+TEST_F(GridHelpersGridTest, TypedCellsAreReadByTheColumnsType) {
+    SubfileGrid typed({{.field = "N", .type = FieldType::Int16, .digits = 2},
+                       {.field = "M", .type = FieldType::Currency, .digits = 6, .decimals = 2},
+                       {.field = "F", .type = FieldType::Date}});
+    EXPECT_EQ(typed.CellValue(0, "7").toInt(), 7);
+    EXPECT_EQ(typed.CellValue(0, "123").toInt(), 99);  // clamped with a beep
+    EXPECT_EQ(host.beeps, 1);
+    EXPECT_EQ(typed.CellValue(0, "abc").toInt(), 0);
+    EXPECT_EQ(typed.CellValue(1, "12.345").toMoney(), Money::parse("12.34").value());
+    EXPECT_EQ(typed.CellValue(2, "31/12/2020").toDate(), Date::serialOf(2020, 12, 31));
+    EXPECT_TRUE(typed.CellValue(2, "31/02/2020").toDate().isEmpty());
+}
+
 }  // namespace
 }  // namespace kodavi
