@@ -388,6 +388,29 @@ void SubfileGrid::SetNewRowValues(std::vector<Value> values) {
     NotifyChanged(RowCount());
 }
 
+void SubfileGrid::SetColumnList(int column, std::vector<Value> keys, std::vector<std::string> texts) {
+    if (column < 0 || column >= ColumnCount()) return;
+    auto& c = columns_[static_cast<size_t>(column)];
+    c.listKeys = std::move(keys);
+    c.listTexts = std::move(texts);
+    NotifyReset();
+}
+
+void SubfileGrid::SetCell(int row, int column, const Value& value) {
+    if (column < 0 || column >= ColumnCount()) return;
+    if (IsNewRowLine(row)) {
+        std::vector<Value> values = newRow_;
+        values.resize(columns_.size());
+        values[static_cast<size_t>(column)] = value;
+        SetNewRowValues(std::move(values));
+        return;
+    }
+    std::vector<Value> values = RowValues(row);
+    if (values.empty()) return;
+    values[static_cast<size_t>(column)] = value;
+    WriteRow(row, values);
+}
+
 void SubfileGrid::SetColumnLocked(int column, bool locked) {
     if (column >= 0 && column < ColumnCount()) columns_[static_cast<size_t>(column)].locked = locked;
 }
@@ -462,6 +485,11 @@ std::vector<Value> SubfileGrid::RowValues(int row) const {
 std::string SubfileGrid::CellText(int column, const Value& value) const {
     if (column < 0 || column >= ColumnCount()) return {};
     const GridColumn& c = columns_[column];
+    if (!c.listKeys.empty()) {
+        for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i)
+            if (c.listKeys[i].toText() == value.toText()) return c.listTexts[i];
+        // An unlisted key shows as itself.
+    }
     switch (c.type) {
         case FieldType::Text: return value.toText();
         case FieldType::Date:
@@ -482,6 +510,14 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
 Value SubfileGrid::CellValue(int column, const std::string& text) const {
     if (column < 0 || column >= ColumnCount()) return {};
     const GridColumn& c = columns_[static_cast<size_t>(column)];
+    if (!c.listKeys.empty()) {
+        const std::string wanted = text.substr(0, text.find_last_not_of(' ') + 1);
+        for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i) {
+            const std::string& t = c.listTexts[i];
+            if (t.substr(0, t.find_last_not_of(' ') + 1) == wanted) return c.listKeys[i];
+        }
+        return c.type == FieldType::Text ? Value(std::string()) : Value(0);
+    }
     switch (c.type) {
         case FieldType::Text: return Value(utf8::Cut(text, c.size > 0 ? c.size : static_cast<int>(text.size())));
         case FieldType::Date: {

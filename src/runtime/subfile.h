@@ -41,6 +41,9 @@ struct GridColumn {
     bool locked = true;                 // work-with lists and prompts lock every column
     int digits = 0;                     // editable numbers: digits (whole length with decimals)
     int decimals = 0;
+    // A lookup column's value list: the cell holds a key and shows its text.
+    std::vector<Value> listKeys{};
+    std::vector<std::string> listTexts{};
 };
 
 // The column for a field of a table, with its type and size.
@@ -171,6 +174,10 @@ public:
     void SetNewRowValues(std::vector<Value> values);
     const std::vector<Value>& NewRowValues() const { return newRow_; }
     void SetColumnLocked(int column, bool locked);
+    // The value list of a lookup column (keys and the texts shown for them).
+    void SetColumnList(int column, std::vector<Value> keys, std::vector<std::string> texts);
+    // Sets one cell of a row (or of the new-row line).
+    void SetCell(int row, int column, const Value& value);
     // Appends a row at the next line; returns its line.
     int AddRow(const std::vector<Value>& row);
     // The grid's write event: stores the values of a row that exists.
@@ -186,7 +193,8 @@ public:
     std::vector<Value> RowValues(int row) const;
     // A value as the column shows it (its picture; null as 0 or empty).
     std::string CellText(int column, const Value& value) const;
-    // A typed cell read as the column's type: numbers through the bounded
+    // A typed cell read as the column's type (a lookup column: the key of
+    // the text, 0 when it is not listed): numbers through the bounded
     // readers with the column's digits (clamped with a beep, unreadable
     // text 0), dates by the column's picture (invalid text: the empty date).
     Value CellValue(int column, const std::string& text) const;

@@ -30,23 +30,79 @@ std::string Quote(const std::string& name) { return QuoteIdentifier(name); }
 namespace VNDCTYPE_MOD {
 int16_t GetControlType(const Screen& screen, const std::string& control) {
     const ControlDef* def = screen.View().Find(control);
-    if (!def) return 0;
+    if (!def) return kOther;
     switch (def->kind) {
-        case ControlKind::ComboBox: return 1;
-        case ControlKind::ListBox: return 2;
-        default: return 0;
+        case ControlKind::ComboBox: return kComboBox;
+        case ControlKind::ListBox: return kListBox;
+        default: return kOther;
     }
+}
+
+int16_t GetControlType(const SubfileGrid& grid, int column) {
+    return column >= 0 && column < grid.ColumnCount() ? kGridColumn : kOther;
 }
 }  // namespace VNDCTYPE_MOD
 
 void VNDCJET::SourceControl(Screen& screen, const std::string& control) {
     screen_ = &screen;
     control_ = control;
+    grid_ = nullptr;
+    column_ = -1;
     kind_ = VNDCTYPE_MOD::GetControlType(screen, control);
 }
 
+void VNDCJET::SourceControl(SubfileGrid& grid, int column) {
+    screen_ = nullptr;
+    control_.clear();
+    grid_ = &grid;
+    column_ = column;
+    kind_ = VNDCTYPE_MOD::GetControlType(grid, column);
+    if (kind_ != 0) PushColumnList();
+}
+
+void VNDCJET::SourceDropDown(Screen& screen, const std::string& control) {
+    SourceControl(screen, control);
+    if (kind_ != 0) kind_ = VNDCTYPE_MOD::kGridDropDown;
+}
+
+void VNDCJET::SourceCombo(Screen& screen, const std::string& control) {
+    SourceControl(screen, control);
+    if (kind_ != 0) kind_ = VNDCTYPE_MOD::kGridCombo;
+}
+
+void VNDCJET::SecondaryControl(Screen& screen, const std::string& control) {
+    secondaryScreen_ = &screen;
+    secondary_ = control;
+}
+
+const std::string& VNDCJET::SecondaryText() const {
+    static const std::string none;
+    if (!secondaryScreen_ || !secondaryScreen_->HasControl(secondary_)) return none;
+    return secondaryScreen_->Text(secondary_);
+}
+
+std::string VNDCJET::ItemText(size_t i) const {
+    // The drop-downs of the grids show the key and the text in two columns.
+    if (kind_ == VNDCTYPE_MOD::kGridDropDown || kind_ == VNDCTYPE_MOD::kGridCombo)
+        return keys_[i].toText() + ";" + texts_[i];
+    return texts_[i];
+}
+
+void VNDCJET::PushColumnList() {
+    if (grid_ && kind_ == VNDCTYPE_MOD::kGridColumn) grid_->SetColumnList(column_, keys_, texts_);
+}
+
 int VNDCJET::ListIndex() const {
-    if (!screen_ || kind_ == 0) return -1;
+    if (kind_ == VNDCTYPE_MOD::kGridColumn) {
+        // The entry of the current row's cell.
+        if (!grid_) return -1;
+        const int row = grid_->CurrentRow();
+        std::vector<kodavi::Value> values =
+            grid_->IsNewRowLine(row) ? grid_->NewRowValues() : grid_->RowValues(row);
+        if (column_ < 0 || column_ >= static_cast<int>(values.size())) return -1;
+        return GetOrd(values[static_cast<size_t>(column_)]);
+    }
+    if (!OnScreen()) return -1;
     return screen_->State(control_).listIndex;
 }
 
@@ -80,7 +136,12 @@ int16_t VNDCJET::FillControl() {
         empty_ = keys_.empty();
         // A table without rows leaves the control empty too, so what it shows
         // always matches the keys.
-        screen_->SetItems(control_, texts_);
+        if (OnScreen()) {
+            std::vector<std::string> items;
+            for (size_t i = 0; i < keys_.size(); ++i) items.push_back(ItemText(i));
+            screen_->SetItems(control_, std::move(items));
+        }
+        PushColumnList();
         return 0;
     } catch (const DaoError& e) {
         empty_ = true;
@@ -91,23 +152,26 @@ int16_t VNDCJET::FillControl() {
 }
 
 void VNDCJET::VNDCRemoveAll() {
-    if (screen_ && kind_ != 0) screen_->SetItems(control_, {});
+    if (OnScreen()) screen_->SetItems(control_, {});
+    if (grid_ && kind_ == VNDCTYPE_MOD::kGridColumn) grid_->SetColumnList(column_, {}, {});
 }
 
-void VNDCJET::VNDCAddItem(const std::string& text, int position) {
-    if (!screen_ || kind_ == 0) return;
+void VNDCJET::VNDCAddItem(const kodavi::Value& key, const std::string& text, int position) {
+    if (!OnScreen()) return;  // a grid column takes the whole list afterwards
+    const bool twoColumns = kind_ == VNDCTYPE_MOD::kGridDropDown || kind_ == VNDCTYPE_MOD::kGridCombo;
+    const std::string item = twoColumns ? StoredKey(key).toText() + ";" + text : text;
     std::vector<std::string> items = screen_->State(control_).items;
     int selected = ListIndex();
     int at = position > 0 && position <= static_cast<int>(items.size()) ? position - 1
                                                                          : static_cast<int>(items.size());
-    items.insert(items.begin() + at, text);
+    items.insert(items.begin() + at, item);
     if (selected >= at) ++selected;
     screen_->SetItems(control_, std::move(items));
     if (selected >= 0) screen_->SetListIndex(control_, selected);
 }
 
 void VNDCJET::VNDCRemoveItem(int index) {
-    if (!screen_ || kind_ == 0) return;
+    if (!OnScreen()) return;
     std::vector<std::string> items = screen_->State(control_).items;
     if (index < 0 || index >= static_cast<int>(items.size())) return;
     int selected = ListIndex();
@@ -119,16 +183,38 @@ void VNDCJET::VNDCRemoveItem(int index) {
 }
 
 std::string VNDCJET::VNDCGetText() const {
+    if (kind_ == VNDCTYPE_MOD::kGridDropDown) return SecondaryText();
+    if (kind_ == VNDCTYPE_MOD::kGridCombo) return screen_ ? screen_->Text(control_) : std::string();
     const int i = ListIndex();
-    if (i < 0) return {};
-    const auto& items = screen_->State(control_).items;
-    return i < static_cast<int>(items.size()) ? items[static_cast<size_t>(i)] : std::string();
+    if (i < 0 || i >= static_cast<int>(texts_.size())) return {};
+    return texts_[static_cast<size_t>(i)];
 }
 
 void VNDCJET::VNDCSetText(const std::string& text) {
+    if (kind_ == VNDCTYPE_MOD::kGridDropDown || kind_ == VNDCTYPE_MOD::kGridCombo) {
+        // The entry shown now gets the new text, in the list and on view.
+        const int i = GetOrdText(VNDCGetText());
+        if (i >= 0) {
+            texts_[static_cast<size_t>(i)] = text;
+            std::vector<std::string> items = screen_->State(control_).items;
+            if (i < static_cast<int>(items.size())) items[static_cast<size_t>(i)] = ItemText(static_cast<size_t>(i));
+            screen_->SetItems(control_, std::move(items));
+        }
+        if (kind_ == VNDCTYPE_MOD::kGridDropDown) {
+            if (secondaryScreen_ && secondaryScreen_->HasControl(secondary_))
+                secondaryScreen_->SetText(secondary_, text);
+        } else {
+            screen_->SetText(control_, text);
+        }
+        return;
+    }
     const int i = ListIndex();
     if (i < 0 || i >= static_cast<int>(texts_.size())) return;
     texts_[static_cast<size_t>(i)] = text;
+    if (kind_ == VNDCTYPE_MOD::kGridColumn) {
+        PushColumnList();
+        return;
+    }
     std::vector<std::string> items = screen_->State(control_).items;
     if (i < static_cast<int>(items.size())) items[static_cast<size_t>(i)] = text;
     screen_->SetItems(control_, std::move(items));
@@ -138,10 +224,11 @@ void VNDCJET::VNDCSetText(const std::string& text) {
 void VNDCJET::AddItem(const kodavi::Value& key, const std::string& caption, int position) {
     const int n = static_cast<int>(keys_.size());
     const int at = position > 0 && position <= n ? position - 1 : n;
-    VNDCAddItem(caption, position > 0 && position <= n ? position : 0);
+    VNDCAddItem(key, caption, position > 0 && position <= n ? position : 0);
     keys_.insert(keys_.begin() + at, StoredKey(key));
     texts_.insert(texts_.begin() + at, caption);
     empty_ = false;
+    PushColumnList();
 }
 
 void VNDCJET::Clear() {
@@ -160,6 +247,7 @@ void VNDCJET::RemoveItem(const kodavi::Value& key) {
     VNDCRemoveItem(i);
     keys_.erase(keys_.begin() + i);
     texts_.erase(texts_.begin() + i);
+    PushColumnList();
 }
 
 kodavi::Value VNDCJET::GetIdx(int index) const {
@@ -171,7 +259,11 @@ std::string VNDCJET::Text() const { return VNDCGetText(); }
 
 void VNDCJET::Text(const std::string& text) { VNDCSetText(text); }
 
-kodavi::Value VNDCJET::Value() const { return GetIdx(ListIndex()); }
+kodavi::Value VNDCJET::Value() const {
+    if (kind_ == VNDCTYPE_MOD::kGridDropDown || kind_ == VNDCTYPE_MOD::kGridCombo)
+        return GetValue(VNDCGetText());
+    return GetIdx(ListIndex());
+}
 
 std::string VNDCJET::GetText(const kodavi::Value& key) const {
     const int i = GetOrd(key);
@@ -211,7 +303,25 @@ int VNDCJET::GetOrd(const kodavi::Value& key) const {
 void VNDCJET::SetIdx(const kodavi::Value& key) {
     const int i = GetOrd(key);
     InSet = true;
-    if (screen_ && kind_ != 0) screen_->SetListIndex(control_, i);
+    const std::string text = i < 0 ? std::string() : texts_[static_cast<size_t>(i)];
+    switch (kind_) {
+        case VNDCTYPE_MOD::kGridColumn:
+            // The cell holds the key and shows its text; none: an empty cell.
+            if (grid_ && grid_->CurrentRow() >= 0)
+                grid_->SetCell(grid_->CurrentRow(), column_,
+                               i < 0 ? kodavi::Value() : keys_[static_cast<size_t>(i)]);
+            break;
+        case VNDCTYPE_MOD::kGridDropDown:
+            if (secondaryScreen_ && secondaryScreen_->HasControl(secondary_))
+                secondaryScreen_->SetText(secondary_, text);
+            break;
+        case VNDCTYPE_MOD::kGridCombo:
+            if (screen_) screen_->SetText(control_, text);
+            break;
+        default:
+            if (OnScreen()) screen_->SetListIndex(control_, i);
+            break;
+    }
     InSet = false;
 }
 

@@ -21,13 +21,19 @@
 
 #include "runtime/dao.h"
 #include "runtime/screen.h"
+#include "runtime/subfile.h"
 #include "runtime/value.h"
 
 namespace kodavi {
 
 namespace VNDCTYPE_MOD {
+// The kinds of the controls a lookup list serves.
+inline constexpr int16_t kOther = 0, kComboBox = 1, kListBox = 2, kGridColumn = 3,
+                         kGridDropDown = 4, kGridCombo = 6;
 // The kind of a screen control: 1 a combo box, 2 a list box, 0 anything else.
 int16_t GetControlType(const Screen& screen, const std::string& control);
+// A column of a grid: 3.
+int16_t GetControlType(const SubfileGrid& grid, int column);
 }  // namespace VNDCTYPE_MOD
 
 class VNDCJET {
@@ -42,6 +48,18 @@ public:
     // --- Properties ---------------------------------------------------------
     // The control that shows the list; also sets the control kind.
     void SourceControl(Screen& screen, const std::string& control);
+    // A grid column (kind 3): its cells hold keys and show their texts, and
+    // the list becomes the column's value list; the selected entry is the
+    // one of the current row's cell.
+    void SourceControl(SubfileGrid& grid, int column);
+    // The two drop-down kinds of the grids, on a combo or list control of
+    // the screen whose items read "key;text": kind 4, a drop-down list whose
+    // choice shows in SecondaryControl; kind 6, a combo whose own text is
+    // the choice.
+    void SourceDropDown(Screen& screen, const std::string& control);
+    void SourceCombo(Screen& screen, const std::string& control);
+    // The control that shows the text chosen in a kind-4 drop-down.
+    void SecondaryControl(Screen& screen, const std::string& control);
     Database* SourceDB = nullptr;
     std::string SourceTbl;
     std::string SourceKey;
@@ -85,14 +103,22 @@ public:
 
 private:
     void VNDCRemoveAll();
-    void VNDCAddItem(const std::string& text, int position);
+    void VNDCAddItem(const kodavi::Value& key, const std::string& text, int position);
     void VNDCRemoveItem(int index);
     std::string VNDCGetText() const;
     void VNDCSetText(const std::string& text);
     int ListIndex() const;
+    bool OnScreen() const { return screen_ && (kind_ == 1 || kind_ == 2 || kind_ == 4 || kind_ == 6); }
+    std::string ItemText(size_t i) const;
+    void PushColumnList();
+    const std::string& SecondaryText() const;
 
     Screen* screen_ = nullptr;
     std::string control_;
+    SubfileGrid* grid_ = nullptr;
+    int column_ = -1;
+    Screen* secondaryScreen_ = nullptr;
+    std::string secondary_;
     int16_t kind_ = 0;
     std::vector<kodavi::Value> keys_;
     std::vector<std::string> texts_;

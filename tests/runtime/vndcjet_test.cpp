@@ -176,5 +176,65 @@ TEST_F(VndcjetTest, AnUnreadableTableOrAControlOfAnotherKindGives156) {
     });
 }
 
+TEST_F(VndcjetTest, AGridColumnHoldsKeysShowsTheirTextsAndReadsTypedTexts) {
+    SubfileGrid grid({{.field = "Nro", .type = FieldType::Int16},
+                      {.field = "Interes", .type = FieldType::Int16, .locked = false}});
+    ASSERT_TRUE(grid.Create());
+    grid.AddRow({Value(1), Value(1)});
+    grid.AddRow({Value(2), Value(7)});  // a key not in the list
+    VNDCJET c;
+    c.SourceControl(grid, 1);
+    EXPECT_EQ(c.ControlKind(), VNDCTYPE_MOD::kGridColumn);
+    c.AddItem(Value(1), "Si");
+    c.AddItem(Value(0), "No");
+    EXPECT_EQ(grid.CellText(1, grid.RowValues(0)[1]), "Si");
+    EXPECT_EQ(grid.CellText(1, grid.RowValues(1)[1]), "7");
+    EXPECT_EQ(grid.CellValue(1, "No ").toInt(), 0);
+    EXPECT_EQ(grid.CellValue(1, "Quizas").toInt(), 0);
+
+    grid.SetCurrent(0, 1);
+    EXPECT_EQ(c.Value().toInt(), 1);
+    EXPECT_EQ(c.Text(), "Si");
+    c.SetIdx(Value(0));  // the current row's cell takes the key
+    EXPECT_EQ(grid.RowValues(0)[1].toInt(), 0);
+    EXPECT_EQ(c.Text(), "No");
+    grid.SetCurrent(1, 1);
+    EXPECT_TRUE(c.Value().isNull());  // an unlisted key selects nothing
+    EXPECT_EQ(c.Text(), "");
+
+    c.Clear();
+    EXPECT_EQ(grid.CellText(1, Value(1)), "1");  // no list: the key itself
+}
+
+TEST_F(VndcjetTest, TheGridDropDownsShowKeyAndTextAndTheirChoiceIsAText) {
+    WithScreen([&](TCOMBO& s) {
+        VNDCJET dropDown;
+        dropDown.SourceDropDown(s, "lstVNA2");
+        dropDown.SecondaryControl(s, "edtVNA3");
+        EXPECT_EQ(dropDown.ControlKind(), VNDCTYPE_MOD::kGridDropDown);
+        dropDown.AddItem(Value(1), "Titular");
+        dropDown.AddItem(Value(2), "Suplente");
+        EXPECT_EQ(s.State("lstVNA2").items, (std::vector<std::string>{"1;Titular", "2;Suplente"}));
+        dropDown.SetIdx(Value(2));
+        EXPECT_EQ(s.Text("edtVNA3"), "Suplente");
+        EXPECT_EQ(dropDown.Value().toInt(), 2);
+        dropDown.Text("Suplente 2");
+        EXPECT_EQ(dropDown.GetText(Value(2)), "Suplente 2");
+        EXPECT_EQ(s.State("lstVNA2").items[1], "2;Suplente 2");
+        dropDown.SetIdx(Value(9));
+        EXPECT_EQ(s.Text("edtVNA3"), "");
+        EXPECT_EQ(dropDown.Value().toInt(), 0);
+
+        VNDCJET combo;
+        combo.SourceCombo(s, "cmbVNA1");
+        EXPECT_EQ(combo.ControlKind(), VNDCTYPE_MOD::kGridCombo);
+        combo.AddItem(Value(5), "Gobierno");
+        combo.SetIdx(Value(5));
+        EXPECT_EQ(combo.Text(), "Gobierno");
+        EXPECT_EQ(combo.Value().toInt(), 5);
+        EXPECT_FALSE(combo.InSet);
+    });
+}
+
 }  // namespace
 }  // namespace kodavi
