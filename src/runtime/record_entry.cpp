@@ -937,6 +937,8 @@ bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column,
     if (!lineGrid_ || grid != lineDef_.grid || level_ != 2 || Vn_mode == "DSP") return false;
     if (row != lineGrid_->CurrentRow() && !MoveGridCell(grid, row, column)) return false;
     if (lineRow_ != row) TakeLine(row);
+    // The cell's lock as it is on this line (a line's key only on the new-row line).
+    if (lineGrid_->Columns()[static_cast<size_t>(column)].locked) return false;
     lineVars_[static_cast<size_t>(column)] = lineGrid_->CellValue(column, text);
     if (!SameValue(lineVars_[static_cast<size_t>(column)], lineKept_[static_cast<size_t>(column)]))
         lineChanged_ = true;

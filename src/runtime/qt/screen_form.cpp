@@ -128,7 +128,11 @@ ScreenForm::ScreenForm(Screen& screen, QWidget* parent) : QWidget(parent), scree
     connect(qApp, &QApplication::focusChanged, this, &ScreenForm::OnFocusChanged);
 }
 
-ScreenForm::~ScreenForm() = default;
+ScreenForm::~ScreenForm() {
+    // Destroying a shown window moves the focus: the base class would
+    // otherwise deliver that to this half-destroyed form.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 QWidget* ScreenForm::Widget(const std::string& control) const {
     auto it = widgets_.find(control);

@@ -24,7 +24,11 @@ SubfileModel::~SubfileModel() {
     if (grid_) grid_->RemoveListener(this);
 }
 
-int SubfileModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int SubfileModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    // A line grid shows its empty new-row line after the rows.
+    return rows_ + (grid_ && grid_->AllowAddNew() ? 1 : 0);
+}
 
 int SubfileModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() || !grid_ ? 0 : grid_->ColumnCount();
@@ -64,7 +68,13 @@ QVariant SubfileModel::data(const QModelIndex& index, int role) const {
         const bool number = t != FieldType::Text && t != FieldType::Date;
         return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
     }
-    if (role != Qt::DisplayRole) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (index.row() == rows_ && grid_->AllowAddNew()) {
+        const auto& values = grid_->NewRowValues();
+        if (index.column() >= static_cast<int>(values.size())) return QString();
+        return QString::fromStdString(
+            grid_->CellText(index.column(), values[static_cast<size_t>(index.column())]));
+    }
     const auto* texts = RowTexts(index.row());
     if (!texts || index.column() >= static_cast<int>(texts->size())) return QString();
     return (*texts)[static_cast<size_t>(index.column())];
@@ -75,6 +85,25 @@ QVariant SubfileModel::headerData(int section, Qt::Orientation orientation, int 
     if (orientation == Qt::Vertical) return section + 1;
     if (section < 0 || section >= grid_->ColumnCount()) return {};
     return QString::fromStdString(grid_->Columns()[static_cast<size_t>(section)].caption);
+}
+
+Qt::ItemFlags SubfileModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (grid_ && index.isValid() && editor && index.column() < grid_->ColumnCount() &&
+        !grid_->Columns()[static_cast<size_t>(index.column())].locked)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool SubfileModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || !editor) return false;
+    return editor(index.row(), index.column(), value.toString().toStdString());
+}
+
+void SubfileModel::GridRowChanged(int row) {
+    if (row < 0) return;
+    pages_.erase(row / SubfileGrid::kPageSize);
+    if (row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 bool SubfileModel::canFetchMore(const QModelIndex& parent) const {
@@ -129,7 +158,14 @@ SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, Sub
     setModel(model_);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only the unlocked columns of line grids are editable (the model's flags).
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed);
+    model_->editor = [this](int row, int column, const std::string& text) {
+        bool accepted = false;
+        Guarded([&] { accepted = screen_.UserGridType(control_, row, column, text); });
+        return accepted;
+    };
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setWordWrap(false);
     setSortingEnabled(false);  // sorting is the screen's: a header click reorders the subfile
@@ -207,7 +243,29 @@ void SubfileGridView::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && HasEnterableColumn()) {
+        // Tab walks the enterable cells of a line grid (and confirms the line left).
+        const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        Guarded([&] { screen_.UserGridTab(control_, backward); });
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+void SubfileGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    const bool tab = hint == QAbstractItemDelegate::EditNextItem ||
+                     hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, tab ? QAbstractItemDelegate::NoHint : hint);
+    if (tab)
+        Guarded([&] {
+            screen_.UserGridTab(control_, hint == QAbstractItemDelegate::EditPreviousItem);
+        });
+}
+
+bool SubfileGridView::HasEnterableColumn() const {
+    for (const auto& c : grid_.Columns())
+        if (c.visible && !c.locked) return true;
+    return false;
 }
 
 void InstallGridWidgets() {

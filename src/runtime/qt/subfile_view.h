@@ -11,6 +11,7 @@
 //   InstallGridWidgets();   // once at start-up: Grid controls become SubfileGridViews
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // Unlocked columns of a line grid take typed text, which goes to the
+    // screen through `editor` (the grid's write event).
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    std::function<bool(int row, int column, const std::string& text)> editor;
     // More rows can be loaded into the subfile.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
@@ -48,6 +54,7 @@ private:
     void GridReset() override;
     void GridRowsAdded() override;
     void GridMoved(int row, int topRow) override;
+    void GridRowChanged(int row) override;
     void GridGone() override;
     const std::vector<QString>* RowTexts(int row) const;
 
@@ -68,6 +75,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Tab out of a cell editor goes the screen's way over the cells too.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void Follow(int row, int topRow);
@@ -76,6 +85,7 @@ private:
     template <class F>
     void Guarded(F&& call);
     bool Live() const;
+    bool HasEnterableColumn() const;
 
     SubfileScreen& screen_;
     std::string control_;

@@ -201,5 +201,38 @@ TEST_F(GridViewTest, EnterOnAPromptGridWithoutACurrentRowReturnsNothing) {
     EXPECT_TRUE(host.closedByHost.empty());
 }
 
+TEST_F(GridViewTest, ALineGridTakesTypedCellsOnItsNewRowLineAndWritesTheLineOnTab) {
+    host.OnScreen("TRUBROLIN", [&](Screen& s) {
+        auto& t = static_cast<testing::TRUBROLIN&>(s);
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdLineas"));
+        ASSERT_NE(view, nullptr);
+        s.UserType("edtVNA1", "5");
+        s.UserFocus("edtVNA2");
+        s.UserType("edtVNA2", "Con lineas");
+        s.UserFocus("grdLineas");
+        ASSERT_EQ(t.Level(), 2);
+        SubfileModel* model = view->Model();
+        EXPECT_EQ(model->rowCount(), 1);  // only the new-row line
+        EXPECT_TRUE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
+        EXPECT_TRUE(model->setData(model->index(0, 0), "3"));
+        EXPECT_TRUE(model->setData(model->index(0, 1), "12.5"));
+        EXPECT_EQ(model->data(model->index(0, 1)).toString(), "12.50");
+        t.UserGridTab("grdLineas");
+        t.UserGridTab("grdLineas");
+        EXPECT_EQ(sample.Count("RUBROLINEA"), 1);
+        EXPECT_EQ(model->rowCount(), 2);  // the line and a new new-row line
+        EXPECT_EQ(model->data(model->index(0, 0)).toString(), "3");
+        // The number of a written line is locked.
+        EXPECT_FALSE(model->setData(model->index(0, 0), "9"));
+        EXPECT_EQ(model->data(model->index(0, 0)).toString(), "3");
+        s.UserClick("Btn_cancel");
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
+    EXPECT_EQ(key, 5);
+}
+
 }  // namespace
 }  // namespace kodavi
