@@ -78,9 +78,13 @@ void RemoveMenus(const std::string& screenName) {
     mbr.CurrentForm = screenName;
 }
 
+bool RemovesMenus(const Screen& screen) {
+    return screen.Name() == kLoginScreen || screen.Name() == kHolderUserScreen;
+}
+
 void ScreenMenuEvent(Screen& screen, ScreenEvent event) {
     if (event != ScreenEvent::Loaded && event != ScreenEvent::Activated) return;
-    if (screen.Name() == kLoginScreen) {
+    if (RemovesMenus(screen)) {
         RemoveMenus(screen.Name());
         return;
     }

@@ -18,7 +18,11 @@ void ScreenMenuEvent(Screen& screen, ScreenEvent event);
 // becomes the current screen of the menu bar.
 void RemoveMenus(const std::string& screenName);
 
-// The screens that remove the menus when they are shown and activated.
+// The screens that remove the menus when they are shown and activated: the
+// login window and the holder-user registration. Their keys reach no
+// application shortcut either.
 inline constexpr const char* kLoginScreen = "UKODAVI";
+inline constexpr const char* kHolderUserScreen = "WINSUSUARIO";
+bool RemovesMenus(const Screen& screen);
 
 }  // namespace kodavi

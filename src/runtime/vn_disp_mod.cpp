@@ -104,11 +104,14 @@ void InstallShellHooks() {
     };
     hooks.screenEvent = [](Screen& screen, ScreenEvent event) { ScreenMenuEvent(screen, event); };
     hooks.dispatchMenu = [](Screen&, const std::string& id) { BBARRAMENU_MOD::DispatchMenu(id); };
+    // The default-menu screens and the screens that remove the menus use the
+    // default key handler (no shortcut); every other screen, also one that
+    // installs no menu of its own, keeps the application's shortcuts.
     hooks.appKey = [](Screen& screen, int keyCode, int shift) {
-        if (screen.Menu() == MenuStyle::Application && screen.Name() != kLoginScreen) {
-            BBARRAMENU_MOD::HandleKey(keyCode, shift);
-        } else {
+        if (screen.Menu() == MenuStyle::Default || RemovesMenus(screen)) {
             BVNM_MOD::HandleKey(keyCode, shift);
+        } else {
+            BBARRAMENU_MOD::HandleKey(keyCode, shift);
         }
     };
 }

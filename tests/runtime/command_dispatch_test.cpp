@@ -207,6 +207,47 @@ TEST_F(CommandDispatchTest, ShiftPOpensTheParameterImportAndNothingElseDoes) {
     EXPECT_EQ(calls["WPARAMETROS"].size(), 1u);
 }
 
+// A screen of a given name and menu, to see which key handler its keys reach.
+class KeyProbe : public Screen {
+public:
+    KeyProbe(std::string name, ScreenKind kind, MenuStyle menu)
+        : Screen(std::move(name), kind), menu_(menu) {
+        view_.controls = {{.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 0,
+                           .isCancel = true}};
+    }
+    const ViewDef& View() const override { return view_; }
+    MenuStyle Menu() const override { return menu_; }
+    int16_t VNObjDsp() { return Envelope(); }
+
+private:
+    ViewDef view_;
+    MenuStyle menu_;
+};
+
+TEST_F(CommandDispatchTest, ShiftPWorksOnEveryScreenButTheDefaultMenuOnesAndTheLogin) {
+    struct Case {
+        std::string name;
+        ScreenKind kind;
+        MenuStyle menu;
+        bool opensImport;
+    };
+    const std::vector<Case> cases = {
+        {"WSELLOCALIDADES", ScreenKind::Prompt, MenuStyle::None, true},  // installs no menu
+        {"WTCAGENTES", ScreenKind::List, MenuStyle::Application, true},
+        {"TPAIS", ScreenKind::RecordEntry, MenuStyle::Default, false},
+        {"UKODAVI", ScreenKind::Panel, MenuStyle::None, false},
+        {"WINSUSUARIO", ScreenKind::Panel, MenuStyle::None, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        KeyProbe screen(c.name, c.kind, c.menu);
+        host.OnScreen(c.name, [](Screen& s) { s.UserKey('P', keys::ShiftMask); });
+        screen.VNObjDsp();
+        EXPECT_EQ(calls["WPARAMETROS"].size(), c.opensImport ? 1u : 0u);
+    }
+}
+
 TEST_F(CommandDispatchTest, ACommandWithoutAnActiveScreenIsDropped) {
     VN_DISP_MOD::RouteCommand("Id_moneda");
     VN_DISP_MOD::RouteCommand("Id_importar");

@@ -201,6 +201,19 @@ TEST_F(ScreenMenusTest, EachScreenInstallsItsMenuAndTheLoginRemovesThem) {
         EXPECT_EQ(bar.ItemCount(), 0);
     });
     login.VNObjDsp();
+
+    // The holder-user registration takes the menus away as the login does.
+    MenuProbe holder("WINSUSUARIO", ScreenKind::Panel, MenuStyle::None, {});
+    host.OnScreen("WMENUESCRIBANOS", [&](Screen&) {
+        EXPECT_EQ(InstalledMenu(), "BBARRAMENU");
+        holder.VNObjDsp();
+    });
+    host.OnScreen("WINSUSUARIO", [&](Screen&) {
+        EXPECT_TRUE(InstalledMenu().empty());
+        EXPECT_FALSE(main.menuVisible);
+        EXPECT_EQ(bar.CurrentForm, "WINSUSUARIO");
+    });
+    panel.VNObjDsp();
 }
 
 }  // namespace
