@@ -7,6 +7,7 @@
 
 #include "runtime/screen_host.h"
 #include "runtime/utf8.h"
+#include "runtime/vn_menu_bar.h"
 #include "runtime/vn_axfun.h"
 #include "runtime/vn_stdfu_mod.h"
 
@@ -92,7 +93,12 @@ const ControlDef* ViewDef::Find(const std::string& name) const {
 
 Screen::Screen(std::string name, ScreenKind kind) : name_(std::move(name)), kind_(kind) {}
 
-Screen::~Screen() = default;
+Screen::~Screen() {
+    // The menu bar keeps plain pointers to the screens it shows and serves.
+    VNMenuBar& bar = AppMenuBar();
+    if (bar.EventsForm() == this) bar.SetEventsForm(nullptr);
+    if (bar.UserForm() == this) bar.SetUserForm(nullptr);
+}
 
 MenuStyle Screen::Menu() const {
     return kind_ == ScreenKind::Dialog ? MenuStyle::None : MenuStyle::Application;
