@@ -47,7 +47,7 @@ AskHandler SetAskHandler(AskHandler handler);
 std::string ListAnswer(int position);
 
 // Asks `count` fields under `title`. The lists hold one entry per field, the
-// first field first: type, maximum length, label specification (a list
+// first field first: type, maximum length, label text (a list
 // field's is "label|choice 1|choice 2|choice 3"), value (in and out),
 // picture and control kind. On confirmation `cancelled` is false and every
 // value is replaced by the answer (a list field's "SCR", "PRN" or "FIL");
