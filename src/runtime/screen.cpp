@@ -242,6 +242,38 @@ void Screen::SetFocusTo(const std::vector<std::string>& names) {
     if (!last.empty()) MoveFocus(last);
 }
 
+void Screen::FocusControl(const std::string& name) {
+    if (!HasControl(name)) return;
+    if (Visible(name) && Enabled(name)) {
+        MoveFocus(name);
+        return;
+    }
+    const ControlDef* target = View().Find(name);
+    const ControlDef* lastBox = nullptr;
+    for (const auto& def : View().controls) {
+        if (def.kind == ControlKind::TextBox || def.kind == ControlKind::ComboBox ||
+            def.kind == ControlKind::CheckBox)
+            lastBox = &def;
+    }
+    if (lastBox) {
+        if (Visible(lastBox->name) && Enabled(lastBox->name) && target &&
+            lastBox->tabIndex <= target->tabIndex)
+            MoveFocus(lastBox->name);
+        return;
+    }
+    if (Visible(name)) {
+        SetEnabled(name, true);
+        MoveFocus(name);
+        SetEnabled(name, false);
+    }
+}
+
+void Screen::LockControls() {
+    for (const auto& def : View().controls)
+        if (def.kind == ControlKind::TextBox || def.kind == ControlKind::ComboBox)
+            SetLocked(def.name, true);
+}
+
 void Screen::SetInitialFocus() {
     std::string active = focused_;
     if (active.empty()) active = FirstInTabOrder(false, 0);

@@ -234,6 +234,13 @@ public:
     // Focus on the next control in tab order that can take it, when the
     // focused one (or, with none, the first in tab order) cannot.
     void SetInitialFocus();
+    // Focus on one control. A control that is hidden or disabled passes the
+    // focus to the form's last text, combo or check box when that one can
+    // take it and does not come after it in tab order; on a form without such
+    // boxes a visible, disabled control is briefly enabled to take it.
+    void FocusControl(const std::string& name);
+    // Locks every text box and combo box (display mode); grids are untouched.
+    void LockControls();
 
     // --- Window --------------------------------------------------------------
     bool FormEnabled() const { return formEnabled_; }

@@ -1,0 +1,34 @@
+#pragma once
+// The screen helpers of VN_AXFUN that work on a form or a grid: focus,
+// locking, and walking the enterable columns of a line grid.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/screen.h"
+#include "runtime/subfile.h"
+
+namespace kodavi::VN_AXFUN {
+
+inline void SetFocusTo(Screen& form, const std::vector<std::string>& names) { form.SetFocusTo(names); }
+inline void SetInitialFocus(Screen& form) { form.SetInitialFocus(); }
+inline void FocusControl(Screen& form, const std::string& control) { form.FocusControl(control); }
+inline void LockControls(Screen& form) { form.LockControls(); }
+// The Locked setting of a text box or combo box; false for other controls.
+bool IsLocked(const Screen& form, const std::string& control);
+
+// A column can be entered when it is visible and not locked.
+// The first such column, or nothing when there is none.
+std::optional<int> FirstEditableColumn(const SubfileGrid& grid);
+// Makes the nearest enterable column at or before `column` current; the
+// given column itself when none at or before it can be entered.
+void PrevEditableColumn(SubfileGrid& grid, int column);
+// Makes the first enterable column at or after the current one current;
+// nothing changes when none follows.
+void NextEditableColumn(SubfileGrid& grid);
+// Whether no enterable column follows the current one.
+bool IsLastEditableColumn(const SubfileGrid& grid);
+// Progress of table and index creation: shows nothing.
+inline void ShowProgress(double, double, double) {}
+
+}  // namespace kodavi::VN_AXFUN
