@@ -17,7 +17,7 @@ case "${1:-run}" in
   test)
     cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" ;;
   bench)
-    for b in "$BUILD"/bench_*; do echo "== $b"; "$b"; done ;;
+    for b in "$BUILD"/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] || continue; echo "== $b"; "$b"; done ;;
   *)
     echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
