@@ -24,6 +24,29 @@ std::string& InstalledToolbar() {
     return name;
 }
 
+bool BeginMenuInstall(VNMenuBar& mbr, MenuBarTarget* target, const std::string& name, int fixed,
+                      int reserved) {
+    if (InstalledMenu() == name) {
+        mbr.ClearOptions();
+        mbr.SetCount(fixed + reserved);
+        return false;
+    }
+    if (!InstalledMenu().empty()) mbr.ClearMenu(false);
+    InstalledMenu() = name;
+    mbr.SetItemCount(fixed + reserved);
+    mbr.SetItemTotal(fixed);
+    mbr.SetTargetForm(target);
+    return true;
+}
+
+bool BeginToolbarInstall(VNToolBar& tb, ToolBarTarget* tbar, const std::string& name) {
+    if (InstalledToolbar() == name) return false;
+    if (!InstalledToolbar().empty()) tb.ClearToolBar();
+    InstalledToolbar() = name;
+    tb.SetTBar(tbar);
+    return true;
+}
+
 }  // namespace kodavi
 
 namespace kodavi::BBARRAMENU_MOD {
@@ -177,16 +200,7 @@ Money& AgentId() {
 }
 
 void BuildMenu(VNMenuBar& mbr, MenuBarTarget* target, int reserved) {
-    if (InstalledMenu() == kName) {
-        mbr.ClearOptions();
-        mbr.SetCount(kFixedEntries + reserved);
-        return;
-    }
-    if (!InstalledMenu().empty()) mbr.ClearMenu(false);
-    InstalledMenu() = kName;
-    mbr.SetItemCount(kFixedEntries + reserved);
-    mbr.SetItemTotal(kFixedEntries);
-    mbr.SetTargetForm(target);
+    if (!BeginMenuInstall(mbr, target, kName, kFixedEntries, reserved)) return;
     for (const Row& r : Rows()) {
         mbr.AddMnu(r.parent, r.index, r.caption, r.id, r.kind == P, true, !r.greyed, false,
                    r.kind == S, r.shortcut);
@@ -195,10 +209,7 @@ void BuildMenu(VNMenuBar& mbr, MenuBarTarget* target, int reserved) {
 }
 
 void BuildToolBar(VNToolBar& tb, ToolBarTarget* tbar) {
-    if (InstalledToolbar() == kName) return;
-    if (!InstalledToolbar().empty()) tb.ClearToolBar();
-    InstalledToolbar() = kName;
-    tb.SetTBar(tbar);
+    if (!BeginToolbarInstall(tb, tbar, kName)) return;
     tb.SetItemCount(0);
     tb.ChangeToolbar();
 }

@@ -18,6 +18,16 @@ namespace kodavi {
 std::string& InstalledMenu();
 std::string& InstalledToolbar();
 
+// Starts installing the menu definition `name` with `fixed` entries and room
+// for `reserved` more. When it is installed already, only the previous
+// screen's own entries are cleared and the room resized, and the answer is
+// false; otherwise the bar is emptied and bound and the caller adds the
+// entries.
+bool BeginMenuInstall(VNMenuBar& mbr, MenuBarTarget* target, const std::string& name, int fixed,
+                      int reserved);
+// The same for a toolbar: false when `name` is installed already.
+bool BeginToolbarInstall(VNToolBar& tb, ToolBarTarget* tbar, const std::string& name);
+
 }  // namespace kodavi
 
 namespace kodavi::BBARRAMENU_MOD {

@@ -74,16 +74,7 @@ void MoveMnu(int index) {
 }  // namespace
 
 void BuildMenu(VNMenuBar& mbr, MenuBarTarget* target, int reserved) {
-    if (InstalledMenu() == kName) {
-        mbr.ClearOptions();
-        mbr.SetCount(kFixedEntries + reserved);
-        return;
-    }
-    if (!InstalledMenu().empty()) mbr.ClearMenu(false);
-    InstalledMenu() = kName;
-    mbr.SetItemCount(kFixedEntries + reserved);
-    mbr.SetItemTotal(kFixedEntries);
-    mbr.SetTargetForm(target);
+    if (!BeginMenuInstall(mbr, target, kName, kFixedEntries, reserved)) return;
     for (const Row& r : Rows()) {
         mbr.AddMnu(r.parent, r.index, r.caption, r.id, r.kind == P, true, true, r.checked,
                    r.kind == S, r.shortcut);
@@ -91,10 +82,7 @@ void BuildMenu(VNMenuBar& mbr, MenuBarTarget* target, int reserved) {
 }
 
 void BuildToolBar(VNToolBar& tb, ToolBarTarget* tbar) {
-    if (InstalledToolbar() == kName) return;
-    if (!InstalledToolbar().empty()) tb.ClearToolBar();
-    InstalledToolbar() = kName;
-    tb.SetTBar(tbar);
+    if (!BeginToolbarInstall(tb, tbar, kName)) return;
     tb.SetItemCount(9);
     tb.AddBtn("Vn_cut", "Cor&tar", "Cut.bmp", false);
     tb.AddBtn("Vn_copy", "&Copiar", "Copy.bmp", false);
