@@ -194,24 +194,34 @@ int VnEndPrn(int handle, int /*reserved*/) {
     return 1;
 }
 
+namespace {
+// An item placed in its box with its pen and colour.
+ReportItem PlacedItem(ReportItemKind kind, int left, int top, int right, int bottom, int pen, int red,
+                      int green, int blue) {
+    ReportItem item;
+    item.kind = kind;
+    item.left = left;
+    item.top = top;
+    item.right = right;
+    item.bottom = bottom;
+    item.pen = pen;
+    item.color = {red, green, blue};
+    return item;
+}
+}  // namespace
+
 int VnDwText(int handle, const std::string& text, int left, int top, int right, int bottom,
              const std::string& fontName, int fontSize, int align, int bold, int italic,
              int underline, int strikeOut, int pen, int red, int green, int blue, int backMode,
              int backRed, int backGreen, int backBlue) {
     ReportPage* page = DrawingPage(handle);
     if (!page) return 0;
-    ReportItem item;
-    item.kind = ReportItemKind::Text;
-    item.left = left;
-    item.top = top;
-    item.right = right;
-    item.bottom = bottom;
+    ReportItem item =
+        PlacedItem(ReportItemKind::Text, left, top, right, bottom, pen, red, green, blue);
     item.text = text;
     item.font = ReportFont{fontName, fontSize, bold != 0, italic != 0, underline != 0,
                            strikeOut != 0};
     item.align = align;
-    item.pen = pen;
-    item.color = {red, green, blue};
     item.backMode = backMode;
     item.backColor = {backRed, backGreen, backBlue};
     page->items.push_back(std::move(item));
@@ -222,14 +232,8 @@ int VnDwRect(int handle, int left, int top, int right, int bottom, int pen, int 
              int blue, int backMode, int fillRed, int fillGreen, int fillBlue) {
     ReportPage* page = DrawingPage(handle);
     if (!page) return 0;
-    ReportItem item;
-    item.kind = ReportItemKind::Rect;
-    item.left = left;
-    item.top = top;
-    item.right = right;
-    item.bottom = bottom;
-    item.pen = pen;
-    item.color = {red, green, blue};
+    ReportItem item =
+        PlacedItem(ReportItemKind::Rect, left, top, right, bottom, pen, red, green, blue);
     item.backMode = backMode;
     item.backColor = {fillRed, fillGreen, fillBlue};
     page->items.push_back(std::move(item));
@@ -240,14 +244,8 @@ int VnDwLine(int handle, int left, int top, int right, int bottom, int pen, int 
              int blue) {
     ReportPage* page = DrawingPage(handle);
     if (!page) return 0;
-    ReportItem item;
-    item.kind = ReportItemKind::Line;
-    item.left = left;
-    item.top = top;
-    item.right = right;
-    item.bottom = bottom;
-    item.pen = pen;
-    item.color = {red, green, blue};
+    ReportItem item =
+        PlacedItem(ReportItemKind::Line, left, top, right, bottom, pen, red, green, blue);
     page->items.push_back(std::move(item));
     return 1;
 }
