@@ -196,8 +196,8 @@ int VnEndPrn(int handle, int /*reserved*/) {
 
 namespace {
 // An item placed in its box with its pen and colour.
-ReportItem PlacedItem(ReportItemKind kind, int left, int top, int right, int bottom, int pen, int red,
-                      int green, int blue) {
+ReportItem PlacedItem(ReportItemKind kind, int left, int top, int right, int bottom, int pen,
+                      int red, int green, int blue) {
     ReportItem item;
     item.kind = kind;
     item.left = left;
