@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/dao.h"
+#include "runtime/grid_screen.h"
 #include "runtime/msgbox.h"
 #include "runtime/record_entry.h"
 #include "runtime/subfile.h"
@@ -139,6 +140,19 @@ inline std::vector<GridColumn> RubroColumns() {
             {.field = "RubDesc", .type = FieldType::Text, .size = 20, .caption = "Descripción"},
             {.field = "RubMonto", .type = FieldType::Currency, .caption = "Monto",
              .picture = "#,##0.00"}};
+}
+
+// The window of a work-with list over the headings.
+inline const ViewDef& RubroListView() {
+    static const ViewDef v = [] {
+        ViewDef d;
+        d.caption = "Rubros";
+        d.width = 8000;
+        d.height = 6000;
+        AddWorkListControls(d, "grdVN", 120, 600, 7700, 4800);
+        return d;
+    }();
+    return v;
 }
 
 inline ViewDef EntryView(const std::string& caption, bool withAmount) {

@@ -21,17 +21,7 @@ using testing::TRUBRO;
 class WRUBROS : public WorkListScreen {
 public:
     WRUBROS() : WorkListScreen("WRUBROS", "grdVN", RubroColumns()) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.caption = "Rubros";
-            d.width = 8000;
-            d.height = 6000;
-            AddWorkListControls(d, "grdVN", 120, 600, 7700, 4800);
-            return d;
-        }();
-        return v;
-    }
+    const ViewDef& View() const override { return testing::RubroListView(); }
     int16_t VNObjDsp() { return Envelope(); }
     // What the buttons opened: mode and key.
     std::vector<std::pair<std::string, int64_t>> calls;

@@ -23,17 +23,7 @@ using testing::StatusHost;
 class WQTRUBROS : public WorkListScreen {
 public:
     WQTRUBROS() : WorkListScreen("WQTRUBROS", "grdVN", RubroColumns()) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.caption = "Rubros";
-            d.width = 8000;
-            d.height = 6000;
-            AddWorkListControls(d, "grdVN", 120, 600, 7700, 4800);
-            return d;
-        }();
-        return v;
-    }
+    const ViewDef& View() const override { return testing::RubroListView(); }
     int16_t VNObjDsp() { return Envelope(); }
 
 protected:
