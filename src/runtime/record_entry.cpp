@@ -254,19 +254,19 @@ int16_t RecordEntryScreen::EntryCall(Value& key, std::string& mode) {
     return Envelope(
         [&] {
             keyIn_ = key;
-            modeIn_ = mode;
+            modeIn_ = ScreenMode::FromText(mode);
         },
         [&] {
             key = vars_.front();
-            mode = initialMode_;
+            mode = initialMode_.Text();
         });
 }
 
 void RecordEntryScreen::vn_Init_all() {
     for (auto* v : {&vars_, &record_, &compare_}) v->assign(fields_.size(), Value());
     keyIn_ = Value();
-    modeIn_.clear();
-    initialMode_.clear();
+    modeIn_ = ScreenMode();
+    initialMode_ = ScreenMode();
     shownKey_ = Value();
     rowShown_ = false;
     next_to_vld = 1;
@@ -276,7 +276,7 @@ void RecordEntryScreen::vn_Init_all() {
     validating_ = false;
     cursor_.reset();
     lineCursor_.reset();
-    lineMode_ = "INS";
+    lineMode_ = Mode::Insert;
     lineVars_ = BlankLine();
     lineKept_ = lineVars_;
     lineRow_ = -1;
@@ -292,16 +292,16 @@ void RecordEntryScreen::Start() {
     CloseRequested = false;
     initialMode_ = modeIn_;
     Vn_mode = modeIn_;
-    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", Vn_mode == "DLT");
+    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", Vn_mode == Mode::Delete);
     try {
         def_ = Data().tableDef(table_);
         cursor_ = Data().OpenTable(table_);
         if (lineGrid_) {
             lineCursor_ = Data().OpenTable(lineDef_.table, lineDef_.index);
             lineGrid_->Create();
-            lineGrid_->SetAllowAddNew(Vn_mode == "INS" || Vn_mode == "UPD");
+            lineGrid_->SetAllowAddNew(Vn_mode == Mode::Insert || Vn_mode == Mode::Update);
             for (int c = 0; c < lineGrid_->ColumnCount(); ++c)
-                lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP");
+                lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == Mode::Display);
         }
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
@@ -314,15 +314,15 @@ void RecordEntryScreen::Start() {
         record_[i] = Normalized(n, Value());
         compare_[i] = record_[i];
     }
-    BL();
-    SL(1);
+    BlankDataFields();
+    EnterLevel(1);
     next_to_vld = 1;
     ShowField(1);
-    SA();
-    UP();
+    AfterStart();
+    StartSteps();
     if (CloseRequested) return;
 
-    if (Vn_mode == "DSP" || Vn_mode == "DLT") {
+    if (Vn_mode == Mode::Display || Vn_mode == Mode::Delete) {
         bool found = false;
         try {
             found = SeekKey();
@@ -331,7 +331,7 @@ void RecordEntryScreen::Start() {
             CloseRequested = true;
             return;
         }
-        ZM();
+        KeepComparison();
         if (!found) {
             MsgBox("No se encontró el registro", MsgButtons::Ok, MsgIcon::Exclamation);
             CloseRequested = true;
@@ -340,23 +340,23 @@ void RecordEntryScreen::Start() {
         vars_ = record_;
         shownKey_ = vars_.front();
         rowShown_ = true;
-        DS();
+        ShowVariables();
         LoadLines();
-        if (Vn_mode == "DSP") LockAll();
+        if (Vn_mode == Mode::Display) LockAll();
         return;  // "DLT" goes on once the window is shown
     }
     // "INS" and "UPD" stay open for entry. With the key given (a change) or
     // assigned by the database (an addition), the entry starts at the first
     // data field, whose focus validates the key and shows the row.
-    if (Vn_mode == "UPD" || KeyIsAssigned()) SetFocusTo(DataControls());
+    if (Vn_mode == Mode::Update || KeyIsAssigned()) SetFocusTo(DataControls());
 }
 
 void RecordEntryScreen::OnShown() {
-    if (Vn_mode != "DLT") return;
+    if (Vn_mode != Mode::Delete) return;
     // The row is in view: examine it, ask, delete; the screen closes in
     // every case.
     RunHandler([this] {
-        PR("DLT");
+        ProcessConfirm(Mode::Delete);
         CloseRequested = true;
     });
 }
@@ -372,12 +372,12 @@ void RecordEntryScreen::OnUnload() {
 }
 
 void RecordEntryScreen::OnGotFocus(const std::string& control) {
-    if (Vn_mode == "DSP") return;
+    if (Vn_mode == Mode::Display) return;
     if (lineGrid_ && control == lineDef_.grid) {
         // Entering the lines writes the row first.
         if (validating_) return;
         validating_ = true;
-        const bool entered = SL(2);
+        const bool entered = EnterLevel(2);
         validating_ = false;
         if (!entered) return;
         lineGrid_->EnsureCurrentCell();
@@ -388,7 +388,7 @@ void RecordEntryScreen::OnGotFocus(const std::string& control) {
         // The confirm button validates at once when something changed.
         if (changed_ && level_ == 1 && !validating_) {
             validating_ = true;
-            VL(next_to_vld, FieldCount() + 1);
+            ValidateFields(next_to_vld, FieldCount() + 1);
             validating_ = false;
         }
         return;
@@ -401,9 +401,9 @@ void RecordEntryScreen::OnGotFocus(const std::string& control) {
         return;
     }
     validating_ = true;
-    if (SL(1) && !CloseRequested) {
+    if (EnterLevel(1) && !CloseRequested) {
         curr_fld = n;
-        VL(next_to_vld, n);
+        ValidateFields(next_to_vld, n);
     }
     validating_ = false;
 }
@@ -415,7 +415,7 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
     if (level_ == 1 && next_to_vld > n) next_to_vld = n;
     if (n != 1) return;
     Host().SetStatusText(2, "");
-    if (Vn_mode == "DSP") {
+    if (Vn_mode == Mode::Display) {
         // Display: show the row found at or after the key.
         try {
             cursor_->Seek(">=", {vars_.front()});
@@ -423,8 +423,8 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
             if (!cursor_->NoMatch()) {
                 ReadRecord();
                 vars_ = record_;
-                ZM();
-                DS();
+                KeepComparison();
+                ShowVariables();
             }
         } catch (const DaoError& e) {
             VN_LOCFU_MOD::HandleError(e);
@@ -437,7 +437,7 @@ bool RecordEntryScreen::OnClick(const std::string& control) {
         if (lineGrid_ && level_ == 2)
             DeleteLine();
         else
-            Confirm("DLT");
+            Confirm(Mode::Delete);
         return true;
     }
     if (control == "Btn_first" || control == "Btn_previous" || control == "Btn_next" ||
@@ -450,14 +450,14 @@ bool RecordEntryScreen::OnClick(const std::string& control) {
 
 // --- Validation -------------------------------------------------------------------------
 
-bool RecordEntryScreen::SL(int LvlNum) {
+bool RecordEntryScreen::EnterLevel(int LvlNum) {
     if (LvlNum == 2 && level_ != 2 && !switching_) {
         if (!lineGrid_) return false;
         // The row is validated and written before its first line.
         Vn_mode = initialMode_;
         level_ = 1;
         switching_ = true;
-        const bool written = VL(next_to_vld, FieldCount() + 1) && !CloseRequested && PR(initialMode_);
+        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested && ProcessConfirm(initialMode_);
         switching_ = false;
         if (!written) {
             // Back to the row's fields, unless a refusing rule already put
@@ -473,14 +473,14 @@ bool RecordEntryScreen::SL(int LvlNum) {
         curr_fld = 0;
         level_ = 2;
         Vn_mode = lineMode_;
-        if (HasControl("Btn_delete")) SetEnabled("Btn_delete", lineMode_ == "UPD");
+        if (HasControl("Btn_delete")) SetEnabled("Btn_delete", lineMode_ == Mode::Update);
     } else if (LvlNum == 1 && level_ == 2) {
         // Leaving the lines: the row was confirmed on the way in, and one
         // opening confirms one row.
         Vn_mode = initialMode_;
         next_to_vld = 1;
         level_ = 1;
-        PE();
+        CloseAfterConfirm();
     } else {
         if (LvlNum == 1 && level_ != 1) Vn_mode = initialMode_;
         level_ = LvlNum;
@@ -490,32 +490,32 @@ bool RecordEntryScreen::SL(int LvlNum) {
     return true;
 }
 
-void RecordEntryScreen::SA() {
+void RecordEntryScreen::AfterStart() {
     next_to_vld = 1;
     if (KeyIsAssigned() && HasControl(fields_.front().control))
         SetLocked(fields_.front().control, true);
 }
 
-bool RecordEntryScreen::VL(int from, int upto) {
+bool RecordEntryScreen::ValidateFields(int from, int upto) {
     for (int f = std::max(from, 1); f < upto && f <= FieldCount(); ++f) {
-        if (!VF(f)) return false;
+        if (!ValidateField(f)) return false;
         if (CloseRequested) return false;
     }
     return true;
 }
 
-bool RecordEntryScreen::VF(int ToValid) {
+bool RecordEntryScreen::ValidateField(int ToValid) {
     if (ToValid < 1 || ToValid > FieldCount()) return true;
-    return VA(ToValid);
+    return CheckField(ToValid);
 }
 
-bool RecordEntryScreen::VA(int field) {
+bool RecordEntryScreen::CheckField(int field) {
     const size_t i = static_cast<size_t>(field - 1);
     if (!SameValue(vars_[i], record_[i])) changed_ = true;
     ShowField(field);
     if (field != 1) {
         // A row about to be deleted is not held to the entry rules.
-        if (Vn_mode != "DLT" && !Rule(field)) {
+        if (Vn_mode != Mode::Delete && !Rule(field)) {
             SetFocusTo({fields_[i].control});
             return false;
         }
@@ -531,22 +531,22 @@ bool RecordEntryScreen::VA(int field) {
         VN_LOCFU_MOD::HandleError(e);
         return false;
     }
-    ZM();
+    KeepComparison();
     if (!found) {
-        if (Vn_mode != "INS") {
+        if (Vn_mode != Mode::Insert) {
             CloseRequested = true;
             VN_LOCFU_MOD::HandleError(kNotFound, "No se encontró el registro");
             return false;
         }
-        initialMode_ = "INS";
+        initialMode_ = Mode::Insert;
         rowShown_ = false;
-        BL();
-        DS();
+        BlankDataFields();
+        ShowVariables();
         LoadLines();
         Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-    } else if (Vn_mode == "INS") {
+    } else if (Vn_mode == Mode::Insert) {
         vars_ = record_;
-        DS();
+        ShowVariables();
         MsgBox("Ya existe el registro", MsgButtons::Ok, MsgIcon::Exclamation);
         CloseRequested = true;
         return false;
@@ -556,7 +556,7 @@ bool RecordEntryScreen::VA(int field) {
         // typed is kept.
         if (!rowShown_ || !SameValue(shownKey_, typed)) {
             vars_ = record_;
-            DS();
+            ShowVariables();
             LoadLines();
         }
         rowShown_ = true;
@@ -577,22 +577,22 @@ void RecordEntryScreen::Vn_Enter_exec() {
     Confirm(Vn_mode);
 }
 
-bool RecordEntryScreen::Confirm(const std::string& mode) {
-    if (Vn_mode == "DSP") return false;  // display: nothing to confirm
+bool RecordEntryScreen::Confirm(ScreenMode mode) {
+    if (Vn_mode == Mode::Display) return false;  // display: nothing to confirm
     ReadScreen();
-    if (level_ != 1) SL(1);
+    if (level_ != 1) EnterLevel(1);
     validating_ = true;
-    const bool valid = VL(next_to_vld, FieldCount() + 1);
+    const bool valid = ValidateFields(next_to_vld, FieldCount() + 1);
     validating_ = false;
     if (!valid || CloseRequested) return false;
-    return PR(mode);
+    return ProcessConfirm(mode);
 }
 
-bool RecordEntryScreen::PR(const std::string& In_mode) {
+bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
     Vn_mode = In_mode;
     Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-    if (Vn_mode == "DLT") {
-        DC();
+    if (Vn_mode == Mode::Delete) {
+        PrepareDelete();
         for (const DeleteCheck& check : DeleteChecks()) {
             bool used = false;
             try {
@@ -618,7 +618,7 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
         }
     }
 
-    if (Vn_mode != "INS") {
+    if (Vn_mode != Mode::Insert) {
         bool found = false;
         try {
             found = SeekKey();
@@ -649,10 +649,10 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
         }
     }
 
-    const bool written = Vn_mode == "DLT" ? DE() : WR();
+    const bool written = Vn_mode == Mode::Delete ? DeleteRecord() : WriteRecord();
     if (!written) return false;
     Vn_mode = initialMode_;
-    if (lineGrid_ && Vn_mode != "DLT") {
+    if (lineGrid_ && Vn_mode != Mode::Delete) {
         // A two-level row goes on with its lines: the level switch that
         // wrote it enters them, a confirm at the row moves into the grid.
         Host().SetStatusText(2, "Done");
@@ -669,15 +669,15 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
         }
         return true;
     }
-    if (!CloseRequested && (Vn_mode == "INS" || Vn_mode == "UPD" || Vn_mode == "DLT")) PE();
+    if (!CloseRequested && (Vn_mode == Mode::Insert || Vn_mode == Mode::Update || Vn_mode == Mode::Delete)) CloseAfterConfirm();
     Host().SetStatusText(2, "Done");
     changed_ = false;
     return true;
 }
 
-bool RecordEntryScreen::WR() {
+bool RecordEntryScreen::WriteRecord() {
     try {
-        if (Vn_mode == "INS") {
+        if (Vn_mode == Mode::Insert) {
             const bool assigned = KeyIsAssigned();
             cursor_->AddNew();
             Transaction tx(Data());
@@ -693,7 +693,7 @@ bool RecordEntryScreen::WR() {
                 vars_.front() = record_.front();
                 ShowField(1);
             }
-        } else if (Vn_mode == "UPD") {
+        } else if (Vn_mode == Mode::Update) {
             if (cursor_->editMode() != Recordset::EditMode::Edit) return false;
             Transaction tx(Data());
             for (size_t i = 1; i < fields_.size(); ++i) cursor_->Set(fields_[i].column, vars_[i]);
@@ -701,7 +701,7 @@ bool RecordEntryScreen::WR() {
             // row stays as it was and the screen says so.
             cursor_->Update();
             tx.Commit();
-        } else if (Vn_mode == "DLT") {
+        } else if (Vn_mode == Mode::Delete) {
             if (cursor_->editMode() != Recordset::EditMode::None) cursor_->CancelUpdate();
             cursor_->Delete();
         } else {
@@ -718,35 +718,35 @@ bool RecordEntryScreen::WR() {
     return true;
 }
 
-void RecordEntryScreen::DS() {
+void RecordEntryScreen::ShowVariables() {
     for (int f = 1; f <= FieldCount(); ++f) ShowField(f);
 }
 
-void RecordEntryScreen::DC() {
-    Vn_mode = "DLT";
+void RecordEntryScreen::PrepareDelete() {
+    Vn_mode = Mode::Delete;
     if (HasControl(fields_.front().control)) SetLocked(fields_.front().control, true);
     try {
         if (SeekKey()) {
             vars_ = record_;
-            DS();
+            ShowVariables();
         }
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
     }
 }
 
-bool RecordEntryScreen::DE() {
-    Vn_mode = "DLT";
-    return WR();
+bool RecordEntryScreen::DeleteRecord() {
+    Vn_mode = Mode::Delete;
+    return WriteRecord();
 }
 
-void RecordEntryScreen::BL() {
+void RecordEntryScreen::BlankDataFields() {
     for (size_t i = 1; i < fields_.size(); ++i) vars_[i] = Normalized(static_cast<int>(i + 1), Value());
 }
 
-void RecordEntryScreen::ZM() { compare_ = record_; }
+void RecordEntryScreen::KeepComparison() { compare_ = record_; }
 
-void RecordEntryScreen::UK() {
+void RecordEntryScreen::MoveToFirst() {
     if (!cursor_) return;
     try {
         cursor_->MoveFirst();
@@ -755,17 +755,17 @@ void RecordEntryScreen::UK() {
     Data().Idle();
 }
 
-void RecordEntryScreen::PE() { CloseRequested = true; }
+void RecordEntryScreen::CloseAfterConfirm() { CloseRequested = true; }
 
 void RecordEntryScreen::Navigate(const std::string& button) {
     if (!cursor_) return;
     try {
         if (cursor_->RecordCount() == 0) {
-            Vn_mode = "INS";
-            initialMode_ = "INS";
+            Vn_mode = Mode::Insert;
+            initialMode_ = Mode::Insert;
             if (HasControl("Btn_delete")) SetEnabled("Btn_delete", false);
-            BL();
-            DS();
+            BlankDataFields();
+            ShowVariables();
             Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
             return;
         }
@@ -783,10 +783,10 @@ void RecordEntryScreen::Navigate(const std::string& button) {
         Data().Idle();
         ReadRecord();
         vars_ = record_;
-        ZM();
+        KeepComparison();
         shownKey_ = vars_.front();
         rowShown_ = true;
-        DS();
+        ShowVariables();
         LoadLines();
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
@@ -816,7 +816,7 @@ void RecordEntryScreen::LockKeyColumns() {
     if (!lineGrid_) return;
     const bool newLine = lineGrid_->IsNewRowLine(lineRow_);
     for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
-        bool locked = lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP" || initialMode_ == "DSP";
+        bool locked = lineLocks_[static_cast<size_t>(c)] || Vn_mode == Mode::Display || initialMode_ == Mode::Display;
         // A line's key is typed on the new-row line only.
         if (c < lineDef_.keyColumns && !newLine) locked = true;
         lineGrid_->SetColumnLocked(c, locked);
@@ -828,10 +828,10 @@ void RecordEntryScreen::TakeLine(int row) {
     lineRow_ = row;
     if (row >= 0 && row < lineGrid_->RowCount()) {
         lineVars_ = lineGrid_->RowValues(row);
-        lineMode_ = "UPD";
+        lineMode_ = Mode::Update;
     } else {
         lineVars_ = BlankLine();
-        lineMode_ = "INS";
+        lineMode_ = Mode::Insert;
         if (lineGrid_->AllowAddNew()) lineGrid_->SetNewRowValues({});
     }
     lineKept_ = lineVars_;
@@ -842,7 +842,7 @@ void RecordEntryScreen::TakeLine(int row) {
         Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
         // At the lines Btn_delete deletes the current line, when it exists.
         if (HasControl("Btn_delete"))
-            SetEnabled("Btn_delete", lineMode_ == "UPD" && initialMode_ != "DSP");
+            SetEnabled("Btn_delete", lineMode_ == Mode::Update && initialMode_ != Mode::Display);
     }
 }
 
@@ -934,7 +934,7 @@ void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
 }
 
 bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column, const std::string& text) {
-    if (!lineGrid_ || grid != lineDef_.grid || level_ != 2 || Vn_mode == "DSP") return false;
+    if (!lineGrid_ || grid != lineDef_.grid || level_ != 2 || Vn_mode == Mode::Display) return false;
     if (row != lineGrid_->CurrentRow() && !MoveGridCell(grid, row, column)) return false;
     if (lineRow_ != row) TakeLine(row);
     // The cell's lock as it is on this line (a line's key only on the new-row line).
@@ -951,7 +951,7 @@ bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column,
 }
 
 bool RecordEntryScreen::ConfirmLine() {
-    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
+    if (!lineGrid_ || level_ != 2 || Vn_mode == Mode::Display || initialMode_ == Mode::Display) return false;
     if (lineRow_ < 0 || !lineChanged_) return true;
     for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
         if (!LineRule(c, lineVars_)) {
@@ -964,19 +964,19 @@ bool RecordEntryScreen::ConfirmLine() {
             return false;
         }
     }
-    return ProcessLine(lineMode_);
+    return ProcessLine(lineMode_.Kind());
 }
 
 bool RecordEntryScreen::DeleteLine() {
-    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
+    if (!lineGrid_ || level_ != 2 || Vn_mode == Mode::Display || initialMode_ == Mode::Display) return false;
     if (lineRow_ < 0 || lineRow_ >= lineGrid_->RowCount()) return false;
     // What was typed on the line does not count: the stored line goes.
     lineVars_ = lineKept_;
     lineGrid_->WriteRow(lineRow_, lineVars_);
-    return ProcessLine("DLT");
+    return ProcessLine(Mode::Delete);
 }
 
-bool RecordEntryScreen::ProcessLine(const std::string& mode) {
+bool RecordEntryScreen::ProcessLine(Mode mode) {
     Vn_mode = mode;
     Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
     struct Back {
@@ -986,12 +986,12 @@ bool RecordEntryScreen::ProcessLine(const std::string& mode) {
             s.Host().SetStatusText(1, VN_AXFUN::ModeText(2, s.Vn_mode));
         }
     } back{*this};
-    if (mode == "DLT") {
+    if (mode == Mode::Delete) {
         if (!LineDeleteAllowed(lineVars_)) return false;
         if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) return false;
     }
     try {
-        if (mode != "INS") {
+        if (mode != Mode::Insert) {
             std::vector<Value> stored;
             bool found = SeekLine(lineKept_, stored);
             if (found) {
@@ -1014,7 +1014,7 @@ bool RecordEntryScreen::ProcessLine(const std::string& mode) {
                 return false;
             }
         }
-        if (mode == "INS") {
+        if (mode == Mode::Insert) {
             lineCursor_->AddNew();
             Transaction tx(Data());
             lineCursor_->Set(lineDef_.parentField, vars_.front());
@@ -1032,7 +1032,7 @@ bool RecordEntryScreen::ProcessLine(const std::string& mode) {
                 for (size_t c = 0; c < lineDef_.fields.size(); ++c)
                     lineVars_[c] = AsType(cols[c].type, lineCursor_->Get(lineDef_.fields[c]));
             }
-        } else if (mode == "UPD") {
+        } else if (mode == Mode::Update) {
             Transaction tx(Data());
             for (size_t c = static_cast<size_t>(lineDef_.keyColumns); c < lineDef_.fields.size(); ++c)
                 lineCursor_->Set(lineDef_.fields[c], lineVars_[c]);
@@ -1052,10 +1052,10 @@ bool RecordEntryScreen::ProcessLine(const std::string& mode) {
 
     // The grid mirrors what was written.
     const int row = lineRow_;
-    if (mode == "INS") {
+    if (mode == Mode::Insert) {
         lineGrid_->SetNewRowValues({});
         lineGrid_->AddRow(lineVars_);
-    } else if (mode == "UPD") {
+    } else if (mode == Mode::Update) {
         lineGrid_->WriteRow(row, lineVars_);
     } else {
         lineGrid_->DeleteRow(row);
@@ -1063,10 +1063,10 @@ bool RecordEntryScreen::ProcessLine(const std::string& mode) {
     Host().SetStatusText(2, "Done");
     lineChanged_ = false;
     lineKept_ = lineVars_;
-    if (mode == "INS") {
-        lineMode_ = "UPD";  // the line now exists
+    if (mode == Mode::Insert) {
+        lineMode_ = Mode::Update;  // the line now exists
         LockKeyColumns();
-    } else if (mode == "DLT") {
+    } else if (mode == Mode::Delete) {
         const int now = std::min(row, lineGrid_->RowCount() - 1);
         lineGrid_->MoveTo(now, lineGrid_->TopRow());
         TakeLine(lineGrid_->CurrentRow());

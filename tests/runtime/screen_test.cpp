@@ -328,7 +328,7 @@ public:
         return v;
     }
     int16_t VNObjDsp(const std::string& mode) {
-        return Envelope([&] { Vn_mode = mode; });
+        return Envelope([&] { Vn_mode = ScreenMode::FromText(mode); });
     }
     int confirms = 0;
 
