@@ -221,10 +221,7 @@ void WPARAMETROS::VNDspMnu(const std::string& id) {
 void WPARAMETROS::OnUnload() { extracted_.reset(); }
 
 void RegisterParameterScreens() {
-    RegisterScreen("WPARAMETROS", [](std::vector<Value>& args) {
-        std::string archive = args.empty() ? std::string() : args[0].toText();
-        ScreenInstance<WPARAMETROS>().VNObjDsp(archive);
-    });
+    RegisterScreenCall("WPARAMETROS", &WPARAMETROS::VNObjDsp);
 }
 
 }  // namespace kodavi

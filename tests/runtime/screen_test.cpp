@@ -6,6 +6,7 @@
 
 #include "runtime/screen.h"
 #include "runtime/screen_registry.h"
+#include "runtime/winput.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {
@@ -458,6 +459,91 @@ TEST(ScreenRegistry, RegisteredOpenersGetTheirArgumentsBack) {
     EXPECT_EQ(args[1].toText(), "hola visto");
     EXPECT_TRUE(IsScreenRegistered("WPrueba"));
     EXPECT_TRUE(host.opened.empty());
+}
+
+// A screen whose parameters cover what the registry carries: by value, by
+// const reference and by reference.
+class TypedCallScreen : public Screen {
+public:
+    TypedCallScreen() : Screen("WTIPADA", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Tipada", .width = 3000, .height = 1000, .controls = {}};
+        return v;
+    }
+    int16_t VNObjDsp(const std::string& text, int16_t code, Money& amount, std::string& answer,
+                     Date day) {
+        return Envelope([&] {
+            seen = text + "/" + std::to_string(code) + "/" + day.toDMY();
+            amount = amount + Money::fromInt(code);
+            answer = text + " visto";
+            code = 0;  // a by-value parameter: the caller's argument stays
+            CloseRequested = true;
+        });
+    }
+    std::string seen;
+};
+
+TEST(ScreenRegistry, TypedCallsConvertTheArgumentsAndHandBackTheReferences) {
+    ScriptedHost host;
+    RegisterScreenCall("WTIPADA", &TypedCallScreen::VNObjDsp);
+    const Date day = Date::serialOf(2026, 3, 9);
+    std::vector<Value> args{"hola", 5, Money::fromInt(10), "", day};
+    OpenScreen("WTIPADA", args);
+    EXPECT_EQ(ScreenInstance<TypedCallScreen>().seen, "hola/5/" + day.toDMY());
+    EXPECT_EQ(args, (std::vector<Value>{"hola", 5, Money::fromInt(15), "hola visto", day}));
+    // A whole number held as an amount is a whole number.
+    args = {"b", Money::fromInt(2), 1, "", day};
+    OpenScreen("WTIPADA", args);
+    EXPECT_EQ(args[2], Value(Money::fromInt(3)));
+}
+
+TEST(ScreenRegistry, AWrongArgumentShapeIsReportedWithTheScreensName) {
+    ScriptedHost host;
+    RegisterScreenCall("WTIPADA", &TypedCallScreen::VNObjDsp);
+    const Date day = Date::serialOf(2026, 3, 9);
+    struct Case {
+        std::vector<Value> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"hola", 5, Money(), ""}, "espera 5 argumentos y recibió 4"},
+        {{}, "espera 5 argumentos y recibió 0"},
+        {{"hola", 5, Money(), "", day, 1}, "espera 5 argumentos y recibió 6"},
+        {{5, 5, Money(), "", day}, "el argumento 1 debe ser un texto y recibió un número entero"},
+        {{"hola", "5", Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un texto"},
+        {{"hola", 1.5, Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un número"},
+        {{"hola", 40000, Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un número entero"},
+        {{"hola", 5, "10", "", day}, "el argumento 3 debe ser un importe y recibió un texto"},
+        {{"hola", 5, Money(), Value(), day}, "el argumento 4 debe ser un texto y recibió un valor vacío"},
+        {{"hola", 5, Money(), "", "09/03/2026"}, "el argumento 5 debe ser una fecha y recibió un texto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        std::vector<Value> args = c.args;
+        try {
+            OpenScreen("WTIPADA", args);
+            ADD_FAILURE() << "no error";
+        } catch (const ScreenCallError& e) {
+            EXPECT_EQ(e.Screen(), "WTIPADA");
+            EXPECT_EQ(std::string(e.what()), std::string("Llamada a la pantalla WTIPADA: ") + c.problem);
+        }
+        EXPECT_EQ(args, c.args);  // nothing written back
+    }
+    EXPECT_TRUE(host.opened.empty());  // the screen never opened
+}
+
+TEST(ScreenRegistry, TheRuntimeScreensOpenByNameWithTheirOwnArguments) {
+    ScriptedHost host;
+    RegisterRuntimeScreens();
+    host.OnScreen("WINPUT", [](Screen& s) {
+        s.UserType("edtVNVImp", "dato");
+        s.UserClick("Btn_enter");
+    });
+    std::vector<Value> args{"Valor", 0, ""};
+    OpenScreen("WINPUT", args);
+    EXPECT_EQ(args[2], Value("dato"));
+    std::vector<Value> noAnswer{"Valor", 0};
+    EXPECT_THROW(OpenScreen("WINPUT", noAnswer), ScreenCallError);
 }
 
 }  // namespace
