@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
+#include "runtime/msgbox.h"
 #include "runtime/screen.h"
 #include "runtime/screen_registry.h"
 #include "runtime/winput.h"
@@ -544,6 +548,97 @@ TEST(ScreenRegistry, TheRuntimeScreensOpenByNameWithTheirOwnArguments) {
     EXPECT_EQ(args[2], Value("dato"));
     std::vector<Value> noAnswer{"Valor", 0};
     EXPECT_THROW(OpenScreen("WINPUT", noAnswer), ScreenCallError);
+}
+
+// A screen whose button handler lets the test act while it runs, as a
+// nested event loop would deliver the user's next actions.
+class ReentryScreen : public Screen {
+public:
+    ReentryScreen() : Screen("WREENTRA", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Reentra", .width = 3000, .height = 1500,
+            .controls = {
+                {.name = "Btn_uno", .kind = ControlKind::Button, .tabIndex = 0},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 1, .isDefault = true},
+            }};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    std::function<void(Screen&)> during;
+    int clicks = 0, enters = 0, doubles = 0, presses = 0;
+
+protected:
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_uno") return false;
+        ++clicks;
+        if (auto d = std::exchange(during, nullptr)) d(*this);
+        return true;
+    }
+    void Vn_Enter_exec() override { ++enters; }
+    void OnDoubleClick(const std::string&) override { ++doubles; }
+    void OnMouseDown(const std::string&, int) override { ++presses; }
+};
+
+TEST(ScreenGuards, ActionsArrivingWhileAHandlerRunsAreIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> act;
+    };
+    const Case cases[] = {
+        {"the same button again", [](Screen& s) { s.UserClick("Btn_uno"); }},
+        {"another button", [](Screen& s) { s.UserClick("Btn_enter"); }},
+        {"a double click", [](Screen& s) { s.UserDoubleClick("Btn_uno"); }},
+        {"a mouse press", [](Screen& s) { s.UserMouseDown("Btn_uno", 1); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"the confirm menu entry", [](Screen& s) { s.VNMoveMnu(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHost host;
+        ReentryScreen s;
+        host.OnScreen("WREENTRA", [&](Screen& scr) {
+            s.during = c.act;
+            scr.UserClick("Btn_uno");
+            EXPECT_EQ(s.clicks, 1);
+            EXPECT_EQ(s.enters + s.doubles + s.presses, 0);
+            EXPECT_FALSE(s.InEvent);
+            // Once the handler has ended, the next action runs.
+            scr.UserClick("Btn_enter");
+            EXPECT_EQ(s.enters, 1);
+        });
+        s.VNObjDsp();
+    }
+}
+
+TEST(ScreenGuards, AHandlerThatFailsLeavesTheScreenAnswering) {
+    ScriptedHost host;
+    ReentryScreen s;
+    host.OnScreen("WREENTRA", [&](Screen& scr) {
+        s.during = [](Screen&) { throw std::runtime_error("falla"); };
+        EXPECT_THROW(scr.UserClick("Btn_uno"), std::runtime_error);
+        EXPECT_FALSE(s.InEvent);
+        scr.UserClick("Btn_uno");
+        EXPECT_EQ(s.clicks, 2);
+    });
+    s.VNObjDsp();
+}
+
+TEST(MsgBoxWithoutHost, QuestionsAreAnsweredWithTheChoiceThatChangesNothing) {
+    MessageHandler previous = SetMessageHandler(nullptr);
+    struct Case {
+        MsgButtons buttons;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok},
+        {MsgButtons::YesNo, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+        {MsgButtons::OkCancel, MsgAnswer::Cancel},
+        {MsgButtons::RetryCancel, MsgAnswer::Cancel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MsgBox("¿Borra todo?", c.buttons, MsgIcon::Question), c.answer);
+    SetMessageHandler(std::move(previous));
 }
 
 }  // namespace
