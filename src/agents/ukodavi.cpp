@@ -12,7 +12,7 @@
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
 #include "runtime/screen_registry.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 #include "runtime/vncrypts.h"
 #include "runtime/wmsg.h"
 
