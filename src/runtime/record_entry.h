@@ -152,6 +152,9 @@ protected:
     // back the key (the typed one, or the one the database assigned) and
     // the initial mode.
     int16_t EntryCall(Value& key, std::string& mode);
+    // The mode handed back to the caller when the window closes (a screen
+    // that turns to display after finding a duplicate hands back "DSP").
+    void SetInitialMode(ScreenMode mode) { initialMode_ = std::move(mode); }
 
     // --- What a concrete screen fills in ------------------------------------------
     // The database of the table (the program's database).
