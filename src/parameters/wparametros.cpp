@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "parameters/param_fields.h"
 #include "parameters/param_import.h"
@@ -31,6 +32,19 @@ ControlDef Check(const char* name, const char* caption, int left, int top) {
     return {.name = name, .kind = ControlKind::CheckBox, .caption = caption, .left = left, .top = top,
             .width = 2700, .height = 255, .transparent = true, .foreColor = kWhite};
 }
+
+// The panel is busy (its close box refused) for the life of this object,
+// whichever way the work inside ends.
+class BusyScope {
+public:
+    explicit BusyScope(Screen& screen) : screen_(screen) { screen_.IsBusy = true; }
+    ~BusyScope() { screen_.IsBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Screen& screen_;
+};
 
 }  // namespace
 
@@ -109,7 +123,14 @@ void WPARAMETROS::Start() {
     for (const auto& c : CheckBoxes()) SetEnabled(c, false);
     U13V0F2();
     if (CloseRequested) return;
-    installedVersion_ = param_import::InstalledVersion(ProgramDatabase());
+    auto version = param_import::ReadInstalledVersion(ProgramDatabase());
+    if (!version) {
+        // The database cannot be read now (the message said why): nothing
+        // can be checked or imported.
+        CloseRequested = true;
+        return;
+    }
+    installedVersion_ = *version;
     Display();
 }
 
@@ -123,9 +144,11 @@ void WPARAMETROS::U13V0F2() {
     param_import::Ui ui;
     ui.log = [this](const std::string& line) { Log(line); };
     ui.confirm = [](const std::string& question) { return AskYesNoDialog(question); };
-    IsBusy = true;
-    auto result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
-    IsBusy = false;
+    std::optional<param_import::Result> result;
+    {
+        BusyScope busy(*this);
+        result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
+    }
     // An archive that could not be unpacked leaves the panel to the user.
     if (result) CloseRequested = true;
     Display();
@@ -177,9 +200,10 @@ void WPARAMETROS::U16V0F2() {
         SetEnabled(kClose, false);
     };
     // The panel cannot be closed while the import runs or a question is up.
-    IsBusy = true;
-    param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
-    IsBusy = false;
+    {
+        BusyScope busy(*this);
+        param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
+    }
     CloseRequested = true;
 }
 
