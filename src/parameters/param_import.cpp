@@ -221,9 +221,11 @@ std::optional<Result> ImportArchive(Database& db, const std::string& archivePath
         return Result::Failed;
     }
     std::unique_ptr<archiver::ExtractedFile> file;
-    archiver::Outcome out = archiver::ExtractMember(archivePath, kMemberName, file);
+    archiver::Outcome out = archiver::ExtractMember(archivePath, kMemberName, file, ParamDocument::kMaxFileBytes);
     if (!out.ok()) {
-        Inform(archiver::DescribeFailure(out, archivePath, kMemberName));
+        Inform(out.status == archiver::Status::TooLarge
+                   ? std::string(kMsgTooLarge)
+                   : archiver::DescribeFailure(out, archivePath, kMemberName));
         return std::nullopt;
     }
     Inform(kMsgStarting);

@@ -6,6 +6,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_import.h"
+#include "parameters/vnxml_reader.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
@@ -169,7 +170,8 @@ void WPARAMETROS::U11V0F2() {
         MsgBox(chosen, MsgButtons::Ok, MsgIcon::Information);
         ProcessPendingEvents();
         std::unique_ptr<archiver::ExtractedFile> unpacked;
-        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked);
+        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked,
+                                                          ParamDocument::kMaxFileBytes);
         if (out.ok()) {
             std::string text = "Se ha descomprimido el archivo con éxito\nA continuación debe presionar el "
                                "botón <Importar>\npara iniciar la importación de parametros...";
@@ -179,8 +181,10 @@ void WPARAMETROS::U11V0F2() {
         } else {
             // The path keeps the archive's name, so that Importar meets the
             // header check; an earlier unpacked file is never taken instead.
-            MsgBox(archiver::DescribeFailure(out, chosen, param_import::kMemberName), MsgButtons::Ok,
-                   MsgIcon::Information);
+            MsgBox(out.status == archiver::Status::TooLarge
+                       ? std::string(param_import::kMsgTooLarge)
+                       : archiver::DescribeFailure(out, chosen, param_import::kMemberName),
+                   MsgButtons::Ok, MsgIcon::Information);
         }
     }
     Display();
