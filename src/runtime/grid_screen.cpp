@@ -115,6 +115,18 @@ void SubfileScreen::OnGridTab(const std::string& grid, bool backward) {
     if (MoveGridCell(grid, row, column)) g->MoveTo(g->CurrentRow(), g->TopRow());
 }
 
+bool SubfileScreen::TabWithin(const std::string& control, bool backward) {
+    SubfileGrid* g = GridFor(control);
+    if (!g) return false;
+    for (const auto& c : g->Columns()) {
+        if (c.visible && !c.locked) {
+            OnGridTab(control, backward);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SubfileScreen::UserGridScroll(const std::string& grid, int topRow) {
     if (SubfileGrid* g = GridFor(grid)) g->SetTopRow(topRow);
 }

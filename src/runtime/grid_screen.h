@@ -85,6 +85,8 @@ protected:
     }
     // Tab in a grid; by default the next enterable cell (VN_GRIDS::NextCell).
     virtual void OnGridTab(const std::string& grid, bool backward);
+    // A Tab sent to a grid with enterable cells moves over its cells.
+    bool TabWithin(const std::string& control, bool backward) override;
     // Moves a grid's current cell through OnGridMove; false when refused.
     bool MoveGridCell(const std::string& grid, int row, int column);
     // Reads the current row of a grid into the screen's row variables
