@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "runtime/msgbox.h"
+#include "runtime/regional.h"
 #include "runtime/settings.h"
 #include "runtime/tempdb.h"
 
@@ -49,6 +50,7 @@ void LoadProgramSettings(const std::string& settingsFile, const std::string& pro
     SetSettingsFile(settingsFile);
     p.DataFolder = FolderSetting(settingsFile, "DataPath", p.ProgramFolder);
     p.PictureFolder = FolderSetting(settingsFile, "GraphPath", p.ProgramFolder);
+    SetRegional(ReadRegionalSettings(settingsFile));
 }
 
 bool OpenProgramDatabase() {
