@@ -581,8 +581,18 @@ bool Recordset::FetchOne(const std::string& sql,
 void Recordset::LoadCurrent(sqlite3_stmt* st) {
     if (!current_) current_.emplace();
     LoadRow(st, *current_);
-    anchor_ = current_;
+    anchor_.reset();
     eof_ = bof_ = false;
+}
+
+const Recordset::Row* Recordset::Anchor() const {
+    if (anchor_) return &*anchor_;
+    return current_ ? &*current_ : nullptr;
+}
+
+void Recordset::KeepAnchorAndDropCurrent() {
+    if (!anchor_ && current_) anchor_ = std::move(current_);
+    current_.reset();
 }
 
 void Recordset::MoveFirst() {
@@ -607,7 +617,7 @@ void Recordset::MoveLast() {
 
 void Recordset::Step(bool forward) {
     CheckNotEditing();
-    if (!anchor_) {
+    if (!Anchor()) {
         // Empty table, or a failed seek: nothing to move from.
         throw DaoError(daoerr::kNoCurrentRecord, "No hay registro activo.");
     }
@@ -621,7 +631,7 @@ void Recordset::Step(bool forward) {
     if (!canReuse) {
         FinalizeStepper();
         std::vector<std::pair<Value, const FieldType*>> params;
-        std::string sql = BaseSelect() + " WHERE " + NavCondition(*anchor_, forward, inclusive, params) +
+        std::string sql = BaseSelect() + " WHERE " + NavCondition(*Anchor(), forward, inclusive, params) +
                           OrderBy(!forward);
         int rc = sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &stepper_, nullptr);
         if (rc != SQLITE_OK) db_.ThrowLastError(rc, sql);
@@ -640,7 +650,7 @@ void Recordset::Step(bool forward) {
     if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
     // Off the end: no current row; the anchor stays so that a move back
     // returns to the edge row.
-    current_.reset();
+    KeepAnchorAndDropCurrent();
     if (forward) {
         eof_ = true;
         bof_ = false;
@@ -818,6 +828,8 @@ void Recordset::Edit() {
     Row fresh;
     if (!ReadRow(current_->rowid, fresh))
         throw DaoError(daoerr::kRecordDeleted, "El registro fue eliminado.");
+    // The cursor's place stays where it was read, as the row was then.
+    if (!anchor_) anchor_ = current_;
     current_ = fresh;
     original_ = fresh;
     buffer_.row = fresh;
@@ -865,8 +877,8 @@ void Recordset::Update() {
     CancelUpdate();
     Row fresh;
     if (ReadRow(rowid, fresh)) {
-        current_ = fresh;
-        anchor_ = fresh;
+        current_ = std::move(fresh);
+        anchor_.reset();
     }
 }
 
@@ -931,7 +943,7 @@ void Recordset::Delete() {
     ExecWrite("DELETE FROM " + Quote(def_.name) + " WHERE rowid = ?1",
               {{Value(static_cast<int64_t>(current_->rowid)), nullptr}});
     // The deleted row stays the anchor, so MoveNext goes on with the row after it.
-    current_.reset();
+    KeepAnchorAndDropCurrent();
     eof_ = bof_ = false;
 }
 
@@ -945,16 +957,17 @@ void Recordset::SetBookmark(Bookmark b) {
     FinalizeStepper();
     Row row;
     if (!ReadRow(b, row)) throw DaoError(daoerr::kNoCurrentRecord, "El registro ya no existe.");
-    current_ = row;
-    anchor_ = row;
+    current_ = std::move(row);
+    anchor_.reset();
     eof_ = bof_ = false;
 }
 
 void Recordset::Refresh() {
     if (!current_) return;
     Row row;
+    if (!anchor_) anchor_ = current_;
     if (ReadRow(current_->rowid, row)) {
-        current_ = row;
+        current_ = std::move(row);
     } else {
         current_.reset();
     }

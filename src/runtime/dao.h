@@ -261,6 +261,10 @@ private:
     void ExecWrite(const std::string& sql, const Params& params);
     void Insert();
     void LoadCurrent(sqlite3_stmt* st);
+    // Where the cursor is: the anchor row when one is kept apart from the
+    // current row, else the current row; nullptr when nowhere.
+    const Row* Anchor() const;
+    void KeepAnchorAndDropCurrent();
     void ClearStatementCache();
 
     Database& db_;
@@ -271,7 +275,9 @@ private:
     std::vector<FieldType> keyTypes_;
     std::string selectList_;
     std::optional<Row> current_;
-    std::optional<Row> anchor_;    // where the cursor is (kept past EOF/BOF and after Delete)
+    // Where the cursor is, when that is not the current row (past EOF/BOF,
+    // after Delete, or as it was before Edit/Refresh re-read the row).
+    std::optional<Row> anchor_;
     // The edit or new row; meaningful only while editMode_ is not None. Kept
     // between rows so that adding many rows reuses its storage.
     EditBuffer buffer_;
