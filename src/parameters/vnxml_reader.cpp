@@ -279,14 +279,33 @@ void ParamDocument::Parse(std::string bytes) {
     }
     status_ = Status::Ok;
     error_.clear();
+    IndexElements();
 }
 
-bool ParamDocument::HasElement(std::string_view name) const {
-    if (!ok()) return false;
-    pugi::xml_node found = doc_->find_node([&](const pugi::xml_node& n) {
-        return IsElement(n) && name == n.name();
-    });
-    return static_cast<bool>(found);
+void ParamDocument::IndexElements() {
+    // One pass in document order (the order of the start tags) over every
+    // element, top-level siblings of the root included.
+    firstElement_.clear();
+    pugi::xml_node n = FirstElementChild(*doc_);
+    while (n) {
+        firstElement_.try_emplace(std::string_view(n.name()), n.internal_object());
+        pugi::xml_node next = FirstElementChild(n);
+        while (!next && n) {
+            next = NextElementSibling(n);
+            if (next) break;
+            pugi::xml_node parent = n.parent();
+            n = parent.type() == pugi::node_element ? parent : pugi::xml_node();
+        }
+        n = next;
+    }
+}
+
+bool ParamDocument::HasElement(std::string_view name) const { return FirstElement(name) != nullptr; }
+
+pugi::xml_node_struct* ParamDocument::FirstElement(std::string_view name) const {
+    if (!ok()) return nullptr;
+    auto it = firstElement_.find(name);
+    return it == firstElement_.end() ? nullptr : it->second;
 }
 
 // -------------------------------------------------------------- VNXMLReader
@@ -333,6 +352,14 @@ bool VNXMLReader::Read() {
 }
 
 bool VNXMLReader::MoveToStartElement(std::string_view name) {
+    if (!started_) {
+        // From the beginning the first start tag bearing the name is the
+        // first element bearing it: the same place the walk would stop at.
+        started_ = true;
+        atEndTag_ = false;
+        node_ = document_->FirstElement(name);
+        return node_ != nullptr;
+    }
     while (Read()) {
         if (!atEndTag_ && Name() == name) return true;
     }

@@ -9,11 +9,14 @@
 //
 // The document is loaded once (ParamDocument) and every reader walks it with
 // its own cursor (VNXMLReader) from the beginning, so the readers never depend
-// on one another's position.
+// on one another's position. Loading notes where each element name first
+// occurs, so that a reader searching from the beginning starts right there
+// instead of walking every node before it.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pugi {
 class xml_document;
@@ -58,16 +61,22 @@ public:
 
     // Whether any element of the document bears this name (exact spelling).
     bool HasElement(std::string_view name) const;
+    // The first element bearing the name in document order (the first start
+    // tag a reader meets); nullptr when there is none.
+    pugi::xml_node_struct* FirstElement(std::string_view name) const;
 
     const pugi::xml_document* doc() const { return doc_.get(); }
 
 private:
     ParamDocument();
     void Parse(std::string bytes);
+    void IndexElements();
 
     Status status_ = Status::Missing;
     std::string error_;
     std::unique_ptr<pugi::xml_document> doc_;
+    // Element name (as stored by the parser) -> its first element.
+    std::unordered_map<std::string_view, pugi::xml_node_struct*> firstElement_;
 };
 
 // A forward cursor over the nodes of a loaded document.
@@ -82,7 +91,8 @@ public:
     const ParamDocument& document() const { return *document_; }
 
     // Moves forward to the next start tag (or text-only element) bearing the
-    // name. False, with the reader at the end, when there is none.
+    // name. False, with the reader at the end, when there is none. From the
+    // beginning this is one look-up in the document's index.
     bool MoveToStartElement(std::string_view name);
     // Advances to the next node; false at the end of the document.
     bool Read();

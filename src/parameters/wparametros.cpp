@@ -122,7 +122,7 @@ void WPARAMETROS::Start() {
     // The sections cannot be chosen: every import reads them all.
     SetLocked(kFile, true);
     for (const auto& c : CheckBoxes()) SetEnabled(c, false);
-    U13V0F2();
+    ImportArchiveAtStart();
     if (CloseRequested) return;
     auto version = param_import::ReadInstalledVersion(ProgramDatabase());
     if (!version) {
@@ -135,7 +135,7 @@ void WPARAMETROS::Start() {
     Display();
 }
 
-void WPARAMETROS::U13V0F2() {
+void WPARAMETROS::ImportArchiveAtStart() {
     for (const auto& c : CheckBoxes()) SetChecked(c, true);
     if (archive_.find_first_not_of(' ') == std::string::npos) {
         Display();
@@ -155,7 +155,7 @@ void WPARAMETROS::U13V0F2() {
     Display();
 }
 
-void WPARAMETROS::U11V0F2() {
+void WPARAMETROS::ChooseFile() {
     std::string chosen;
     int ret = 0;
     VNCMDDLG_MOD::SelectFile(chosen, "", "xml;*.zip", "Archivos de parametros", "", 0, ret);
@@ -190,9 +190,9 @@ void WPARAMETROS::U11V0F2() {
     Display();
 }
 
-void WPARAMETROS::U12V0F2() { U16V0F2(); }
+void WPARAMETROS::ImportClicked() { RunImport(); }
 
-void WPARAMETROS::U16V0F2() {
+void WPARAMETROS::RunImport() {
     log_.clear();
     Display();
     param_import::Ui ui;
@@ -225,11 +225,11 @@ void WPARAMETROS::Display() { SetText(kFile, extracted_ ? std::string(param_impo
 
 bool WPARAMETROS::OnClick(const std::string& control) {
     if (control == kSelect) {
-        U11V0F2();
+        ChooseFile();
         return true;
     }
     if (control == kImport) {
-        U12V0F2();
+        ImportClicked();
         return true;
     }
     if (control == kHelp) return true;  // the panel has no help topic
@@ -238,9 +238,9 @@ bool WPARAMETROS::OnClick(const std::string& control) {
 
 void WPARAMETROS::VNDspMnu(const std::string& id) {
     if (id == "Importar") {
-        RunHandler([this] { U12V0F2(); });
+        RunHandler([this] { ImportClicked(); });
     } else if (id == "SelectXML") {
-        RunHandler([this] { U11V0F2(); });
+        RunHandler([this] { ChooseFile(); });
     } else {
         Screen::VNDspMnu(id);
     }
@@ -249,10 +249,7 @@ void WPARAMETROS::VNDspMnu(const std::string& id) {
 void WPARAMETROS::OnUnload() { extracted_.reset(); }
 
 void RegisterParameterScreens() {
-    RegisterScreen("WPARAMETROS", [](std::vector<Value>& args) {
-        std::string archive = args.empty() ? std::string() : args[0].toText();
-        ScreenInstance<WPARAMETROS>().VNObjDsp(archive);
-    });
+    RegisterScreenCall("WPARAMETROS", &WPARAMETROS::VNObjDsp);
 }
 
 }  // namespace kodavi

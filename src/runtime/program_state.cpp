@@ -5,6 +5,7 @@
 
 #include "runtime/database_mark.h"
 #include "runtime/msgbox.h"
+#include "runtime/regional.h"
 #include "runtime/settings.h"
 #include "runtime/tempdb.h"
 
@@ -50,6 +51,7 @@ void LoadProgramSettings(const std::string& settingsFile, const std::string& pro
     SetSettingsFile(settingsFile);
     p.DataFolder = FolderSetting(settingsFile, "DataPath", p.ProgramFolder);
     p.PictureFolder = FolderSetting(settingsFile, "GraphPath", p.ProgramFolder);
+    SetRegional(ReadRegionalSettings(settingsFile));
 }
 
 bool OpenProgramDatabase() {

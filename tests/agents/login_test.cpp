@@ -64,6 +64,16 @@ TEST_F(LoginTest, NoWelcomeOnceAPersonExists) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(LoginTest, EachBoxSelectsItsWholeTextWhenItTakesTheFocus) {
+    AddPerson(db(), "Alguien");
+    Login().VNObjDsp();
+    EXPECT_EQ(host.selectedAll, std::vector<std::string>{kUser});
+    Login().UserFocus(kPassword);
+    Login().UserFocus("Btn_enter");
+    Login().UserFocus(kUser);
+    EXPECT_EQ(host.selectedAll, (std::vector<std::string>{kUser, kPassword, kUser}));
+}
+
 // Parametros.zip left in the program folder is imported through the import
 // panel before anything else and then deleted.
 TEST_F(LoginTest, ImportsAnArchiveLeftInTheProgramFolderAndDeletesIt) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "parameters/vnxml_reader.h"
@@ -33,6 +34,32 @@ TEST(VNXMLReader, MoveToStartElementFindsTextElementsTooAndSearchesForward) {
     EXPECT_TRUE(r.MoveToStartElement("Tasas"));
     EXPECT_FALSE(r.MoveToStartElement("R"));  // only forward, and end tags do not count
     EXPECT_FALSE(r.Read());
+}
+
+TEST(VNXMLReader, SearchFromTheBeginningStopsWhereTheWalkWould) {
+    // Names repeat at different depths, as containers and as text; the first
+    // start tag in document order is the one found, and the reader goes on
+    // from there exactly as if it had walked up to it.
+    const std::string xml =
+        "<R><A><B><K>1</K><S><K>2</K></S></B></A><K>3</K><S>t</S><C><K>4</K><Z/></C><Z>z</Z></R>";
+    auto all = Stream(xml);
+    auto doc = ParamDocument::FromBytes(xml);
+    for (const char* name : {"R", "A", "B", "K", "S", "C", "Z", "missing"}) {
+        SCOPED_TRACE(name);
+        VNXMLReader r(doc);
+        bool found = r.MoveToStartElement(name);
+        auto first = std::find_if(all.begin(), all.end(),
+                                  [&](const std::string& n) { return n.rfind(std::string(name) + "=", 0) == 0; });
+        ASSERT_EQ(found, first != all.end());
+        EXPECT_EQ(doc->HasElement(name), found);
+        if (!found) {
+            EXPECT_FALSE(r.Read());
+            continue;
+        }
+        std::vector<std::string> rest{std::string(r.Name()) + "=" + std::string(r.Value())};
+        while (r.Read()) rest.push_back((r.IsEndTag() ? "/" : "") + std::string(r.Name()) + "=" + std::string(r.Value()));
+        EXPECT_EQ(rest, std::vector<std::string>(first, all.end()));
+    }
 }
 
 TEST(VNXMLReader, NamesAreExact) {
