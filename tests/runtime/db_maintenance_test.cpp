@@ -329,6 +329,13 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
     int program = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(program, 0);
     ASSERT_EQ(::flock(program, LOCK_EX | LOCK_NB), 0);
+    // The backup on leaving needs no lock and does not wait for one.
+    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
+    if (fs::exists(copia)) {
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(std::system(("'" + copia + "' '" + fresh.path() + "' >/dev/null").c_str()), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
     pid_t child = ::fork();
     if (child == 0) {
         int null = ::open("/dev/null", O_WRONLY);
