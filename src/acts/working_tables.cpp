@@ -58,11 +58,12 @@ bool SeekAndLock(Recordset& rs, const char* keyField, const Value& key) {
 namespace working_tables {
 
 void NormalizeActNumbers(Database& db) {
-    std::map<int64_t, int64_t> newNumber;  // old act number -> position
+    std::map<int64_t, int64_t> newNumber;                 // old act number -> position
     std::vector<std::pair<int64_t, int64_t>> actUpdates;  // row id, new number
     {
-        auto q = db.Select("SELECT tmpImpuestosId, tmpImpuestosActoNro FROM TMPIMPUESTOS "
-                           "ORDER BY tmpImpuestosId");
+        auto q = db.Select(
+            "SELECT tmpImpuestosId, tmpImpuestosActoNro FROM TMPIMPUESTOS "
+            "ORDER BY tmpImpuestosId");
         int64_t position = 0;
         for (; !q->Eof(); q->MoveNext()) {
             ++position;
@@ -84,17 +85,19 @@ void NormalizeActNumbers(Database& db) {
                 const int64_t id = q->Get(0).toInt();
                 const int64_t old = q->Get(1).toInt();
                 auto it = newNumber.find(old);
-                if (it == newNumber.end()) moves.emplace_back(id, 0);
-                else if (it->second != old) moves.emplace_back(id, it->second);
+                if (it == newNumber.end())
+                    moves.emplace_back(id, 0);
+                else if (it->second != old)
+                    moves.emplace_back(id, it->second);
             }
         }
         for (const auto& [id, number] : moves) {
             if (number == 0)
                 db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.id) + " = ?", {Value(id)});
             else
-                db.Execute("UPDATE " + Q(t.table) + " SET " + Q(t.acto) + " = ? WHERE " + Q(t.id) +
-                               " = ?",
-                           {Value(number), Value(id)});
+                db.Execute(
+                    "UPDATE " + Q(t.table) + " SET " + Q(t.acto) + " = ? WHERE " + Q(t.id) + " = ?",
+                    {Value(number), Value(id)});
         }
     }
 }
@@ -193,7 +196,8 @@ bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode
         const int64_t number = rs->Get("tmpImpuestosActoNro").toInt();
         rs->Delete();
         for (const ShareTable& t : kShareTables)
-            db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.acto) + " = ?", {Value(number)});
+            db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.acto) + " = ?",
+                       {Value(number)});
         working_tables::NormalizeActNumbers(db);
         tx.Commit();
         return true;
@@ -328,10 +332,10 @@ bool Execute(Database& db) {
             int64_t line = 0;
             for (; !q->Eof(); q->MoveNext()) {
                 ++line;
-                InsertSkippingDuplicate(db, insert,
-                                        {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3),
-                                         q->Get(4), q->Get(5), q->Get(6), q->Get(7), q->Get(8),
-                                         q->Get(9)});
+                InsertSkippingDuplicate(
+                    db, insert,
+                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
+                     q->Get(6), q->Get(7), q->Get(8), q->Get(9)});
             }
         }
         {
@@ -349,10 +353,10 @@ bool Execute(Database& db) {
             int64_t line = 0;
             for (; !q->Eof(); q->MoveNext()) {
                 ++line;
-                InsertSkippingDuplicate(db, insert,
-                                        {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3),
-                                         q->Get(4), q->Get(5), q->Get(6), q->Get(7), q->Get(8),
-                                         q->Get(9), q->Get(10)});
+                InsertSkippingDuplicate(
+                    db, insert,
+                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
+                     q->Get(6), q->Get(7), q->Get(8), q->Get(9), q->Get(10)});
             }
         }
         tx.Commit();
@@ -370,9 +374,10 @@ bool Execute(Database& db, Money partida, Money certificado, Money certLib, Mone
              Money nControl) {
     auto rs = db.OpenTable("TMPINMUEBLES", "ITMPINMUEBLES");
     try {
-        auto q = db.Select("SELECT COUNT(*) FROM TMPINMUEBLES WHERE tmpInmueblesPartida = ? AND "
-                           "tmpInmueblesCertificado = ?",
-                           {Value(partida), Value(certificado)});
+        auto q = db.Select(
+            "SELECT COUNT(*) FROM TMPINMUEBLES WHERE tmpInmueblesPartida = ? AND "
+            "tmpInmueblesCertificado = ?",
+            {Value(partida), Value(certificado)});
         if (q->Get(0).toInt() > 0) {
             MsgBox("Atención la partida con ese nº de certificado ya esta incluida en la lista",
                    MsgButtons::Ok, MsgIcon::Information);
@@ -434,9 +439,10 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
         } else {
             // The first listed party that requires the new party's character,
             // even when it is closed already.
-            auto q = db.Select("SELECT tmpContratantesId FROM TMPCONTRATANTES WHERE "
-                               "tmpContratantesCiCont = ? ORDER BY tmpContratantesId LIMIT 1",
-                               {Value(static_cast<int64_t>(characterId))});
+            auto q = db.Select(
+                "SELECT tmpContratantesId FROM TMPCONTRATANTES WHERE "
+                "tmpContratantesCiCont = ? ORDER BY tmpContratantesId LIMIT 1",
+                {Value(static_cast<int64_t>(characterId))});
             if (!q->Eof()) {
                 const Value partner = q->Get(0);
                 q.reset();
@@ -489,9 +495,10 @@ void Execute(Database& db, Money& count) {
     };
     std::vector<Party> parties;
     {
-        auto q = db.Select("SELECT tmpContratantesId, tmpContratantesCiId, tmpContratantesCiCont, "
-                           "tmpContratantesCiOpt, tmpContratantesCerrado FROM TMPCONTRATANTES "
-                           "ORDER BY tmpContratantesId");
+        auto q = db.Select(
+            "SELECT tmpContratantesId, tmpContratantesCiId, tmpContratantesCiCont, "
+            "tmpContratantesCiOpt, tmpContratantesCerrado FROM TMPCONTRATANTES "
+            "ORDER BY tmpContratantesId");
         for (; !q->Eof(); q->MoveNext())
             parties.push_back({q->Get(0).toInt(), q->Get(1).toInt(), q->Get(2).toInt(),
                                q->Get(3).toInt(), q->Get(4).toInt()});
@@ -502,16 +509,18 @@ void Execute(Database& db, Money& count) {
         for (const Party& p : parties) {
             bool closedNow = false;
             for (const Party& other : parties) {
-                if (other.optional == 1 || (other.optional == 0 && other.character == p.counterpart)) {
+                if (other.optional == 1 ||
+                    (other.optional == 0 && other.character == p.counterpart)) {
                     closedNow = true;
                     break;
                 }
             }
             const int64_t flag = closedNow ? 1 : 0;
             if (flag != p.closed)
-                db.Execute("UPDATE TMPCONTRATANTES SET tmpContratantesCerrado = ? WHERE "
-                           "tmpContratantesId = ?",
-                           {Value(flag), Value(p.id)});
+                db.Execute(
+                    "UPDATE TMPCONTRATANTES SET tmpContratantesCerrado = ? WHERE "
+                    "tmpContratantesId = ?",
+                    {Value(flag), Value(p.id)});
         }
         tx.Commit();
     } catch (const DaoError&) {

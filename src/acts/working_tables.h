@@ -26,54 +26,54 @@ namespace kodavi {
 // The values of one computed act, as the act panel hands them back, in the
 // order of PTMPAGREGAIMPUESTO_MOD's inputs.
 struct WorkingAct {
-    int16_t actoId = 0;           // tmpImpuestosActoId: act code
-    std::string actoDetalle;      // tmpImpuestosActoDetalle
-    int16_t actoLineaId = 0;      // tmpImpuestosActoLineaId: rate line applied
-    Money actoPorc;               // tmpImpuestosActoPorc: per mille
-    Money actoFijo;               // tmpImpuestosActoFijo
-    int16_t exActoId = 0;         // tmpImpuestosExActoId
-    std::string exActoDet;        // tmpImpuestosExActoDet
-    Money exActoValor;            // tmpImpuestosExActoValor
-    int16_t tasaId = 0;           // tmpImpuestosTasaId: fee code
-    std::string tasaDetalle;      // tmpImpuestosTasaDetalle
-    int16_t tasaLineaId = 0;      // tmpImpuestosTasaLineaId
-    Money tasaPorc;               // tmpImpuestosTasaPorc
-    Money tasaFijo;               // tmpImpuestosTasaFijo
-    int16_t exTasaId = 0;         // tmpImpuestosExTasaId
-    std::string exTasaDet;        // tmpImpuestosExTasaDet
-    Money exTasaValor;            // tmpImpuestosExTasaValor
-    Money totalImpuesto;          // tmpImpuestosTotalImpuesto: tax of the act
-    Money totTasa;                // tmpImpuestosTotTasa: fee of the act
-    Money total;                  // tmpImpuestosTotal
-    std::string actoLey;          // tmpImpuestosActoLey
-    std::string tasaLey;          // tmpImpuestosTasaLey
-    Money moa, mca, mia;          // tmpImpuestosMOA, MCA, MIA
-    Money interesesA;             // tmpImpuestosInteresesA
-    Money interesesT;             // tmpImpuestosInteresesT
-    Money mot, mct, mit;          // tmpImpuestosMOT, MCT, MIT
-    Money actoNro;                // tmpImpuestosActoNro (stored as a whole number)
-    Money exActoPorc;             // tmpimpuestosExActoPorc
-    Money exTasaPorc;             // tmpImpuestosExTasaPorc
-    int16_t alicInteres = 0;      // tmpImpuestosAlicInteres: the tax bears interest
-    int16_t tasaInteres = 0;      // tmpImpuestosTasaInteres: the fee bears interest
-    Money decJurId;               // tmpImpuestosDecJurId
+    int16_t actoId = 0;       // tmpImpuestosActoId: act code
+    std::string actoDetalle;  // tmpImpuestosActoDetalle
+    int16_t actoLineaId = 0;  // tmpImpuestosActoLineaId: rate line applied
+    Money actoPorc;           // tmpImpuestosActoPorc: per mille
+    Money actoFijo;           // tmpImpuestosActoFijo
+    int16_t exActoId = 0;     // tmpImpuestosExActoId
+    std::string exActoDet;    // tmpImpuestosExActoDet
+    Money exActoValor;        // tmpImpuestosExActoValor
+    int16_t tasaId = 0;       // tmpImpuestosTasaId: fee code
+    std::string tasaDetalle;  // tmpImpuestosTasaDetalle
+    int16_t tasaLineaId = 0;  // tmpImpuestosTasaLineaId
+    Money tasaPorc;           // tmpImpuestosTasaPorc
+    Money tasaFijo;           // tmpImpuestosTasaFijo
+    int16_t exTasaId = 0;     // tmpImpuestosExTasaId
+    std::string exTasaDet;    // tmpImpuestosExTasaDet
+    Money exTasaValor;        // tmpImpuestosExTasaValor
+    Money totalImpuesto;      // tmpImpuestosTotalImpuesto: tax of the act
+    Money totTasa;            // tmpImpuestosTotTasa: fee of the act
+    Money total;              // tmpImpuestosTotal
+    std::string actoLey;      // tmpImpuestosActoLey
+    std::string tasaLey;      // tmpImpuestosTasaLey
+    Money moa, mca, mia;      // tmpImpuestosMOA, MCA, MIA
+    Money interesesA;         // tmpImpuestosInteresesA
+    Money interesesT;         // tmpImpuestosInteresesT
+    Money mot, mct, mit;      // tmpImpuestosMOT, MCT, MIT
+    Money actoNro;            // tmpImpuestosActoNro (stored as a whole number)
+    Money exActoPorc;         // tmpimpuestosExActoPorc
+    Money exTasaPorc;         // tmpImpuestosExTasaPorc
+    int16_t alicInteres = 0;  // tmpImpuestosAlicInteres: the tax bears interest
+    int16_t tasaInteres = 0;  // tmpImpuestosTasaInteres: the fee bears interest
+    Money decJurId;           // tmpImpuestosDecJurId
 };
 
 // One share of one property in an act, as the share grid hands it over.
 struct WorkingShare {
-    std::string side;   // "I" tax side (TMPINMUEBLESIMP), "T" fee side (TMPINMUEBLESTAS)
-    int16_t code = 0;   // act code on side "I", the act's fee code on side "T"
+    std::string side;  // "I" tax side (TMPINMUEBLESIMP), "T" fee side (TMPINMUEBLESTAS)
+    int16_t code = 0;  // act code on side "I", the act's fee code on side "T"
     Money partida;
     Money certificado;
-    Money valuacion;    // special valuation
+    Money valuacion;  // special valuation
     Money parteIndivisa;
     Money decJurId;
-    Money actoNro;      // the act's number
-    Money porcTasa;     // the property's percentage of the fee (side "T")
-    Money certLib;      // debt report number
-    Money nControl;     // its control number
-    Money impuesto;     // side "I": the act's tax over the chosen properties
-    Money tasa;         // side "T": the property's part of the fee
+    Money actoNro;   // the act's number
+    Money porcTasa;  // the property's percentage of the fee (side "T")
+    Money certLib;   // debt report number
+    Money nControl;  // its control number
+    Money impuesto;  // side "I": the act's tax over the chosen properties
+    Money tasa;      // side "T": the property's part of the fee
 };
 
 // --- Acts and property shares ------------------------------------------------

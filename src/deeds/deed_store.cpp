@@ -28,7 +28,7 @@ int64_t Whole(Money m) { return Value(m).toInt(); }
 // characters that fit (the line tables hold some texts narrower than the
 // working tables do).
 class RowInserter {
-public:
+  public:
     RowInserter(Database& db, const std::string& table, const std::vector<std::string>& columns)
         : db_(db) {
         const TableDef* def = db.tableDef(table);
@@ -38,7 +38,10 @@ public:
             const FieldDef* f = def->field(c);
             if (!f) throw DaoError(daoerr::kItemNotFound, "Campo inexistente: " + c);
             fields_.push_back(f);
-            if (!cols.empty()) { cols += ", "; marks += ", "; }
+            if (!cols.empty()) {
+                cols += ", ";
+                marks += ", ";
+            }
             cols += QuoteIdentifier(c);
             marks += "?";
         }
@@ -51,19 +54,23 @@ public:
         db_.Execute(sql_, values);
     }
 
-private:
+  private:
     static Value Convert(const FieldDef& f, const Value& v) {
         switch (f.type) {
-            case FieldType::Currency: return Value(v.toMoney());
-            case FieldType::Double: return Value(v.toDouble());
-            case FieldType::Date: return Value(v.toDate());
+            case FieldType::Currency:
+                return Value(v.toMoney());
+            case FieldType::Double:
+                return Value(v.toDouble());
+            case FieldType::Date:
+                return Value(v.toDate());
             case FieldType::Text: {
                 std::string s = v.toText();
                 if (f.size > 0 && utf8::Length(s) > static_cast<size_t>(f.size))
                     s = utf8::Cut(s, f.size);
                 return Value(std::move(s));
             }
-            default: return Value(v.toInt());
+            default:
+                return Value(v.toInt());
         }
     }
 
@@ -152,10 +159,13 @@ int64_t InsertHeader(Database& db, const DeclarationHeader& h) {
     rs->Set("DecJurEscribanosSellosInteresT", h.interesT);
     rs->Set("DecJurEscribanosSellosAdiciona", h.adicional);
     rs->Set("DecJurEscribanosSellosACtaAlic", h.aCtaAlic);
-    rs->Set("DecJurEscribanosSellosDetPCtaA", FitText(db, t, "DecJurEscribanosSellosDetPCtaA", h.detPCtaA));
+    rs->Set("DecJurEscribanosSellosDetPCtaA",
+            FitText(db, t, "DecJurEscribanosSellosDetPCtaA", h.detPCtaA));
     rs->Set("DecJurEscribanosSellosACtaTas", h.aCtaTas);
-    rs->Set("DecJurEscribanosSellosDetPCtaT", FitText(db, t, "DecJurEscribanosSellosDetPCtaT", h.detPCtaT));
-    rs->Set("DecJurEscribanosSellosObservac", FitText(db, t, "DecJurEscribanosSellosObservac", h.observacion));
+    rs->Set("DecJurEscribanosSellosDetPCtaT",
+            FitText(db, t, "DecJurEscribanosSellosDetPCtaT", h.detPCtaT));
+    rs->Set("DecJurEscribanosSellosObservac",
+            FitText(db, t, "DecJurEscribanosSellosObservac", h.observacion));
     rs->Set("DecJurEscribanosSellosCEF", h.cef);
     rs->Set("DecJurEscribanosSellosTAF", h.taf);
     rs->Set("DecJurEscribanosSellosTAFi", h.tafi);
@@ -190,9 +200,10 @@ void InsertLines(Database& db, int64_t key) {
                          "DecJurEscribanosSellosVEsp", "DecJurEscribanosSellosMOP",
                          "DecJurEscribanosSellosCertific", "DecJurEscribanosSellosCertLib",
                          "DecJurEscribanosSellosInmNCont"});
-        auto q = db.Select("SELECT tmpInmueblesPartida, tmpInmueblesValorEsp, tmpInmueblesMOP, "
-                           "tmpInmueblesCertificado, tmpInmueblesCertLib, tmpInmueblesNControl "
-                           "FROM TMPINMUEBLES ORDER BY tmpInmueblesId");
+        auto q = db.Select(
+            "SELECT tmpInmueblesPartida, tmpInmueblesValorEsp, tmpInmueblesMOP, "
+            "tmpInmueblesCertificado, tmpInmueblesCertLib, tmpInmueblesNControl "
+            "FROM TMPINMUEBLES ORDER BY tmpInmueblesId");
         int64_t n = 0;
         for (; !q->Eof(); q->MoveNext())
             ins.Insert({lineKey, Value(++n), q->Get(0), q->Get(1), q->Get(2), q->Get(3), q->Get(4),
@@ -202,22 +213,41 @@ void InsertLines(Database& db, int64_t key) {
         RowInserter ins(db, "DECJURESCRIBANOSSELLOSCONTRATA",
                         {"DecJurEscribanosSellosid", "DecJurEscribanosSellosContrId",
                          "ContratantesId", "CaracterInvestidoId"});
-        auto q = db.Select("SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES "
-                           "ORDER BY tmpContratantesId");
+        auto q = db.Select(
+            "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES "
+            "ORDER BY tmpContratantesId");
         int64_t n = 0;
         for (; !q->Eof(); q->MoveNext()) ins.Insert({lineKey, Value(++n), q->Get(0), q->Get(1)});
     }
     {
-        RowInserter ins(
-            db, "DECJURESCRIBANOSSELLOSLINEAACT",
-            {"DecJurEscribanosSellosid", "ActosId", "AlicuotasSellosId", "AlicuotasSellosLineaId",
-             "AlicuotasLey", "ExAlicuotaId", "ExencionAlicValor", "ExencionAlicPorc",
-             "TotalAlicuotas", "TasasSellosId", "TasasSellosLineaId", "TasasLey", "ExTasaId",
-             "ExencionTasaValor", "ExencionTasaPorc", "TotalTasas", "TotalActoTasa",
-             "DecJurEscribanosSellosMOA", "DecJurEscribanosSellosMCA", "DecJurEscribanosSellosMIA",
-             "DecJurEscribanosSellosMOT", "DecJurEscribanosSellosMCT", "DecJurEscribanosSellosMIT",
-             "TotalInteresesA", "TotalInteresesT", "DecJurEscribanosSellosAi",
-             "DecJurEscribanosSellosTi"});
+        RowInserter ins(db, "DECJURESCRIBANOSSELLOSLINEAACT",
+                        {"DecJurEscribanosSellosid",
+                         "ActosId",
+                         "AlicuotasSellosId",
+                         "AlicuotasSellosLineaId",
+                         "AlicuotasLey",
+                         "ExAlicuotaId",
+                         "ExencionAlicValor",
+                         "ExencionAlicPorc",
+                         "TotalAlicuotas",
+                         "TasasSellosId",
+                         "TasasSellosLineaId",
+                         "TasasLey",
+                         "ExTasaId",
+                         "ExencionTasaValor",
+                         "ExencionTasaPorc",
+                         "TotalTasas",
+                         "TotalActoTasa",
+                         "DecJurEscribanosSellosMOA",
+                         "DecJurEscribanosSellosMCA",
+                         "DecJurEscribanosSellosMIA",
+                         "DecJurEscribanosSellosMOT",
+                         "DecJurEscribanosSellosMCT",
+                         "DecJurEscribanosSellosMIT",
+                         "TotalInteresesA",
+                         "TotalInteresesT",
+                         "DecJurEscribanosSellosAi",
+                         "DecJurEscribanosSellosTi"});
         auto q = db.Select(
             "SELECT tmpImpuestosActoId, tmpImpuestosActoLineaId, tmpImpuestosActoLey, "
             "tmpImpuestosExActoId, tmpImpuestosExActoValor, tmpimpuestosExActoPorc, "
@@ -305,16 +335,17 @@ namespace PESCRITURASASIGNATEMPORAL_MOD {
 namespace {
 
 bool HeaderExists(Database& db, int64_t key) {
-    auto q = db.Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
-                       {Value(key)});
+    auto q =
+        db.Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
+                  {Value(key)});
     return q->Get(0).toInt() > 0;
 }
 
 void LoadParties(Database& db, const Value& lineKey) {
-    RowInserter ins(db, "TMPCONTRATANTES",
-                    {"tmpContratantesCod", "tmpContratantesNom", "tmpContratantesCiId",
-                     "tmpContratantesCiDet", "tmpContratantesCiCont", "tmpContratantesCerrado",
-                     "tmpContratantesCiOpt"});
+    RowInserter ins(
+        db, "TMPCONTRATANTES",
+        {"tmpContratantesCod", "tmpContratantesNom", "tmpContratantesCiId", "tmpContratantesCiDet",
+         "tmpContratantesCiCont", "tmpContratantesCerrado", "tmpContratantesCiOpt"});
     // Person keys are whole numbers held as currency in the line.
     auto q = db.Select(
         "SELECT c.ContratantesId, p.ContribuyentesSellosNombreRs, c.CaracterInvestidoId, "
@@ -382,19 +413,21 @@ void LoadShares(Database& db, const Value& lineKey) {
 void LoadActs(Database& db, const Value& lineKey) {
     RowInserter ins(
         db, "TMPIMPUESTOS",
-        {"tmpImpuestosActoNro", "tmpImpuestosActoId", "tmpImpuestosActoDetalle",
-         "tmpImpuestosActoLineaId", "tmpImpuestosActoPorc", "tmpImpuestosActoFijo",
-         "tmpImpuestosExActoId", "tmpImpuestosExActoDet", "tmpImpuestosExActoValor",
-         "tmpimpuestosExActoPorc", "tmpImpuestosTotalImpuesto", "tmpImpuestosTasaId",
-         "tmpImpuestosTasaDetalle", "tmpImpuestosTasaLineaId", "tmpImpuestosTasaPorc",
-         "tmpImpuestosTasaFijo", "tmpImpuestosExTasaId", "tmpImpuestosExTasaDet",
-         "tmpImpuestosExTasaValor", "tmpImpuestosExTasaPorc", "tmpImpuestosTotTasa",
-         "tmpImpuestosTotal", "tmpImpuestosActoLey", "tmpImpuestosTasaLey", "tmpImpuestosMOA",
-         "tmpImpuestosMCA", "tmpImpuestosMIA", "tmpImpuestosMOT", "tmpImpuestosMCT",
-         "tmpImpuestosMIT", "tmpImpuestosAlicInteres", "tmpImpuestosTasaInteres",
-         "tmpImpuestosInteresesA", "tmpImpuestosInteresesT"});
+        {"tmpImpuestosActoNro",     "tmpImpuestosActoId",        "tmpImpuestosActoDetalle",
+         "tmpImpuestosActoLineaId", "tmpImpuestosActoPorc",      "tmpImpuestosActoFijo",
+         "tmpImpuestosExActoId",    "tmpImpuestosExActoDet",     "tmpImpuestosExActoValor",
+         "tmpimpuestosExActoPorc",  "tmpImpuestosTotalImpuesto", "tmpImpuestosTasaId",
+         "tmpImpuestosTasaDetalle", "tmpImpuestosTasaLineaId",   "tmpImpuestosTasaPorc",
+         "tmpImpuestosTasaFijo",    "tmpImpuestosExTasaId",      "tmpImpuestosExTasaDet",
+         "tmpImpuestosExTasaValor", "tmpImpuestosExTasaPorc",    "tmpImpuestosTotTasa",
+         "tmpImpuestosTotal",       "tmpImpuestosActoLey",       "tmpImpuestosTasaLey",
+         "tmpImpuestosMOA",         "tmpImpuestosMCA",           "tmpImpuestosMIA",
+         "tmpImpuestosMOT",         "tmpImpuestosMCT",           "tmpImpuestosMIT",
+         "tmpImpuestosAlicInteres", "tmpImpuestosTasaInteres",   "tmpImpuestosInteresesA",
+         "tmpImpuestosInteresesT"});
     auto q = db.Select(
-        "SELECT l.ActosId, l.AlicuotasSellosId, a.AlicuotasSellosDetalle, l.AlicuotasSellosLineaId, "
+        "SELECT l.ActosId, l.AlicuotasSellosId, a.AlicuotasSellosDetalle, "
+        "l.AlicuotasSellosLineaId, "
         "al.AlicuotasSellosLineaPorcentaje, al.AlicuotasSellosLineaFijo, l.ExAlicuotaId, "
         "ea.ExensionesSellosDetalle, l.ExencionAlicValor, l.ExencionAlicPorc, l.TotalAlicuotas, "
         "l.TasasSellosId, t.TasasSellosDetalle, l.TasasSellosLineaId, tl.TasasSellosLineaPorc, "
@@ -463,7 +496,8 @@ namespace PESCRITURASASIGNACABECERA_MOD {
 bool Execute(Database& db, Money key, LoadedHeader& out) {
     auto q = db.Select(
         "SELECT d.*, m.MonedaDescripcion AS xMonedaDescripcion, "
-        "pf.ContribuyentesSellosNombreRs AS xForaneoNombre, pf.ContribuyentesSellosCUIT AS xForaneoCuit, "
+        "pf.ContribuyentesSellosNombreRs AS xForaneoNombre, pf.ContribuyentesSellosCUIT AS "
+        "xForaneoCuit, "
         "pr.ContribuyentesSellosNombreRs AS xRespNombre, pr.ContribuyentesSellosCUIT AS xRespCuit, "
         "a.AgentesSellosNroInscripcion AS xRespInscripcion "
         "FROM DECJURESCRIBANOSSELLOS d "
@@ -516,7 +550,8 @@ bool Execute(Database& db, Money key, LoadedHeader& out) {
     h.fechaCer = get("DecJurEscribanosSellosFechaCer").toDate();
     h.monedaCotizId = Money::fromInt(get("MonedaCotizId").toInt());
     // Joined values are missing (Null) when the row they come from is.
-    h.monedaDescripcion = get("xMonedaDescripcion").isNull() ? "" : get("xMonedaDescripcion").toText();
+    h.monedaDescripcion =
+        get("xMonedaDescripcion").isNull() ? "" : get("xMonedaDescripcion").toText();
     h.foraneoNombre = get("xForaneoNombre").isNull() ? "" : get("xForaneoNombre").toText();
     h.foraneoCuit = get("xForaneoCuit").toMoney();
     h.responsableNombre = get("xRespNombre").isNull() ? "" : get("xRespNombre").toText();
@@ -540,7 +575,8 @@ void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money d
         "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS d "
         "LEFT JOIN AGENTESSELLOS r ON r.AgentessellosId = d.StAgenteResponsableId "
         "LEFT JOIN AGENTESSELLOS f ON f.AgentessellosId = d.StAgenteForaneoId "
-        "WHERE COALESCE(r.AgentesSellosNroInscripcion, 0) = ? AND d.DecJurEscribanosSellosTipoTr = ? "
+        "WHERE COALESCE(r.AgentesSellosNroInscripcion, 0) = ? AND d.DecJurEscribanosSellosTipoTr = "
+        "? "
         "AND d.DecJurEscribanosSellosEscritur = ? AND d.DecJurEscribanosSellosAnio = ? "
         "AND (? <> 2 OR COALESCE(f.AgentesSellosNroInscripcion, 0) = ?)",
         {Value(responsibleNumber), Value(static_cast<int64_t>(procedureType)), Value(deedNumber),

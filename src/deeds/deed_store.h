@@ -20,53 +20,53 @@ namespace kodavi {
 // The header values the deed panel holds, in the order of the save's
 // parameters 2 to 37.
 struct DeclarationHeader {
-    Date fecha;                  // DecJurEscribanosSellosFecha: date of the declaration
-    Money monedaId;              // MonedaId
-    Money monedaCotizacion;      // MonedaCotizacion: exchange rate
-    int16_t anio = 0;            // DecJurEscribanosSellosAnio
-    Money escritura;             // DecJurEscribanosSellosEscritur: deed number
-    int16_t rectific = 0;        // DecJurEscribanosSellosRectific
-    Money nroBoleta;             // DecJurEscribanosSellosNroBolet
-    Date fechaEsc;               // DecJurEscribanosSellosFechaEsc: deed date
-    Date vencimiento;            // DecJurEscribanosSellosVencimie: due date of payment
-    Date vtoPres;                // DecJurEscribanosSellosVtoPres: due date of filing
-    double chk = 0;              // DecJurEscribanosSellosChk (the save replaces it)
-    Money agenteResponsable;     // StAgenteResponsableId
-    Money interesA;              // DecJurEscribanosSellosInteresA
-    Money interesT;              // DecJurEscribanosSellosInteresT
-    Money adicional;             // DecJurEscribanosSellosAdiciona
-    Money aCtaAlic;              // DecJurEscribanosSellosACtaAlic
-    std::string detPCtaA;        // DecJurEscribanosSellosDetPCtaA
-    Money aCtaTas;               // DecJurEscribanosSellosACtaTas
-    std::string detPCtaT;        // DecJurEscribanosSellosDetPCtaT
-    std::string observacion;     // DecJurEscribanosSellosObservac
-    Money cef;                   // DecJurEscribanosSellosCEF: college contribution
-    Money taf;                   // DecJurEscribanosSellosTAF: total tax
-    Money tafi;                  // DecJurEscribanosSellosTAFi
-    Money ttf;                   // DecJurEscribanosSellosTTF: total fee
-    Money ttfi;                  // DecJurEscribanosSellosTTFi
-    Money tgf;                   // DecJurEscribanosSellosTGF: grand total
-    Money aDep;                  // DecJurEscribanosSellosADep: amount to deposit
-    int16_t nroDec = 0;          // DecJurEscribanosSellosNroDec
-    Date fecACtaA;               // DecJurEscribanosSellosFecACtaA
-    Date fecACtaT;               // DecJurEscribanosSellosFecACtaT
-    Money agenteForaneo;         // StAgenteForaneoId
-    Money tFojasI;               // DecJurEscribanosSellosTFojasI
-    Money tFojasT;               // DecJurEscribanosSellosTFojasT
-    int16_t vanInm = 0;          // DecJurEscribanosSellosVanInm: special-valuation flag
-    int16_t tipoTr = 0;          // DecJurEscribanosSellosTipoTr: procedure type
-    Date fechaCer;               // DecJurEscribanosSellosFechaCer: certification date
+    Date fecha;               // DecJurEscribanosSellosFecha: date of the declaration
+    Money monedaId;           // MonedaId
+    Money monedaCotizacion;   // MonedaCotizacion: exchange rate
+    int16_t anio = 0;         // DecJurEscribanosSellosAnio
+    Money escritura;          // DecJurEscribanosSellosEscritur: deed number
+    int16_t rectific = 0;     // DecJurEscribanosSellosRectific
+    Money nroBoleta;          // DecJurEscribanosSellosNroBolet
+    Date fechaEsc;            // DecJurEscribanosSellosFechaEsc: deed date
+    Date vencimiento;         // DecJurEscribanosSellosVencimie: due date of payment
+    Date vtoPres;             // DecJurEscribanosSellosVtoPres: due date of filing
+    double chk = 0;           // DecJurEscribanosSellosChk (the save replaces it)
+    Money agenteResponsable;  // StAgenteResponsableId
+    Money interesA;           // DecJurEscribanosSellosInteresA
+    Money interesT;           // DecJurEscribanosSellosInteresT
+    Money adicional;          // DecJurEscribanosSellosAdiciona
+    Money aCtaAlic;           // DecJurEscribanosSellosACtaAlic
+    std::string detPCtaA;     // DecJurEscribanosSellosDetPCtaA
+    Money aCtaTas;            // DecJurEscribanosSellosACtaTas
+    std::string detPCtaT;     // DecJurEscribanosSellosDetPCtaT
+    std::string observacion;  // DecJurEscribanosSellosObservac
+    Money cef;                // DecJurEscribanosSellosCEF: college contribution
+    Money taf;                // DecJurEscribanosSellosTAF: total tax
+    Money tafi;               // DecJurEscribanosSellosTAFi
+    Money ttf;                // DecJurEscribanosSellosTTF: total fee
+    Money ttfi;               // DecJurEscribanosSellosTTFi
+    Money tgf;                // DecJurEscribanosSellosTGF: grand total
+    Money aDep;               // DecJurEscribanosSellosADep: amount to deposit
+    int16_t nroDec = 0;       // DecJurEscribanosSellosNroDec
+    Date fecACtaA;            // DecJurEscribanosSellosFecACtaA
+    Date fecACtaT;            // DecJurEscribanosSellosFecACtaT
+    Money agenteForaneo;      // StAgenteForaneoId
+    Money tFojasI;            // DecJurEscribanosSellosTFojasI
+    Money tFojasT;            // DecJurEscribanosSellosTFojasT
+    int16_t vanInm = 0;       // DecJurEscribanosSellosVanInm: special-valuation flag
+    int16_t tipoTr = 0;       // DecJurEscribanosSellosTipoTr: procedure type
+    Date fechaCer;            // DecJurEscribanosSellosFechaCer: certification date
 };
 
 // A stored header with the values looked up for it.
 struct LoadedHeader : DeclarationHeader {
-    std::string monedaDescripcion;   // MonedaDescripcion of the currency
-    Money monedaCotizId;             // MonedaCotizId
-    std::string foraneoNombre;       // the foreign agent's person: name
-    Money foraneoCuit;               //   and CUIT
-    std::string responsableNombre;   // the responsible agent's person: name
-    Money responsableCuit;           //   and CUIT
-    Money responsableInscripcion;    // AgentesSellosNroInscripcion of the responsible agent
+    std::string monedaDescripcion;  // MonedaDescripcion of the currency
+    Money monedaCotizId;            // MonedaCotizId
+    std::string foraneoNombre;      // the foreign agent's person: name
+    Money foraneoCuit;              //   and CUIT
+    std::string responsableNombre;  // the responsible agent's person: name
+    Money responsableCuit;          //   and CUIT
+    Money responsableInscripcion;   // AgentesSellosNroInscripcion of the responsible agent
 };
 
 namespace PESCRITURASAGREGA_MOD {

@@ -1,6 +1,7 @@
+#include "acts/working_tables.h"
+
 #include <gtest/gtest.h>
 
-#include "acts/working_tables.h"
 #include "deeds/deed_fixtures.h"
 #include "runtime/msgbox.h"
 #include "support/test_db.h"
@@ -11,20 +12,20 @@ namespace {
 using namespace deed_fixtures;
 
 class Messages {
-public:
+  public:
     Messages() {
-        previous_ = SetMessageHandler([this](const std::string& text, MsgButtons, MsgIcon icon,
-                                             const std::string&) {
-            texts.push_back(text);
-            icons.push_back(icon);
-            return MsgAnswer::Ok;
-        });
+        previous_ = SetMessageHandler(
+            [this](const std::string& text, MsgButtons, MsgIcon icon, const std::string&) {
+                texts.push_back(text);
+                icons.push_back(icon);
+                return MsgAnswer::Ok;
+            });
     }
     ~Messages() { SetMessageHandler(previous_); }
     std::vector<std::string> texts;
     std::vector<MsgIcon> icons;
 
-private:
+  private:
     MessageHandler previous_;
 };
 
@@ -32,17 +33,18 @@ private:
 // row order.
 std::vector<std::string> Acts(Database& db) {
     std::vector<std::string> out;
-    auto q = db.Select("SELECT tmpImpuestosActoNro, tmpImpuestosActoId FROM TMPIMPUESTOS "
-                       "ORDER BY tmpImpuestosId");
-    for (; !q->Eof(); q->MoveNext())
-        out.push_back(q->Get(0).toText() + ":" + q->Get(1).toText());
+    auto q = db.Select(
+        "SELECT tmpImpuestosActoNro, tmpImpuestosActoId FROM TMPIMPUESTOS "
+        "ORDER BY tmpImpuestosId");
+    for (; !q->Eof(); q->MoveNext()) out.push_back(q->Get(0).toText() + ":" + q->Get(1).toText());
     return out;
 }
 std::vector<std::string> Shares(Database& db, const std::string& side) {
     const std::string p = side == "I" ? "tmpInmueblesImp" : "tmpInmueblesTas";
     std::vector<std::string> out;
-    auto q = db.Select("SELECT " + p + "Acto, " + p + "Cod, " + p + "Part FROM " +
-                       (side == "I" ? "TMPINMUEBLESIMP" : "TMPINMUEBLESTAS") + " ORDER BY " + p + "Id");
+    auto q =
+        db.Select("SELECT " + p + "Acto, " + p + "Cod, " + p + "Part FROM " +
+                  (side == "I" ? "TMPINMUEBLESIMP" : "TMPINMUEBLESTAS") + " ORDER BY " + p + "Id");
     for (; !q->Eof(); q->MoveNext())
         out.push_back(q->Get(0).toText() + ":" + q->Get(1).toText() + "@" +
                       std::to_string(q->Get(2).toInt() - 1000));
@@ -51,14 +53,15 @@ std::vector<std::string> Shares(Database& db, const std::string& side) {
 using V = std::vector<std::string>;
 
 Money ActRow(Database& db, int position) {
-    auto q = db.Select("SELECT tmpImpuestosId FROM TMPIMPUESTOS ORDER BY tmpImpuestosId LIMIT 1 "
-                       "OFFSET ?",
-                       {Value(position - 1)});
+    auto q = db.Select(
+        "SELECT tmpImpuestosId FROM TMPIMPUESTOS ORDER BY tmpImpuestosId LIMIT 1 "
+        "OFFSET ?",
+        {Value(position - 1)});
     return q->Get(0).toMoney();
 }
 
 class WorkingTablesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (int p = 1; p <= 3; ++p) AddProperty(db(), p);
     }
@@ -79,8 +82,9 @@ TEST_F(WorkingTablesTest, ActsAreAppendedAndCounted) {
     AddAct(db(), 101, {});
     EXPECT_EQ(Next(), Money::fromInt(4));
     EXPECT_EQ(Acts(db()), (V{"1:100", "2:100", "3:101"}));
-    auto q = db().Select("SELECT tmpImpuestosTotalImpuesto, tmpimpuestosExActoPorc, "
-                         "tmpImpuestosTotImponible FROM TMPIMPUESTOS ORDER BY tmpImpuestosId");
+    auto q = db().Select(
+        "SELECT tmpImpuestosTotalImpuesto, tmpimpuestosExActoPorc, "
+        "tmpImpuestosTotImponible FROM TMPIMPUESTOS ORDER BY tmpImpuestosId");
     EXPECT_EQ(q->Get(0).toMoney(), SampleAct(1, 100).totalImpuesto);
     EXPECT_EQ(q->Get(1).toMoney(), SampleAct(1, 100).exActoPorc);
     EXPECT_EQ(q->Get(2).toMoney(), Money());
@@ -183,9 +187,10 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
     PTMPAGREGAIMPUESTO_MOD::Execute(db(), third);
     AddAct(db(), 103, {1, 3});  // act 4
 
-    const Money row2 = db().Select("SELECT tmpInmueblesId FROM TMPINMUEBLES WHERE "
-                                   "tmpInmueblesPartida = ?",
-                                   {Value(Money::fromInt(1002))})
+    const Money row2 = db().Select(
+                               "SELECT tmpInmueblesId FROM TMPINMUEBLES WHERE "
+                               "tmpInmueblesPartida = ?",
+                               {Value(Money::fromInt(1002))})
                            ->Get(0)
                            .toMoney();
     ASSERT_TRUE(PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1002), Money::fromInt(2002),
@@ -196,8 +201,8 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
     EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 2);
 
     // A property no act uses: only its row goes.
-    ASSERT_TRUE(PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1009), Money::fromInt(2009),
-                                               9999));
+    ASSERT_TRUE(
+        PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1009), Money::fromInt(2009), 9999));
     EXPECT_EQ(Acts(db()).size(), 2u);
     // The only property left that every act uses: the deed has no acts.
     PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1001), Money::fromInt(2001), 0);
@@ -207,7 +212,9 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
 }
 
 TEST_F(WorkingTablesTest, PartiesPairWithTheirCounterparts) {
-    struct Party { int character, counterpart, optional; };
+    struct Party {
+        int character, counterpart, optional;
+    };
     auto add = [&](Party p) {
         int16_t closed = 0;
         EXPECT_TRUE(PTMPAGREGACONTRATANTE_MOD::Execute(
@@ -217,8 +224,9 @@ TEST_F(WorkingTablesTest, PartiesPairWithTheirCounterparts) {
     };
     auto flags = [&] {
         std::string s;
-        auto q = db().Select("SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY "
-                             "tmpContratantesId");
+        auto q = db().Select(
+            "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY "
+            "tmpContratantesId");
         for (; !q->Eof(); q->MoveNext()) s += q->Get(0).toText();
         return s;
     };
@@ -243,7 +251,8 @@ TEST_F(WorkingTablesTest, PartiesPairWithTheirCounterparts) {
     EXPECT_EQ(count, Money::fromInt(3));
 
     // Deleting the buyer leaves the sellers closed until the rule runs again.
-    const Money buyerRow = db().Select("SELECT MAX(tmpContratantesId) FROM TMPCONTRATANTES")->Get(0).toMoney();
+    const Money buyerRow =
+        db().Select("SELECT MAX(tmpContratantesId) FROM TMPCONTRATANTES")->Get(0).toMoney();
     EXPECT_TRUE(PTMPBORRACONTRATANTE_MOD::Execute(db(), buyerRow));
     EXPECT_FALSE(PTMPBORRACONTRATANTE_MOD::Execute(db(), buyerRow));
     EXPECT_EQ(flags(), "11");
@@ -264,15 +273,17 @@ TEST_F(WorkingTablesTest, ShareCopyNumbersLinesPerSideAndSkipsStoredOnes) {
     AddAct(db(), 101, {3});
     ASSERT_TRUE(PASIGNADJINM_MOD::Execute(db(), Money::fromInt(7)));
     ASSERT_TRUE(PTRANSINMUEBLES_MOD::Execute(db()));
-    auto q = db().Select("SELECT ActosId, ActoInmuebleID, ActoInmuebleIdInm, ActoInmuebleNControl, "
-                         "DecJurEscribanosSellosid FROM DECJURESCRIBANOSSELLOSLINEAAC1 ORDER BY ActoInmuebleID");
+    auto q = db().Select(
+        "SELECT ActosId, ActoInmuebleID, ActoInmuebleIdInm, ActoInmuebleNControl, "
+        "DecJurEscribanosSellosid FROM DECJURESCRIBANOSSELLOSLINEAAC1 ORDER BY ActoInmuebleID");
     V lines;
     for (; !q->Eof(); q->MoveNext())
         lines.push_back(q->Get(0).toText() + "/" + q->Get(1).toText() + "/" + q->Get(2).toText() +
                         "/" + q->Get(3).toText() + "/" + q->Get(4).toText());
     EXPECT_EQ(lines, (V{"1/1/100/4001/7", "1/2/100/4002/7", "2/3/101/4003/7"}));
-    auto f = db().Select("SELECT MIN(TasaInmuebleId), MAX(TasaInmuebleId), SUM(TasaInmueblePorcP) "
-                         "FROM DECJURESCRIBANOSSELLOSLINEAAC2");
+    auto f = db().Select(
+        "SELECT MIN(TasaInmuebleId), MAX(TasaInmuebleId), SUM(TasaInmueblePorcP) "
+        "FROM DECJURESCRIBANOSSELLOSLINEAAC2");
     EXPECT_EQ(f->Get(0).toInt(), 1);
     EXPECT_EQ(f->Get(1).toInt(), 3);
     // A second copy under the same key adds nothing.

@@ -18,8 +18,12 @@ namespace kodavi::deed_fixtures {
 // (person 1, registration 501) and agent 2 (person 2, registration 502).
 inline void AddPartyReferences(Database& db) {
     auto ci = db.OpenTable("CARACTERINVESTIDO");
-    const struct { int id; const char* det; int counter; int opt; } chars[] = {
-        {1, "VENDEDOR", 2, 0}, {2, "COMPRADOR", 1, 0}, {3, "TESTIGO", 0, 1}};
+    const struct {
+        int id;
+        const char* det;
+        int counter;
+        int opt;
+    } chars[] = {{1, "VENDEDOR", 2, 0}, {2, "COMPRADOR", 1, 0}, {3, "TESTIGO", 0, 1}};
     for (const auto& c : chars) {
         ci->AddNew();
         ci->Set("CaracterInvestidoId", c.id);
@@ -210,13 +214,16 @@ inline DeclarationHeader SampleHeader() {
 using Snapshot = std::map<std::string, std::vector<std::string>>;
 inline Snapshot Picture(Database& db, Money key, const std::vector<std::string>& skip = {}) {
     Snapshot s;
-    const struct { const char* table; const char* order; bool header; } tables[] = {
-        {"DECJURESCRIBANOSSELLOS", "DecJurEscribanosSellosid", true},
-        {"DECJURESCRIBANOSSELLOSCONTRATA", "DecJurEscribanosSellosContrId", false},
-        {"DECJURESCRIBANOSSELLOSINMUEBLE", "InmueblesId", false},
-        {"DECJURESCRIBANOSSELLOSLINEAACT", "ActosId", false},
-        {"DECJURESCRIBANOSSELLOSLINEAAC1", "ActosId, ActoInmuebleID", false},
-        {"DECJURESCRIBANOSSELLOSLINEAAC2", "ActosId, TasaInmuebleId", false}};
+    const struct {
+        const char* table;
+        const char* order;
+        bool header;
+    } tables[] = {{"DECJURESCRIBANOSSELLOS", "DecJurEscribanosSellosid", true},
+                  {"DECJURESCRIBANOSSELLOSCONTRATA", "DecJurEscribanosSellosContrId", false},
+                  {"DECJURESCRIBANOSSELLOSINMUEBLE", "InmueblesId", false},
+                  {"DECJURESCRIBANOSSELLOSLINEAACT", "ActosId", false},
+                  {"DECJURESCRIBANOSSELLOSLINEAAC1", "ActosId, ActoInmuebleID", false},
+                  {"DECJURESCRIBANOSSELLOSLINEAAC2", "ActosId, TasaInmuebleId", false}};
     for (const auto& t : tables) {
         const Value k = t.header ? Value(Value(key).toInt()) : Value(key);
         auto q = db.Select(std::string("SELECT * FROM ") + t.table +

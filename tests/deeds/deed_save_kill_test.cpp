@@ -1,7 +1,6 @@
 // A program killed while it saves over a stored declaration leaves either the
 // old declaration or the new one, never a mix.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,7 +77,8 @@ TEST(DeedSaveKill, OldOrNewNeverAMix) {
                   static_cast<int64_t>(old.at("DECJURESCRIBANOSSELLOSLINEAAC1").size()));
         // The working tables still hold the edit, ready to be saved again.
         EXPECT_EQ(Count(*after, "TMPIMPUESTOS"), 3);
-        EXPECT_EQ(after->Select("SELECT MAX(tmpImpuestosActoNro) FROM TMPIMPUESTOS")->Get(0).toInt(), 3);
+        EXPECT_EQ(
+            after->Select("SELECT MAX(tmpImpuestosActoNro) FROM TMPIMPUESTOS")->Get(0).toInt(), 3);
 
         if (point == SavePoint::BeforeCommit) {
             // Without the kill the same save stores the new declaration whole.

@@ -1,7 +1,8 @@
+#include "deeds/deed_store.h"
+
 #include <gtest/gtest.h>
 
 #include "deeds/deed_fixtures.h"
-#include "deeds/deed_store.h"
 #include "deeds/psumacontroldeclaracion_mod.h"
 #include "runtime/msgbox.h"
 #include "support/calc_fixtures.h"
@@ -15,28 +16,31 @@ using deed_store_testing::SavePoint;
 
 // Records every message box shown while it lives.
 class Messages {
-public:
+  public:
     Messages() {
-        previous_ = SetMessageHandler([this](const std::string& text, MsgButtons, MsgIcon,
-                                             const std::string&) {
-            texts.push_back(text);
-            return MsgAnswer::Ok;
-        });
+        previous_ = SetMessageHandler(
+            [this](const std::string& text, MsgButtons, MsgIcon, const std::string&) {
+                texts.push_back(text);
+                return MsgAnswer::Ok;
+            });
     }
     ~Messages() { SetMessageHandler(previous_); }
     std::vector<std::string> texts;
 
-private:
+  private:
     MessageHandler previous_;
 };
 
 // The columns a re-saved declaration gets afresh.
-const std::vector<std::string> kResetColumns = {
-    "DecJurEscribanosSellosMarca", "DecJurEscribanosSellosEnviado", "DecJurEscribanosSellosFEnvio",
-    "DecJurEscribanosSellosMulta", "MonedaCotizId", "DecJurEscribanosSellosTramite"};
+const std::vector<std::string> kResetColumns = {"DecJurEscribanosSellosMarca",
+                                                "DecJurEscribanosSellosEnviado",
+                                                "DecJurEscribanosSellosFEnvio",
+                                                "DecJurEscribanosSellosMulta",
+                                                "MonedaCotizId",
+                                                "DecJurEscribanosSellosTramite"};
 
 class DeedStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::LoadRateTables(db());
         AddPartyReferences(db());
@@ -53,10 +57,11 @@ protected:
     }
     // Marks the stored declaration as sent and ticked, as the export does.
     void MarkSent(Money key) {
-        db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosMarca = 1, "
-                     "DecJurEscribanosSellosEnviado = 1, DecJurEscribanosSellosFEnvio = 45000, "
-                     "MonedaCotizId = 3 WHERE DecJurEscribanosSellosid = ?",
-                     {Value(Value(key).toInt())});
+        db().Execute(
+            "UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosMarca = 1, "
+            "DecJurEscribanosSellosEnviado = 1, DecJurEscribanosSellosFEnvio = 45000, "
+            "MonedaCotizId = 3 WHERE DecJurEscribanosSellosid = ?",
+            {Value(Value(key).toInt())});
     }
 
     testing::FreshDatabase fresh_;
@@ -79,8 +84,9 @@ TEST_F(DeedStoreTest, SaveLoadSaveGivesTheSameDeclaration) {
     EXPECT_EQ(Picture(db(), first).at("DECJURESCRIBANOSSELLOS").size(), 0u);
     EXPECT_EQ(Picture(db(), second, kResetColumns), before);
     // The export marks are dropped, and the declaration is sealed again.
-    auto q = db().Select("SELECT DecJurEscribanosSellosMarca, DecJurEscribanosSellosEnviado, "
-                         "DecJurEscribanosSellosChk FROM DECJURESCRIBANOSSELLOS");
+    auto q = db().Select(
+        "SELECT DecJurEscribanosSellosMarca, DecJurEscribanosSellosEnviado, "
+        "DecJurEscribanosSellosChk FROM DECJURESCRIBANOSSELLOS");
     EXPECT_EQ(q->Get(0).toInt(), 0);
     EXPECT_EQ(q->Get(1).toInt(), 0);
     Money sum;
@@ -103,30 +109,34 @@ TEST_F(DeedStoreTest, LoadBringsBackEveryStoredValue) {
     EXPECT_EQ(Count(db(), "TMPINMUEBLESIMP"), 3);
     EXPECT_EQ(Count(db(), "TMPINMUEBLESTAS"), 3);
 
-    auto p = db().Select("SELECT tmpInmueblesNControl, tmpInmueblesCertLib FROM TMPINMUEBLES "
-                         "ORDER BY tmpInmueblesId");
+    auto p = db().Select(
+        "SELECT tmpInmueblesNControl, tmpInmueblesCertLib FROM TMPINMUEBLES "
+        "ORDER BY tmpInmueblesId");
     EXPECT_EQ(p->Get(0).toMoney(), Money::fromInt(4001));
     EXPECT_EQ(p->Get(1).toMoney(), Money::fromInt(3001));
-    auto a = db().Select("SELECT tmpImpuestosActoNro, tmpImpuestosInteresesA, tmpImpuestosInteresesT, "
-                         "tmpimpuestosExActoPorc, tmpImpuestosExTasaPorc, tmpImpuestosActoDetalle, "
-                         "tmpImpuestosActoPorc, tmpImpuestosExActoDet FROM TMPIMPUESTOS "
-                         "ORDER BY tmpImpuestosId");
+    auto a = db().Select(
+        "SELECT tmpImpuestosActoNro, tmpImpuestosInteresesA, tmpImpuestosInteresesT, "
+        "tmpimpuestosExActoPorc, tmpImpuestosExTasaPorc, tmpImpuestosActoDetalle, "
+        "tmpImpuestosActoPorc, tmpImpuestosExActoDet FROM TMPIMPUESTOS "
+        "ORDER BY tmpImpuestosId");
     EXPECT_EQ(a->Get(0).toInt(), 1);
     EXPECT_EQ(a->Get(1).toMoney(), SampleAct(1, 100).interesesA);
     EXPECT_EQ(a->Get(2).toMoney(), SampleAct(1, 100).interesesT);
     EXPECT_EQ(a->Get(3).toMoney(), Money::fromInt(12));
     EXPECT_EQ(a->Get(4).toMoney(), Money::fromInt(14));
-    EXPECT_EQ(a->Get(5).toText(), "COMPRAVENTA");  // looked up again
+    EXPECT_EQ(a->Get(5).toText(), "COMPRAVENTA");        // looked up again
     EXPECT_EQ(a->Get(6).toMoney(), Money::fromInt(10));  // rate of line 1 of act 100
     EXPECT_EQ(a->Get(7).toText(), "EXENCION VIVIENDA");
-    auto s = db().Select("SELECT tmpInmueblesTasCertLib, tmpInmueblesTasNControl, tmpInmueblesTasActo, "
-                         "tmpInmueblesTasDecJur FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId");
+    auto s = db().Select(
+        "SELECT tmpInmueblesTasCertLib, tmpInmueblesTasNControl, tmpInmueblesTasActo, "
+        "tmpInmueblesTasDecJur FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId");
     EXPECT_EQ(s->Get(0).toMoney(), Money::fromInt(3001));
     EXPECT_EQ(s->Get(1).toMoney(), Money::fromInt(4001));
     EXPECT_EQ(s->Get(2).toInt(), 1);
     EXPECT_EQ(s->Get(3).toMoney(), key);
-    auto c = db().Select("SELECT MIN(tmpContratantesCerrado), MIN(tmpContratantesCiOpt), "
-                         "MAX(tmpContratantesCiCont) FROM TMPCONTRATANTES");
+    auto c = db().Select(
+        "SELECT MIN(tmpContratantesCerrado), MIN(tmpContratantesCiOpt), "
+        "MAX(tmpContratantesCiCont) FROM TMPCONTRATANTES");
     EXPECT_EQ(c->Get(0).toInt(), 1);
     EXPECT_EQ(c->Get(2).toInt(), 2);
 
@@ -146,8 +156,8 @@ TEST_F(DeedStoreTest, LoadOfAMissingKeyEmptiesTheWorkingTables) {
     FillWorkingDeed(db(), 1, 1, 1);
     EXPECT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), Money::fromInt(99)),
               PESCRITURASASIGNATEMPORAL_MOD::LoadResult::NotStored);
-    for (const char* t : {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP",
-                          "TMPINMUEBLESTAS"})
+    for (const char* t :
+         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"})
         EXPECT_EQ(Count(db(), t), 0) << t;
     LoadedHeader h;
     h.observacion = "SIN CAMBIO";
@@ -159,8 +169,9 @@ TEST_F(DeedStoreTest, LoadOfAMissingKeyEmptiesTheWorkingTables) {
 TEST_F(DeedStoreTest, ALoadThatFailsIsReportedAndLeavesNothingToEdit) {
     FillWorkingDeed(db(), 2, 2, 3);
     const Money key = Save(SampleHeader());
-    db().Execute("CREATE TRIGGER fail_load BEFORE INSERT ON TMPINMUEBLESTAS "
-                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    db().Execute(
+        "CREATE TRIGGER fail_load BEFORE INSERT ON TMPINMUEBLESTAS "
+        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     EXPECT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), key),
               PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Failed);
     ASSERT_EQ(messages_.texts.size(), 1u);
@@ -178,9 +189,9 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
               PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
     AddAct(db(), 104, {1, 2});
 
-    for (SavePoint point : {SavePoint::OldDeleted, SavePoint::HeaderWritten,
-                            SavePoint::LinesWritten, SavePoint::SharesWritten,
-                            SavePoint::BeforeCommit}) {
+    for (SavePoint point :
+         {SavePoint::OldDeleted, SavePoint::HeaderWritten, SavePoint::LinesWritten,
+          SavePoint::SharesWritten, SavePoint::BeforeCommit}) {
         SCOPED_TRACE(static_cast<int>(point));
         deed_store_testing::SetSaveHook([point](SavePoint p) {
             if (p == point) throw DaoError(daoerr::kGeneric, "fallo de disco");
@@ -201,8 +212,9 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
     deed_store_testing::SetSaveHook({});
 
     // A refusal of the database itself in the middle of the share lines.
-    db().Execute("CREATE TRIGGER fail_save BEFORE INSERT ON DECJURESCRIBANOSSELLOSLINEAAC2 "
-                 "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+    db().Execute(
+        "CREATE TRIGGER fail_save BEFORE INSERT ON DECJURESCRIBANOSSELLOSLINEAAC2 "
+        "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     Money key = stored;
     std::string answer;
     PESCRITURASAGREGA_MOD::Execute(db(), key, SampleHeader(), answer, stored);
@@ -226,14 +238,22 @@ TEST_F(DeedStoreTest, RefusalsComeBeforeAnyWrite) {
         {1, 0, [](DeclarationHeader&) {}, "No ha ingresado Impuestos"},
         {0, 1, [](DeclarationHeader&) {},
          "No ha ingresado suficientes Contratantes (Debe ingresar 1 como mínimo)"},
-        {1, 1, [](DeclarationHeader& h) { h.fecha = Date::empty(); h.anio = 0; },
+        {1, 1,
+         [](DeclarationHeader& h) {
+             h.fecha = Date::empty();
+             h.anio = 0;
+         },
          "Verifique ingreso de la fecha"},
         {1, 1, [](DeclarationHeader& h) { h.anio = 0; }, "Verifique ingreso del Año"},
         {1, 1, [](DeclarationHeader& h) { h.fechaEsc = Date::empty(); },
          "Verifique ingreso de la fecha de escritura"},
         {1, 1, [](DeclarationHeader& h) { h.monedaCotizacion = Money(); },
          "Verifique ingreso de la Cotización (tiene valor cero)"},
-        {1, 1, [](DeclarationHeader& h) { h.escritura = Money(); h.tipoTr = 3; },
+        {1, 1,
+         [](DeclarationHeader& h) {
+             h.escritura = Money();
+             h.tipoTr = 3;
+         },
          "No ha ingresado número de escritura"},
     };
     for (const Case& c : cases) {
@@ -266,25 +286,30 @@ TEST_F(DeedStoreTest, DeletingAnActKeepsTheSharesOnTheirActs) {
     AddAct(db(), 100, {1});
     AddAct(db(), 101, {2});
     AddAct(db(), 102, {1, 2});
-    const Money firstRow = db().Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
+    const Money firstRow =
+        db().Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
     ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db(), Money(), firstRow, 100, 10));
     EXPECT_EQ(AddAct(db(), 103, {2}), 3);
     const Money key = Save(SampleHeader());
 
     // Every share line names the code of the act line it hangs from.
     auto q = db().Select(
-        "SELECT s.ActosId, s.ActoInmuebleIdInm, l.AlicuotasSellosId FROM DECJURESCRIBANOSSELLOSLINEAAC1 s "
-        "LEFT JOIN DECJURESCRIBANOSSELLOSLINEAACT l ON l.DecJurEscribanosSellosid = s.DecJurEscribanosSellosid "
+        "SELECT s.ActosId, s.ActoInmuebleIdInm, l.AlicuotasSellosId FROM "
+        "DECJURESCRIBANOSSELLOSLINEAAC1 s "
+        "LEFT JOIN DECJURESCRIBANOSSELLOSLINEAACT l ON l.DecJurEscribanosSellosid = "
+        "s.DecJurEscribanosSellosid "
         "AND l.ActosId = s.ActosId ORDER BY s.ActoInmuebleID");
     std::vector<std::pair<int64_t, int64_t>> seen;
     for (; !q->Eof(); q->MoveNext()) {
         EXPECT_EQ(q->Get(1).toInt(), q->Get(2).toInt());
         seen.emplace_back(q->Get(0).toInt(), q->Get(1).toInt());
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<int64_t, int64_t>>{{1, 101}, {2, 102}, {2, 102}, {3, 103}}));
-    auto f = db().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOSLINEAAC2 s "
-                         "JOIN DECJURESCRIBANOSSELLOSLINEAACT l ON l.DecJurEscribanosSellosid = "
-                         "s.DecJurEscribanosSellosid AND l.ActosId = s.ActosId");
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int64_t, int64_t>>{{1, 101}, {2, 102}, {2, 102}, {3, 103}}));
+    auto f = db().Select(
+        "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOSLINEAAC2 s "
+        "JOIN DECJURESCRIBANOSSELLOSLINEAACT l ON l.DecJurEscribanosSellosid = "
+        "s.DecJurEscribanosSellosid AND l.ActosId = s.ActosId");
     EXPECT_EQ(f->Get(0).toInt(), 4);
     EXPECT_EQ(Picture(db(), key).at("DECJURESCRIBANOSSELLOSLINEAACT").size(), 3u);
 }
@@ -304,21 +329,23 @@ TEST_F(DeedStoreTest, DuplicateSearch) {
     h.agenteForaneo = Money::fromInt(9);
     Save(h);
 
-    struct Case { int resp, foreign, number, year, type; const char* answer; };
+    struct Case {
+        int resp, foreign, number, year, type;
+        const char* answer;
+    };
     const Case cases[] = {
-        {501, 0, 123, 2024, 1, "T"},   {501, 777, 123, 2024, 1, "T"},  // foreign plays no part
-        {502, 0, 123, 2024, 1, "F"},   {501, 0, 123, 2023, 1, "F"},
-        {501, 0, 123, 2024, 3, "F"},   {501, 0, 122, 2024, 1, "F"},
-        {501, 502, 124, 2024, 2, "T"}, {501, 501, 124, 2024, 2, "F"},
-        {501, 0, 125, 2024, 2, "T"},   {501, 502, 125, 2024, 2, "F"},
+        {501, 0, 123, 2024, 1, "T"}, {501, 777, 123, 2024, 1, "T"},  // foreign plays no part
+        {502, 0, 123, 2024, 1, "F"}, {501, 0, 123, 2023, 1, "F"},   {501, 0, 123, 2024, 3, "F"},
+        {501, 0, 122, 2024, 1, "F"}, {501, 502, 124, 2024, 2, "T"}, {501, 501, 124, 2024, 2, "F"},
+        {501, 0, 125, 2024, 2, "T"}, {501, 502, 125, 2024, 2, "F"},
     };
     for (const Case& c : cases) {
         std::string answer = "?";
         PESCRITURASBUSCAR_MOD::Execute(db(), Money::fromInt(c.resp), Money::fromInt(c.foreign),
                                        Money::fromInt(c.number), static_cast<int16_t>(c.year),
                                        static_cast<int16_t>(c.type), answer);
-        EXPECT_EQ(answer, c.answer) << c.resp << " " << c.foreign << " " << c.number << " "
-                                    << c.year << " " << c.type;
+        EXPECT_EQ(answer, c.answer)
+            << c.resp << " " << c.foreign << " " << c.number << " " << c.year << " " << c.type;
     }
     testing::FreshDatabase empty;
     std::string answer;
@@ -334,9 +361,10 @@ TEST_F(DeedStoreTest, DeleteRemovesTheWholeDeclarationAndNothingElse) {
         keys.push_back(Save(SampleHeader()));
     }
     // A share line of the middle declaration whose act number has no act line.
-    db().Execute("INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
-                 "ActoInmuebleID) VALUES (?, 9, 99)",
-                 {Value(keys[1])});
+    db().Execute(
+        "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
+        "ActoInmuebleID) VALUES (?, 9, 99)",
+        {Value(keys[1])});
     const Snapshot first = Picture(db(), keys[0]);
     const Snapshot last = Picture(db(), keys[2]);
 
@@ -351,10 +379,9 @@ TEST_F(DeedStoreTest, DeleteRemovesTheWholeDeclarationAndNothingElse) {
 TEST_F(DeedStoreTest, AnnulmentZeroesThreeTotalsAndKeepsTheRest) {
     FillWorkingDeed(db(), 2, 2, 2);
     const Money key = Save(SampleHeader());
-    const std::vector<std::string> changed = {"DecJurEscribanosSellosObservac",
-                                              "DecJurEscribanosSellosTGF",
-                                              "DecJurEscribanosSellosADep",
-                                              "DecJurEscribanosSellosCEF"};
+    const std::vector<std::string> changed = {
+        "DecJurEscribanosSellosObservac", "DecJurEscribanosSellosTGF", "DecJurEscribanosSellosADep",
+        "DecJurEscribanosSellosCEF"};
     const Snapshot rest = Picture(db(), key, changed);
 
     ASSERT_TRUE(PESCRITURASANULAR_MOD::Execute(db(), key));
@@ -370,8 +397,9 @@ TEST_F(DeedStoreTest, AnnulmentZeroesThreeTotalsAndKeepsTheRest) {
 
     EXPECT_FALSE(PESCRITURASANULAR_MOD::Execute(db(), Money::fromInt(99)));
     // A write the database refuses is reported.
-    db().Execute("CREATE TRIGGER no_edit BEFORE UPDATE ON DECJURESCRIBANOSSELLOS "
-                 "BEGIN SELECT RAISE(ABORT, 'solo lectura'); END");
+    db().Execute(
+        "CREATE TRIGGER no_edit BEFORE UPDATE ON DECJURESCRIBANOSSELLOS "
+        "BEGIN SELECT RAISE(ABORT, 'solo lectura'); END");
     EXPECT_FALSE(PESCRITURASANULAR_MOD::Execute(db(), key));
     // Sealing the new declaration fails too: the save is refused as a whole.
     FillWorkingDeed(db(), 1, 1, 1);
