@@ -227,6 +227,17 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
     EXPECT_EQ(Picture(db(), replaced).at("DECJURESCRIBANOSSELLOSLINEAACT").size(), 4u);
 }
 
+TEST_F(DeedStoreTest, ALongActObservationIsStoredCutToItsColumn) {
+    FillWorkingDeed(db(), 1, 1, 0);
+    WorkingAct a = SampleAct(1, 102);
+    a.actoLey = "DECRETO 1234/2024 ARTICULO 15";  // 29 characters; the line keeps 20
+    ASSERT_TRUE(PTMPAGREGAIMPUESTO_MOD::Execute(db(), a));
+    Save(SampleHeader());
+    EXPECT_EQ(
+        db().Select("SELECT AlicuotasLey FROM DECJURESCRIBANOSSELLOSLINEAACT")->Get(0).toText(),
+        "DECRETO 1234/2024 AR");
+}
+
 TEST_F(DeedStoreTest, RefusalsComeBeforeAnyWrite) {
     struct Case {
         int parties, acts;
