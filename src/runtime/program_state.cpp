@@ -6,6 +6,7 @@
 #include "runtime/database_mark.h"
 #include "runtime/msgbox.h"
 #include "runtime/regional.h"
+#include "runtime/regional_settings.h"
 #include "runtime/settings.h"
 #include "runtime/tempdb.h"
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runtime/settings.h"
 #include "runtime/vn_stdfu_mod.h"
 
 namespace kodavi {
@@ -38,19 +37,6 @@ std::string Padded(int value, int width) {
 }
 
 }  // namespace
-
-RegionalSettings ReadRegionalSettings(const std::string& settingsFile) {
-    RegionalSettings r;
-    auto read = [&](const char* key, std::string& into) {
-        std::string v = ReadSetting(settingsFile, "Regional", key, "");
-        if (!v.empty()) into = v;
-    };
-    read("sDecimal", r.decimalSeparator);
-    read("sThousand", r.thousandsSeparator);
-    read("sShortDate", r.shortDate);
-    read("sTime", r.timeSeparator);
-    return r;
-}
 
 const RegionalSettings& Regional() { return Current(); }
 

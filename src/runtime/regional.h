@@ -27,10 +27,8 @@ struct RegionalSettings {
     std::string timeSeparator = ":";
 };
 
-// The settings of section [Regional] of a settings file; a missing file, key
-// or blank value gives the default.
-RegionalSettings ReadRegionalSettings(const std::string& settingsFile);
-// The settings in force (read at start-up with the other settings).
+// The settings in force (read at start-up with the other settings:
+// ReadRegionalSettings in regional_settings.h).
 const RegionalSettings& Regional();
 void SetRegional(const RegionalSettings& settings);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/regional.h"
+#include "runtime/regional_settings.h"
 #include "runtime/vn_stdfu_mod.h"
 #include "support/test_db.h"
 
