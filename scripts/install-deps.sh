@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev p7zip-full googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils xdg-utils xauth xvfb)
+  fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

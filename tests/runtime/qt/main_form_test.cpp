@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/bvnm_mod.h"
 #include "runtime/program_state.h"
 #include "runtime/qt/main_form.h"
@@ -66,6 +67,7 @@ private:
 
 class MainFormTest : public ::testing::Test {
 protected:
+    ScopedLogin login_;  // the menus of a working session
     void SetUp() override {
         savedHooks_ = Shell();
         Shell() = {};
