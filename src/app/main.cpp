@@ -18,6 +18,7 @@
 #include "runtime/program_state.h"
 #include "runtime/qt/askdia2.h"
 #include "runtime/qt/main_form.h"
+#include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screen_registry.h"
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodavi"));
+    // The standard dialogs, choosers and context menus speak Spanish too.
+    InstallQtSpanish();
 
     // A picture of the main window for the documentation: --screenshot FILE.
     QString screenshot;

@@ -179,13 +179,14 @@ TEST(DbMaintenance, TheCompanionProgramsReportThroughTheirExitCode) {
     testing::FreshDatabase fresh;
     AddParametros(fresh.db(), 1);
     testing::TempDir dest;
-    std::string cmd = "'" + bin + "/kodavi_copiaseg' '" + dest.path().string() + "' '" +
+    // Off-screen: the programs then only write their outcome, no window waits.
+    std::string cmd = "QT_QPA_PLATFORM=offscreen '" + bin + "/kodavi_copiaseg' '" + dest.path().string() + "' '" +
                       fresh.path() + "' >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     ASSERT_EQ(Others(dest.path(), "").size(), 1u);
 
     std::ofstream(dest.file("texto.MDB")) << "nada";
-    cmd = "'" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" + fresh.path() +
+    cmd = "QT_QPA_PLATFORM=offscreen '" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" + fresh.path() +
           "' 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_EQ(CountParametros(fresh.path()), 1);

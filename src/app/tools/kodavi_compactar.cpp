@@ -2,15 +2,12 @@
 //
 //   kodavi_compactar [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
-    try {
-        db_maintenance::CompactDatabase(database);
-        return tools::Done("Base de datos compactada: " + database);
-    } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
-    }
+    const companion::Outcome outcome = companion::Compact(database);
+    return companion::ReportOutcome(outcome, argc, argv);
 }

@@ -4,19 +4,14 @@
 //
 //   kodavi_restaura <copy> [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     if (argc < 2) return tools::Failed("Uso: kodavi_restaura <copia> [base de datos]");
     const std::string copy = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
-    try {
-        std::string aside = db_maintenance::RestoreDatabase(copy, database);
-        std::string message = "Copia restaurada en " + database + ".";
-        if (!aside.empty()) message += " La base de datos anterior quedó en " + aside + ".";
-        return tools::Done(message);
-    } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
-    }
+    const companion::Outcome outcome = companion::Restore(copy, database);
+    return companion::ReportOutcome(outcome, argc, argv);
 }
