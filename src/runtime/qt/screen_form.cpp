@@ -103,6 +103,9 @@ QString StyleFor(const ControlDef& def, const ControlState& st) {
     if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
     else if (def.transparent) css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    // A masked box shows "*" for every character, whatever the style's own
+    // password character is.
+    if (st.masked && def.kind == ControlKind::TextBox) css += "lineedit-password-character: 42;";
     return css;
 }
 
@@ -267,6 +270,9 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
+            // A multi-line box has no length limit of its own: what the
+            // screen kept (cut to the control's maximum) is shown again.
+            if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         connect(c, &QComboBox::activated, this, [this, name, c](int index) {
