@@ -86,9 +86,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Without a window manager a maximised window keeps its natural size:
-    // start from the whole screen.
-    if (QScreen* screen = mainForm.screen()) mainForm.setGeometry(screen->availableGeometry());
+    // The size the window returns to when it is no longer maximised (and
+    // keeps without a window manager): most of the screen, centred, its
+    // title bar on the screen.
+    if (QScreen* screen = mainForm.screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+        mainForm.resize(size);
+        mainForm.move(available.x() + (available.width() - size.width()) / 2,
+                      available.y() + (available.height() - size.height()) / 2);
+    }
     mainForm.showMaximized();
     QApplication::processEvents();
 

@@ -144,9 +144,10 @@ void QtScreenHost::ShowScreen(Screen& screen) {
     window->setFixedSize(window->sizeHint());
     if (area_ && screen.CentreInMainWindow()) {
         const QSize inner = area_->viewport()->size();
-        // May be negative when the window is larger than the main window.
-        window->move((inner.width() - window->width()) / 2,
-                     (inner.height() - window->height()) / 2);
+        // A window larger than the work area starts at its top-left corner,
+        // title bar in view; the work area scrolls to the rest.
+        window->move(std::max(0, (inner.width() - window->width()) / 2),
+                     std::max(0, (inner.height() - window->height()) / 2));
     }
     window->show();
     if (area_) area_->setActiveSubWindow(window);
