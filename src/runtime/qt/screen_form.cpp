@@ -202,6 +202,12 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
             if (def.multiline) {
                 auto* e = new QPlainTextEdit(this);
                 e->setTabChangesFocus(true);
+                // A box one line high scrolls with the cursor; scroll arrows
+                // there would only look like a spin box.
+                if (def.height < 2 * 285) {
+                    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                }
                 return e;
             }
             auto* e = new QLineEdit(this);
