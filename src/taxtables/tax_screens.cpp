@@ -129,7 +129,8 @@ void TaxWorkList::RunEntry(const std::string& mode, bool keepPosition) {
     IsBusy = wasBusy;
     RequestRefresh(keepPosition);
     RefreshList();
-    if (!keepPosition && Grid().RowCount() > 0) Grid().MoveTo(0, 0);
+    // Without a row to return to (or when asked), the first row is current.
+    if ((!keepPosition || Grid().CurrentRow() < 0) && Grid().RowCount() > 0) Grid().MoveTo(0, 0);
 }
 
 // --- List controls ------------------------------------------------------------------

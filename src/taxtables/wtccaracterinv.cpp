@@ -14,9 +14,25 @@ WTCCARACTERINV::WTCCARACTERINV()
            // The counterpart's code, not its description.
            {.field = "CaracterInvestidoContraparte", .type = FieldType::Int16,
             .caption = "Contraparte", .picture = "###0;-##0", .width = 1200},
-           // The flag through its lookup list: "Si" 1, "No" 0, nothing otherwise.
-           {.field = "CaracterInvestidoOpcional", .type = FieldType::Int16, .caption = "Opcional",
-            .width = 950, .listKeys = {Value(1), Value(0)}, .listTexts = {"Si", "No"}}}) {}
+           // The flag's text: "Si" 1, "No" 0, nothing for any other value.
+           {.field = "CaracterInvestidoOpcional", .type = FieldType::Text, .size = 2,
+            .caption = "Opcional", .width = 950}}) {}
+
+std::string WTCCARACTERINV::FlagText(int64_t flag) {
+    return flag == 1 ? "Si" : flag == 0 ? "No" : "";
+}
+
+std::unique_ptr<GridRowSource> WTCCARACTERINV::OpenSource() {
+    auto source = GridListScreen::OpenSource();
+    if (auto* table = dynamic_cast<TableRowSource*>(source.get())) {
+        table->reader = [](Recordset& rs, std::vector<Value>& row) {
+            row = {rs.Get("CaracterInvestidoId"), rs.Get("CaracterInvestidoDet"),
+                   rs.Get("CaracterInvestidoContraparte"),
+                   Value(FlagText(rs.Get("CaracterInvestidoOpcional").toInt()))};
+        };
+    }
+    return source;
+}
 
 const ViewDef& WTCCARACTERINV::View() const {
     static const ViewDef view = [] {
