@@ -3,7 +3,9 @@
 // the subfile view, and it closes with its close button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -145,6 +147,55 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
     }
 
     ScreenForm::SetWidgetFactory({});
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    area.activateWindow();  // windows get the focus as they would on a desktop
+    QApplication::processEvents();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+    QTimer::singleShot(0, [&] {
+        ScreenForm* form = host.FormOf(ScreenInstance<TEXENCIONESSELLOS>());
+        ASSERT_NE(form, nullptr);
+        auto* box = qobject_cast<QLineEdit*>(form->Widget(TEXENCIONESSELLOS::kDetail));
+        ASSERT_NE(box, nullptr);
+        // The window opens with the focus where the screen put it.
+        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().FocusedControl(), TEXENCIONESSELLOS::kDetail);
+        for (QChar c : QString("exento")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), QString("EXENTO"));
+        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().Text(TEXENCIONESSELLOS::kDetail), "EXENTO");
+        qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    ScreenInstance<TEXENCIONESSELLOS>().VNObjDsp(key, mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(key, 1);
+    auto q = Program().database->Select("SELECT ExensionesSellosDetalle FROM EXENSIONESSELLOS");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toText(), "EXENTO");
     Program().database.reset();
     vn_stdfu_mod::TempDatabase(0);
     if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
