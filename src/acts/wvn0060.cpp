@@ -33,9 +33,10 @@ const ViewDef& WVN0060::View() const {
         cancel.isCancel = true;
         v.controls = {
             {.name = "lblVNVCcaracterinvestidodet", .kind = ControlKind::Label,
-             .caption = "Caracter Investido", .left = 240, .top = 285, .width = 1800,
-             .height = 240, .transparent = true, .bold = true, .foreColor = kWhite},
-            {.name = kFilter, .kind = ControlKind::TextBox, .left = 2100, .top = 240,
+             .caption = "Caracter Investido", .left = 240, .top = 285, .width = 2100,
+             .height = 240, .transparent = true, .wordWrap = false, .bold = true,
+             .foreColor = kWhite},
+            {.name = kFilter, .kind = ControlKind::TextBox, .left = 2400, .top = 240,
              .width = 3300, .height = 315, .tabIndex = 0, .maxLength = 25, .font = "Courier New",
              .fontSize = 9},
             {.name = kGrid, .kind = ControlKind::Grid, .left = 240, .top = 720, .width = 7440,

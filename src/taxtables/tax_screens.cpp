@@ -33,10 +33,11 @@ bool NextKeyFits(Database& db, const std::string& table, const std::string& keyF
 }
 
 ControlDef EntryLabel(const std::string& name, const std::string& caption, int left, int top,
-                      int width) {
+                      int width, bool bold) {
     return {.name = name, .kind = ControlKind::Label, .caption = caption, .left = left,
             .top = top + 45, .width = width, .height = 240, .transparent = true,
-            .font = "MS Sans Serif", .fontSize = 8.25, .bold = true, .foreColor = kWhite};
+            .wordWrap = false, .font = "MS Sans Serif", .fontSize = 8.25, .bold = bold,
+            .foreColor = kWhite};
 }
 
 void AddEntryButtons(ViewDef& view, const EntryButtonsPlace& place) {
@@ -156,7 +157,8 @@ ControlDef ListCloseButton(int left, int top, int width, int height, int tabInde
 ControlDef ListHint(const std::string& name, const std::string& caption, int left, int top,
                     int width) {
     return {.name = name, .kind = ControlKind::Label, .caption = caption, .left = left, .top = top,
-            .width = width, .height = 195, .transparent = true, .font = "MS Sans Serif",
+            .width = width, .height = 195, .transparent = true, .wordWrap = false,
+            .font = "MS Sans Serif",
             .fontSize = 8.25, .bold = true, .foreColor = kWhite};
 }
 

@@ -34,7 +34,7 @@ bool NextKeyFits(Database& db, const std::string& table, const std::string& keyF
 
 // A bold white label of an entry window.
 ControlDef EntryLabel(const std::string& name, const std::string& caption, int left, int top,
-                      int width);
+                      int width, bool bold = true);
 
 // The buttons every entry window carries: the record navigation and the
 // select button (never enabled), and delete, help, confirm and close.

@@ -39,13 +39,13 @@ const ViewDef& TREGIMENESSELLOS::View() const {
         v.controls = {
             {.name = "Rect20", .kind = ControlKind::Frame, .left = 360, .top = 345, .width = 7350,
              .height = 2745, .foreColor = kWhite},
-            EntryLabel("lblVNA25", "Id Régimen", 1155, 945, 1000),
+            EntryLabel("lblVNA25", "Id Régimen", 1155, 945, 1080, false),
             key,
-            EntryLabel("lblVNA156", "Detalle", 1155, 1305, 1000),
+            EntryLabel("lblVNA156", "Detalle", 1155, 1305, 1080, false),
             box(kDetail, 1305, 4590, 315, 70, 1),
-            EntryLabel("lblVNA26", "Clave", 1155, 1665, 1000),
+            EntryLabel("lblVNA26", "Clave", 1155, 1665, 1080, false),
             box(kCode, 1665, 330, 285, 2, 2),
-            EntryLabel("lblVNA157", "Periodo Dias", 1155, 2025, 1050),
+            EntryLabel("lblVNA157", "Periodo Dias", 1155, 2025, 1080, false),
             days,
         };
         AddEntryButtons(v, {.navTop = 90, .navLeft = {4335, 4725, 5130, 5535}, .selectLeft = 5940,

@@ -19,12 +19,12 @@ const ViewDef& WEXENCIONES::View() const {
                   .icon = "Imagenes\\Folder.ico", .background = "Imagenes\\Maestros.jpg",
                   .backColor = kListBlue};
         v.controls = {
-            ListHint("lbl3", "(Click en cualquier columna) Para ordenar lista", 210, 255, 3990),
+            ListHint("lbl3", "(Click en cualquier columna) Para ordenar lista", 210, 255, 5800),
             ListGrid(240, 585, 6015, 5175),
             ListPictureButton("Btn_mas", "Imagenes\\BotonMas.jpg", "+", 6495, 600, 1),
             ListPictureButton("Btn_menos", "Imagenes\\BotonMenos.jpg", "-", 6495, 975, 2),
             ListPictureButton("Btn_edit", "Imagenes\\BotonEdit.jpg", "E", 6495, 1350, 3),
-            ListHint("lbl7", "(F5) Para actualizar lista", 315, 6180, 2085),
+            ListHint("lbl7", "(F5) Para actualizar lista", 315, 6180, 3600),
             ListCloseButton(5160, 6105, 1335, 345, 4),
         };
         return v;

@@ -23,7 +23,7 @@ const ViewDef& WTCREGIMENES::View() const {
                   .icon = "Imagenes\\Usuario.ico", .background = "Imagenes\\Maestros.jpg",
                   .backColor = kListBlue};
         ControlDef hint = ListHint("lbl12", "(Click en cualquier columna) Para ordenar lista", 315,
-                                   150, 3270);
+                                   150, 5500);
         hint.bold = false;
         hint.foreColor = Rgb(255, 255, 255);
         ControlDef ins = ListPictureButton("Insregimen", "Imagenes\\BotonMas.jpg", "+", 9600, 405, 1);

@@ -19,7 +19,7 @@ const ViewDef& WTCTIPOTRAMITE::View() const {
                   .icon = "Imagenes\\Usuario.ico", .background = "Imagenes\\Maestros.jpg",
                   .backColor = kListBlue};
         v.controls = {
-            ListHint("lbl10", "(Click en cualquier columna) Para ordenar lista", 375, 150, 4500),
+            ListHint("lbl10", "(Click en cualquier columna) Para ordenar lista", 375, 150, 5100),
             ListGrid(360, 390, 5025, 5115),
             ListPictureButton("Btn_mas", "Imagenes\\BotonMas.jpg", "+", 5385, 390, 1,
                               "Agregar un ítem"),
@@ -27,7 +27,7 @@ const ViewDef& WTCTIPOTRAMITE::View() const {
                               "Elimina un ítem"),
             ListPictureButton("Btn_edit", "Imagenes\\BotonEdit.jpg", "E", 5385, 1140, 3,
                               "Modificar ítem"),
-            ListHint("lbl11", "(F5) Para actualizar lista", 360, 5760, 2500),
+            ListHint("lbl11", "(F5) Para actualizar lista", 360, 5760, 3500),
             ListCloseButton(4050, 5760, 1335, 300, 4),
         };
         return v;

@@ -137,6 +137,8 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
             ASSERT_NE(close, nullptr) << c.caption;
             EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;
             looked = true;
+            if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
+                window->grab().save(QString(shots) + "/" + QString::fromStdString(screen.Name()) + ".png");
             close->click();
         });
         c.open();
