@@ -6,13 +6,8 @@
 namespace kodavi {
 
 void RegisterActsScreens() {
-    // Argument: the chosen capacity comes back in the first.
-    RegisterScreen("WVN0060", [](std::vector<Value>& args) {
-        args.resize(1);
-        int16_t chosen = 0;
-        ScreenInstance<WVN0060>().VNObjDsp(chosen);
-        args[0] = Value(static_cast<int64_t>(chosen));
-    });
+    // The chosen capacity comes back in the one argument.
+    RegisterScreenCall("WVN0060", &WVN0060::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -82,7 +82,7 @@ TaxEntryScreen::TaxEntryScreen(std::string name, std::string table, std::vector<
 void TaxEntryScreen::Vn_Enter_exec() {
     // An addition whose key would not fit four digits is refused before
     // anything is validated or written.
-    if (keyAssigned_ && Vn_mode == "INS" && Cursor() &&
+    if (keyAssigned_ && Vn_mode == Mode::Insert && Cursor() &&
         !NextKeyFits(Data(), Table(), Cursor()->def().fields.front().name))
         return;
     RecordEntryScreen::Vn_Enter_exec();
@@ -109,16 +109,16 @@ void TaxWorkList::OnGridClick(const std::string& grid, int row, int column) {
     if (grid == GridControl() && column == 0 && row >= 0) OnKeyCellClick();
 }
 
-void TaxWorkList::RunEntry(const std::string& mode, bool keepPosition) {
+void TaxWorkList::RunEntry(Mode mode, bool keepPosition) {
     // An addition starts from a key of its own; the other actions take the
     // current row's key, 0 when the list has no current row (the entry then
     // says that no row was found).
     Value key(0);
-    if (mode != "INS") {
+    if (mode != Mode::Insert) {
         const auto row = CurrentRowValues();
         if (!row.empty()) key = RowKey(row);
     }
-    std::string m = mode;
+    std::string m(ModeCode(mode));
     const bool wasBusy = IsBusy;
     IsBusy = true;  // the list refuses to close while its entry is open
     try {

@@ -77,7 +77,7 @@ public:
 
 protected:
     TaxWorkList(std::string name, std::vector<GridColumn> columns);
-    void RunEntry(const std::string& mode, bool keepPosition);
+    void RunEntry(Mode mode, bool keepPosition);
     void OnDoubleClick(const std::string& control) override;
     void OnGridClick(const std::string& grid, int row, int column) override;
     // The grid's column 0 was clicked on a row (display, where a list has it).

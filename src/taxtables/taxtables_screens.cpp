@@ -13,33 +13,17 @@
 
 namespace kodavi {
 
-namespace {
-
-// Entry screens: the key (16-bit) and the mode, both handed back.
-template <class S>
-void RegisterEntry(const std::string& name) {
-    RegisterScreen(name, [](std::vector<Value>& args) {
-        args.resize(2);
-        int16_t key = static_cast<int16_t>(args[0].toInt());
-        std::string mode = args[1].toText();
-        ScreenInstance<S>().VNObjDsp(key, mode);
-        args[0] = Value(static_cast<int64_t>(key));
-        args[1] = Value(mode);
-    });
-}
-
-}  // namespace
-
 void RegisterTaxTableScreens() {
-    RegisterScreenClass<WEXENCIONES>("WEXENCIONES");
-    RegisterScreenClass<WTCREGIMENES>("WTCREGIMENES");
-    RegisterScreenClass<WREGIMENES>("WREGIMENES");
-    RegisterScreenClass<WTCCARACTERINV>("WTCCARACTERINV");
-    RegisterScreenClass<WTCTIPOTRAMITE>("WTCTIPOTRAMITE");
-    RegisterEntry<TEXENCIONESSELLOS>("TEXENCIONESSELLOS");
-    RegisterEntry<TREGIMENESSELLOS>("TREGIMENESSELLOS");
-    RegisterEntry<TCARACTERINVESTIDO>("TCARACTERINVESTIDO");
-    RegisterEntry<TTIPOTRAMITE>("TTIPOTRAMITE");
+    RegisterScreenCall("WEXENCIONES", &WEXENCIONES::VNObjDsp);
+    RegisterScreenCall("WTCREGIMENES", &WTCREGIMENES::VNObjDsp);
+    RegisterScreenCall("WREGIMENES", &WREGIMENES::VNObjDsp);
+    RegisterScreenCall("WTCCARACTERINV", &WTCCARACTERINV::VNObjDsp);
+    RegisterScreenCall("WTCTIPOTRAMITE", &WTCTIPOTRAMITE::VNObjDsp);
+    // The entries: the key (16-bit) and the mode, both handed back.
+    RegisterScreenCall("TEXENCIONESSELLOS", &TEXENCIONESSELLOS::VNObjDsp);
+    RegisterScreenCall("TREGIMENESSELLOS", &TREGIMENESSELLOS::VNObjDsp);
+    RegisterScreenCall("TCARACTERINVESTIDO", &TCARACTERINVESTIDO::VNObjDsp);
+    RegisterScreenCall("TTIPOTRAMITE", &TTIPOTRAMITE::VNObjDsp);
 }
 
 }  // namespace kodavi

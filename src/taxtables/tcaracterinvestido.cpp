@@ -59,13 +59,13 @@ int16_t TCARACTERINVESTIDO::VNObjDsp(int16_t& code, std::string& mode) {
     return r;
 }
 
-void TCARACTERINVESTIDO::UP() {
+void TCARACTERINVESTIDO::StartSteps() {
     // The optional list: 1 "Si", then 0 "No"; a new row shows "No".
     optional_.SourceControl(*this, kOptional);
     optional_.Clear();
     optional_.AddItem(Value(1), "Si");
     optional_.AddItem(Value(0), "No");
-    DS();
+    ShowVariables();
 }
 
 bool TCARACTERINVESTIDO::Rule(int field) {

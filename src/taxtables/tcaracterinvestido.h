@@ -31,7 +31,7 @@ public:
     static constexpr const char* kMsgOptionalRange = "Campo Caracter Investido Opcional fuera de rango";
 
 protected:
-    void UP() override;
+    void StartSteps() override;
     // The optional flag is 1 or 0.
     bool Rule(int field) override;
     std::vector<DeleteCheck> DeleteChecks() const override;

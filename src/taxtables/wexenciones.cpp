@@ -43,10 +43,10 @@ void WEXENCIONES::OpenEntry(Value& key, std::string& mode) {
     key = Value(static_cast<int64_t>(k));
 }
 
-void WEXENCIONES::AddExemption() { RunEntry("INS", true); }
-void WEXENCIONES::DeleteExemption() { RunEntry("DLT", true); }
-void WEXENCIONES::EditExemption() { RunEntry("UPD", false); }
-void WEXENCIONES::ShowExemption() { RunEntry("DSP", true); }
+void WEXENCIONES::AddExemption() { RunEntry(Mode::Insert, true); }
+void WEXENCIONES::DeleteExemption() { RunEntry(Mode::Delete, true); }
+void WEXENCIONES::EditExemption() { RunEntry(Mode::Update, false); }
+void WEXENCIONES::ShowExemption() { RunEntry(Mode::Display, true); }
 
 bool WEXENCIONES::OnClick(const std::string& control) {
     if (control == "Btn_mas") AddExemption();

@@ -56,7 +56,7 @@ GridListScreen::BaseTable WTCCARACTERINV::Base() const {
              "CaracterInvestidoOpcional"}};
 }
 
-void WTCCARACTERINV::UP() {
+void WTCCARACTERINV::StartSteps() {
     // U15V272: the list only shows the invested characters.
     SetEnabled("Btn_mas", false);
     SetEnabled("Btn_menos", false);

@@ -24,7 +24,7 @@ public:
 protected:
     BaseTable Base() const override;
     std::unique_ptr<GridRowSource> OpenSource() override;
-    void UP() override;
+    void StartSteps() override;
     void OnDoubleClick(const std::string& control) override;
 };
 

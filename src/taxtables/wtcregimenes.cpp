@@ -44,7 +44,7 @@ GridListScreen::BaseTable WTCREGIMENES::Base() const {
              "RegimenesSellosPeriodoDias"}};
 }
 
-void WTCREGIMENES::UP() {
+void WTCREGIMENES::StartSteps() {
     // U16V4N2: the regimes are only displayed from here.
     SetEnabled("Insregimen", false);
     SetEnabled("Dltregimen", false);
@@ -58,10 +58,10 @@ void WTCREGIMENES::OpenEntry(Value& key, std::string& mode) {
     key = Value(static_cast<int64_t>(k));
 }
 
-void WTCREGIMENES::AddRegime() { RunEntry("INS", false); }
-void WTCREGIMENES::DeleteRegime() { RunEntry("DLT", false); }
-void WTCREGIMENES::EditRegime() { RunEntry("UPD", false); }
-void WTCREGIMENES::ShowRegime() { RunEntry("DSP", false); }
+void WTCREGIMENES::AddRegime() { RunEntry(Mode::Insert, false); }
+void WTCREGIMENES::DeleteRegime() { RunEntry(Mode::Delete, false); }
+void WTCREGIMENES::EditRegime() { RunEntry(Mode::Update, false); }
+void WTCREGIMENES::ShowRegime() { RunEntry(Mode::Display, false); }
 
 bool WTCREGIMENES::OnClick(const std::string& control) {
     if (control == "Insregimen") AddRegime();

@@ -27,7 +27,7 @@ public:
 
 protected:
     BaseTable Base() const override;
-    void UP() override;
+    void StartSteps() override;
     void OpenEntry(Value& key, std::string& mode) override;
     bool OnClick(const std::string& control) override;
 };

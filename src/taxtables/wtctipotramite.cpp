@@ -45,10 +45,10 @@ void WTCTIPOTRAMITE::OpenEntry(Value& key, std::string& mode) {
     key = Value(static_cast<int64_t>(k));
 }
 
-void WTCTIPOTRAMITE::AddType() { RunEntry("INS", true); }
-void WTCTIPOTRAMITE::DeleteType() { RunEntry("DLT", true); }
-void WTCTIPOTRAMITE::EditType() { RunEntry("UPD", true); }
-void WTCTIPOTRAMITE::ShowType() { RunEntry("DSP", true); }
+void WTCTIPOTRAMITE::AddType() { RunEntry(Mode::Insert, true); }
+void WTCTIPOTRAMITE::DeleteType() { RunEntry(Mode::Delete, true); }
+void WTCTIPOTRAMITE::EditType() { RunEntry(Mode::Update, true); }
+void WTCTIPOTRAMITE::ShowType() { RunEntry(Mode::Display, true); }
 
 bool WTCTIPOTRAMITE::OnClick(const std::string& control) {
     if (control == "Btn_mas") AddType();

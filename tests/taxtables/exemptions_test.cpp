@@ -193,7 +193,7 @@ TEST_F(ExemptionsListTest, EachActionReturnsWhereItShould) {
         EXPECT_EQ(CurrentId(), 3);
         EXPECT_EQ(list.Grid().RowValues(5)[1].toText(), "SEIS");
         // View from an "Id." cell: the same row again.
-        entry([&](Screen& e) { EXPECT_EQ(e.Vn_mode, "DSP"); });
+        entry([&](Screen& e) { EXPECT_EQ(e.Vn_mode, Mode::Display); });
         list.UserGridClick("ctrS4gs", 3, 0);
         EXPECT_EQ(list.Grid().CurrentRow(), 3);
         // A "Detalle Exenciones" cell opens nothing.

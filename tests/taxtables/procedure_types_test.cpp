@@ -27,7 +27,7 @@ TEST_F(ProcedureTypesTest, EveryActionKeepsTheCurrentRowInView) {
         auto entry = [&](auto script) { host.OnScreen("TTIPOTRAMITE", script); };
         list.UserGridSelect("ctrS4gs", 1, 1);
         entry([&](Screen& e) {
-            modes.push_back(e.Vn_mode);
+            modes.push_back(e.Vn_mode.Text());
             e.UserType(T::kDesc, "Protesto");  // no capitals here
             e.UserClick("Btn_enter");
         });
@@ -35,13 +35,13 @@ TEST_F(ProcedureTypesTest, EveryActionKeepsTheCurrentRowInView) {
         EXPECT_EQ(list.Grid().CurrentRow(), 1);
         EXPECT_EQ(list.Grid().RowValues(4)[1].toText(), "Protesto");
         entry([&](Screen& e) {
-            modes.push_back(e.Vn_mode);
+            modes.push_back(e.Vn_mode.Text());
             e.UserType(T::kDesc, "Foranea 2");
             e.UserClick("Btn_enter");
         });
         list.UserMenu("Editar");
         EXPECT_EQ(list.Grid().CurrentRow(), 1);
-        entry([&](Screen& e) { modes.push_back(e.Vn_mode); });
+        entry([&](Screen& e) { modes.push_back(e.Vn_mode.Text()); });
         list.UserGridClick("ctrS4gs", 2, 0);
         EXPECT_EQ(list.Grid().CurrentRow(), 2);
         const size_t opened = host.opened.size();

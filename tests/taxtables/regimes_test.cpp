@@ -104,7 +104,7 @@ TEST_F(RegimesTest, TheWorkListOnlyDisplaysAndGoesBackToTheFirstRow) {
         EXPECT_EQ(list.Grid().Columns()[3].caption, "Periodo Dias");
         list.UserGridSelect("ctrS4gs", 2, 1);
         host.OnScreen("TREGIMENESSELLOS", [&](Screen& e) {
-            EXPECT_EQ(e.Vn_mode, "DSP");
+            EXPECT_EQ(e.Vn_mode, Mode::Display);
             displayed.push_back(std::stoll(e.Text(R::kKey)));
             EXPECT_EQ(e.Text(R::kDetail), "REGIMEN 3");
         });
