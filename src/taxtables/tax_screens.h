@@ -60,6 +60,8 @@ protected:
     TaxEntryScreen(std::string name, std::string table, std::vector<EntryField> fields,
                    std::vector<std::string> capitalControls, bool keyAssigned);
     void OnChange(const std::string& control) override;
+    // A box entered shows its whole text selected, ready to be typed over.
+    bool SelectsTextOnFocus() const override { return true; }
 
 private:
     std::vector<std::string> capitals_;
