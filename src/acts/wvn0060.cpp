@@ -76,6 +76,12 @@ bool WVN0060::OnClick(const std::string& control) {
         Choose();
         return true;
     }
+    if (control == "Btn_refresh") {
+        // Reloads even when the filter did not change (rows added meanwhile).
+        RequestRefresh();
+        RefreshList();
+        return true;
+    }
     return PromptScreen::OnClick(control);
 }
 

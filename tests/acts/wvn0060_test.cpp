@@ -101,6 +101,16 @@ TEST_F(Wvn0060Test, HandsBackTheChosenCodeOrZero) {
         s.UserKey(keys::Enter);
     });
     EXPECT_EQ(Open(), 4);
+    // "Refrescar" reloads even with the same filter: a row added meanwhile shows.
+    host.OnScreen("WVN0060", [](Screen& s) {
+        auto& p = static_cast<WVN0060&>(s);
+        Program().database->Execute("INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, "
+                                    "CaracterInvestidoDet) VALUES (5, 'NUEVO')");
+        EXPECT_EQ(Codes(p).size(), 5u);
+        s.UserClick("Btn_refresh");
+        EXPECT_EQ(Codes(p).size(), 6u);
+    });
+    Open();
     // Escape, and an empty list confirmed, give 0 whatever was passed in.
     host.OnScreen("WVN0060", [](Screen& s) { s.UserKey(keys::Escape); });
     EXPECT_EQ(Open(55), 0);
