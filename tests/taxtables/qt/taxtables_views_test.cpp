@@ -187,6 +187,14 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
             QCoreApplication::sendEvent(box, &press);
         }
         EXPECT_EQ(box->text(), QString("EXENTO"));
+        // A letter typed in the middle stays where it was typed.
+        box->setCursorPosition(2);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QCoreApplication::sendEvent(box, &press);
+        EXPECT_EQ(box->text(), QString("EXXENTO"));
+        EXPECT_EQ(box->cursorPosition(), 3);
+        box->setText("EXENTO");
+        ScreenInstance<TEXENCIONESSELLOS>().UserType(TEXENCIONESSELLOS::kDetail, "EXENTO");
         EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().Text(TEXENCIONESSELLOS::kDetail), "EXENTO");
         qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
     });
