@@ -107,11 +107,24 @@ void UKODAVI::OnUnload() {
     }
 }
 
+bool UKODAVI::TakeProgramLock() {
+    std::string failure;
+    if (program_lock::Acquire(Program().DataFolder, &failure)) return true;
+    if (failure.empty()) {
+        MsgBox(kMsgSecondCopy, MsgButtons::Ok, MsgIcon::Information);
+    } else {
+        MsgBox(failure, MsgButtons::Ok, MsgIcon::Critical);
+    }
+    return false;
+}
+
 void UKODAVI::FirstActivationChecks() {
+    // The start-up has taken the lock already; this holds when the window is
+    // opened some other way.
     if (!program_lock::Acquire(Program().DataFolder)) {
         SetVisible(kUser, true);
         SetVisible(kPassword, true);
-        MsgBox(kMsgSecondCopy, MsgButtons::Ok, MsgIcon::Information);
+        TakeProgramLock();
         CloseRequested = true;
         return;
     }

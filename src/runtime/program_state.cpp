@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/database_mark.h"
 #include "runtime/msgbox.h"
 #include "runtime/regional.h"
 #include "runtime/settings.h"
@@ -58,7 +59,11 @@ bool OpenProgramDatabase() {
     std::string path = p.DataFolder + kDatabaseFileName;
     std::string reason;
     try {
+        // A file that is not ours is refused before the data layer would
+        // add the schema's missing tables to it.
+        database_mark::CheckDatabaseFile(path);
         p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
+        database_mark::MarkIfNeeded(p.database->handle());
         return true;
     } catch (const DaoError& e) {
         reason = e.number() == daoerr::kNotADatabase

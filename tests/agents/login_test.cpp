@@ -119,6 +119,24 @@ TEST_F(LoginTest, AnArchiveOlderThanTheInstalledParametersIsRefusedAndDeleted) {
     EXPECT_TRUE(Login().IsRunning);
 }
 
+TEST_F(LoginTest, ALockFileThatCannotBeUsedRefusesTheStart) {
+    program_lock::Release();
+    const std::string lockPath = dir.file(program_lock::kLockFileName);
+    std::filesystem::create_directory(lockPath);
+
+    EXPECT_FALSE(UKODAVI::TakeProgramLock());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(lockPath), std::string::npos) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+
+    host.messages.clear();
+    Login().VNObjDsp();
+    EXPECT_FALSE(Shown("UKODAVI"));
+    EXPECT_EQ(objectCount, 0);  // the program ends
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(lockPath), std::string::npos);
+}
+
 TEST_F(LoginTest, ASecondRunningCopyIsRefused) {
     AddPerson(db(), "Alguien");
     // Another copy holds the data folder's lock.
