@@ -404,7 +404,8 @@ bool RecordEntryScreen::EnterLevel(int LvlNum) {
         Vn_mode = initialMode_;
         level_ = 1;
         switching_ = true;
-        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested && ProcessConfirm(initialMode_);
+        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested &&
+                             ProcessConfirm(initialMode_);
         switching_ = false;
         if (!written) {
             // Back to the row's fields, unless a refusing rule already put

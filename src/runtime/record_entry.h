@@ -153,6 +153,9 @@ protected:
     // back the key (the typed one, or the one the database assigned) and
     // the initial mode.
     int16_t EntryCall(Value& key, std::string& mode);
+    // The mode handed back to the caller when the window closes (a screen
+    // that turns to display after finding a duplicate hands back "DSP").
+    void SetInitialMode(ScreenMode mode) { initialMode_ = std::move(mode); }
 
     // --- What a concrete screen fills in ------------------------------------------
     // The database of the table (the program's database).
@@ -212,7 +215,6 @@ protected:
     void ShowRecordBuffer();
     // No stored row is on screen (a new one is being typed).
     void ForgetShownRow() { rowShown_ = false; }
-    void SetInitialMode(ScreenMode mode) { initialMode_ = std::move(mode); }
     void SetNextToValidate(int field) { next_to_vld = field; }
     // The control of field 1, the key.
     const std::string& KeyControl() const { return fields_.front().control; }

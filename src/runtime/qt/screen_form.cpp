@@ -23,7 +23,7 @@
 #include <exception>
 
 #include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 
 namespace kodavi {
 
