@@ -2,13 +2,16 @@
 // subfile (the paged opening, and for comparison a fill of every row), the
 // time the model takes to read the first page, and the time until the view
 // has shown it. The paged opening and the first page should not grow with
-// the number of rows; only the full fill does.
+// the number of rows; only the full fill does. The same opening from a bound
+// SQL query (a join, an ordering) is measured side by side with the table
+// source.
 //
 //   bench_worklist [runs]
 //
-// The two lists are measured turn about, after one warm-up round that is not
+// Every pair is measured turn about, after one warm-up round that is not
 // counted; the closing ratios are the medians at 50,000 rows over the medians
-// at 5,000 (1.0: flat in the row count).
+// at 5,000 (1.0: flat in the row count), and the SQL source over the table
+// source.
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -115,6 +118,47 @@ void DropFirst(Series& s) {
         if (!v->empty()) v->erase(v->begin());
 }
 
+// The paged opening from the table cursor and from a joined query, one
+// after the other in every run.
+struct SourceFigures {
+    double table, sql;
+    int tableRows, sqlRows;
+};
+
+double PagedOpening(GridRowSource& rows, int& loaded) {
+    auto t0 = Clk::now();
+    SubfileGrid grid(Columns());
+    grid.Create();
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    const double ms = Ms(t0);
+    loaded = grid.RowCount();
+    grid.Close();
+    return ms;
+}
+
+SourceFigures CompareSources(Database& base, int reps) {
+    std::vector<double> table, sql;
+    SourceFigures f{};
+    for (int i = 0; i < reps; ++i) {
+        {
+            TableRowSource rows(base, "ARTICULO", "IARTICULO", {"ArtCod", "ArtDesc", "ArtMonto", "ArtFecha"});
+            table.push_back(PagedOpening(rows, f.tableRows));
+        }
+        {
+            SqlRowSource rows(base,
+                              "SELECT A.ArtCod, A.ArtDesc || ' ' || G.GruDesc AS ArtDesc, A.ArtMonto, A.ArtFecha "
+                              "FROM ARTICULO A JOIN GRUPO G ON G.GruCod = A.ArtCod % 10 "
+                              "WHERE A.ArtCod >= ? ORDER BY A.ArtCod");
+            rows.parameters = [] { return std::vector<Value>{Value(0)}; };
+            sql.push_back(PagedOpening(rows, f.sqlRows));
+        }
+    }
+    f.table = bench::Median(table);
+    f.sql = bench::Median(sql);
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +182,14 @@ int main(int argc, char** argv) {
             base.Execute("INSERT INTO ARTICULO (ArtCod, ArtDesc, ArtMonto, ArtFecha) VALUES (?, ?, ?, ?)",
                          {Value(i), Value("ARTICULO NUMERO " + std::to_string(i)),
                           Value(Money::fromInt(i)), Value(Date::fromSerial(45000 + i % 365))});
+        TableDef g;
+        g.name = "GRUPO";
+        g.fields = {{"GruCod", FieldType::Int32, 0}, {"GruDesc", FieldType::Text, 20}};
+        g.indexes = {{"IGRUPO", {{"GruCod"}}, true, true}};
+        base.CreateTable(g);
+        for (int i = 0; i < 10; ++i)
+            base.Execute("INSERT INTO GRUPO (GruCod, GruDesc) VALUES (?, ?)",
+                         {Value(i), Value("GRUPO " + std::to_string(i))});
         tx.Commit();
     }
     Series series[2];
@@ -157,6 +209,13 @@ int main(int argc, char** argv) {
                     Median(f.paged), Median(f.read), Median(f.shown), Median(f.full), Median(f.readFull),
                     f.pagedRows, f.pagesRead);
     }
+    std::vector<std::pair<int, SourceFigures>> sources;
+    for (int k = 0; k < 2; ++k) sources.emplace_back(sizes[k], CompareSources(*bases[k], reps));
+    std::printf("\nPaged opening by source (median of %d interleaved runs, milliseconds)\n", reps);
+    std::printf("%8s %14s %14s %8s\n", "rows", "table source", "SQL source", "ratio");
+    for (const auto& [n, src] : sources)
+        std::printf("%8d %14.2f %14.2f %8.2f   (rows at opening %d / %d)\n", n, src.table, src.sql,
+                    src.table > 0 ? src.sql / src.table : 0.0, src.tableRows, src.sqlRows);
     const Series &small = series[0], &large = series[1];
     bench::PrintRatio("bench_worklist", "paged opening, 50,000 / 5,000 rows",
                       Median(large.paged) / Median(small.paged), reps, "about 1 (flat)");
@@ -164,6 +223,9 @@ int main(int argc, char** argv) {
                       Median(large.shown) / Median(small.shown), reps, "about 1 (flat)");
     bench::PrintRatio("bench_worklist", "full fill, 50,000 / 5,000 rows (for scale)",
                       Median(large.full) / Median(small.full), reps, "grows with rows");
+    const SourceFigures& big = sources.back().second;
+    bench::PrintRatio("bench_worklist", "SQL source / table source, 50,000 rows",
+                      big.table > 0 ? big.sql / big.table : 0.0, reps, "for scale");
     bases[0].reset();
     bases[1].reset();
     vn_stdfu_mod::TempDatabase(0);

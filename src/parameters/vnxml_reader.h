@@ -31,16 +31,21 @@ public:
         Ok,
         Missing,      // the file cannot be opened or read
         TooLarge,     // larger than kMaxFileBytes
-        BadEncoding,  // an encoding we cannot read
-        Malformed,    // not well-formed XML (a truncated file among others)
+        BadEncoding,  // an encoding we cannot read, or bytes not valid in it
+        Malformed,    // not well-formed XML (a truncated file among others), or
+                      // nested deeper than kMaxDepth
     };
 
     // Files above this size are refused before they are read.
     static constexpr std::size_t kMaxFileBytes = 200u * 1024u * 1024u;
+    // Elements nested deeper than this are refused: a parameter file has a
+    // handful of levels (root, section, row, field).
+    static constexpr int kMaxDepth = 32;
 
     // Loads the file at path. The declared encoding is honoured: UTF-8 (also
     // without a declaration), UTF-16 with a byte order mark, ISO-8859-1 and
-    // windows-1252.
+    // windows-1252. Bytes that are not valid in a Unicode encoding refuse the
+    // file rather than being stored.
     static std::shared_ptr<const ParamDocument> Load(const std::string& path);
     // The same from bytes in memory.
     static std::shared_ptr<const ParamDocument> FromBytes(std::string bytes);

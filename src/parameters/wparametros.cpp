@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "parameters/param_fields.h"
 #include "parameters/param_import.h"
+#include "parameters/vnxml_reader.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
@@ -31,6 +33,19 @@ ControlDef Check(const char* name, const char* caption, int left, int top) {
     return {.name = name, .kind = ControlKind::CheckBox, .caption = caption, .left = left, .top = top,
             .width = 2700, .height = 255, .transparent = true, .foreColor = kWhite};
 }
+
+// The panel is busy (its close box refused) for the life of this object,
+// whichever way the work inside ends.
+class BusyScope {
+public:
+    explicit BusyScope(Screen& screen) : screen_(screen) { screen_.IsBusy = true; }
+    ~BusyScope() { screen_.IsBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Screen& screen_;
+};
 
 }  // namespace
 
@@ -107,13 +122,20 @@ void WPARAMETROS::Start() {
     // The sections cannot be chosen: every import reads them all.
     SetLocked(kFile, true);
     for (const auto& c : CheckBoxes()) SetEnabled(c, false);
-    U13V0F2();
+    ImportArchiveAtStart();
     if (CloseRequested) return;
-    installedVersion_ = param_import::InstalledVersion(ProgramDatabase());
+    auto version = param_import::ReadInstalledVersion(ProgramDatabase());
+    if (!version) {
+        // The database cannot be read now (the message said why): nothing
+        // can be checked or imported.
+        CloseRequested = true;
+        return;
+    }
+    installedVersion_ = *version;
     Display();
 }
 
-void WPARAMETROS::U13V0F2() {
+void WPARAMETROS::ImportArchiveAtStart() {
     for (const auto& c : CheckBoxes()) SetChecked(c, true);
     if (archive_.find_first_not_of(' ') == std::string::npos) {
         Display();
@@ -123,15 +145,17 @@ void WPARAMETROS::U13V0F2() {
     param_import::Ui ui;
     ui.log = [this](const std::string& line) { Log(line); };
     ui.confirm = [](const std::string& question) { return AskYesNoDialog(question); };
-    IsBusy = true;
-    auto result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
-    IsBusy = false;
+    std::optional<param_import::Result> result;
+    {
+        BusyScope busy(*this);
+        result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
+    }
     // An archive that could not be unpacked leaves the panel to the user.
     if (result) CloseRequested = true;
     Display();
 }
 
-void WPARAMETROS::U11V0F2() {
+void WPARAMETROS::ChooseFile() {
     std::string chosen;
     int ret = 0;
     VNCMDDLG_MOD::SelectFile(chosen, "", "xml;*.zip", "Archivos de parametros", "", 0, ret);
@@ -146,7 +170,8 @@ void WPARAMETROS::U11V0F2() {
         MsgBox(chosen, MsgButtons::Ok, MsgIcon::Information);
         ProcessPendingEvents();
         std::unique_ptr<archiver::ExtractedFile> unpacked;
-        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked);
+        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked,
+                                                          ParamDocument::kMaxFileBytes);
         if (out.ok()) {
             std::string text = "Se ha descomprimido el archivo con éxito\nA continuación debe presionar el "
                                "botón <Importar>\npara iniciar la importación de parametros...";
@@ -156,16 +181,18 @@ void WPARAMETROS::U11V0F2() {
         } else {
             // The path keeps the archive's name, so that Importar meets the
             // header check; an earlier unpacked file is never taken instead.
-            MsgBox(archiver::DescribeFailure(out, chosen, param_import::kMemberName), MsgButtons::Ok,
-                   MsgIcon::Information);
+            MsgBox(out.status == archiver::Status::TooLarge
+                       ? std::string(param_import::kMsgTooLarge)
+                       : archiver::DescribeFailure(out, chosen, param_import::kMemberName),
+                   MsgButtons::Ok, MsgIcon::Information);
         }
     }
     Display();
 }
 
-void WPARAMETROS::U12V0F2() { U16V0F2(); }
+void WPARAMETROS::ImportClicked() { RunImport(); }
 
-void WPARAMETROS::U16V0F2() {
+void WPARAMETROS::RunImport() {
     log_.clear();
     Display();
     param_import::Ui ui;
@@ -177,9 +204,10 @@ void WPARAMETROS::U16V0F2() {
         SetEnabled(kClose, false);
     };
     // The panel cannot be closed while the import runs or a question is up.
-    IsBusy = true;
-    param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
-    IsBusy = false;
+    {
+        BusyScope busy(*this);
+        param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
+    }
     CloseRequested = true;
 }
 
@@ -197,11 +225,11 @@ void WPARAMETROS::Display() { SetText(kFile, extracted_ ? std::string(param_impo
 
 bool WPARAMETROS::OnClick(const std::string& control) {
     if (control == kSelect) {
-        U11V0F2();
+        ChooseFile();
         return true;
     }
     if (control == kImport) {
-        U12V0F2();
+        ImportClicked();
         return true;
     }
     if (control == kHelp) return true;  // the panel has no help topic
@@ -210,9 +238,9 @@ bool WPARAMETROS::OnClick(const std::string& control) {
 
 void WPARAMETROS::VNDspMnu(const std::string& id) {
     if (id == "Importar") {
-        RunHandler([this] { U12V0F2(); });
+        RunHandler([this] { ImportClicked(); });
     } else if (id == "SelectXML") {
-        RunHandler([this] { U11V0F2(); });
+        RunHandler([this] { ChooseFile(); });
     } else {
         Screen::VNDspMnu(id);
     }
@@ -221,10 +249,7 @@ void WPARAMETROS::VNDspMnu(const std::string& id) {
 void WPARAMETROS::OnUnload() { extracted_.reset(); }
 
 void RegisterParameterScreens() {
-    RegisterScreen("WPARAMETROS", [](std::vector<Value>& args) {
-        std::string archive = args.empty() ? std::string() : args[0].toText();
-        ScreenInstance<WPARAMETROS>().VNObjDsp(archive);
-    });
+    RegisterScreenCall("WPARAMETROS", &WPARAMETROS::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -110,5 +110,45 @@ TEST(VNXMLReader, RefusesBrokenMissingAndOversizedFiles) {
     EXPECT_EQ(ParamDocument::Load(big)->status(), ParamDocument::Status::TooLarge);
 }
 
+TEST(VNXMLReader, RefusesBytesNotValidInTheirEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"declared UTF-8, Latin-1 byte", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xD1" "and\xFA</a>"},
+        {"no declaration, stray continuation byte", "<a>x\x80y</a>"},
+        {"cut sequence at the end of a text", "<a>\xE2\x82</a>"},
+        {"overlong form of '<'", "<a>\xC0\xBC</a>"},
+        {"encoded surrogate", "<a>\xED\xA0\x80</a>"},
+        {"past U+10FFFF", "<a>\xF4\x90\x80\x80</a>"},
+        {"byte-order mark, then an invalid byte", "\xEF\xBB\xBF<a>\xFF</a>"},
+        {"UTF-16LE with a lone surrogate", std::string("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18)},
+    };
+    for (const auto& c : cases) {
+        auto doc = ParamDocument::FromBytes(c.bytes);
+        EXPECT_EQ(doc->status(), ParamDocument::Status::BadEncoding) << c.name;
+        EXPECT_FALSE(VNXMLReader(doc).Read()) << c.name;
+    }
+    // Valid four-byte and UTF-16 text still reads.
+    EXPECT_TRUE(ParamDocument::FromBytes("<a>\xF0\x9F\x98\x80</a>")->ok());
+    EXPECT_TRUE(ParamDocument::FromBytes(std::string("\xFF\xFE<\0a\0>\0\xD1\0<\0/\0a\0>\0", 18))->ok());
+}
+
+TEST(VNXMLReader, RefusesNestingDeeperThanTheLimit) {
+    auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += "<e>";
+        s += "x";
+        for (int i = 0; i < levels; ++i) s += "</e>";
+        return s;
+    };
+    EXPECT_TRUE(ParamDocument::FromBytes(nested(ParamDocument::kMaxDepth))->ok());
+    auto deep = ParamDocument::FromBytes(nested(ParamDocument::kMaxDepth + 1));
+    EXPECT_EQ(deep->status(), ParamDocument::Status::Malformed);
+    EXPECT_FALSE(deep->errorText().empty());
+    // Far deeper than any stack would bear if walked recursively.
+    EXPECT_EQ(ParamDocument::FromBytes(nested(200000))->status(), ParamDocument::Status::Malformed);
+}
+
 }  // namespace
 }  // namespace kodavi
