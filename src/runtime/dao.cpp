@@ -690,10 +690,13 @@ void Recordset::Seek(std::string_view op, const std::vector<Value>& keys) {
         sqlite3_clear_bindings(cached);
         for (size_t i = 0; i < n; ++i) BindTyped(cached, static_cast<int>(i + 1), keys[i], &keyTypes_[i]);
         int rc = sqlite3_step(cached);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_reset(cached);
+            db_.ThrowLastError(rc);
+        }
         noMatch_ = rc != SQLITE_ROW;
         if (!noMatch_) LoadCurrent(cached);
         sqlite3_reset(cached);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.ThrowLastError(rc);
         if (noMatch_) {
             current_.reset();
             anchor_.reset();
