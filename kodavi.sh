@@ -27,7 +27,7 @@ case "${1:-run}" in
     for b in "$BUILD"/bench/bench_*; do
       [ -f "$b" ] && [ -x "$b" ] || continue
       echo "== $b"
-      if ! "$b" | tee -a "$ratios" | grep -v '^RATIO'; then status=1; echo "!! $b failed" >&2; fi
+      if ! "$b" | tee -a "$ratios" | { grep -v '^RATIO' || true; }; then status=1; echo "!! $b failed" >&2; fi
     done
     echo
     echo "load: $(uptime)"
