@@ -2,6 +2,7 @@
 
 #include "agents/agents_screens.h"
 #include "parameters/wparametros.h"
+#include "registries/registries_screens.h"
 #include "runtime/screen_registry.h"
 
 namespace kodavi {
@@ -10,9 +11,9 @@ void RegisterProgramScreens() {
     RegisterRuntimeScreens();
     RegisterAgentsScreens();
     RegisterParameterScreens();
+    RegisterRegistriesScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, tax tables, persons and
-    // currencies, export).
+    // they become available (declarations, tax tables, currencies, export).
 }
 
 }  // namespace kodavi
