@@ -67,7 +67,7 @@ void ApplyMinimum(ActCharge& c, Money minimum) {
 
 }  // namespace
 
-void WCARGAACTO_Calc::U36V4K2() {
+void WCARGAACTO_Calc::ReadParameters() {
     auto q = db_.Select(
         "SELECT ParametrosActoMinimo, ParametrosTasaMinimo, ParametrosAlicuota FROM PARAMETROS "
         "ORDER BY ParametrosId");
@@ -78,7 +78,7 @@ void WCARGAACTO_Calc::U36V4K2() {
     }
 }
 
-void WCARGAACTO_Calc::U38V4K2() {
+void WCARGAACTO_Calc::LookUpActRateLine() {
     ActCharge& a = rec_.act;
     const auto line = LineInForce(
         db_,
@@ -106,7 +106,7 @@ void WCARGAACTO_Calc::U38V4K2() {
     if (!q->Eof()) rec_.actCarriesFee = static_cast<int>(q->Get(0).toInt());
 }
 
-void WCARGAACTO_Calc::U45V4K2() {
+void WCARGAACTO_Calc::LookUpFeeRateLine() {
     ActCharge& f = rec_.fee;
     // A first declaration takes this year's fee; a rectification keeps the
     // fee of the deed's year.
@@ -136,11 +136,11 @@ void WCARGAACTO_Calc::U45V4K2() {
     if (!q->Eof()) f.description = q->Get(0).toText();
 }
 
-void WCARGAACTO_Calc::U41V4K2() { TaxableBase(rec_.act, rec_.exchangeRate); }
+void WCARGAACTO_Calc::ActTaxableBase() { TaxableBase(rec_.act, rec_.exchangeRate); }
 
-void WCARGAACTO_Calc::U47V4K2() { TaxableBase(rec_.fee, rec_.exchangeRate); }
+void WCARGAACTO_Calc::FeeTaxableBase() { TaxableBase(rec_.fee, rec_.exchangeRate); }
 
-void WCARGAACTO_Calc::U42V4K2() {
+void WCARGAACTO_Calc::Liquidate() {
     ActCharge& a = rec_.act;
     ActCharge& f = rec_.fee;
     // Compare mode "I": both charges are taxed on their per-mille rates.
@@ -148,8 +148,8 @@ void WCARGAACTO_Calc::U42V4K2() {
         a.fixed = Money();
         f.fixed = Money();
     }
-    U41V4K2();
-    U47V4K2();
+    ActTaxableBase();
+    FeeTaxableBase();
     ExemptBase(a);
     ExemptBase(f);
     ChargeTotal(a);
@@ -158,12 +158,12 @@ void WCARGAACTO_Calc::U42V4K2() {
     ApplyMinimum(f, rec_.feeMinimum);
     rec_.total = a.total + f.total;
     // Interest runs up to the real date of today, whatever its century.
-    U53V4K2();
-    U54V4K2();
+    ActInterest();
+    FeeInterest();
     rec_.total = a.total + f.total;
 }
 
-void WCARGAACTO_Calc::U53V4K2() {
+void WCARGAACTO_Calc::ActInterest() {
     ActCharge& a = rec_.act;
     rec_.today = Clock::today();
     if (a.interestFlag == 1)
@@ -172,7 +172,7 @@ void WCARGAACTO_Calc::U53V4K2() {
         a.interest = Money();
 }
 
-void WCARGAACTO_Calc::U54V4K2() {
+void WCARGAACTO_Calc::FeeInterest() {
     ActCharge& f = rec_.fee;
     rec_.today = Clock::today();
     if (f.interestFlag == 1)
@@ -182,23 +182,23 @@ void WCARGAACTO_Calc::U54V4K2() {
 }
 
 bool WCARGAACTO_Calc::ActQuantityLeft() {
-    U38V4K2();
+    LookUpActRateLine();
     if (rec_.act.quantity < 1) {
         // Refused: back to one unit, which is what the fixed amount holds.
         rec_.act.quantity = 1;
         return false;
     }
-    U42V4K2();
+    Liquidate();
     return true;
 }
 
 bool WCARGAACTO_Calc::FeeQuantityLeft() {
-    U45V4K2();
+    LookUpFeeRateLine();
     if (rec_.fee.quantity < 1) {
         rec_.fee.quantity = 1;
         return false;
     }
-    U42V4K2();
+    Liquidate();
     return true;
 }
 

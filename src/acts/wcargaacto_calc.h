@@ -2,7 +2,8 @@
 // The tax computation of the act panel WCARGAACTO, as a unit over the
 // liquidation record: rate lines, taxable bases, exemptions, fixed amounts,
 // minimums, totals and interest. It reads the rate tables and writes nothing.
-// The screen owns one and calls the routines under their panel names.
+// The screen owns one; each routine keeps the panel's routine code in its
+// comment.
 #include "acts/act_liquidation.h"
 #include "runtime/dao.h"
 
@@ -18,26 +19,26 @@ public:
     // Reads the last row of PARAMETROS: act minimum, fee minimum and the code
     // of the single-dwelling act. The panel runs it once at start, after the
     // yearly minimums were refreshed for the deed date.
-    void U36V4K2();
+    void ReadParameters();  // U36V4K2
     Money singleDwellingCode() const { return singleDwellingCode_; }
 
     // Rate line of the act for the deed's year: line, rate, interest flag and
     // the carries-fee flag; fixed amount = quantity × the line's amount.
-    void U38V4K2();
+    void LookUpActRateLine();  // U38V4K2
     // Rate line of the fee for today's year (the deed's year in a
     // rectification): line, rate, interest flag and description; fixed
     // amount = fee quantity × the line's amount.
-    void U45V4K2();
+    void LookUpFeeRateLine();  // U45V4K2
     // Taxable amount before exemption: operation amount × exchange rate, or
     // the comparable amount when that is larger.
-    void U41V4K2();
-    void U47V4K2();
+    void ActTaxableBase();  // U41V4K2
+    void FeeTaxableBase();  // U47V4K2
     // The whole liquidation: bases, exemptions, totals, minimums, interest.
-    void U42V4K2();
+    void Liquidate();  // U42V4K2
     // Interest of the act total / of the fee total, from the deed date to
     // today, when the line carries the interest flag.
-    void U53V4K2();
-    void U54V4K2();
+    void ActInterest();  // U53V4K2
+    void FeeInterest();  // U54V4K2
 
     // Leaving the quantity field: the rate line is looked up again (which
     // applies the quantity) and, for a quantity of at least 1, the act is

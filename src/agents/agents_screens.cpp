@@ -7,13 +7,8 @@
 namespace kodavi {
 
 void RegisterAgentsScreens() {
-    RegisterScreenClass<UKODAVI>("UKODAVI");
-    RegisterScreen("WMENUESCRIBANOS", [](std::vector<Value>& args) {
-        args.resize(1);
-        Money agent = args[0].toMoney();
-        ScreenInstance<WMENUESCRIBANOS>().VNObjDsp(agent);
-        args[0] = agent;
-    });
+    RegisterScreenCall("UKODAVI", &UKODAVI::VNObjDsp);
+    RegisterScreenCall("WMENUESCRIBANOS", &WMENUESCRIBANOS::VNObjDsp);
 }
 
 }  // namespace kodavi

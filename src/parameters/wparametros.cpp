@@ -107,13 +107,13 @@ void WPARAMETROS::Start() {
     // The sections cannot be chosen: every import reads them all.
     SetLocked(kFile, true);
     for (const auto& c : CheckBoxes()) SetEnabled(c, false);
-    U13V0F2();
+    ImportArchiveAtStart();
     if (CloseRequested) return;
     installedVersion_ = param_import::InstalledVersion(ProgramDatabase());
     Display();
 }
 
-void WPARAMETROS::U13V0F2() {
+void WPARAMETROS::ImportArchiveAtStart() {
     for (const auto& c : CheckBoxes()) SetChecked(c, true);
     if (archive_.find_first_not_of(' ') == std::string::npos) {
         Display();
@@ -131,7 +131,7 @@ void WPARAMETROS::U13V0F2() {
     Display();
 }
 
-void WPARAMETROS::U11V0F2() {
+void WPARAMETROS::ChooseFile() {
     std::string chosen;
     int ret = 0;
     VNCMDDLG_MOD::SelectFile(chosen, "", "xml;*.zip", "Archivos de parametros", "", 0, ret);
@@ -163,9 +163,9 @@ void WPARAMETROS::U11V0F2() {
     Display();
 }
 
-void WPARAMETROS::U12V0F2() { U16V0F2(); }
+void WPARAMETROS::ImportClicked() { RunImport(); }
 
-void WPARAMETROS::U16V0F2() {
+void WPARAMETROS::RunImport() {
     log_.clear();
     Display();
     param_import::Ui ui;
@@ -197,11 +197,11 @@ void WPARAMETROS::Display() { SetText(kFile, extracted_ ? std::string(param_impo
 
 bool WPARAMETROS::OnClick(const std::string& control) {
     if (control == kSelect) {
-        U11V0F2();
+        ChooseFile();
         return true;
     }
     if (control == kImport) {
-        U12V0F2();
+        ImportClicked();
         return true;
     }
     if (control == kHelp) return true;  // the panel has no help topic
@@ -210,9 +210,9 @@ bool WPARAMETROS::OnClick(const std::string& control) {
 
 void WPARAMETROS::VNDspMnu(const std::string& id) {
     if (id == "Importar") {
-        RunHandler([this] { U12V0F2(); });
+        RunHandler([this] { ImportClicked(); });
     } else if (id == "SelectXML") {
-        RunHandler([this] { U11V0F2(); });
+        RunHandler([this] { ChooseFile(); });
     } else {
         Screen::VNDspMnu(id);
     }
@@ -221,10 +221,7 @@ void WPARAMETROS::VNDspMnu(const std::string& id) {
 void WPARAMETROS::OnUnload() { extracted_.reset(); }
 
 void RegisterParameterScreens() {
-    RegisterScreen("WPARAMETROS", [](std::vector<Value>& args) {
-        std::string archive = args.empty() ? std::string() : args[0].toText();
-        ScreenInstance<WPARAMETROS>().VNObjDsp(archive);
-    });
+    RegisterScreenCall("WPARAMETROS", &WPARAMETROS::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -49,10 +49,10 @@ protected:
     bool OnClick(const std::string& control) override;
 
 private:
-    void U11V0F2();  // "...": choose the file
-    void U12V0F2();  // Importar
-    void U13V0F2();  // start event
-    void U16V0F2();  // the import
+    void ChooseFile();            // U11V0F2: "...", choose the file
+    void ImportClicked();         // U12V0F2: Importar
+    void ImportArchiveAtStart();  // U13V0F2: start event, imports the caller's archive
+    void RunImport();             // U16V0F2: the import
     void Log(const std::string& line);
     void Display();
 

@@ -150,7 +150,7 @@ void GridListScreen::Start() {
     refreshing_ = false;
     source_.reset();
     grid_.Create();  // on failure the reason was shown and the grid stays empty
-    UP();
+    StartSteps();
     if (CloseRequested) return;
     try {
         source_ = OpenSource();
@@ -192,11 +192,11 @@ void GridListScreen::RefreshList() {
     const bool keep = keepPosition_;
     refreshRequested_ = false;
     keepPosition_ = false;
-    if (!firstLoad_) SAV();
+    if (!firstLoad_) BeforeRefresh();
     firstLoad_ = false;
     grid_.Reload(keep);
-    BLV();
-    DSV();
+    BlankRowVariables();
+    ShowRowVariables();
 }
 
 std::vector<Value> GridListScreen::CurrentRowValues() const {
@@ -244,9 +244,9 @@ Value WorkListScreen::RowKey(const std::vector<Value>& row) const {
     return row.empty() ? Value() : row.front();
 }
 
-void WorkListScreen::CallEntry(Value key, const std::string& mode) {
+void WorkListScreen::CallEntry(Value key, Mode mode) {
     ReadCurrentRow(GridControl());
-    std::string m = mode;
+    std::string m(ModeCode(mode));
     IsBusy = true;
     try {
         OpenEntry(key, m);
@@ -259,21 +259,21 @@ void WorkListScreen::CallEntry(Value key, const std::string& mode) {
     RefreshList();
 }
 
-void WorkListScreen::AddEvent() { CallEntry(NewKey(), "INS"); }
+void WorkListScreen::AddEvent() { CallEntry(NewKey(), Mode::Insert); }
 
 void WorkListScreen::DeleteEvent() {
     auto row = CurrentRowValues();
-    if (!row.empty()) CallEntry(RowKey(row), "DLT");
+    if (!row.empty()) CallEntry(RowKey(row), Mode::Delete);
 }
 
 void WorkListScreen::EditEvent() {
     auto row = CurrentRowValues();
-    if (!row.empty()) CallEntry(RowKey(row), "UPD");
+    if (!row.empty()) CallEntry(RowKey(row), Mode::Update);
 }
 
 void WorkListScreen::DisplayEvent() {
     auto row = CurrentRowValues();
-    if (!row.empty()) CallEntry(RowKey(row), "DSP");
+    if (!row.empty()) CallEntry(RowKey(row), Mode::Display);
 }
 
 bool WorkListScreen::OnClick(const std::string& control) {

@@ -136,19 +136,20 @@ protected:
     virtual bool Condition(const std::vector<Value>& /*row*/) const { return true; }
     // The screen's own start steps (parameters, filters), run after the
     // grid's work table exists and before the first load. Setting
-    // CloseRequested closes the screen before it is shown.
-    virtual void UP() {}
+    // CloseRequested closes the screen before it is shown. (UP)
+    virtual void StartSteps() {}
     // Reads the filter fields at the start of every refresh.
     virtual void ReadFilters() {}
-    // The Refresh event, run before every reload but the first.
-    virtual void SAV() {}
+    // The Refresh event, run before every reload but the first. (SAV)
+    virtual void BeforeRefresh() {}
     // Blank and show the row variables after a reload.
-    virtual void BLV() {}
-    virtual void DSV() {}
+    virtual void BlankRowVariables() {}  // BLV
+    virtual void ShowRowVariables() {}   // DSV
 
     // --- The envelope's steps (derived screens call these when overriding) ----
-    // Start creates the work table, runs UP, opens the source and loads the
-    // first page; concrete screens put their start steps in UP instead.
+    // Start creates the work table, runs StartSteps, opens the source and
+    // loads the first page; concrete screens put their start steps in
+    // StartSteps instead.
     void Start() override;
     void OnUnload() override;
     // F5 requests a refresh and runs it.
@@ -201,7 +202,7 @@ protected:
     void OnGridClick(const std::string& grid, int row, int column) override;
 
 private:
-    void CallEntry(Value key, const std::string& mode);
+    void CallEntry(Value key, Mode mode);
 };
 
 // The standard controls of a work-with list around its grid: the grid

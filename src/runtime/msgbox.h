@@ -1,7 +1,8 @@
 #pragma once
 // The one way headless code shows a message box. The screen host installs the
 // real handler at start-up; tests install a scripted one. Without a handler a
-// message is written to standard error and answered with the default button.
+// message is written to standard error; a question is answered No (Cancel
+// where there is one), so that nothing is deleted or overwritten unseen.
 #include <functional>
 #include <string>
 

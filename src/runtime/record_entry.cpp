@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/error_translation.h"
+#include "runtime/record_entry_support.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
@@ -14,68 +15,14 @@
 
 namespace kodavi {
 
+using namespace record_entry_detail;
+
 namespace {
 
 constexpr const char* kDatePicture = "dd/mm/yyyy";
 constexpr int kNotFound = 1051;
 
-std::string RTrim(const std::string& s) {
-    size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string Upper(const std::string& s) {
-    return QString::fromStdString(s).toUpper().toStdString();
-}
-
-// Values compared as the change checks compare them: texts without their
-// trailing blanks.
-bool SameValue(const Value& a, const Value& b) {
-    if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text)
-        return RTrim(a.toText()) == RTrim(b.toText());
-    return a == b;
-}
-
-// Keys compared whatever numeric type holds them.
-bool SameKeyValue(const Value& a, const Value& b) {
-    using K = Value::Kind;
-    if (a.kind() == K::Text || b.kind() == K::Text) return RTrim(a.toText()) == RTrim(b.toText());
-    if (a.kind() == K::Date || b.kind() == K::Date) return a.toDate() == b.toDate();
-    if (a.kind() == K::Double || b.kind() == K::Double) return a.toDouble() == b.toDouble();
-    return a.toMoney() == b.toMoney();
-}
-
-// A value as a column of the given type holds it.
-Value AsType(FieldType type, const Value& v) {
-    switch (type) {
-        case FieldType::Text: return Value(v.toText());
-        case FieldType::Currency: return Value(v.toMoney());
-        case FieldType::Double: return Value(v.toDouble());
-        case FieldType::Date: return Value(v.toDate());
-        default: return Value(static_cast<int64_t>(v.toInt()));
-    }
-}
-
-// The lines of one row, read along the lines' index from the row's key on.
-class LinesSource : public GridRowSource {
-public:
-    LinesSource(Recordset& rs, Value key, const LineGridDef& def) : rs_(rs), key_(std::move(key)), def_(def) {}
-    void First() override { rs_.Seek(">=", {key_}); }
-    bool AtEnd() override {
-        return !rs_.HasCurrent() || !SameKeyValue(rs_.Get(def_.parentField), key_);
-    }
-    void Next() override { rs_.MoveNext(); }
-    bool Read(std::vector<Value>& row) override {
-        row.resize(def_.fields.size());
-        for (size_t i = 0; i < def_.fields.size(); ++i) row[i] = rs_.Get(def_.fields[i]);
-        return true;
-    }
-
-private:
-    Recordset& rs_;
-    Value key_;
-    const LineGridDef& def_;
-};
+std::string Upper(const std::string& s) { return QString::fromStdString(s).toUpper().toStdString(); }
 
 bool Lockable(ControlKind kind) {
     return kind == ControlKind::TextBox || kind == ControlKind::ComboBox ||
@@ -254,19 +201,19 @@ int16_t RecordEntryScreen::EntryCall(Value& key, std::string& mode) {
     return Envelope(
         [&] {
             keyIn_ = key;
-            modeIn_ = mode;
+            modeIn_ = ScreenMode::FromText(mode);
         },
         [&] {
             key = vars_.front();
-            mode = initialMode_;
+            mode = initialMode_.Text();
         });
 }
 
 void RecordEntryScreen::vn_Init_all() {
     for (auto* v : {&vars_, &record_, &compare_}) v->assign(fields_.size(), Value());
     keyIn_ = Value();
-    modeIn_.clear();
-    initialMode_.clear();
+    modeIn_ = ScreenMode();
+    initialMode_ = ScreenMode();
     shownKey_ = Value();
     rowShown_ = false;
     next_to_vld = 1;
@@ -276,7 +223,7 @@ void RecordEntryScreen::vn_Init_all() {
     validating_ = false;
     cursor_.reset();
     lineCursor_.reset();
-    lineMode_ = "INS";
+    lineMode_ = Mode::Insert;
     lineVars_ = BlankLine();
     lineKept_ = lineVars_;
     lineRow_ = -1;
@@ -292,16 +239,16 @@ void RecordEntryScreen::Start() {
     CloseRequested = false;
     initialMode_ = modeIn_;
     Vn_mode = modeIn_;
-    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", Vn_mode == "DLT");
+    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", Vn_mode == Mode::Delete);
     try {
         def_ = Data().tableDef(table_);
         cursor_ = Data().OpenTable(table_);
         if (lineGrid_) {
             lineCursor_ = Data().OpenTable(lineDef_.table, lineDef_.index);
             lineGrid_->Create();
-            lineGrid_->SetAllowAddNew(Vn_mode == "INS" || Vn_mode == "UPD");
+            lineGrid_->SetAllowAddNew(Vn_mode == Mode::Insert || Vn_mode == Mode::Update);
             for (int c = 0; c < lineGrid_->ColumnCount(); ++c)
-                lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP");
+                lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == Mode::Display);
         }
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
@@ -314,15 +261,15 @@ void RecordEntryScreen::Start() {
         record_[i] = Normalized(n, Value());
         compare_[i] = record_[i];
     }
-    BL();
-    SL(1);
+    BlankDataFields();
+    EnterLevel(1);
     next_to_vld = 1;
     ShowField(1);
-    SA();
-    UP();
+    AfterStart();
+    StartSteps();
     if (CloseRequested) return;
 
-    if (Vn_mode == "DSP" || Vn_mode == "DLT") {
+    if (Vn_mode == Mode::Display || Vn_mode == Mode::Delete) {
         bool found = false;
         try {
             found = SeekKey();
@@ -331,7 +278,7 @@ void RecordEntryScreen::Start() {
             CloseRequested = true;
             return;
         }
-        ZM();
+        KeepComparison();
         if (!found) {
             MsgBox("No se encontró el registro", MsgButtons::Ok, MsgIcon::Exclamation);
             CloseRequested = true;
@@ -340,23 +287,23 @@ void RecordEntryScreen::Start() {
         vars_ = record_;
         shownKey_ = vars_.front();
         rowShown_ = true;
-        DS();
+        ShowVariables();
         LoadLines();
-        if (Vn_mode == "DSP") LockAll();
+        if (Vn_mode == Mode::Display) LockAll();
         return;  // "DLT" goes on once the window is shown
     }
     // "INS" and "UPD" stay open for entry. With the key given (a change) or
     // assigned by the database (an addition), the entry starts at the first
     // data field, whose focus validates the key and shows the row.
-    if (Vn_mode == "UPD" || KeyIsAssigned()) SetFocusTo(DataControls());
+    if (Vn_mode == Mode::Update || KeyIsAssigned()) SetFocusTo(DataControls());
 }
 
 void RecordEntryScreen::OnShown() {
-    if (Vn_mode != "DLT") return;
+    if (Vn_mode != Mode::Delete) return;
     // The row is in view: examine it, ask, delete; the screen closes in
     // every case.
     RunHandler([this] {
-        PR("DLT");
+        ProcessConfirm(Mode::Delete);
         CloseRequested = true;
     });
 }
@@ -372,12 +319,12 @@ void RecordEntryScreen::OnUnload() {
 }
 
 void RecordEntryScreen::OnGotFocus(const std::string& control) {
-    if (Vn_mode == "DSP") return;
+    if (Vn_mode == Mode::Display) return;
     if (lineGrid_ && control == lineDef_.grid) {
         // Entering the lines writes the row first.
         if (validating_) return;
         validating_ = true;
-        const bool entered = SL(2);
+        const bool entered = EnterLevel(2);
         validating_ = false;
         if (!entered) return;
         lineGrid_->EnsureCurrentCell();
@@ -388,7 +335,7 @@ void RecordEntryScreen::OnGotFocus(const std::string& control) {
         // The confirm button validates at once when something changed.
         if (changed_ && level_ == 1 && !validating_) {
             validating_ = true;
-            VL(next_to_vld, FieldCount() + 1);
+            ValidateFields(next_to_vld, FieldCount() + 1);
             validating_ = false;
         }
         return;
@@ -401,9 +348,9 @@ void RecordEntryScreen::OnGotFocus(const std::string& control) {
         return;
     }
     validating_ = true;
-    if (SL(1) && !CloseRequested) {
+    if (EnterLevel(1) && !CloseRequested) {
         curr_fld = n;
-        VL(next_to_vld, n);
+        ValidateFields(next_to_vld, n);
     }
     validating_ = false;
 }
@@ -415,7 +362,7 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
     if (level_ == 1 && next_to_vld > n) next_to_vld = n;
     if (n != 1) return;
     Host().SetStatusText(2, "");
-    if (Vn_mode == "DSP") {
+    if (Vn_mode == Mode::Display) {
         // Display: show the row found at or after the key.
         try {
             cursor_->Seek(">=", {vars_.front()});
@@ -423,8 +370,8 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
             if (!cursor_->NoMatch()) {
                 ReadRecord();
                 vars_ = record_;
-                ZM();
-                DS();
+                KeepComparison();
+                ShowVariables();
             }
         } catch (const DaoError& e) {
             VN_LOCFU_MOD::HandleError(e);
@@ -437,7 +384,7 @@ bool RecordEntryScreen::OnClick(const std::string& control) {
         if (lineGrid_ && level_ == 2)
             DeleteLine();
         else
-            Confirm("DLT");
+            Confirm(Mode::Delete);
         return true;
     }
     if (control == "Btn_first" || control == "Btn_previous" || control == "Btn_next" ||
@@ -450,14 +397,14 @@ bool RecordEntryScreen::OnClick(const std::string& control) {
 
 // --- Validation -------------------------------------------------------------------------
 
-bool RecordEntryScreen::SL(int LvlNum) {
+bool RecordEntryScreen::EnterLevel(int LvlNum) {
     if (LvlNum == 2 && level_ != 2 && !switching_) {
         if (!lineGrid_) return false;
         // The row is validated and written before its first line.
         Vn_mode = initialMode_;
         level_ = 1;
         switching_ = true;
-        const bool written = VL(next_to_vld, FieldCount() + 1) && !CloseRequested && PR(initialMode_);
+        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested && ProcessConfirm(initialMode_);
         switching_ = false;
         if (!written) {
             // Back to the row's fields, unless a refusing rule already put
@@ -473,14 +420,14 @@ bool RecordEntryScreen::SL(int LvlNum) {
         curr_fld = 0;
         level_ = 2;
         Vn_mode = lineMode_;
-        if (HasControl("Btn_delete")) SetEnabled("Btn_delete", lineMode_ == "UPD");
+        if (HasControl("Btn_delete")) SetEnabled("Btn_delete", lineMode_ == Mode::Update);
     } else if (LvlNum == 1 && level_ == 2) {
         // Leaving the lines: the row was confirmed on the way in, and one
         // opening confirms one row.
         Vn_mode = initialMode_;
         next_to_vld = 1;
         level_ = 1;
-        PE();
+        CloseAfterConfirm();
     } else {
         if (LvlNum == 1 && level_ != 1) Vn_mode = initialMode_;
         level_ = LvlNum;
@@ -490,32 +437,32 @@ bool RecordEntryScreen::SL(int LvlNum) {
     return true;
 }
 
-void RecordEntryScreen::SA() {
+void RecordEntryScreen::AfterStart() {
     next_to_vld = 1;
     if (KeyIsAssigned() && HasControl(fields_.front().control))
         SetLocked(fields_.front().control, true);
 }
 
-bool RecordEntryScreen::VL(int from, int upto) {
+bool RecordEntryScreen::ValidateFields(int from, int upto) {
     for (int f = std::max(from, 1); f < upto && f <= FieldCount(); ++f) {
-        if (!VF(f)) return false;
+        if (!ValidateField(f)) return false;
         if (CloseRequested) return false;
     }
     return true;
 }
 
-bool RecordEntryScreen::VF(int ToValid) {
+bool RecordEntryScreen::ValidateField(int ToValid) {
     if (ToValid < 1 || ToValid > FieldCount()) return true;
-    return VA(ToValid);
+    return CheckField(ToValid);
 }
 
-bool RecordEntryScreen::VA(int field) {
+bool RecordEntryScreen::CheckField(int field) {
     const size_t i = static_cast<size_t>(field - 1);
     if (!SameValue(vars_[i], record_[i])) changed_ = true;
     ShowField(field);
     if (field != 1) {
         // A row about to be deleted is not held to the entry rules.
-        if (Vn_mode != "DLT" && !Rule(field)) {
+        if (Vn_mode != Mode::Delete && !Rule(field)) {
             SetFocusTo({fields_[i].control});
             return false;
         }
@@ -531,22 +478,22 @@ bool RecordEntryScreen::VA(int field) {
         VN_LOCFU_MOD::HandleError(e);
         return false;
     }
-    ZM();
+    KeepComparison();
     if (!found) {
-        if (Vn_mode != "INS") {
+        if (Vn_mode != Mode::Insert) {
             CloseRequested = true;
             VN_LOCFU_MOD::HandleError(kNotFound, "No se encontró el registro");
             return false;
         }
-        initialMode_ = "INS";
+        initialMode_ = Mode::Insert;
         rowShown_ = false;
-        BL();
-        DS();
+        BlankDataFields();
+        ShowVariables();
         LoadLines();
         Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-    } else if (Vn_mode == "INS") {
+    } else if (Vn_mode == Mode::Insert) {
         vars_ = record_;
-        DS();
+        ShowVariables();
         MsgBox("Ya existe el registro", MsgButtons::Ok, MsgIcon::Exclamation);
         CloseRequested = true;
         return false;
@@ -556,7 +503,7 @@ bool RecordEntryScreen::VA(int field) {
         // typed is kept.
         if (!rowShown_ || !SameValue(shownKey_, typed)) {
             vars_ = record_;
-            DS();
+            ShowVariables();
             LoadLines();
         }
         rowShown_ = true;
@@ -577,22 +524,22 @@ void RecordEntryScreen::Vn_Enter_exec() {
     Confirm(Vn_mode);
 }
 
-bool RecordEntryScreen::Confirm(const std::string& mode) {
-    if (Vn_mode == "DSP") return false;  // display: nothing to confirm
+bool RecordEntryScreen::Confirm(ScreenMode mode) {
+    if (Vn_mode == Mode::Display) return false;  // display: nothing to confirm
     ReadScreen();
-    if (level_ != 1) SL(1);
+    if (level_ != 1) EnterLevel(1);
     validating_ = true;
-    const bool valid = VL(next_to_vld, FieldCount() + 1);
+    const bool valid = ValidateFields(next_to_vld, FieldCount() + 1);
     validating_ = false;
     if (!valid || CloseRequested) return false;
-    return PR(mode);
+    return ProcessConfirm(mode);
 }
 
-bool RecordEntryScreen::PR(const std::string& In_mode) {
+bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
     Vn_mode = In_mode;
     Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-    if (Vn_mode == "DLT") {
-        DC();
+    if (Vn_mode == Mode::Delete) {
+        PrepareDelete();
         for (const DeleteCheck& check : DeleteChecks()) {
             bool used = false;
             try {
@@ -618,7 +565,7 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
         }
     }
 
-    if (Vn_mode != "INS") {
+    if (Vn_mode != Mode::Insert) {
         bool found = false;
         try {
             found = SeekKey();
@@ -626,33 +573,17 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
             VN_LOCFU_MOD::HandleError(e);
             return false;
         }
-        if (found) {
-            // Record-entry screens do not wait for a lock: one try, and the
-            // data layer's own wait is bounded.
-            try {
-                cursor_->Edit();
-            } catch (const DaoError& e) {
-                if (e.number() == daoerr::kRecordDeleted || e.number() == daoerr::kNoCurrentRecord) {
-                    found = false;
-                } else {
-                    MsgBox("Registroreservado por otro", MsgButtons::Ok, MsgIcon::Exclamation);
-                    return false;
-                }
-            }
-        }
-        if (!found || !SameAsCompare()) {
-            if (cursor_->editMode() != Recordset::EditMode::None) cursor_->CancelUpdate();
-            SetFocusTo(DataControls());
-            next_to_vld = 1;
-            MsgBox(Upper(table_) + " fue modificada.", MsgButtons::Ok, MsgIcon::Information);
+        if (!LockUnchanged(*cursor_, found, [this] { return SameAsCompare(); }, table_, [this] {
+                SetFocusTo(DataControls());
+                next_to_vld = 1;
+            }))
             return false;
-        }
     }
 
-    const bool written = Vn_mode == "DLT" ? DE() : WR();
+    const bool written = Vn_mode == Mode::Delete ? DeleteRecord() : WriteRecord();
     if (!written) return false;
     Vn_mode = initialMode_;
-    if (lineGrid_ && Vn_mode != "DLT") {
+    if (lineGrid_ && Vn_mode != Mode::Delete) {
         // A two-level row goes on with its lines: the level switch that
         // wrote it enters them, a confirm at the row moves into the grid.
         Host().SetStatusText(2, "Done");
@@ -669,15 +600,15 @@ bool RecordEntryScreen::PR(const std::string& In_mode) {
         }
         return true;
     }
-    if (!CloseRequested && (Vn_mode == "INS" || Vn_mode == "UPD" || Vn_mode == "DLT")) PE();
+    if (!CloseRequested && (Vn_mode == Mode::Insert || Vn_mode == Mode::Update || Vn_mode == Mode::Delete)) CloseAfterConfirm();
     Host().SetStatusText(2, "Done");
     changed_ = false;
     return true;
 }
 
-bool RecordEntryScreen::WR() {
+bool RecordEntryScreen::WriteRecord() {
     try {
-        if (Vn_mode == "INS") {
+        if (Vn_mode == Mode::Insert) {
             const bool assigned = KeyIsAssigned();
             cursor_->AddNew();
             Transaction tx(Data());
@@ -693,7 +624,7 @@ bool RecordEntryScreen::WR() {
                 vars_.front() = record_.front();
                 ShowField(1);
             }
-        } else if (Vn_mode == "UPD") {
+        } else if (Vn_mode == Mode::Update) {
             if (cursor_->editMode() != Recordset::EditMode::Edit) return false;
             Transaction tx(Data());
             for (size_t i = 1; i < fields_.size(); ++i) cursor_->Set(fields_[i].column, vars_[i]);
@@ -701,7 +632,7 @@ bool RecordEntryScreen::WR() {
             // row stays as it was and the screen says so.
             cursor_->Update();
             tx.Commit();
-        } else if (Vn_mode == "DLT") {
+        } else if (Vn_mode == Mode::Delete) {
             if (cursor_->editMode() != Recordset::EditMode::None) cursor_->CancelUpdate();
             cursor_->Delete();
         } else {
@@ -718,35 +649,35 @@ bool RecordEntryScreen::WR() {
     return true;
 }
 
-void RecordEntryScreen::DS() {
+void RecordEntryScreen::ShowVariables() {
     for (int f = 1; f <= FieldCount(); ++f) ShowField(f);
 }
 
-void RecordEntryScreen::DC() {
-    Vn_mode = "DLT";
+void RecordEntryScreen::PrepareDelete() {
+    Vn_mode = Mode::Delete;
     if (HasControl(fields_.front().control)) SetLocked(fields_.front().control, true);
     try {
         if (SeekKey()) {
             vars_ = record_;
-            DS();
+            ShowVariables();
         }
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
     }
 }
 
-bool RecordEntryScreen::DE() {
-    Vn_mode = "DLT";
-    return WR();
+bool RecordEntryScreen::DeleteRecord() {
+    Vn_mode = Mode::Delete;
+    return WriteRecord();
 }
 
-void RecordEntryScreen::BL() {
+void RecordEntryScreen::BlankDataFields() {
     for (size_t i = 1; i < fields_.size(); ++i) vars_[i] = Normalized(static_cast<int>(i + 1), Value());
 }
 
-void RecordEntryScreen::ZM() { compare_ = record_; }
+void RecordEntryScreen::KeepComparison() { compare_ = record_; }
 
-void RecordEntryScreen::UK() {
+void RecordEntryScreen::MoveToFirst() {
     if (!cursor_) return;
     try {
         cursor_->MoveFirst();
@@ -755,17 +686,17 @@ void RecordEntryScreen::UK() {
     Data().Idle();
 }
 
-void RecordEntryScreen::PE() { CloseRequested = true; }
+void RecordEntryScreen::CloseAfterConfirm() { CloseRequested = true; }
 
 void RecordEntryScreen::Navigate(const std::string& button) {
     if (!cursor_) return;
     try {
         if (cursor_->RecordCount() == 0) {
-            Vn_mode = "INS";
-            initialMode_ = "INS";
+            Vn_mode = Mode::Insert;
+            initialMode_ = Mode::Insert;
             if (HasControl("Btn_delete")) SetEnabled("Btn_delete", false);
-            BL();
-            DS();
+            BlankDataFields();
+            ShowVariables();
             Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
             return;
         }
@@ -783,295 +714,41 @@ void RecordEntryScreen::Navigate(const std::string& button) {
         Data().Idle();
         ReadRecord();
         vars_ = record_;
-        ZM();
+        KeepComparison();
         shownKey_ = vars_.front();
         rowShown_ = true;
-        DS();
+        ShowVariables();
         LoadLines();
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
     }
 }
 
-// --- The line level of a two-level screen ------------------------------------------------
+// --- The lock-and-compare step -----------------------------------------------------------
 
-void RecordEntryScreen::SetLineGrid(SubfileGrid& grid, LineGridDef def) {
-    lineGrid_ = &grid;
-    lineDef_ = std::move(def);
-    lineLocks_.clear();
-    for (const auto& c : grid.Columns()) lineLocks_.push_back(c.locked);
-    AddGrid(lineDef_.grid, grid);
-    lineVars_ = BlankLine();
-    lineKept_ = lineVars_;
-}
+namespace record_entry_detail {
 
-std::vector<Value> RecordEntryScreen::BlankLine() const {
-    std::vector<Value> line;
-    if (!lineGrid_) return line;
-    for (const auto& c : lineGrid_->Columns()) line.push_back(AsType(c.type, Value()));
-    return line;
-}
-
-void RecordEntryScreen::LockKeyColumns() {
-    if (!lineGrid_) return;
-    const bool newLine = lineGrid_->IsNewRowLine(lineRow_);
-    for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
-        bool locked = lineLocks_[static_cast<size_t>(c)] || Vn_mode == "DSP" || initialMode_ == "DSP";
-        // A line's key is typed on the new-row line only.
-        if (c < lineDef_.keyColumns && !newLine) locked = true;
-        lineGrid_->SetColumnLocked(c, locked);
-    }
-}
-
-void RecordEntryScreen::TakeLine(int row) {
-    if (!lineGrid_) return;
-    lineRow_ = row;
-    if (row >= 0 && row < lineGrid_->RowCount()) {
-        lineVars_ = lineGrid_->RowValues(row);
-        lineMode_ = "UPD";
-    } else {
-        lineVars_ = BlankLine();
-        lineMode_ = "INS";
-        if (lineGrid_->AllowAddNew()) lineGrid_->SetNewRowValues({});
-    }
-    lineKept_ = lineVars_;
-    lineChanged_ = false;
-    LockKeyColumns();
-    if (level_ == 2) {
-        Vn_mode = lineMode_;
-        Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-        // At the lines Btn_delete deletes the current line, when it exists.
-        if (HasControl("Btn_delete"))
-            SetEnabled("Btn_delete", lineMode_ == "UPD" && initialMode_ != "DSP");
-    }
-}
-
-void RecordEntryScreen::LoadLines() {
-    if (!lineGrid_ || !lineGrid_->IsOpen() || !lineCursor_) return;
-    LinesSource source(*lineCursor_, vars_.front(), lineDef_);
-    lineGrid_->SetSource(&source);
-    lineGrid_->Load(SubfileGrid::kFullReload, SubfileGrid::kLoadAllLine);
-    lineGrid_->SetSource(nullptr);
-    try {
-        Data().Idle();
-    } catch (const DaoError&) {
-    }
-    lineGrid_->MoveTo(lineGrid_->RowCount() > 0 || lineGrid_->AllowAddNew() ? 0 : -1, 0);
-    TakeLine(lineGrid_->CurrentRow());
-}
-
-bool RecordEntryScreen::SeekLine(const std::vector<Value>& line, std::vector<Value>& stored) {
-    std::vector<Value> key{vars_.front()};
-    for (int c = 0; c < lineDef_.keyColumns && c < static_cast<int>(line.size()); ++c)
-        key.push_back(line[static_cast<size_t>(c)]);
-    lineCursor_->Seek("=", key);
-    Data().Idle();
-    if (lineCursor_->NoMatch()) return false;
-    stored.clear();
-    const auto& cols = lineGrid_->Columns();
-    for (size_t c = 0; c < lineDef_.fields.size(); ++c)
-        stored.push_back(AsType(cols[c].type, lineCursor_->Get(lineDef_.fields[c])));
-    return true;
-}
-
-bool RecordEntryScreen::OnGridMove(const std::string& grid, int /*fromRow*/, int toRow) {
-    if (!lineGrid_ || grid != lineDef_.grid) return true;
-    const int intent = intent_;
-    intent_ = VN_GRIDS::kNone;
-    if (level_ == 2 && lineChanged_) {
-        if (intent == VN_GRIDS::kBackward || intent == VN_GRIDS::kUp) {
-            // Moving back over the lines validates nothing: what was typed
-            // on the line left is dropped.
-            lineVars_ = lineKept_;
-            if (lineGrid_->IsNewRowLine(lineRow_))
-                lineGrid_->SetNewRowValues({});
-            else
-                lineGrid_->WriteRow(lineRow_, lineVars_);
-        } else if (!ConfirmLine()) {
-            return false;
-        }
-    }
-    TakeLine(toRow);
-    return true;
-}
-
-void RecordEntryScreen::OnGridPress(const std::string& grid, int row, int column) {
-    if (lineGrid_ && grid == lineDef_.grid) VN_GRIDS::HitTest(*lineGrid_, intent_, row, column);
-}
-
-void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
-    if (!lineGrid_ || grid != lineDef_.grid) {
-        SubfileScreen::OnGridTab(grid, backward);
-        return;
-    }
-    int direction = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
-    int column = 0, row = 0;
-    std::vector<int> keys;
-    for (int c = 0; c < lineDef_.keyColumns; ++c)
-        if (!lineLocks_[static_cast<size_t>(c)]) keys.push_back(c);
-    const int fromRow = lineGrid_->CurrentRow();
-    const int fromColumn = lineGrid_->CurrentColumn();
-    VN_GRIDS::NextCell(*lineGrid_, direction, column, row, keys);
-    intent_ = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
-    if (!backward && row == fromRow && column <= fromColumn && lineGrid_->IsNewRowLine(fromRow)) {
-        // Tab past the end of the new-row line writes it; a new one follows.
-        intent_ = VN_GRIDS::kNone;
-        if (!lineChanged_ || !ConfirmLine()) return;
-        const int next = lineGrid_->RowCount();
-        lineGrid_->SetCurrent(next, column);
-        lineGrid_->MoveTo(next, lineGrid_->TopRow());
-        TakeLine(next);
-        return;
-    }
-    if (row == lineGrid_->CurrentRow()) {
-        intent_ = VN_GRIDS::kNone;
-        lineGrid_->SetCurrent(row, column);
-        lineGrid_->MoveTo(row, lineGrid_->TopRow());
-        return;
-    }
-    if (MoveGridCell(grid, row, column)) lineGrid_->MoveTo(lineGrid_->CurrentRow(), lineGrid_->TopRow());
-    intent_ = VN_GRIDS::kNone;
-}
-
-bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column, const std::string& text) {
-    if (!lineGrid_ || grid != lineDef_.grid || level_ != 2 || Vn_mode == "DSP") return false;
-    if (row != lineGrid_->CurrentRow() && !MoveGridCell(grid, row, column)) return false;
-    if (lineRow_ != row) TakeLine(row);
-    // The cell's lock as it is on this line (a line's key only on the new-row line).
-    if (lineGrid_->Columns()[static_cast<size_t>(column)].locked) return false;
-    lineVars_[static_cast<size_t>(column)] = lineGrid_->CellValue(column, text);
-    if (!SameValue(lineVars_[static_cast<size_t>(column)], lineKept_[static_cast<size_t>(column)]))
-        lineChanged_ = true;
-    // The grid shows what was typed until the line is written or dropped.
-    if (lineGrid_->IsNewRowLine(row))
-        lineGrid_->SetNewRowValues(lineVars_);
-    else
-        lineGrid_->WriteRow(row, lineVars_);
-    return true;
-}
-
-bool RecordEntryScreen::ConfirmLine() {
-    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
-    if (lineRow_ < 0 || !lineChanged_) return true;
-    for (int c = 0; c < lineGrid_->ColumnCount(); ++c) {
-        if (!LineRule(c, lineVars_)) {
-            if (lineGrid_->IsNewRowLine(lineRow_))
-                lineGrid_->SetNewRowValues(lineVars_);
-            else
-                lineGrid_->WriteRow(lineRow_, lineVars_);
-            lineGrid_->SetCurrent(lineRow_, c);
-            lineGrid_->MoveTo(lineRow_, lineGrid_->TopRow());
-            return false;
-        }
-    }
-    return ProcessLine(lineMode_);
-}
-
-bool RecordEntryScreen::DeleteLine() {
-    if (!lineGrid_ || level_ != 2 || Vn_mode == "DSP" || initialMode_ == "DSP") return false;
-    if (lineRow_ < 0 || lineRow_ >= lineGrid_->RowCount()) return false;
-    // What was typed on the line does not count: the stored line goes.
-    lineVars_ = lineKept_;
-    lineGrid_->WriteRow(lineRow_, lineVars_);
-    return ProcessLine("DLT");
-}
-
-bool RecordEntryScreen::ProcessLine(const std::string& mode) {
-    Vn_mode = mode;
-    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
-    struct Back {
-        RecordEntryScreen& s;
-        ~Back() {
-            s.Vn_mode = s.lineMode_;
-            s.Host().SetStatusText(1, VN_AXFUN::ModeText(2, s.Vn_mode));
-        }
-    } back{*this};
-    if (mode == "DLT") {
-        if (!LineDeleteAllowed(lineVars_)) return false;
-        if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) return false;
-    }
-    try {
-        if (mode != "INS") {
-            std::vector<Value> stored;
-            bool found = SeekLine(lineKept_, stored);
-            if (found) {
-                try {
-                    lineCursor_->Edit();
-                } catch (const DaoError& e) {
-                    if (e.number() == daoerr::kRecordDeleted || e.number() == daoerr::kNoCurrentRecord) {
-                        found = false;
-                    } else {
-                        MsgBox("Registroreservado por otro", MsgButtons::Ok, MsgIcon::Exclamation);
-                        return false;
-                    }
-                }
-            }
-            bool same = found;
-            for (size_t c = 0; same && c < stored.size(); ++c) same = SameValue(stored[c], lineKept_[c]);
-            if (!same) {
-                if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
-                MsgBox(Upper(lineDef_.table) + " fue modificada.", MsgButtons::Ok, MsgIcon::Information);
+bool LockUnchanged(Recordset& rs, bool found, const std::function<bool()>& unchanged,
+                   const std::string& table, const std::function<void()>& beforeMessage) {
+    if (found) {
+        try {
+            rs.Edit();
+        } catch (const DaoError& e) {
+            if (e.number() == daoerr::kRecordDeleted || e.number() == daoerr::kNoCurrentRecord) {
+                found = false;
+            } else {
+                MsgBox("Registroreservado por otro", MsgButtons::Ok, MsgIcon::Exclamation);
                 return false;
             }
         }
-        if (mode == "INS") {
-            lineCursor_->AddNew();
-            Transaction tx(Data());
-            lineCursor_->Set(lineDef_.parentField, vars_.front());
-            const TableDef& def = lineCursor_->def();
-            for (size_t c = 0; c < lineDef_.fields.size(); ++c) {
-                const FieldDef* f = def.field(lineDef_.fields[c]);
-                if (f && f->type == FieldType::AutoNumber) continue;
-                lineCursor_->Set(lineDef_.fields[c], lineVars_[c]);
-            }
-            lineCursor_->Update();
-            tx.Commit();
-            if (auto b = lineCursor_->LastModified()) {
-                lineCursor_->SetBookmark(*b);
-                const auto& cols = lineGrid_->Columns();
-                for (size_t c = 0; c < lineDef_.fields.size(); ++c)
-                    lineVars_[c] = AsType(cols[c].type, lineCursor_->Get(lineDef_.fields[c]));
-            }
-        } else if (mode == "UPD") {
-            Transaction tx(Data());
-            for (size_t c = static_cast<size_t>(lineDef_.keyColumns); c < lineDef_.fields.size(); ++c)
-                lineCursor_->Set(lineDef_.fields[c], lineVars_[c]);
-            lineCursor_->Update();
-            tx.Commit();
-        } else {
-            if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
-            lineCursor_->Delete();
-        }
-        Data().Idle();
-    } catch (const DaoError& e) {
-        if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
-        VN_LOCFU_MOD::HandleError(e);
-        return false;
     }
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
-
-    // The grid mirrors what was written.
-    const int row = lineRow_;
-    if (mode == "INS") {
-        lineGrid_->SetNewRowValues({});
-        lineGrid_->AddRow(lineVars_);
-    } else if (mode == "UPD") {
-        lineGrid_->WriteRow(row, lineVars_);
-    } else {
-        lineGrid_->DeleteRow(row);
-    }
-    Host().SetStatusText(2, "Done");
-    lineChanged_ = false;
-    lineKept_ = lineVars_;
-    if (mode == "INS") {
-        lineMode_ = "UPD";  // the line now exists
-        LockKeyColumns();
-    } else if (mode == "DLT") {
-        const int now = std::min(row, lineGrid_->RowCount() - 1);
-        lineGrid_->MoveTo(now, lineGrid_->TopRow());
-        TakeLine(lineGrid_->CurrentRow());
-    }
-    return true;
+    if (found && unchanged()) return true;
+    if (rs.editMode() != Recordset::EditMode::None) rs.CancelUpdate();
+    if (beforeMessage) beforeMessage();
+    MsgBox(Upper(table) + " fue modificada.", MsgButtons::Ok, MsgIcon::Information);
+    return false;
 }
+
+}  // namespace record_entry_detail
 
 }  // namespace kodavi

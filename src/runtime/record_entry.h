@@ -77,7 +77,7 @@ struct LineGridDef {
 class RecordEntryScreen : public SubfileScreen {
 public:
     // --- State ----------------------------------------------------------------
-    const std::string& InitialMode() const { return initialMode_; }
+    const ScreenMode& InitialMode() const { return initialMode_; }
     int NextToValidate() const { return next_to_vld; }
     int CurrentField() const { return curr_fld; }
     int Level() const { return level_; }
@@ -93,8 +93,8 @@ public:
 
     // --- The line level of a two-level screen -----------------------------------
     bool HasLines() const { return lineGrid_ != nullptr; }
-    // "INS" on the grid's new-row line, "UPD" on a loaded line.
-    const std::string& LineMode() const { return lineMode_; }
+    // Insert on the grid's new-row line, update on a loaded line.
+    const ScreenMode& LineMode() const { return lineMode_; }
     // The current line as typed (one value per grid column).
     const std::vector<Value>& LineValues() const { return lineVars_; }
     // Validates the current line and processes it in its mode (Enter at
@@ -103,44 +103,46 @@ public:
     // Deletes the current line after the checks and the question.
     bool DeleteLine();
 
-    // --- The generated members --------------------------------------------------
+    // --- The record-entry routines ------------------------------------------------
+    // Each keeps its routine code at the end of its comment (PR, WR, VL ...),
+    // so that a reader holding the routine list finds it.
     // Confirm: validates every field still to validate and processes the row
-    // in the current mode. Does nothing in "DSP".
+    // in the current mode. Does nothing in display.
     void Vn_Enter_exec() override;
     // Processes the confirm in a mode: delete checks and the question for
-    // "DLT", the lock and change checks for every mode but "INS", the write.
-    bool PR(const std::string& In_mode);
+    // "DLT", the lock and change checks for every mode but "INS", the write. (PR)
+    bool ProcessConfirm(ScreenMode In_mode);
     // Writes the row in the current mode; a failure is shown through the
-    // error translation and the focus goes to the first data field.
-    bool WR();
+    // error translation and the focus goes to the first data field. (WR)
+    bool WriteRecord();
     // Validates the fields from next_to_vld up to the one before curr_fld;
-    // the first failing field stops the chain.
-    bool VL(int next_to_vld, int curr_fld);
-    // Validates one field.
-    bool VF(int ToValid);
+    // the first failing field stops the chain. (VL)
+    bool ValidateFields(int next_to_vld, int curr_fld);
+    // Validates one field, when its number is in range. (VF)
+    bool ValidateField(int ToValid);
     // Enters a level: at level 1 the initial mode comes back; status panel 1
     // shows the mode's name. On a two-level screen level 2 first validates
     // and writes the row (false when that fails: the focus goes back to the
     // row's fields), and leaving level 2 requests the close, since the row
-    // was confirmed on the way in.
-    bool SL(int LvlNum);
+    // was confirmed on the way in. (SL)
+    bool EnterLevel(int LvlNum);
     // After the start: the next field to validate is the first; the key is
-    // locked when the database assigns it.
-    void SA();
-    // Shows the screen variables in the controls.
-    void DS();
-    // Prepares a delete: mode "DLT", the key locked, the row shown.
-    void DC();
-    // Deletes: mode "DLT" and the write.
-    bool DE();
-    // Blanks the variables of the data fields.
-    void BL();
-    // Copies the row as read into the comparison copies.
-    void ZM();
-    // Moves the cursor to the first row.
-    void UK();
-    // Requests the close after a confirm.
-    void PE();
+    // locked when the database assigns it. (SA)
+    void AfterStart();
+    // Shows the screen variables in the controls. (DS)
+    void ShowVariables();
+    // Prepares a delete: mode "DLT", the key locked, the row shown. (DC)
+    void PrepareDelete();
+    // Deletes: mode "DLT" and the write. (DE)
+    bool DeleteRecord();
+    // Blanks the variables of the data fields. (BL)
+    void BlankDataFields();
+    // Copies the row as read into the comparison copies. (ZM)
+    void KeepComparison();
+    // Moves the cursor to the first row. (UK)
+    void MoveToFirst();
+    // Requests the close after a confirm. (PE)
+    void CloseAfterConfirm();
 
 protected:
     RecordEntryScreen(std::string name, std::string table, std::vector<EntryField> fields);
@@ -160,11 +162,11 @@ protected:
     virtual bool Rule(int /*field*/) { return true; }
     virtual std::vector<DeleteCheck> DeleteChecks() const { return {}; }
     // The screen's own start steps, run once the cursor is open and before
-    // the mode is processed (fill lookup combos here).
-    virtual void UP() {}
+    // the mode is processed (fill lookup combos here). (UP)
+    virtual void StartSteps() {}
     // The validation of one field: field 1 is the key (seek, messages,
-    // mode), the others are stored and checked by Rule.
-    virtual bool VA(int field);
+    // mode), the others are stored and checked by Rule. (VA)
+    virtual bool CheckField(int field);
 
     // --- Two-level screens ---------------------------------------------------------
     // Makes `grid` the line grid (call in the constructor).
@@ -214,11 +216,11 @@ private:
     bool KeyIsAssigned() const;
     void LockAll();
     void Navigate(const std::string& button);
-    bool Confirm(const std::string& mode);
+    bool Confirm(ScreenMode mode);
 
     // The line level.
     void TakeLine(int row);
-    bool ProcessLine(const std::string& mode);
+    bool ProcessLine(Mode mode);
     bool SeekLine(const std::vector<Value>& line, std::vector<Value>& stored);
     std::vector<Value> BlankLine() const;
     void LockKeyColumns();
@@ -227,7 +229,7 @@ private:
     LineGridDef lineDef_;
     std::vector<bool> lineLocks_;    // the columns' locks as designed
     std::unique_ptr<Recordset> lineCursor_;
-    std::string lineMode_;
+    ScreenMode lineMode_;
     std::vector<Value> lineVars_;    // the current line as typed
     std::vector<Value> lineKept_;    // the line as it was shown
     int lineRow_ = -1;               // the grid row lineVars_ belongs to
@@ -241,8 +243,8 @@ private:
     std::unique_ptr<Recordset> cursor_;
 
     Value keyIn_;
-    std::string modeIn_;
-    std::string initialMode_;
+    ScreenMode modeIn_;
+    ScreenMode initialMode_;
     std::vector<Value> vars_;     // screen variables
     std::vector<Value> record_;   // the row as read
     std::vector<Value> compare_;  // comparison copies

@@ -373,7 +373,7 @@ bool Screen::Prepare(bool waiting) {
     IsBusy = false;
     InEvent = false;
     DoneEvent = false;
-    Vn_mode.clear();
+    Vn_mode = ScreenMode();
     vn_Init_all();
 
     ResetControls();

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/screen_mode.h"
+
 namespace kodavi {
 
 class ScreenHost;
@@ -198,8 +200,9 @@ public:
     Screen* CallerForm = nullptr; // the window that was active when the call began
     bool DoneEvent = false;       // set by the unload; ends the caller's wait
 
-    // The screen's mode ("INS", "UPD", "DLT", "DSP"; empty for screens without).
-    std::string Vn_mode;
+    // The screen's mode (insert, update, delete, display; empty for screens
+    // without one).
+    ScreenMode Vn_mode;
 
     // --- Controls ------------------------------------------------------------
     bool HasControl(const std::string& name) const;

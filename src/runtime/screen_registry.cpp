@@ -26,6 +26,65 @@ std::map<std::string, ScreenOpener>& Openers() {
 
 }  // namespace
 
+ScreenCallError::ScreenCallError(const std::string& screen, const std::string& problem)
+    : std::runtime_error("Llamada a la pantalla " + screen + ": " + problem), screen_(screen) {}
+
+namespace screen_call {
+
+namespace {
+
+const char* KindName(const Value& v) {
+    switch (v.kind()) {
+        case Value::Kind::Null: return "un valor vacío";
+        case Value::Kind::Integer: return "un número entero";
+        case Value::Kind::Currency: return "un importe";
+        case Value::Kind::Double: return "un número";
+        case Value::Kind::Date: return "una fecha";
+        case Value::Kind::Text: return "un texto";
+    }
+    return "un valor";
+}
+
+bool IsNumber(const Value& v) {
+    return v.kind() == Value::Kind::Integer || v.kind() == Value::Kind::Currency ||
+           v.kind() == Value::Kind::Double;
+}
+
+}  // namespace
+
+std::optional<Money> Param<Money>::From(const Value& v) {
+    if (!IsNumber(v)) return std::nullopt;
+    return v.toMoney();
+}
+
+std::optional<double> Param<double>::From(const Value& v) {
+    if (!IsNumber(v)) return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<Date> Param<Date>::From(const Value& v) {
+    if (v.kind() != Value::Kind::Date) return std::nullopt;
+    return v.toDate();
+}
+
+std::optional<std::string> Param<std::string>::From(const Value& v) {
+    if (v.kind() != Value::Kind::Text) return std::nullopt;
+    return v.toText();
+}
+
+void ThrowCount(const std::string& screen, size_t expected, size_t given) {
+    throw ScreenCallError(screen, "espera " + std::to_string(expected) + " argumento" +
+                                      (expected == 1 ? "" : "s") + " y recibió " +
+                                      std::to_string(given));
+}
+
+void ThrowKind(const std::string& screen, size_t index, const char* expected, const Value& given) {
+    throw ScreenCallError(screen, "el argumento " + std::to_string(index + 1) + " debe ser " +
+                                      expected + " y recibió " + KindName(given));
+}
+
+}  // namespace screen_call
+
 void RegisterScreen(const std::string& name, ScreenOpener opener) {
     Openers()[Key(name)] = std::move(opener);
 }
@@ -48,29 +107,12 @@ void OpenScreen(const std::string& name) {
 }
 
 void RegisterRuntimeScreens() {
-    // Arguments: the message; the answer comes back in the second.
-    RegisterScreen("WDIALOGO", [](std::vector<Value>& args) {
-        args.resize(2);
-        std::string answer;
-        ScreenInstance<WDIALOGO>().VNObjDsp(args[0].toText(), answer);
-        args[1] = answer;
-    });
-    // Arguments: the prompt, the password flag; the answer comes back third.
-    RegisterScreen("WINPUT", [](std::vector<Value>& args) {
-        args.resize(3);
-        std::string answer;
-        ScreenInstance<WINPUT>().VNObjDsp(args[0].toText(), static_cast<int>(args[1].toInt()),
-                                          answer);
-        args[2] = answer;
-    });
-    RegisterScreen("wMsg", [](std::vector<Value>& args) {
-        args.resize(1);
-        std::string message = args[0].toText();
-        ScreenInstance<wMsg>().VNObjDsp(message);
-    });
-    RegisterScreenClass<WSPLASH>("WSPLASH");
-    RegisterScreenClass<WNOTASVERSION>("WNOTASVERSION");
-    RegisterScreenClass<WVNABOUT>("WVNABOUT");
+    RegisterScreenCall("WDIALOGO", &WDIALOGO::VNObjDsp);
+    RegisterScreenCall("WINPUT", &WINPUT::VNObjDsp);
+    RegisterScreenCall("wMsg", &wMsg::VNObjDsp);
+    RegisterScreenCall("WSPLASH", &WSPLASH::VNObjDsp);
+    RegisterScreenCall("WNOTASVERSION", &WNOTASVERSION::VNObjDsp);
+    RegisterScreenCall("WVNABOUT", &WVNABOUT::VNObjDsp);
 }
 
 PendingScreen::PendingScreen(std::string screenName)

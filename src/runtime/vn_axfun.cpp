@@ -162,4 +162,6 @@ std::string ModeText(int language, std::string_view mode) {
     return kNames[language][index];
 }
 
+std::string ModeText(int language, const ScreenMode& mode) { return ModeText(language, mode.Text()); }
+
 }  // namespace kodavi::VN_AXFUN

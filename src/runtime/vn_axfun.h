@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "runtime/money.h"
+#include "runtime/screen_mode.h"
 
 namespace kodavi::VN_AXFUN {
 
@@ -38,5 +39,6 @@ double FindStep(std::span<const double> ascending, double value);
 // 1 English, 2 Spanish (every screen), 3 Portuguese, 4 Italian, 5 Chinese.
 // Any other code gives the display mode's name.
 std::string ModeText(int language, std::string_view mode);
+std::string ModeText(int language, const ScreenMode& mode);
 
 }  // namespace kodavi::VN_AXFUN

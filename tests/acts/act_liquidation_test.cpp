@@ -26,8 +26,8 @@ protected:
         rec().act.code = code;
         rec().act.compareMode = mode;
         rec().act.operationAmount = Amount(moa);
-        calc.U38V4K2();
-        calc.U42V4K2();
+        calc.LookUpActRateLine();
+        calc.Liquidate();
     }
 
     FixedClock clock{Ymd(2024, 9, 15)};
@@ -70,7 +70,7 @@ TEST_F(ActLiquidationTest, RateLineInForceIsTheHighestLineOfTheDeedYear) {
         rec().act.code = c.code;
         rec().deedDate = c.deed;
         rec().actCarriesFee = 1;
-        calc.U38V4K2();
+        calc.LookUpActRateLine();
         EXPECT_EQ(rec().act.lineId, c.line) << c.code << " " << c.deed.toDMY();
         EXPECT_EQ(rec().act.rate, Amount(c.rate)) << c.code << " " << c.deed.toDMY();
         EXPECT_EQ(rec().act.interestFlag, c.interest) << c.code << " " << c.deed.toDMY();
@@ -87,19 +87,19 @@ TEST_F(ActLiquidationTest, RateLineInForceIsTheHighestLineOfTheDeedYear) {
 TEST_F(ActLiquidationTest, FeeLineYearIsTodayUnlessRectifying) {
     rec().deedDate = Ymd(2023, 11, 30);
     rec().fee.code = 10;
-    calc.U45V4K2();  // today is in 2024
+    calc.LookUpFeeRateLine();  // today is in 2024
     EXPECT_EQ(rec().fee.lineId, 2);
     EXPECT_EQ(rec().fee.rate, Amount("3"));
     EXPECT_EQ(rec().fee.interestFlag, 1);
     EXPECT_EQ(rec().fee.description, "TASA GENERAL");
     rec().rectification = 1;
-    calc.U45V4K2();
+    calc.LookUpFeeRateLine();
     EXPECT_EQ(rec().fee.lineId, 1);
     EXPECT_EQ(rec().fee.rate, Amount("2"));
     EXPECT_EQ(rec().fee.interestFlag, 0);
     // No line for the year: zeros and no description.
     rec().fee.code = 11;
-    calc.U45V4K2();
+    calc.LookUpFeeRateLine();
     EXPECT_EQ(rec().fee.lineId, 0);
     EXPECT_EQ(rec().fee.fixed, Money());
     EXPECT_EQ(rec().fee.description, "");
@@ -127,8 +127,8 @@ TEST_F(ActLiquidationTest, TaxableBaseInLocalCurrencyOrTheComparableAmount) {
         rec().act.comparableAmount = Amount(c.mca);
         rec().fee.operationAmount = Amount(c.moa);
         rec().fee.comparableAmount = Amount(c.mca);
-        calc.U41V4K2();
-        calc.U47V4K2();
+        calc.ActTaxableBase();
+        calc.FeeTaxableBase();
         EXPECT_EQ(rec().act.taxableAmount, Amount(c.base)) << c.moa << " × " << c.rate;
         EXPECT_EQ(rec().fee.taxableAmount, Amount(c.base)) << c.moa << " × " << c.rate;
     }
@@ -163,7 +163,7 @@ TEST_F(ActLiquidationTest, ComparableAmountModes) {
 TEST_F(ActLiquidationTest, CompareModeITaxesBothChargesOnTheirRates) {
     rec().fee.code = 11;  // fixed 300.00, no rate
     rec().fee.operationAmount = Amount("50000");
-    calc.U45V4K2();
+    calc.LookUpFeeRateLine();
     ASSERT_EQ(rec().fee.fixed, Amount("300"));
     rec().feeMinimum = Amount("120");
     Act(103, "50000", "I");  // 8 o/oo and fixed 200.00
@@ -175,8 +175,8 @@ TEST_F(ActLiquidationTest, CompareModeITaxesBothChargesOnTheirRates) {
     // The fee's mode "I" does the same to the act.
     rec().act.compareMode = "C";
     rec().fee.compareMode = "I";
-    calc.U38V4K2();
-    calc.U42V4K2();
+    calc.LookUpActRateLine();
+    calc.Liquidate();
     EXPECT_EQ(rec().act.fixed, Money());
     EXPECT_EQ(rec().act.total, Amount("400"));
 }
@@ -225,8 +225,8 @@ TEST_F(ActLiquidationTest, ExemptionByPercentageOrAmount) {
     rec().fee.code = 10;
     rec().fee.exemptionPercent = Amount("12.5");
     rec().fee.operationAmount = Amount("100000");
-    calc.U45V4K2();
-    calc.U42V4K2();
+    calc.LookUpFeeRateLine();
+    calc.Liquidate();
     EXPECT_EQ(rec().fee.taxableAmount, Amount("87500"));
     EXPECT_EQ(rec().fee.total, Amount("262.5"));
 }
@@ -269,16 +269,16 @@ TEST_F(ActLiquidationTest, LookingTheLineUpAgainKeepsTheQuantity) {
     ASSERT_TRUE(calc.ActQuantityLeft());
     ASSERT_EQ(rec().act.total, Amount("4500"));
     // The code field left a second time: the line is read again.
-    calc.U38V4K2();
-    calc.U42V4K2();
+    calc.LookUpActRateLine();
+    calc.Liquidate();
     EXPECT_EQ(rec().act.fixed, Amount("4500"));
     EXPECT_EQ(rec().act.total, Amount("4500"));
     // The fee side too.
     rec().fee.code = 11;
     rec().fee.quantity = 2;
     ASSERT_TRUE(calc.FeeQuantityLeft());
-    calc.U45V4K2();
-    calc.U42V4K2();
+    calc.LookUpFeeRateLine();
+    calc.Liquidate();
     EXPECT_EQ(rec().fee.fixed, Amount("600"));
     EXPECT_EQ(rec().fee.total, Amount("600"));
     // A quantity below 1 is refused: back to one unit, the line's own
@@ -301,13 +301,13 @@ TEST_F(ActLiquidationTest, YearlyMinimumsOfActAndFee) {
     int found = -1;
     PBUSCARPARAMETROS_MOD::Execute(db.db(), rec().deedDate, found);
     ASSERT_EQ(found, 1);
-    calc.U36V4K2();
+    calc.ReadParameters();
     ASSERT_EQ(rec().actMinimum, Amount("250"));
     ASSERT_EQ(rec().feeMinimum, Amount("120"));
 
     rec().fee.code = 10;
     rec().fee.operationAmount = Amount("10000");
-    calc.U45V4K2();
+    calc.LookUpFeeRateLine();
     Act(101, "10000", "N");
     EXPECT_EQ(rec().act.total, Amount("250"));  // 50 raised
     EXPECT_EQ(rec().fee.total, Amount("120"));  // 30 raised
@@ -330,7 +330,7 @@ TEST_F(ActLiquidationTest, YearlyMinimumsOfActAndFee) {
     EXPECT_EQ(rec().fee.total, Amount("29.9997"));
     rec().fee.exemptionPercent = Money();
     rec().fee.exemptionAmount = Amount("1");
-    calc.U42V4K2();
+    calc.Liquidate();
     EXPECT_EQ(rec().fee.total, Amount("29.997"));
     rec().fee.exemptionAmount = Money();
     // Just below the minimum is raised: 249.9999.
@@ -349,7 +349,7 @@ TEST_F(ActLiquidationTest, ForeignCurrencyAtTheDeedsExchangeRate) {
     EXPECT_EQ(rec().act.taxableAmount, Amount("950500"));
     EXPECT_EQ(rec().act.total, Amount("11406"));
     rec().act.comparableAmount = Amount("1000000");
-    calc.U42V4K2();
+    calc.Liquidate();
     EXPECT_EQ(rec().act.total, Amount("12000"));
 }
 
@@ -357,7 +357,7 @@ TEST_F(ActLiquidationTest, InterestFromTheDeedDateToTodayOnTheTotalsAfterTheMini
     rec().actMinimum = Amount("250");
     rec().fee.code = 10;
     rec().fee.operationAmount = Amount("100000");
-    calc.U45V4K2();
+    calc.LookUpFeeRateLine();
     Act(101, "10000", "N");  // 50 raised to 250
     Money expectedAct, expectedFee;
     PCALCINT_MOD::Execute(db.db(), Ymd(2024, 7, 10), Ymd(2024, 9, 15), Amount("250"), expectedAct);

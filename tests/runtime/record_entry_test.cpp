@@ -96,7 +96,7 @@ TEST_F(RecordEntryTest, ADuplicateFoundAtTheWriteIsTranslatedAndTheScreenStaysOp
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
         EXPECT_EQ(s.FocusedControl(), "edtVNA2");
-        EXPECT_EQ(s.Vn_mode, "INS");
+        EXPECT_EQ(s.Vn_mode, Mode::Insert);
     });
     int16_t key = 0;
     std::string mode = "INS";
@@ -201,7 +201,7 @@ TEST_F(RecordEntryTest, AFailedUpdateIsTranslatedAndNeverReportedAsDone) {
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
         EXPECT_EQ(s.FocusedControl(), "edtVNA2");
-        EXPECT_EQ(s.Vn_mode, "UPD");
+        EXPECT_EQ(s.Vn_mode, Mode::Update);
     });
     int16_t key = 3;
     std::string mode = "UPD";
@@ -355,7 +355,7 @@ TEST_F(TwoLevelTest, EnteringTheGridWritesTheHeadingAndEachLineIsWrittenInItsOwn
         // The heading is written before its first line.
         EXPECT_EQ(sample.RubroDesc(7), "Sellos");
         EXPECT_EQ(t.Level(), 2);
-        EXPECT_EQ(t.LineMode(), "INS");
+        EXPECT_EQ(t.LineMode(), Mode::Insert);
         EXPECT_TRUE(t.Lines().IsNewRowLine(t.Lines().CurrentRow()));
 
         // A new line: typed on the new-row line, written when Tab leaves it.
@@ -381,7 +381,7 @@ TEST_F(TwoLevelTest, EnteringTheGridWritesTheHeadingAndEachLineIsWrittenInItsOwn
 
         // A loaded line is changed in mode "UPD"; its number stays locked.
         t.UserGridClick("grdLineas", 0, 1);
-        EXPECT_EQ(t.LineMode(), "UPD");
+        EXPECT_EQ(t.LineMode(), Mode::Update);
         EXPECT_FALSE(t.UserGridType("grdLineas", 0, 0, "9"));
         t.UserGridType("grdLineas", 0, 1, "20");
         t.UserGridSelect("grdLineas", 1, 1);

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <stdexcept>
+#include <utility>
 
+#include "runtime/msgbox.h"
 #include "runtime/screen.h"
 #include "runtime/screen_registry.h"
+#include "runtime/winput.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {
@@ -328,7 +333,7 @@ public:
         return v;
     }
     int16_t VNObjDsp(const std::string& mode) {
-        return Envelope([&] { Vn_mode = mode; });
+        return Envelope([&] { Vn_mode = ScreenMode::FromText(mode); });
     }
     int confirms = 0;
 
@@ -458,6 +463,182 @@ TEST(ScreenRegistry, RegisteredOpenersGetTheirArgumentsBack) {
     EXPECT_EQ(args[1].toText(), "hola visto");
     EXPECT_TRUE(IsScreenRegistered("WPrueba"));
     EXPECT_TRUE(host.opened.empty());
+}
+
+// A screen whose parameters cover what the registry carries: by value, by
+// const reference and by reference.
+class TypedCallScreen : public Screen {
+public:
+    TypedCallScreen() : Screen("WTIPADA", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Tipada", .width = 3000, .height = 1000, .controls = {}};
+        return v;
+    }
+    int16_t VNObjDsp(const std::string& text, int16_t code, Money& amount, std::string& answer,
+                     Date day) {
+        return Envelope([&] {
+            seen = text + "/" + std::to_string(code) + "/" + day.toDMY();
+            amount = amount + Money::fromInt(code);
+            answer = text + " visto";
+            code = 0;  // a by-value parameter: the caller's argument stays
+            CloseRequested = true;
+        });
+    }
+    std::string seen;
+};
+
+TEST(ScreenRegistry, TypedCallsConvertTheArgumentsAndHandBackTheReferences) {
+    ScriptedHost host;
+    RegisterScreenCall("WTIPADA", &TypedCallScreen::VNObjDsp);
+    const Date day = Date::serialOf(2026, 3, 9);
+    std::vector<Value> args{"hola", 5, Money::fromInt(10), "", day};
+    OpenScreen("WTIPADA", args);
+    EXPECT_EQ(ScreenInstance<TypedCallScreen>().seen, "hola/5/" + day.toDMY());
+    EXPECT_EQ(args, (std::vector<Value>{"hola", 5, Money::fromInt(15), "hola visto", day}));
+    // A whole number held as an amount is a whole number.
+    args = {"b", Money::fromInt(2), 1, "", day};
+    OpenScreen("WTIPADA", args);
+    EXPECT_EQ(args[2], Value(Money::fromInt(3)));
+}
+
+TEST(ScreenRegistry, AWrongArgumentShapeIsReportedWithTheScreensName) {
+    ScriptedHost host;
+    RegisterScreenCall("WTIPADA", &TypedCallScreen::VNObjDsp);
+    const Date day = Date::serialOf(2026, 3, 9);
+    struct Case {
+        std::vector<Value> args;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {{"hola", 5, Money(), ""}, "espera 5 argumentos y recibió 4"},
+        {{}, "espera 5 argumentos y recibió 0"},
+        {{"hola", 5, Money(), "", day, 1}, "espera 5 argumentos y recibió 6"},
+        {{5, 5, Money(), "", day}, "el argumento 1 debe ser un texto y recibió un número entero"},
+        {{"hola", "5", Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un texto"},
+        {{"hola", 1.5, Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un número"},
+        {{"hola", 40000, Money(), "", day}, "el argumento 2 debe ser un número entero y recibió un número entero"},
+        {{"hola", 5, "10", "", day}, "el argumento 3 debe ser un importe y recibió un texto"},
+        {{"hola", 5, Money(), Value(), day}, "el argumento 4 debe ser un texto y recibió un valor vacío"},
+        {{"hola", 5, Money(), "", "09/03/2026"}, "el argumento 5 debe ser una fecha y recibió un texto"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.problem);
+        std::vector<Value> args = c.args;
+        try {
+            OpenScreen("WTIPADA", args);
+            ADD_FAILURE() << "no error";
+        } catch (const ScreenCallError& e) {
+            EXPECT_EQ(e.Screen(), "WTIPADA");
+            EXPECT_EQ(std::string(e.what()), std::string("Llamada a la pantalla WTIPADA: ") + c.problem);
+        }
+        EXPECT_EQ(args, c.args);  // nothing written back
+    }
+    EXPECT_TRUE(host.opened.empty());  // the screen never opened
+}
+
+TEST(ScreenRegistry, TheRuntimeScreensOpenByNameWithTheirOwnArguments) {
+    ScriptedHost host;
+    RegisterRuntimeScreens();
+    host.OnScreen("WINPUT", [](Screen& s) {
+        s.UserType("edtVNVImp", "dato");
+        s.UserClick("Btn_enter");
+    });
+    std::vector<Value> args{"Valor", 0, ""};
+    OpenScreen("WINPUT", args);
+    EXPECT_EQ(args[2], Value("dato"));
+    std::vector<Value> noAnswer{"Valor", 0};
+    EXPECT_THROW(OpenScreen("WINPUT", noAnswer), ScreenCallError);
+}
+
+// A screen whose button handler lets the test act while it runs, as a
+// nested event loop would deliver the user's next actions.
+class ReentryScreen : public Screen {
+public:
+    ReentryScreen() : Screen("WREENTRA", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Reentra", .width = 3000, .height = 1500,
+            .controls = {
+                {.name = "Btn_uno", .kind = ControlKind::Button, .tabIndex = 0},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 1, .isDefault = true},
+            }};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    std::function<void(Screen&)> during;
+    int clicks = 0, enters = 0, doubles = 0, presses = 0;
+
+protected:
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_uno") return false;
+        ++clicks;
+        if (auto d = std::exchange(during, nullptr)) d(*this);
+        return true;
+    }
+    void Vn_Enter_exec() override { ++enters; }
+    void OnDoubleClick(const std::string&) override { ++doubles; }
+    void OnMouseDown(const std::string&, int) override { ++presses; }
+};
+
+TEST(ScreenGuards, ActionsArrivingWhileAHandlerRunsAreIgnored) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> act;
+    };
+    const Case cases[] = {
+        {"the same button again", [](Screen& s) { s.UserClick("Btn_uno"); }},
+        {"another button", [](Screen& s) { s.UserClick("Btn_enter"); }},
+        {"a double click", [](Screen& s) { s.UserDoubleClick("Btn_uno"); }},
+        {"a mouse press", [](Screen& s) { s.UserMouseDown("Btn_uno", 1); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"the confirm menu entry", [](Screen& s) { s.VNMoveMnu(7); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHost host;
+        ReentryScreen s;
+        host.OnScreen("WREENTRA", [&](Screen& scr) {
+            s.during = c.act;
+            scr.UserClick("Btn_uno");
+            EXPECT_EQ(s.clicks, 1);
+            EXPECT_EQ(s.enters + s.doubles + s.presses, 0);
+            EXPECT_FALSE(s.InEvent);
+            // Once the handler has ended, the next action runs.
+            scr.UserClick("Btn_enter");
+            EXPECT_EQ(s.enters, 1);
+        });
+        s.VNObjDsp();
+    }
+}
+
+TEST(ScreenGuards, AHandlerThatFailsLeavesTheScreenAnswering) {
+    ScriptedHost host;
+    ReentryScreen s;
+    host.OnScreen("WREENTRA", [&](Screen& scr) {
+        s.during = [](Screen&) { throw std::runtime_error("falla"); };
+        EXPECT_THROW(scr.UserClick("Btn_uno"), std::runtime_error);
+        EXPECT_FALSE(s.InEvent);
+        scr.UserClick("Btn_uno");
+        EXPECT_EQ(s.clicks, 2);
+    });
+    s.VNObjDsp();
+}
+
+TEST(MsgBoxWithoutHost, QuestionsAreAnsweredWithTheChoiceThatChangesNothing) {
+    MessageHandler previous = SetMessageHandler(nullptr);
+    struct Case {
+        MsgButtons buttons;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {MsgButtons::Ok, MsgAnswer::Ok},
+        {MsgButtons::YesNo, MsgAnswer::No},
+        {MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+        {MsgButtons::OkCancel, MsgAnswer::Cancel},
+        {MsgButtons::RetryCancel, MsgAnswer::Cancel},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MsgBox("¿Borra todo?", c.buttons, MsgIcon::Question), c.answer);
+    SetMessageHandler(std::move(previous));
 }
 
 }  // namespace
