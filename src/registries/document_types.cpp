@@ -77,10 +77,10 @@ const ViewDef& TDOCUMENTO::View() const {
 }
 
 int16_t TDOCUMENTO::VNObjDsp(int16_t& code, std::string& mode) {
+    // The code and the mode come back as they were passed.
     Value k = code;
     std::string m = mode;
-    const int16_t r = EntryCall(k, m);
-    return r;
+    return EntryCall(k, m);
 }
 
 std::vector<DeleteCheck> TDOCUMENTO::DeleteChecks() const {
@@ -126,15 +126,15 @@ const ViewDef& WTCTIPOSDOCUMENTO::View() const {
 }
 
 int16_t WTCTIPOSDOCUMENTO::VNObjDsp(int16_t& code, const std::string& mode) {
-    return Envelope([&] { mode_ = TrimRight(mode); }, [&] { code = result_; });
+    return Envelope([&] { mode_ = ScreenMode::FromText(mode); }, [&] { code = result_; });
 }
 
 void WTCTIPOSDOCUMENTO::vn_Init_all() {
-    mode_.clear();
+    mode_ = ScreenMode();
     result_ = 0;
 }
 
-void WTCTIPOSDOCUMENTO::UP() {
+void WTCTIPOSDOCUMENTO::StartSteps() {
     for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, false);
 }
 
@@ -157,13 +157,13 @@ void WTCTIPOSDOCUMENTO::Pick(int row) {
     auto values = Grid().RowValues(row);
     if (values.empty()) return;
     const int16_t code = static_cast<int16_t>(values[0].toInt());
-    if (mode_ == "TRC") {
+    if (mode_.Text() == "TRC") {
         int16_t shown = code;
-        std::string mode = "DSP";
+        std::string mode(ModeCode(Mode::Display));
         IsBusy = true;
         ScreenInstance<TDOCUMENTO>().VNObjDsp(shown, mode);
         IsBusy = false;
-    } else if (mode_ == "PRM") {
+    } else if (mode_.Text() == "PRM") {
         result_ = code;
         CloseRequested = true;
         return;
@@ -232,7 +232,7 @@ void WSELTIPODOC::vn_Init_all() {
     description_.clear();
 }
 
-void WSELTIPODOC::UP() { SetText("edtVNVCdoccod", "0"); }
+void WSELTIPODOC::StartSteps() { SetText("edtVNVCdoccod", "0"); }
 
 GridListScreen::BaseTable WSELTIPODOC::Base() const {
     return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};

@@ -7,6 +7,7 @@
 
 #include "runtime/grid_screen.h"
 #include "runtime/record_entry.h"
+#include "runtime/screen_mode.h"
 
 namespace kodavi {
 
@@ -41,7 +42,7 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void UP() override;  // U16V4C2: the three buttons disabled
+    void StartSteps() override;  // U16V4C2: the three buttons disabled
     BaseTable Base() const override;
     void OpenEntry(Value& key, std::string& mode) override;
     Value NewKey() const override;
@@ -51,7 +52,7 @@ protected:
 private:
     void Pick(int row);  // U15V4C2
 
-    std::string mode_;
+    ScreenMode mode_;
     int16_t result_ = 0;
 };
 
@@ -71,7 +72,7 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void UP() override;
+    void StartSteps() override;
     BaseTable Base() const override;
     std::optional<std::vector<Value>> StartKey() const override;
     bool Condition(const std::vector<Value>& row) const override;

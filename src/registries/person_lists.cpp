@@ -120,7 +120,7 @@ void WVN0100::vn_Init_all() {
     result_ = Money();
 }
 
-void WVN0100::UP() { SetText(kPromptDoc, "0"); }
+void WVN0100::StartSteps() { SetText(kPromptDoc, "0"); }
 
 GridListScreen::BaseTable WVN0100::Base() const {
     return {"CONTRIBUYENTESSELLOS",
@@ -163,7 +163,7 @@ void WVN0100::OnChange(const std::string& control) {
     if (control == kPromptName) Capitals(*this, control);
 }
 
-void WVN0100::DSV() {
+void WVN0100::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
@@ -182,7 +182,7 @@ void WVN0100::Search() {
 void WVN0100::NewPerson() {
     StoreFilter(FocusedControl());
     Money key;
-    std::string mode = "INS";
+    std::string mode(ModeCode(Mode::Insert));
     IsBusy = true;
     ScreenInstance<WPERSONAINS>().VNObjDsp(key, mode);
     IsBusy = false;
@@ -306,7 +306,7 @@ void WSELCONT::OnChange(const std::string& control) {
     if (control == kListName) Capitals(*this, control);
 }
 
-void WSELCONT::DSV() {
+void WSELCONT::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
@@ -428,7 +428,7 @@ void WTCCONTRIBUYENTES::vn_Init_all() {
     cuitFilter_ = Money();
 }
 
-void WTCCONTRIBUYENTES::UP() {
+void WTCCONTRIBUYENTES::StartSteps() {
     SetText(kListDoc, vn_stdfu_mod::FormatNumber(Money(), kNumberPicture));
     SetText(kListCuit, vn_stdfu_mod::FormatNumber(Money(), kCuitPicture));
 }
@@ -496,7 +496,7 @@ void WTCCONTRIBUYENTES::OnChange(const std::string& control) {
     if (control == kListName) Capitals(*this, control);
 }
 
-void WTCCONTRIBUYENTES::DSV() {}
+void WTCCONTRIBUYENTES::ShowRowVariables() {}
 
 void WTCCONTRIBUYENTES::OpenEntry(Value& key, std::string& mode) {
     Money k = key.toMoney();
@@ -504,10 +504,10 @@ void WTCCONTRIBUYENTES::OpenEntry(Value& key, std::string& mode) {
     key = Value(k);
 }
 
-void WTCCONTRIBUYENTES::Open(const std::string& mode, bool reload) {
+void WTCCONTRIBUYENTES::Open(Mode mode, bool reload) {
     StoreFilter(FocusedControl());
     Money key;
-    if (mode != "INS") {
+    if (mode != Mode::Insert) {
         auto row = CurrentRowValues();
         if (!row.empty()) key = row[0].toMoney();
         if (key.isZero()) {
@@ -519,7 +519,7 @@ void WTCCONTRIBUYENTES::Open(const std::string& mode, bool reload) {
             return;
         }
     }
-    std::string m = mode;
+    std::string m(ModeCode(mode));
     IsBusy = true;
     ScreenInstance<WPERSONAINS>().VNObjDsp(key, m);
     IsBusy = false;
@@ -546,10 +546,10 @@ void WTCCONTRIBUYENTES::ShowAll() {
 }
 
 bool WTCCONTRIBUYENTES::OnClick(const std::string& control) {
-    if (control == "Btn_mas") Open("INS", true);
-    else if (control == "Btn_menos") Open("DLT", true);
-    else if (control == "Btn_edit") Open("UPD", true);
-    else if (control == "Btn_ver") Open("DSP", false);
+    if (control == "Btn_mas") Open(Mode::Insert, true);
+    else if (control == "Btn_menos") Open(Mode::Delete, true);
+    else if (control == "Btn_edit") Open(Mode::Update, true);
+    else if (control == "Btn_ver") Open(Mode::Display, false);
     else if (control == "Buscar") Search();
     else if (control == "Mostrar_todos") ShowAll();
     else return false;
@@ -557,10 +557,10 @@ bool WTCCONTRIBUYENTES::OnClick(const std::string& control) {
 }
 
 void WTCCONTRIBUYENTES::VNDspMnu(const std::string& id) {
-    if (id == "Agregar") RunHandler([this] { Open("INS", true); });
-    else if (id == "Borrar") RunHandler([this] { Open("DLT", true); });
-    else if (id == "Editar") RunHandler([this] { Open("UPD", true); });
-    else if (id == "VerPersona") RunHandler([this] { Open("DSP", false); });
+    if (id == "Agregar") RunHandler([this] { Open(Mode::Insert, true); });
+    else if (id == "Borrar") RunHandler([this] { Open(Mode::Delete, true); });
+    else if (id == "Editar") RunHandler([this] { Open(Mode::Update, true); });
+    else if (id == "VerPersona") RunHandler([this] { Open(Mode::Display, false); });
     else if (id == "Buscar") RunHandler([this] { Search(); });
     else if (id == "Mostrar_Todos") RunHandler([this] { ShowAll(); });
     else GridListScreen::VNDspMnu(id);

@@ -9,6 +9,7 @@
 
 #include "runtime/grid_screen.h"
 #include "runtime/money.h"
+#include "runtime/screen_mode.h"
 
 namespace kodavi {
 
@@ -30,11 +31,11 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void UP() override;
+    void StartSteps() override;
     BaseTable Base() const override;
     bool Condition(const std::vector<Value>& row) const override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void TakeRow(const std::vector<Value>& row) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;
@@ -73,7 +74,7 @@ protected:
     BaseTable Base() const override;
     bool Condition(const std::vector<Value>& row) const override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void TakeRow(const std::vector<Value>& row) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;
@@ -108,10 +109,10 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void UP() override;
+    void StartSteps() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void OpenEntry(Value& key, std::string& mode) override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
@@ -123,7 +124,7 @@ private:
     void StoreFilter(const std::string& control);
     void Search();    // U11V1R2
     void ShowAll();   // U12V1R2
-    void Open(const std::string& mode, bool reload);
+    void Open(Mode mode, bool reload);
 
     std::string nameFilter_;
     Money docFilter_;

@@ -98,7 +98,7 @@ void WSELPROV::vn_Init_all() {
     home_ = 0;
 }
 
-void WSELPROV::UP() {
+void WSELPROV::StartSteps() {
     SetText(kProvCode, "0");
     FindHomeProvince();
 }
@@ -147,7 +147,7 @@ void WSELPROV::StoreFilter(const std::string& control) {
 void WSELPROV::ReadFilters() { StoreFilter(FocusedControl()); }
 void WSELPROV::OnLostFocus(const std::string& control) { StoreFilter(control); }
 
-void WSELPROV::DSV() {
+void WSELPROV::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
@@ -269,7 +269,7 @@ void WSELLOCALIDADES::OnChange(const std::string& control) {
     if (upper != Text(kLocName)) SetText(kLocName, upper);
 }
 
-void WSELLOCALIDADES::DSV() {
+void WSELLOCALIDADES::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
@@ -419,7 +419,7 @@ void WSELCALLES::OnChange(const std::string& control) {
     if (upper != Text(kStreetName)) SetText(kStreetName, upper);
 }
 
-void WSELCALLES::DSV() {
+void WSELCALLES::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }

@@ -28,12 +28,12 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void UP() override;
+    void StartSteps() override;
     BaseTable Base() const override;
     std::optional<std::vector<Value>> StartKey() const override;
     bool Condition(const std::vector<Value>& row) const override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void TakeRow(const std::vector<Value>& row) override;
     void OnLostFocus(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
@@ -73,7 +73,7 @@ protected:
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void TakeRow(const std::vector<Value>& row) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;
@@ -113,7 +113,7 @@ protected:
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;
-    void DSV() override;
+    void ShowRowVariables() override;
     void TakeRow(const std::vector<Value>& row) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;

@@ -2,8 +2,8 @@
 // Makes the screens of the persons registry known to the screen registry.
 namespace kodavi {
 
-// Registered names and their arguments (by-reference results come back in
-// the same places):
+// Each is registered by its VNObjDsp; the arguments, in the order of its
+// parameters (by-reference results come back in the same places):
 //   "WTCCONTRIBUYENTES"  none
 //   "WPERSONAINS"        [0] person key (Money, in/out), [1] mode (text, in/out)
 //   "WVN0100"            [0] person key (out)
@@ -13,7 +13,7 @@ namespace kodavi {
 //                        [3] postal code, [4] sub-postal code, [5] spare (out)
 //   "WSELCALLES"         [0] locality code (in), [1] street code, [2] name (out)
 //   "TDOCUMENTO"         [0] code, [1] mode (in/out, unchanged)
-//   "WTCTIPOSDOCUMENTO"  [0] code (out), [1] list mode "TRC" or "PRM" (in; "TRC" when absent)
+//   "WTCTIPOSDOCUMENTO"  [0] code (out), [1] list mode "TRC" or "PRM" (in)
 //   "WSELTIPODOC"        [0] code, [1] description (out)
 void RegisterRegistriesScreens();
 

@@ -154,18 +154,18 @@ int16_t WPERSONAINS::VNObjDsp(Money& personKey, std::string& mode) {
     return Envelope(
         [&] {
             key_ = personKey;
-            mode_ = TrimRight(mode);
+            mode_ = ScreenMode::FromText(mode);
             Vn_mode = mode_;
         },
         [&] {
             personKey = key_;
-            mode = mode_;
+            mode = mode_.Text();
         });
 }
 
 void WPERSONAINS::vn_Init_all() {
     key_ = Money();
-    mode_.clear();
+    mode_ = ScreenMode();
     hasCuit_ = docType_ = vat_ = 0;
     docNumber_ = cuit_ = Money();
     name_.clear();
@@ -200,23 +200,23 @@ void WPERSONAINS::Start() {
 void WPERSONAINS::OnUnload() {}
 
 void WPERSONAINS::ModeStart() {
-    if (mode_ == "INS") {
+    if (mode_ == Mode::Insert) {
         SetCaption("Alta de Personas");
         Defaults();
         Unlock();
         hasCuit_ = 1;
         ShowPair();
-    } else if (mode_ == "UPD") {
+    } else if (mode_ == Mode::Update) {
         SetCaption("Edición de Personas");
         LoadPerson();
         ShowPair();
         Unlock();
-    } else if (mode_ == "DSP") {
+    } else if (mode_ == Mode::Display) {
         SetCaption("Visualizar Personas");
         LoadPerson();
         ShowPair();
         LockAll();
-    } else if (mode_ == "DLT") {
+    } else if (mode_ == Mode::Delete) {
         SetCaption("Borrar Personas");
         LoadPerson();
         ShowPair();
@@ -394,14 +394,14 @@ void WPERSONAINS::OnLostFocus(const std::string& control) {
 void WPERSONAINS::CleanName() { PSOLOLETRAS_MOD::Execute(name_); }
 
 void WPERSONAINS::CheckCuit() {
-    if (mode_ == "INS" || (mode_ == "UPD" && hasCuit_ == 1)) {
+    if (mode_ == Mode::Insert || (mode_ == Mode::Update && hasCuit_ == 1)) {
         if (!PCALCUIT_MOD::IsValid(cuit_)) {
             Display();
             Inform("Por favor revise el ingreso del CUIT, parece haber errores");
             cuit_ = Money();
         }
     }
-    if (mode_ == "INS" && !cuit_.isZero() && hasCuit_ == 1) {
+    if (mode_ == Mode::Insert && !cuit_.isZero() && hasCuit_ == 1) {
         int count = 0;
         const Money found = person_checks::LastWithCuit(ProgramDatabase(), cuit_, count);
         if (count > 0) {
@@ -415,7 +415,7 @@ void WPERSONAINS::CheckCuit() {
 }
 
 void WPERSONAINS::CheckDocument() {
-    if (mode_ != "INS" || docNumber_.isZero() || hasCuit_ != 0) return;
+    if (!(mode_ == Mode::Insert) || docNumber_.isZero() || hasCuit_ != 0) return;
     int count = 0;
     const Money found = person_checks::LastWithDocument(ProgramDatabase(), docNumber_, count);
     if (count == 0) return;
@@ -423,7 +423,7 @@ void WPERSONAINS::CheckDocument() {
     Display();
     Inform("Atencion, el Documento ingresado ya existe");
     LoadPerson();
-    mode_ = "DSP";
+    mode_ = Mode::Display;
     Vn_mode = mode_;
     LockAll();
 }
@@ -587,13 +587,13 @@ void WPERSONAINS::Delete() {
 
 void WPERSONAINS::Vn_Enter_exec() {
     if (!FocusedControl().empty()) ReadField(FocusedControl());
-    if (mode_ == "DLT") {
+    if (mode_ == Mode::Delete) {
         Delete();
-    } else if (mode_ == "INS") {
+    } else if (mode_ == Mode::Insert) {
         address_.clear();
         ComposeAddress(true);
         if (Complete()) Add();
-    } else if (mode_ == "UPD") {
+    } else if (mode_ == Mode::Update) {
         address_.clear();
         ComposeAddress(false);
         if (Complete()) Modify();

@@ -11,6 +11,7 @@
 #include "registries/person_record.h"
 #include "runtime/money.h"
 #include "runtime/screen.h"
+#include "runtime/screen_mode.h"
 #include "runtime/vndcjet.h"
 
 namespace kodavi {
@@ -89,13 +90,13 @@ private:
     void Add();              // U36V4L2
     void Modify();           // U37V4L2
     void Delete();           // the "DLT" branch of U11V4L2
-    bool InsOrUpd() const { return mode_ == "INS" || mode_ == "UPD"; }
+    bool InsOrUpd() const { return mode_ == Mode::Insert || mode_ == Mode::Update; }
 
     VNDCJET vatList_;
     VNDCJET docTypes_;
 
     Money key_;
-    std::string mode_;
+    ScreenMode mode_;
     int16_t hasCuit_ = 0;
     int16_t docType_ = 0;
     Money docNumber_;
