@@ -1,5 +1,6 @@
 #include "registries/document_types.h"
 
+#include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
 #include "runtime/like_pattern.h"
@@ -100,7 +101,7 @@ WTCTIPOSDOCUMENTO::WTCTIPOSDOCUMENTO()
                      {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Cod. Doc.",
                        .picture = kCodePicture, .width = 1000},
                       {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
-                       .caption = "Tipo Doc.", .width = 3000}}) {}
+                       .caption = "Tipo Doc.", .width = 3000, .textOrder = name_order::Compare}}) {}
 
 const ViewDef& WTCTIPOSDOCUMENTO::View() const {
     static const ViewDef v = [] {
@@ -189,7 +190,7 @@ WSELTIPODOC::WSELTIPODOC()
                    {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Código",
                      .picture = kCodePicture, .width = 900},
                     {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
-                     .caption = "Tipo Documento", .width = 2800}},
+                     .caption = "Tipo Documento", .width = 2800, .textOrder = name_order::Compare}},
                    {}) {}
 
 const ViewDef& WSELTIPODOC::View() const {

@@ -1,5 +1,6 @@
 #include "registries/person_lists.h"
 
+#include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
 #include "registries/wpersonains.h"
@@ -40,7 +41,7 @@ GridColumn DocColumn(const char* caption, bool visible) {
 }
 GridColumn NameColumn(const char* caption, int width) {
     return {.field = "ContribuyentesSellosNombreRs", .type = FieldType::Text, .size = 70,
-            .caption = caption, .width = width};
+            .caption = caption, .width = width, .textOrder = name_order::Compare};
 }
 
 ViewDef ChildView(const char* caption, int width, int height) {
@@ -372,7 +373,7 @@ WTCCONTRIBUYENTES::WTCCONTRIBUYENTES()
                       {.field = "CalCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. Calle",
                        .picture = "###0;-##0", .visible = false},
                       {.field = "CalDescripcion", .type = FieldType::Text, .size = 50,
-                       .caption = "Calle", .visible = false},
+                       .caption = "Calle", .visible = false, .textOrder = name_order::Compare},
                       {.field = "ContribuyentesSellosDto", .type = FieldType::Text, .size = 5,
                        .caption = "Dto", .visible = false},
                       DocColumn("Nro Documento", false)}) {}

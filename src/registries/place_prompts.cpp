@@ -62,7 +62,7 @@ WSELPROV::WSELPROV()
                    {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
                      .picture = "#0;-0", .width = 900},
                     {.field = "ProDenominacion", .type = FieldType::Text, .size = 50,
-                     .caption = "Provincia", .width = 5700}},
+                     .caption = "Provincia", .width = 5700, .textOrder = name_order::Compare}},
                    {}) {}
 
 const ViewDef& WSELPROV::View() const {
@@ -186,7 +186,7 @@ WSELLOCALIDADES::WSELLOCALIDADES()
            {.field = "LocCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. de Localidad",
             .picture = "###0;-##0", .visible = false},
            {.field = "LocDescripcion", .type = FieldType::Text, .size = 20, .caption = "Localidad",
-            .width = 3000},
+            .width = 3000, .textOrder = name_order::Compare},
            {.field = "LocCPost", .type = FieldType::Int16, .size = 4, .caption = "Cod. Postal",
             .picture = "###0;-##0", .width = 1200},
            {.field = "LocSPost", .type = FieldType::Int16, .size = 3, .caption = "Cod. Sub. Postal",
@@ -336,7 +336,7 @@ WSELCALLES::WSELCALLES()
            {.field = "CalCod", .type = FieldType::Int16, .size = 4, .caption = "Código",
             .picture = "###0;-##0", .width = 900},
            {.field = "CalDescripcion", .type = FieldType::Text, .size = 50, .caption = "Calle",
-            .width = 4800}},
+            .width = 4800, .textOrder = name_order::Compare}},
           {}) {}
 
 const ViewDef& WSELCALLES::View() const {

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/dao.h"
@@ -44,6 +45,10 @@ struct GridColumn {
     // A lookup column's value list: the cell holds a key and shows its text.
     std::vector<Value> listKeys{};
     std::vector<std::string> listTexts{};
+    // A text column's own order for a header click (negative, 0, positive
+    // as a sorts before, with or after b), such as the order a reader
+    // expects names in; unset: the work table's comparison.
+    std::function<int(std::string_view a, std::string_view b)> textOrder{};
 };
 
 // The column for a field of a table, with its type and size.
@@ -110,6 +115,8 @@ public:
     bool LastSortAscending(int column) const;
 
 private:
+    bool ReorderByTextOrder(const GridColumn& col, bool ascending);
+
     std::vector<GridColumn> columns_;
     std::vector<bool> indexCreated_;
     std::vector<bool> lastAscending_;

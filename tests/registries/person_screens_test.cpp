@@ -238,6 +238,26 @@ TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
     ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
 }
 
+TEST_F(PersonScreens, AHeaderClickSortsNamesAsAReaderExpects) {
+    Person("Zapata Luis", 20123456786);
+    Person("Álvarez Ana", 0, 1);
+    Person("Ñandú Pedro", 0, 2);
+    Person("Nuñez Eva", 0, 3);
+    host.OnScreen("WTCCONTRIBUYENTES", [](Screen& s) {
+        auto& l = static_cast<WTCCONTRIBUYENTES&>(s);
+        auto names = [&] {
+            std::vector<std::string> out;
+            for (int i = 0; i < l.Grid().RowCount(); ++i) out.push_back(l.Grid().RowValues(i)[2].toText());
+            return out;
+        };
+        l.UserHeaderClick("ctrS5gs", 2);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Álvarez Ana", "Nuñez Eva", "Ñandú Pedro", "Zapata Luis"}));
+        l.UserHeaderClick("ctrS5gs", 2);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Zapata Luis", "Ñandú Pedro", "Nuñez Eva", "Álvarez Ana"}));
+    });
+    ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
+}
+
 TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
     host.OnScreen("WSELPROV", [](Screen& s) {
         auto& p = static_cast<WSELPROV&>(s);

@@ -2,6 +2,7 @@
 // control table builds, its grids show their rows, and the screen closes.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -96,6 +97,8 @@ TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
             host.CloseAllScreens();
         });
         vc.open();
+        // The closed window's widgets go now, before the screens outlive them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(looked) << vc.caption;
         EXPECT_TRUE(area.subWindowList().isEmpty()) << vc.caption;
     }
