@@ -2,7 +2,9 @@
 // subfile (the paged opening, and for comparison a fill of every row), the
 // time the model takes to read the first page, and the time until the view
 // has shown it. The paged opening and the first page should not grow with
-// the number of rows; only the full fill does.
+// the number of rows; only the full fill does. The same opening from a bound
+// SQL query (a join, an ordering) is measured side by side with the table
+// source, in interleaved runs.
 #include <QApplication>
 #include <QHeaderView>
 #include <QTableView>
@@ -114,6 +116,47 @@ Figures Measure(Database& base, int reps) {
     return f;
 }
 
+// The paged opening from the table cursor and from a joined query, one
+// after the other in every run.
+struct SourceFigures {
+    double table, sql;
+    int tableRows, sqlRows;
+};
+
+double PagedOpening(GridRowSource& rows, int& loaded) {
+    auto t0 = Clk::now();
+    SubfileGrid grid(Columns());
+    grid.Create();
+    grid.SetSource(&rows);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    const double ms = Ms(t0);
+    loaded = grid.RowCount();
+    grid.Close();
+    return ms;
+}
+
+SourceFigures CompareSources(Database& base, int reps) {
+    std::vector<double> table, sql;
+    SourceFigures f{};
+    for (int i = 0; i < reps; ++i) {
+        {
+            TableRowSource rows(base, "ARTICULO", "IARTICULO", {"ArtCod", "ArtDesc", "ArtMonto", "ArtFecha"});
+            table.push_back(PagedOpening(rows, f.tableRows));
+        }
+        {
+            SqlRowSource rows(base,
+                              "SELECT A.ArtCod, A.ArtDesc || ' ' || G.GruDesc AS ArtDesc, A.ArtMonto, A.ArtFecha "
+                              "FROM ARTICULO A JOIN GRUPO G ON G.GruCod = A.ArtCod % 10 "
+                              "WHERE A.ArtCod >= ? ORDER BY A.ArtCod");
+            rows.parameters = [] { return std::vector<Value>{Value(0)}; };
+            sql.push_back(PagedOpening(rows, f.sqlRows));
+        }
+    }
+    f.table = Median(table);
+    f.sql = Median(sql);
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +171,7 @@ int main(int argc, char** argv) {
     std::printf("Work-with list opening (median of %d runs, milliseconds)\n", reps);
     std::printf("%8s %14s %16s %17s %14s %20s\n", "rows", "paged fill", "first page read",
                 "first page shown", "full fill", "first page (full)");
+    std::vector<std::pair<int, SourceFigures>> sources;
     for (int n : {5000, 50000}) {
         auto base = Database::OpenScratch((dir / ("base" + std::to_string(n) + ".db")).string());
         base->CreateTable(ArticleTable());
@@ -139,11 +183,27 @@ int main(int argc, char** argv) {
                                Value(Money::fromInt(i)), Value(Date::fromSerial(45000 + i % 365))});
             tx.Commit();
         }
+        {
+            TableDef g;
+            g.name = "GRUPO";
+            g.fields = {{"GruCod", FieldType::Int32, 0}, {"GruDesc", FieldType::Text, 20}};
+            g.indexes = {{"IGRUPO", {{"GruCod"}}, true, true}};
+            base->CreateTable(g);
+            for (int i = 0; i < 10; ++i)
+                base->Execute("INSERT INTO GRUPO (GruCod, GruDesc) VALUES (?, ?)",
+                              {Value(i), Value("GRUPO " + std::to_string(i))});
+        }
         Figures f = Measure(*base, reps);
         std::printf("%8d %14.2f %16.2f %17.2f %14.2f %20.2f   (rows at opening %d, pages read %d)\n", n,
                     f.pagedFill, f.firstPageRead, f.firstPageShown, f.fullFill, f.firstPageAfterFull,
                     f.pagedRows, f.pagesRead);
+        sources.emplace_back(n, CompareSources(*base, reps));
     }
+    std::printf("\nPaged opening by source (median of %d interleaved runs, milliseconds)\n", reps);
+    std::printf("%8s %14s %14s %8s\n", "rows", "table source", "SQL source", "ratio");
+    for (const auto& [n, s] : sources)
+        std::printf("%8d %14.2f %14.2f %8.2f   (rows at opening %d / %d)\n", n, s.table, s.sql,
+                    s.table > 0 ? s.sql / s.table : 0.0, s.tableRows, s.sqlRows);
     vn_stdfu_mod::TempDatabase(0);
     std::filesystem::remove_all(dir);
     return 0;

@@ -48,13 +48,13 @@ const ViewDef& UKODAVI::View() const {
              .foreColor = Rgb(255, 255, 255)},
             {.name = kUser, .kind = ControlKind::TextBox, .left = 1860, .top = 630, .width = 2700,
              .height = 315, .tabIndex = 0, .maxLength = 15, .multiline = true,
-             .font = "Courier New", .fontSize = 9},
+             .selectOnFocus = true, .font = "Courier New", .fontSize = 9},
             {.name = "lblClave", .kind = ControlKind::Label, .caption = "Contraseña", .left = 600,
              .top = 1140, .width = 1200, .height = 255, .transparent = true, .bold = true,
              .foreColor = Rgb(255, 255, 255)},
             {.name = kPassword, .kind = ControlKind::TextBox, .left = 1860, .top = 1080,
              .width = 2700, .height = 315, .tabIndex = 1, .maxLength = 32,
-             .font = "Courier New", .fontSize = 9},
+             .selectOnFocus = true, .font = "Courier New", .fontSize = 9},
             {.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Aceptar", .left = 1860,
              .top = 1710, .width = 1245, .height = 375, .tabIndex = 2, .isDefault = true,
              .image = "Imagenes\\btnAceptar.jpg", .tooltip = "Aceptar"},
@@ -107,11 +107,24 @@ void UKODAVI::OnUnload() {
     }
 }
 
+bool UKODAVI::TakeProgramLock() {
+    std::string failure;
+    if (program_lock::Acquire(Program().DataFolder, &failure)) return true;
+    if (failure.empty()) {
+        MsgBox(kMsgSecondCopy, MsgButtons::Ok, MsgIcon::Information);
+    } else {
+        MsgBox(failure, MsgButtons::Ok, MsgIcon::Critical);
+    }
+    return false;
+}
+
 void UKODAVI::FirstActivationChecks() {
+    // The start-up has taken the lock already; this holds when the window is
+    // opened some other way.
     if (!program_lock::Acquire(Program().DataFolder)) {
         SetVisible(kUser, true);
         SetVisible(kPassword, true);
-        MsgBox(kMsgSecondCopy, MsgButtons::Ok, MsgIcon::Information);
+        TakeProgramLock();
         CloseRequested = true;
         return;
     }

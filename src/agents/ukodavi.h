@@ -34,6 +34,11 @@ public:
     static constexpr const char* kMsgWrongPassword =
         "La clave es incorrecta, por favor intente de nuevo";
     static constexpr const char* kArchiveName = "Parametros.zip";
+    // Takes the one-copy lock of the data folder; when it cannot be taken
+    // (another copy runs, or the lock file cannot be used) the user is told
+    // why and false is returned: the program must end without opening its
+    // database.
+    static bool TakeProgramLock();
     // "no existe existe el usuario, " + user + " intente de nuevo por favor"
     static std::string MissingUserMessage(const std::string& user);
     // The four lines of the first run's welcome.

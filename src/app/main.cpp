@@ -11,6 +11,7 @@
 
 #include "agents/pportero_mod.h"
 #include "agents/pusuarioactual_mod.h"
+#include "agents/ukodavi.h"
 #include "app/screen_registrations.h"
 #include "parameters/pversion_mod.h"
 #include "runtime/bbarramenu_mod.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     InstallQtReportOutput();
     InstallAskDia2();
     InstallGridWidgets();
+
+    // One copy per data folder: a copy that cannot take the lock never opens
+    // the database.
+    if (!UKODAVI::TakeProgramLock()) return 1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!OpenProgramDatabase()) {

@@ -2,7 +2,10 @@
 // The outside archiver (7-Zip's command-line program "7z"). It is started by
 // its absolute path with an argument list: no shell reads the arguments, and
 // its standard input is closed so that it can never stop to ask a question.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,16 @@ enum class Status {
     StartFailed,  // found but could not be started
     Failed,       // started and ended with an error (or crashed)
     NoMember,     // extraction: the archive does not hold the member asked for
+    TooLarge,     // extraction: the member is larger than the limit
+    Ambiguous,    // extraction: several members answer to the name (see `names`)
 };
 
 struct Outcome {
     Status status = Status::Ok;
     int exitCode = 0;
     std::string detail;  // the archiver's last output lines, or the start error
+    std::vector<std::string> names;  // Ambiguous: the members found
+    std::size_t limit = 0;           // TooLarge: the limit in bytes
     bool ok() const { return status == Status::Ok; }
 };
 
@@ -61,12 +68,25 @@ private:
     std::string path_;
 };
 
-// Unpacks only the member (at the archive's top level, whatever the letter
-// case of its name there) into a new private temporary folder, under the name
-// asked for. On success `file` holds it; on any failure nothing is left
-// behind and `file` is empty.
+// The members at the archive's top level (files, not folders), as its
+// directory lists them, with their sizes when the archive gives them.
+struct Member {
+    std::string name;
+    std::optional<std::uint64_t> size;
+};
+Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members);
+
+// Unpacks only the member into a new private temporary folder, under the
+// name asked for. The archive is listed first: the member named exactly so
+// is taken; without one, the single member whose name differs only in
+// letter case (archives made where case does not count); several such
+// members are refused (Ambiguous), naming them. A member larger than
+// `maxBytes` is refused before anything is written, and the unpacking stops
+// as soon as it would write more (a directory that lies about the size).
+// On success `file` holds it; on any failure nothing is left behind and
+// `file` is empty.
 Outcome ExtractMember(const std::string& archivePath, const std::string& member,
-                      std::unique_ptr<ExtractedFile>& file);
+                      std::unique_ptr<ExtractedFile>& file, std::size_t maxBytes);
 
 // The Spanish message for a failed outcome ("" for Ok).
 std::string DescribeFailure(const Outcome& outcome, const std::string& archivePath,

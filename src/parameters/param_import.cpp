@@ -78,6 +78,17 @@ const Step kSteps[] = {
      "caracteresInvestidos..."},
 };
 
+// The message for a database failure: a lock held by another program says
+// the database is in use.
+std::string FailureMessage(const std::exception& e) {
+    if (auto* dao = dynamic_cast<const DaoError*>(&e); dao && IsLockError(dao->number()))
+        return kMsgInUse;
+    return std::string(kMsgFailed) + e.what();
+}
+
+Result ImportChecked(Database& db, const std::string& filePath, const std::string& installedVersion,
+                     const Ui& ui);
+
 }  // namespace
 
 std::string InstalledVersion(Database& db) {
@@ -101,6 +112,19 @@ Date HeaderDate(std::string_view t) {
 
 Result ImportFile(Database& db, const std::string& filePath, const std::string& installedVersion,
                   const Ui& ui) {
+    try {
+        return ImportChecked(db, filePath, installedVersion, ui);
+    } catch (const std::exception& e) {
+        if (ui.log) ui.log(std::string(". Error: ") + e.what());
+        Inform(FailureMessage(e));
+        return Result::Failed;
+    }
+}
+
+namespace {
+
+Result ImportChecked(Database& db, const std::string& filePath, const std::string& installedVersion,
+                     const Ui& ui) {
     auto log = [&](const std::string& line) {
         if (ui.log) ui.log(line);
     };
@@ -169,19 +193,39 @@ Result ImportFile(Database& db, const std::string& filePath, const std::string& 
         t.Commit();
     } catch (const std::exception& e) {
         log(std::string(". Error: ") + e.what());
-        Inform(std::string(kMsgFailed) + e.what());
+        Inform(FailureMessage(e));
         return Result::Failed;
     }
     Inform(kMsgDone);
     return Result::Imported;
 }
 
+}  // namespace
+
+std::optional<std::string> ReadInstalledVersion(Database& db) {
+    try {
+        return InstalledVersion(db);
+    } catch (const std::exception& e) {
+        Inform(FailureMessage(e));
+        return std::nullopt;
+    }
+}
+
 std::optional<Result> ImportArchive(Database& db, const std::string& archivePath, const Ui& ui) {
-    const std::string installedVersion = InstalledVersion(db);
+    std::string installedVersion;
+    try {
+        installedVersion = InstalledVersion(db);
+    } catch (const std::exception& e) {
+        if (ui.log) ui.log(std::string(". Error: ") + e.what());
+        Inform(FailureMessage(e));
+        return Result::Failed;
+    }
     std::unique_ptr<archiver::ExtractedFile> file;
-    archiver::Outcome out = archiver::ExtractMember(archivePath, kMemberName, file);
+    archiver::Outcome out = archiver::ExtractMember(archivePath, kMemberName, file, ParamDocument::kMaxFileBytes);
     if (!out.ok()) {
-        Inform(archiver::DescribeFailure(out, archivePath, kMemberName));
+        Inform(out.status == archiver::Status::TooLarge
+                   ? std::string(kMsgTooLarge)
+                   : archiver::DescribeFailure(out, archivePath, kMemberName));
         return std::nullopt;
     }
     Inform(kMsgStarting);

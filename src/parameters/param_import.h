@@ -38,6 +38,9 @@ inline constexpr const char* kMsgOlderDate =
     "se quiere importar: ";
 inline constexpr const char* kMsgFailed =
     "No se pudo importar el archivo de parametros; no se modificó ninguna tabla. ";
+inline constexpr const char* kMsgInUse =
+    "No se pudo importar el archivo de parametros: la base de datos está en uso por otro programa; "
+    "no se modificó ninguna tabla. Intente de nuevo cuando ese programa termine.";
 inline constexpr const char* kMsgDone = "Finalizada con éxito la importación de parametros";
 inline constexpr const char* kMsgStarting =
     "Se van a importar nuevos parametros, este proceso puede tardar unos minutos...";
@@ -49,7 +52,7 @@ enum class Result {
     SameDateDeclined,  // same date as installed, and the user said no
     LowerVersion,
     OlderDate,
-    Failed,            // the database failed part-way; everything was undone
+    Failed,            // the database failed (or was in use); everything was undone
 };
 
 // What the user sees of an import besides the message boxes.
@@ -76,7 +79,9 @@ double VersionValue(std::string_view text);
 Date HeaderDate(std::string_view dateText);
 
 // Checks and imports the file. Every end but Imported has shown its message
-// (none for SameDateDeclined); Imported has shown the success message.
+// (none for SameDateDeclined); Imported has shown the success message. No
+// database error escapes: one shows kMsgInUse (a lock held by another
+// program) or kMsgFailed with the reason, and ends in Failed.
 Result ImportFile(Database& db, const std::string& filePath, const std::string& installedVersion,
                   const Ui& ui);
 
@@ -85,6 +90,11 @@ Result ImportFile(Database& db, const std::string& filePath, const std::string& 
 // runs ImportFile on it; the unpacked file is removed afterwards. nullopt when
 // the archive could not be unpacked (a message said why): nothing was
 // imported. Earlier copies of "Parametros.xml" lying anywhere are never read.
+// A database error ends in Failed, as for ImportFile.
 std::optional<Result> ImportArchive(Database& db, const std::string& archivePath, const Ui& ui);
+
+// The installed version for the panel, or nullopt after telling the user the
+// database could not be read (kMsgInUse when another program locks it).
+std::optional<std::string> ReadInstalledVersion(Database& db);
 
 }  // namespace kodavi::param_import

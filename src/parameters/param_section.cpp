@@ -56,9 +56,9 @@ RowAdder::RowAdder(Database& db, std::string_view table) : rs_(db.OpenTable(tabl
 
 void RowAdder::Begin() { rs_->AddNew(); }
 
-void RowAdder::Set(std::string_view field, const Value& value) {
+void RowAdder::Set(std::string_view field, Value value) {
     try {
-        rs_->Set(field, value);
+        rs_->Set(field, std::move(value));
     } catch (const DaoError& e) {
         if (!IsRefusedValue(e)) throw;
         // The column keeps its empty value.

@@ -36,7 +36,7 @@ public:
     RowAdder(Database& db, std::string_view table);
 
     void Begin();
-    void Set(std::string_view field, const Value& value);
+    void Set(std::string_view field, Value value);
     // Text cut to the column's width first.
     void SetCut(std::string_view field, std::string_view text);
     // True when the row was added.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -61,7 +62,113 @@ std::string Windows1252ToUtf8(std::string_view in) {
     return out;
 }
 
+// Whether the bytes are well-formed UTF-8: no stray continuation bytes, no
+// cut sequences, no overlong forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t len;
+        unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;  // overlong
+            if (c == 0xED) hi = 0x9F;  // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;  // overlong
+            if (c == 0xF4) hi = 0x8F;  // past U+10FFFF
+        } else {
+            return false;
+        }
+        if (n - i < len) return false;
+        if (p[i + 1] < lo || p[i + 1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+// Whether the bytes are well-formed UTF-16 (surrogates in pairs, whole code
+// units) in the byte order given.
+bool IsValidUtf16(std::string_view s, bool bigEndian) {
+    if (s.size() % 2 != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    auto unit = [&](size_t i) -> unsigned {
+        return bigEndian ? (p[i] << 8 | p[i + 1]) : (p[i + 1] << 8 | p[i]);
+    };
+    for (size_t i = 0; i < s.size(); i += 2) {
+        unsigned u = unit(i);
+        if (u >= 0xDC00 && u <= 0xDFFF) return false;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 2 >= s.size()) return false;
+            unsigned next = unit(i + 2);
+            if (next < 0xDC00 || next > 0xDFFF) return false;
+            i += 2;
+        }
+    }
+    return true;
+}
+
+bool IsValidUtf32(std::string_view s, bool bigEndian) {
+    if (s.size() % 4 != 0) return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t i = 0; i < s.size(); i += 4) {
+        uint32_t u = bigEndian ? (uint32_t(p[i]) << 24 | p[i + 1] << 16 | p[i + 2] << 8 | p[i + 3])
+                               : (uint32_t(p[i + 3]) << 24 | p[i + 2] << 16 | p[i + 1] << 8 | p[i]);
+        if (u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
+    }
+    return true;
+}
+
+// Whether text starting with a byte order mark (or UTF-16 without one, told
+// by its first character "<") is valid in the encoding it announces.
+bool IsValidUnicodeText(std::string_view b) {
+    auto starts = [&](std::string_view p) { return b.substr(0, p.size()) == p; };
+    using namespace std::string_view_literals;
+    if (starts("\xEF\xBB\xBF"sv)) return IsValidUtf8(b.substr(3));
+    if (starts("\0\0\xFE\xFF"sv)) return IsValidUtf32(b.substr(4), true);
+    if (starts("\xFF\xFE\0\0"sv)) return IsValidUtf32(b.substr(4), false);
+    if (starts("\xFE\xFF"sv)) return IsValidUtf16(b.substr(2), true);
+    if (starts("\xFF\xFE"sv)) return IsValidUtf16(b.substr(2), false);
+    if (starts("\0<"sv)) return IsValidUtf16(b, true);
+    if (starts("<\0"sv)) return IsValidUtf16(b, false);
+    return IsValidUtf8(b);
+}
+
 bool IsElement(const pugi::xml_node& n) { return n.type() == pugi::node_element; }
+
+// The deepest nesting of elements under the document (the root element is
+// level 1), walked without recursion.
+int ElementDepth(const pugi::xml_document& doc) {
+    int deepest = 0, depth = 0;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (IsElement(n)) deepest = std::max(deepest, depth + 1);
+        pugi::xml_node child = n.first_child();
+        if (child && IsElement(n)) {
+            n = child;
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == doc) return deepest;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return deepest;
+}
 
 pugi::xml_node FirstElementChild(const pugi::xml_node& n) {
     pugi::xml_node c = n.first_child();
@@ -126,11 +233,22 @@ void ParamDocument::Parse(std::string bytes) {
         starts(std::string_view("\0<", 2)) || starts(std::string_view("<\0", 2))) {
         // A byte order mark or UTF-16 text: the parser tells them apart.
         encoding = pugi::encoding_auto;
+        if (!IsValidUnicodeText(bytes)) {
+            status_ = Status::BadEncoding;
+            error_ = "El archivo tiene bytes que no son válidos en su codificación";
+            return;
+        }
     } else {
         std::string declared = Lower(DeclaredEncoding(bytes));
         if (declared.empty() || declared == "utf-8" || declared == "utf8" ||
             declared == "us-ascii" || declared == "ascii") {
             encoding = pugi::encoding_utf8;
+            // The parser would keep invalid bytes as they are and store them.
+            if (!IsValidUtf8(bytes)) {
+                status_ = Status::BadEncoding;
+                error_ = "El archivo tiene bytes que no son válidos en UTF-8";
+                return;
+            }
         } else if (declared == "iso-8859-1" || declared == "iso8859-1" || declared == "iso_8859-1" ||
                    declared == "latin1" || declared == "latin-1" || declared == "l1") {
             encoding = pugi::encoding_latin1;
@@ -153,16 +271,41 @@ void ParamDocument::Parse(std::string bytes) {
         doc_->reset();
         return;
     }
+    if (ElementDepth(*doc_) > kMaxDepth) {
+        status_ = Status::Malformed;
+        error_ = "El archivo anida elementos a más de " + std::to_string(kMaxDepth) + " niveles";
+        doc_->reset();
+        return;
+    }
     status_ = Status::Ok;
     error_.clear();
+    IndexElements();
 }
 
-bool ParamDocument::HasElement(std::string_view name) const {
-    if (!ok()) return false;
-    pugi::xml_node found = doc_->find_node([&](const pugi::xml_node& n) {
-        return IsElement(n) && name == n.name();
-    });
-    return static_cast<bool>(found);
+void ParamDocument::IndexElements() {
+    // One pass in document order (the order of the start tags) over every
+    // element, top-level siblings of the root included.
+    firstElement_.clear();
+    pugi::xml_node n = FirstElementChild(*doc_);
+    while (n) {
+        firstElement_.try_emplace(std::string_view(n.name()), n.internal_object());
+        pugi::xml_node next = FirstElementChild(n);
+        while (!next && n) {
+            next = NextElementSibling(n);
+            if (next) break;
+            pugi::xml_node parent = n.parent();
+            n = parent.type() == pugi::node_element ? parent : pugi::xml_node();
+        }
+        n = next;
+    }
+}
+
+bool ParamDocument::HasElement(std::string_view name) const { return FirstElement(name) != nullptr; }
+
+pugi::xml_node_struct* ParamDocument::FirstElement(std::string_view name) const {
+    if (!ok()) return nullptr;
+    auto it = firstElement_.find(name);
+    return it == firstElement_.end() ? nullptr : it->second;
 }
 
 // -------------------------------------------------------------- VNXMLReader
@@ -209,6 +352,14 @@ bool VNXMLReader::Read() {
 }
 
 bool VNXMLReader::MoveToStartElement(std::string_view name) {
+    if (!started_) {
+        // From the beginning the first start tag bearing the name is the
+        // first element bearing it: the same place the walk would stop at.
+        started_ = true;
+        atEndTag_ = false;
+        node_ = document_->FirstElement(name);
+        return node_ != nullptr;
+    }
     while (Read()) {
         if (!atEndTag_ && Name() == name) return true;
     }

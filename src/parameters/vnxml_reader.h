@@ -9,11 +9,14 @@
 //
 // The document is loaded once (ParamDocument) and every reader walks it with
 // its own cursor (VNXMLReader) from the beginning, so the readers never depend
-// on one another's position.
+// on one another's position. Loading notes where each element name first
+// occurs, so that a reader searching from the beginning starts right there
+// instead of walking every node before it.
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pugi {
 class xml_document;
@@ -28,16 +31,21 @@ public:
         Ok,
         Missing,      // the file cannot be opened or read
         TooLarge,     // larger than kMaxFileBytes
-        BadEncoding,  // an encoding we cannot read
-        Malformed,    // not well-formed XML (a truncated file among others)
+        BadEncoding,  // an encoding we cannot read, or bytes not valid in it
+        Malformed,    // not well-formed XML (a truncated file among others), or
+                      // nested deeper than kMaxDepth
     };
 
     // Files above this size are refused before they are read.
     static constexpr std::size_t kMaxFileBytes = 200u * 1024u * 1024u;
+    // Elements nested deeper than this are refused: a parameter file has a
+    // handful of levels (root, section, row, field).
+    static constexpr int kMaxDepth = 32;
 
     // Loads the file at path. The declared encoding is honoured: UTF-8 (also
     // without a declaration), UTF-16 with a byte order mark, ISO-8859-1 and
-    // windows-1252.
+    // windows-1252. Bytes that are not valid in a Unicode encoding refuse the
+    // file rather than being stored.
     static std::shared_ptr<const ParamDocument> Load(const std::string& path);
     // The same from bytes in memory.
     static std::shared_ptr<const ParamDocument> FromBytes(std::string bytes);
@@ -53,16 +61,22 @@ public:
 
     // Whether any element of the document bears this name (exact spelling).
     bool HasElement(std::string_view name) const;
+    // The first element bearing the name in document order (the first start
+    // tag a reader meets); nullptr when there is none.
+    pugi::xml_node_struct* FirstElement(std::string_view name) const;
 
     const pugi::xml_document* doc() const { return doc_.get(); }
 
 private:
     ParamDocument();
     void Parse(std::string bytes);
+    void IndexElements();
 
     Status status_ = Status::Missing;
     std::string error_;
     std::unique_ptr<pugi::xml_document> doc_;
+    // Element name (as stored by the parser) -> its first element.
+    std::unordered_map<std::string_view, pugi::xml_node_struct*> firstElement_;
 };
 
 // A forward cursor over the nodes of a loaded document.
@@ -77,7 +91,8 @@ public:
     const ParamDocument& document() const { return *document_; }
 
     // Moves forward to the next start tag (or text-only element) bearing the
-    // name. False, with the reader at the end, when there is none.
+    // name. False, with the reader at the end, when there is none. From the
+    // beginning this is one look-up in the document's index.
     bool MoveToStartElement(std::string_view name);
     // Advances to the next node; false at the end of the document.
     bool Read();

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "parameters/param_fields.h"
 #include "parameters/param_import.h"
+#include "parameters/vnxml_reader.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
@@ -31,6 +33,19 @@ ControlDef Check(const char* name, const char* caption, int left, int top) {
     return {.name = name, .kind = ControlKind::CheckBox, .caption = caption, .left = left, .top = top,
             .width = 2700, .height = 255, .transparent = true, .foreColor = kWhite};
 }
+
+// The panel is busy (its close box refused) for the life of this object,
+// whichever way the work inside ends.
+class BusyScope {
+public:
+    explicit BusyScope(Screen& screen) : screen_(screen) { screen_.IsBusy = true; }
+    ~BusyScope() { screen_.IsBusy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    Screen& screen_;
+};
 
 }  // namespace
 
@@ -109,7 +124,14 @@ void WPARAMETROS::Start() {
     for (const auto& c : CheckBoxes()) SetEnabled(c, false);
     ImportArchiveAtStart();
     if (CloseRequested) return;
-    installedVersion_ = param_import::InstalledVersion(ProgramDatabase());
+    auto version = param_import::ReadInstalledVersion(ProgramDatabase());
+    if (!version) {
+        // The database cannot be read now (the message said why): nothing
+        // can be checked or imported.
+        CloseRequested = true;
+        return;
+    }
+    installedVersion_ = *version;
     Display();
 }
 
@@ -123,9 +145,11 @@ void WPARAMETROS::ImportArchiveAtStart() {
     param_import::Ui ui;
     ui.log = [this](const std::string& line) { Log(line); };
     ui.confirm = [](const std::string& question) { return AskYesNoDialog(question); };
-    IsBusy = true;
-    auto result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
-    IsBusy = false;
+    std::optional<param_import::Result> result;
+    {
+        BusyScope busy(*this);
+        result = param_import::ImportArchive(ProgramDatabase(), archive_, ui);
+    }
     // An archive that could not be unpacked leaves the panel to the user.
     if (result) CloseRequested = true;
     Display();
@@ -146,7 +170,8 @@ void WPARAMETROS::ChooseFile() {
         MsgBox(chosen, MsgButtons::Ok, MsgIcon::Information);
         ProcessPendingEvents();
         std::unique_ptr<archiver::ExtractedFile> unpacked;
-        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked);
+        archiver::Outcome out = archiver::ExtractMember(chosen, param_import::kMemberName, unpacked,
+                                                          ParamDocument::kMaxFileBytes);
         if (out.ok()) {
             std::string text = "Se ha descomprimido el archivo con éxito\nA continuación debe presionar el "
                                "botón <Importar>\npara iniciar la importación de parametros...";
@@ -156,8 +181,10 @@ void WPARAMETROS::ChooseFile() {
         } else {
             // The path keeps the archive's name, so that Importar meets the
             // header check; an earlier unpacked file is never taken instead.
-            MsgBox(archiver::DescribeFailure(out, chosen, param_import::kMemberName), MsgButtons::Ok,
-                   MsgIcon::Information);
+            MsgBox(out.status == archiver::Status::TooLarge
+                       ? std::string(param_import::kMsgTooLarge)
+                       : archiver::DescribeFailure(out, chosen, param_import::kMemberName),
+                   MsgButtons::Ok, MsgIcon::Information);
         }
     }
     Display();
@@ -177,9 +204,10 @@ void WPARAMETROS::RunImport() {
         SetEnabled(kClose, false);
     };
     // The panel cannot be closed while the import runs or a question is up.
-    IsBusy = true;
-    param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
-    IsBusy = false;
+    {
+        BusyScope busy(*this);
+        param_import::ImportFile(ProgramDatabase(), file_, installedVersion_, ui);
+    }
     CloseRequested = true;
 }
 

@@ -58,6 +58,10 @@ void BindTyped(sqlite3_stmt* st, int idx, const Value& v, const FieldType* type)
             case FieldType::Double: sqlite3_bind_double(st, idx, v.toDouble()); return;
             case FieldType::Date: sqlite3_bind_double(st, idx, v.toDate().serial()); return;
             case FieldType::Text: {
+                if (const std::string* held = v.textIf()) {
+                    sqlite3_bind_text(st, idx, held->data(), static_cast<int>(held->size()), SQLITE_TRANSIENT);
+                    return;
+                }
                 std::string s = v.toText();
                 sqlite3_bind_text(st, idx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
                 return;
@@ -142,6 +146,20 @@ std::string Describe(int number, std::string_view engineText) {
         default: return "Error de la base de datos: " + std::string(engineText);
     }
 }
+
+// A hash of a field name that ignores the case of ASCII letters, as field
+// names are compared.
+uint32_t NameHash(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (char c : name) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u >= 'a' && u <= 'z') u = static_cast<unsigned char>(u - 'a' + 'A');
+        h = (h ^ u) * 16777619u;
+    }
+    return h;
+}
+
+constexpr const char* kSeekOps[] = {"=", ">=", ">", "<=", "<"};
 
 // Builds the condition "tuple (cols) comes after (or at) the bound values in
 // the given order". dirs[i] true means descending. Parameters are numbered
@@ -445,6 +463,18 @@ std::unique_ptr<Recordset> Database::OpenTable(std::string_view table, std::stri
 // ---------------------------------------------------------------- Recordset
 
 Recordset::Recordset(Database& db, const TableDef& def, const IndexDef* index) : db_(db), def_(def) {
+    emptyRow_.reserve(def_.fields.size());
+    nameHashes_.reserve(def_.fields.size());
+    for (const auto& f : def_.fields) {
+        switch (f.type) {
+            case FieldType::Text: emptyRow_.emplace_back(std::string()); break;
+            case FieldType::Date: emptyRow_.emplace_back(Date::empty()); break;
+            case FieldType::Currency: emptyRow_.emplace_back(Money()); break;
+            case FieldType::Double: emptyRow_.emplace_back(0.0); break;
+            default: emptyRow_.emplace_back(0); break;
+        }
+        nameHashes_.push_back(NameHash(f.name));
+    }
     SetIndexDef(index);
 }
 
@@ -472,6 +502,13 @@ void Recordset::SetIndexDef(const IndexDef* index) {
     selectList_ = "rowid";
     for (const auto& f : def_.fields) selectList_ += ", " + Quote(f.name);
     FinalizeStepper();
+    ClearStatementCache();
+}
+
+void Recordset::ClearStatementCache() {
+    // The statements themselves stay in the database's cache.
+    for (auto& byOp : seeks_)
+        for (auto& st : byOp) st = nullptr;
 }
 
 void Recordset::SetIndex(std::string_view indexName) {
@@ -530,17 +567,32 @@ bool Recordset::FetchOne(const std::string& sql,
         BindTyped(st, static_cast<int>(i + 1), params[i].first, params[i].second);
     int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
-        Row row;
-        LoadRow(st, row);
+        LoadCurrent(st);
         sqlite3_reset(st);
-        current_ = row;
-        anchor_ = row;
-        eof_ = bof_ = false;
         return true;
     }
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
     return false;
+}
+
+// Makes the statement's row the current row and the anchor, reusing the
+// storage of the rows they held.
+void Recordset::LoadCurrent(sqlite3_stmt* st) {
+    if (!current_) current_.emplace();
+    LoadRow(st, *current_);
+    anchor_.reset();
+    eof_ = bof_ = false;
+}
+
+const Recordset::Row* Recordset::Anchor() const {
+    if (anchor_) return &*anchor_;
+    return current_ ? &*current_ : nullptr;
+}
+
+void Recordset::KeepAnchorAndDropCurrent() {
+    if (!anchor_ && current_) anchor_ = std::move(current_);
+    current_.reset();
 }
 
 void Recordset::MoveFirst() {
@@ -565,7 +617,7 @@ void Recordset::MoveLast() {
 
 void Recordset::Step(bool forward) {
     CheckNotEditing();
-    if (!anchor_) {
+    if (!Anchor()) {
         // Empty table, or a failed seek: nothing to move from.
         throw DaoError(daoerr::kNoCurrentRecord, "No hay registro activo.");
     }
@@ -579,7 +631,7 @@ void Recordset::Step(bool forward) {
     if (!canReuse) {
         FinalizeStepper();
         std::vector<std::pair<Value, const FieldType*>> params;
-        std::string sql = BaseSelect() + " WHERE " + NavCondition(*anchor_, forward, inclusive, params) +
+        std::string sql = BaseSelect() + " WHERE " + NavCondition(*Anchor(), forward, inclusive, params) +
                           OrderBy(!forward);
         int rc = sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &stepper_, nullptr);
         if (rc != SQLITE_OK) db_.ThrowLastError(rc, sql);
@@ -589,12 +641,8 @@ void Recordset::Step(bool forward) {
     }
     int rc = sqlite3_step(stepper_);
     if (rc == SQLITE_ROW) {
-        Row row;
-        LoadRow(stepper_, row);
-        current_ = row;
-        anchor_ = row;
-        eof_ = bof_ = false;
-        stepperRowid_ = row.rowid;
+        LoadCurrent(stepper_);
+        stepperRowid_ = current_->rowid;
         stepperGeneration_ = db_.Generation();
         return;
     }
@@ -602,7 +650,7 @@ void Recordset::Step(bool forward) {
     if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
     // Off the end: no current row; the anchor stays so that a move back
     // returns to the edge row.
-    current_.reset();
+    KeepAnchorAndDropCurrent();
     if (forward) {
         eof_ = true;
         bof_ = false;
@@ -622,6 +670,28 @@ void Recordset::Seek(std::string_view op, const std::vector<Value>& keys) {
     if (keys.empty() || keys.size() > keyCols_.size())
         throw DaoError(3001, "Cantidad de claves inválida para la búsqueda.");
     const size_t n = keys.size();
+    int opIndex = -1;
+    for (int k = 0; k < 5; ++k)
+        if (op == kSeekOps[k]) opIndex = k;
+    if (opIndex < 0) throw DaoError(3001, "Operador de búsqueda inválido: " + std::string(op));
+    sqlite3_stmt*& cached = n <= std::size(seeks_[0]) ? seeks_[opIndex][n - 1] : seeks_[0][0];
+    if (n <= std::size(seeks_[0]) && cached) {
+        // The same search on the same index as before: only the keys change.
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        for (size_t i = 0; i < n; ++i) BindTyped(cached, static_cast<int>(i + 1), keys[i], &keyTypes_[i]);
+        int rc = sqlite3_step(cached);
+        noMatch_ = rc != SQLITE_ROW;
+        if (!noMatch_) LoadCurrent(cached);
+        sqlite3_reset(cached);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.ThrowLastError(rc);
+        if (noMatch_) {
+            current_.reset();
+            anchor_.reset();
+            eof_ = bof_ = true;
+        }
+        return;
+    }
     std::vector<std::string> cols;
     std::vector<bool> desc;
     std::vector<std::pair<Value, const FieldType*>> params;
@@ -645,7 +715,9 @@ void Recordset::Seek(std::string_view op, const std::vector<Value>& keys) {
     } else {
         throw DaoError(3001, "Operador de búsqueda inválido: " + std::string(op));
     }
-    noMatch_ = !FetchOne(BaseSelect() + " WHERE " + where + OrderBy(reverse) + " LIMIT 1", params);
+    const std::string sql = BaseSelect() + " WHERE " + where + OrderBy(reverse) + " LIMIT 1";
+    noMatch_ = !FetchOne(sql, params);
+    if (n <= std::size(seeks_[0])) cached = db_.Prepare(sql);
     if (noMatch_) {
         current_.reset();
         anchor_.reset();
@@ -666,7 +738,14 @@ void Recordset::CheckNotEditing() const {
 }
 
 int Recordset::FieldIndexOrThrow(std::string_view field) const {
-    int i = def_.fieldIndex(field);
+    const uint32_t h = NameHash(field);
+    int i = -1;
+    for (size_t k = 0; k < nameHashes_.size(); ++k) {
+        if (nameHashes_[k] == h && NameEquals(def_.fields[k].name, field)) {
+            i = static_cast<int>(k);
+            break;
+        }
+    }
     if (i < 0)
         throw DaoError(daoerr::kItemNotFound,
                        "El campo " + std::string(field) + " no existe en la tabla " + def_.name + ".");
@@ -675,21 +754,21 @@ int Recordset::FieldIndexOrThrow(std::string_view field) const {
 
 Value Recordset::Get(std::string_view field) const {
     int i = FieldIndexOrThrow(field);
-    if (editMode_ != EditMode::None) return buffer_->row.values[i];
+    if (editMode_ != EditMode::None) return buffer_.row.values[i];
     if (!current_) throw DaoError(daoerr::kNoCurrentRecord, "No hay registro activo.");
     return current_->values[i];
 }
 
-Value Recordset::Normalize(int i, const Value& v) const {
+Value Recordset::Normalize(int i, Value v) const {
     const FieldDef& f = def_.fields[i];
     switch (f.type) {
         case FieldType::Text: {
-            std::string s = v.toText();
-            if (f.size > 0 && utf8::Length(s) > static_cast<size_t>(f.size))
+            if (!v.textIf()) v = Value(v.toText());
+            if (f.size > 0 && utf8::Length(*v.textIf()) > static_cast<size_t>(f.size))
                 throw DaoError(daoerr::kFieldTooSmall,
                                "El campo " + f.name + " admite hasta " + std::to_string(f.size) +
                                    " caracteres.");
-            return Value(std::move(s));
+            return v;
         }
         case FieldType::Currency: return Value(v.toMoney());
         case FieldType::Double: return Value(v.toDouble());
@@ -708,28 +787,21 @@ Value Recordset::Normalize(int i, const Value& v) const {
     }
 }
 
-void Recordset::Set(std::string_view field, const Value& value) {
+void Recordset::Set(std::string_view field, const Value& value) { Set(field, Value(value)); }
+
+void Recordset::Set(std::string_view field, Value&& value) {
     int i = FieldIndexOrThrow(field);
     if (editMode_ == EditMode::None)
         throw DaoError(daoerr::kUpdateWithoutEdit, "Actualización sin AddNew ni Edit.");
-    buffer_->row.values[i] = Normalize(i, value);
-    buffer_->touched[i] = true;
+    buffer_.row.values[i] = Normalize(i, std::move(value));
+    buffer_.touched[i] = true;
 }
 
 void Recordset::AddNew() {
     if (editMode_ != EditMode::None) CancelUpdate();
-    Row row;
-    row.values.resize(def_.fields.size());
-    for (size_t i = 0; i < def_.fields.size(); ++i) {
-        switch (def_.fields[i].type) {
-            case FieldType::Text: row.values[i] = Value(std::string()); break;
-            case FieldType::Date: row.values[i] = Value(Date::empty()); break;
-            case FieldType::Currency: row.values[i] = Value(Money()); break;
-            case FieldType::Double: row.values[i] = Value(0.0); break;
-            default: row.values[i] = Value(0); break;
-        }
-    }
-    buffer_ = EditBuffer{row, std::vector<bool>(def_.fields.size(), false)};
+    buffer_.row.rowid = 0;
+    buffer_.row.values = emptyRow_;
+    buffer_.touched.assign(def_.fields.size(), false);
     editMode_ = EditMode::AddNew;
 }
 
@@ -756,14 +828,16 @@ void Recordset::Edit() {
     Row fresh;
     if (!ReadRow(current_->rowid, fresh))
         throw DaoError(daoerr::kRecordDeleted, "El registro fue eliminado.");
+    // The cursor's place stays where it was read, as the row was then.
+    if (!anchor_) anchor_ = current_;
     current_ = fresh;
     original_ = fresh;
-    buffer_ = EditBuffer{fresh, std::vector<bool>(def_.fields.size(), false)};
+    buffer_.row = fresh;
+    buffer_.touched.assign(def_.fields.size(), false);
     editMode_ = EditMode::Edit;
 }
 
 void Recordset::CancelUpdate() {
-    buffer_.reset();
     original_.reset();
     editMode_ = EditMode::None;
 }
@@ -771,22 +845,9 @@ void Recordset::CancelUpdate() {
 void Recordset::Update() {
     if (editMode_ == EditMode::None)
         throw DaoError(daoerr::kUpdateWithoutEdit, "Actualización sin AddNew ni Edit.");
-    EditBuffer& b = *buffer_;
+    EditBuffer& b = buffer_;
     if (editMode_ == EditMode::AddNew) {
-        std::string cols, vals;
-        std::vector<std::pair<Value, const FieldType*>> params;
-        for (size_t i = 0; i < def_.fields.size(); ++i) {
-            const FieldDef& f = def_.fields[i];
-            if (f.type == FieldType::AutoNumber && !b.touched[i]) continue;
-            if (!cols.empty()) { cols += ", "; vals += ", "; }
-            cols += Quote(f.name);
-            vals += "?" + std::to_string(params.size() + 1);
-            params.emplace_back(b.row.values[i], &f.type);
-        }
-        std::string sql = cols.empty() ? "INSERT INTO " + Quote(def_.name) + " DEFAULT VALUES"
-                                       : "INSERT INTO " + Quote(def_.name) + " (" + cols +
-                                             ") VALUES (" + vals + ")";
-        ExecWrite(sql, params);
+        Insert();
         lastModified_ = sqlite3_last_insert_rowid(db_.handle());
         CancelUpdate();
         return;
@@ -816,9 +877,54 @@ void Recordset::Update() {
     CancelUpdate();
     Row fresh;
     if (ReadRow(rowid, fresh)) {
-        current_ = fresh;
-        anchor_ = fresh;
+        current_ = std::move(fresh);
+        anchor_.reset();
     }
+}
+
+// Writes the new row. The statement depends only on whether the AutoNumber
+// field was given, so each cursor prepares at most two and keeps them.
+void Recordset::Insert() {
+    const EditBuffer& b = buffer_;
+    bool autoGiven = false;
+    for (size_t i = 0; i < def_.fields.size(); ++i)
+        if (def_.fields[i].type == FieldType::AutoNumber && b.touched[i]) autoGiven = true;
+    CachedInsert& ins = inserts_[autoGiven ? 1 : 0];
+    if (!ins.st) {
+        std::string cols, vals;
+        std::vector<int> fields;
+        for (size_t i = 0; i < def_.fields.size(); ++i) {
+            const FieldDef& f = def_.fields[i];
+            if (f.type == FieldType::AutoNumber && !b.touched[i]) continue;
+            if (!cols.empty()) { cols += ", "; vals += ", "; }
+            cols += Quote(f.name);
+            vals += "?" + std::to_string(fields.size() + 1);
+            fields.push_back(static_cast<int>(i));
+        }
+        std::string sql = cols.empty() ? "INSERT INTO " + Quote(def_.name) + " DEFAULT VALUES"
+                                       : "INSERT INTO " + Quote(def_.name) + " (" + cols +
+                                             ") VALUES (" + vals + ")";
+        ins.st = db_.Prepare(sql);
+        ins.fields = std::move(fields);
+    }
+    sqlite3_stmt* st = ins.st;
+    // Another cursor on the same table may share the statement: start clean.
+    sqlite3_reset(st);
+    for (size_t p = 0; p < ins.fields.size(); ++p) {
+        const int i = ins.fields[p];
+        const Value& v = b.row.values[i];
+        const int idx = static_cast<int>(p + 1);
+        // The row buffer outlives the step, so its text is bound in place.
+        if (const std::string* text = v.textIf(); text && def_.fields[i].type == FieldType::Text)
+            sqlite3_bind_text(st, idx, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
+        else
+            BindTyped(st, idx, v, &def_.fields[i].type);
+    }
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    // No binding may point into the buffer once it changes.
+    sqlite3_clear_bindings(st);
+    if (rc != SQLITE_DONE) db_.ThrowLastError(rc, sqlite3_sql(st));
 }
 
 void Recordset::ExecWrite(const std::string& sql,
@@ -837,7 +943,7 @@ void Recordset::Delete() {
     ExecWrite("DELETE FROM " + Quote(def_.name) + " WHERE rowid = ?1",
               {{Value(static_cast<int64_t>(current_->rowid)), nullptr}});
     // The deleted row stays the anchor, so MoveNext goes on with the row after it.
-    current_.reset();
+    KeepAnchorAndDropCurrent();
     eof_ = bof_ = false;
 }
 
@@ -851,16 +957,17 @@ void Recordset::SetBookmark(Bookmark b) {
     FinalizeStepper();
     Row row;
     if (!ReadRow(b, row)) throw DaoError(daoerr::kNoCurrentRecord, "El registro ya no existe.");
-    current_ = row;
-    anchor_ = row;
+    current_ = std::move(row);
+    anchor_.reset();
     eof_ = bof_ = false;
 }
 
 void Recordset::Refresh() {
     if (!current_) return;
     Row row;
+    if (!anchor_) anchor_ = current_;
     if (ReadRow(current_->rowid, row)) {
-        current_ = row;
+        current_ = std::move(row);
     } else {
         current_.reset();
     }

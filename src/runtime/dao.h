@@ -200,6 +200,7 @@ public:
 
     Value Get(std::string_view field) const;  // throws kItemNotFound / kNoCurrentRecord
     void Set(std::string_view field, const Value& value);  // only in AddNew/Edit
+    void Set(std::string_view field, Value&& value);
 
     // A field of the current row, readable and (in AddNew/Edit) assignable.
     class FieldRef {
@@ -238,6 +239,12 @@ private:
         std::vector<bool> touched;
     };
     using Params = std::vector<std::pair<Value, const FieldType*>>;
+    // A prepared statement kept by the cursor (owned by the database's
+    // statement cache, which lives as long as the database).
+    struct CachedInsert {
+        sqlite3_stmt* st = nullptr;
+        std::vector<int> fields;  // field positions, in parameter order
+    };
 
     void SetIndexDef(const IndexDef* index);
     void FinalizeStepper();
@@ -250,8 +257,15 @@ private:
     void Step(bool forward);
     void CheckNotEditing() const;
     int FieldIndexOrThrow(std::string_view field) const;
-    Value Normalize(int fieldIndex, const Value& v) const;
+    Value Normalize(int fieldIndex, Value v) const;
     void ExecWrite(const std::string& sql, const Params& params);
+    void Insert();
+    void LoadCurrent(sqlite3_stmt* st);
+    // Where the cursor is: the anchor row when one is kept apart from the
+    // current row, else the current row; nullptr when nowhere.
+    const Row* Anchor() const;
+    void KeepAnchorAndDropCurrent();
+    void ClearStatementCache();
 
     Database& db_;
     const TableDef& def_;
@@ -261,8 +275,16 @@ private:
     std::vector<FieldType> keyTypes_;
     std::string selectList_;
     std::optional<Row> current_;
-    std::optional<Row> anchor_;    // where the cursor is (kept past EOF/BOF and after Delete)
-    std::optional<EditBuffer> buffer_;  // edit or new row
+    // Where the cursor is, when that is not the current row (past EOF/BOF,
+    // after Delete, or as it was before Edit/Refresh re-read the row).
+    std::optional<Row> anchor_;
+    // The edit or new row; meaningful only while editMode_ is not None. Kept
+    // between rows so that adding many rows reuses its storage.
+    EditBuffer buffer_;
+    std::vector<Value> emptyRow_;        // every field's empty value
+    std::vector<uint32_t> nameHashes_;   // case-insensitive hash of each field name
+    CachedInsert inserts_[2];            // [autonumber given]
+    sqlite3_stmt* seeks_[5][8] = {};     // [operator][keys - 1], for the current index
     std::optional<Row> original_;  // current row as read by Edit
     EditMode editMode_ = EditMode::None;
     bool eof_ = true;

@@ -32,6 +32,22 @@ Value KeyValue(const std::string& text, FieldType type) {
     }
 }
 
+std::string RTrim(const std::string& s) {
+    size_t e = s.find_last_not_of(' ');
+    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
+}
+
+// A value at or above a bound, compared as the column's type.
+bool AtLeast(const Value& value, const Value& bound, FieldType type) {
+    switch (type) {
+        case FieldType::Text: return RTrim(value.toText()) >= RTrim(bound.toText());
+        case FieldType::Currency: return value.toMoney() >= bound.toMoney();
+        case FieldType::Double: return value.toDouble() >= bound.toDouble();
+        case FieldType::Date: return value.toDate() >= bound.toDate();
+        default: return value.toInt() >= bound.toInt();
+    }
+}
+
 }  // namespace
 
 // --- SubfileScreen ------------------------------------------------------------------
@@ -99,6 +115,18 @@ void SubfileScreen::OnGridTab(const std::string& grid, bool backward) {
     if (MoveGridCell(grid, row, column)) g->MoveTo(g->CurrentRow(), g->TopRow());
 }
 
+bool SubfileScreen::TabWithin(const std::string& control, bool backward) {
+    SubfileGrid* g = GridFor(control);
+    if (!g) return false;
+    for (const auto& c : g->Columns()) {
+        if (c.visible && !c.locked) {
+            OnGridTab(control, backward);
+            return true;
+        }
+    }
+    return false;
+}
+
 void SubfileScreen::UserGridScroll(const std::string& grid, int topRow) {
     if (SubfileGrid* g = GridFor(grid)) g->SetTopRow(topRow);
 }
@@ -136,7 +164,14 @@ Database& GridListScreen::Data() { return ProgramDatabase(); }
 
 std::unique_ptr<GridRowSource> GridListScreen::OpenSource() {
     BaseTable base = Base();
-    if (base.table.empty()) return nullptr;
+    if (base.table.empty()) {
+        BaseQuery query = BaseSelect();
+        if (query.sql.empty()) return nullptr;
+        auto source = std::make_unique<SqlRowSource>(Data(), query.sql, query.columns);
+        source->parameters = [this] { return QueryParameters(); };
+        source->condition = [this](const std::vector<Value>& row) { return Condition(row); };
+        return source;
+    }
     auto source = std::make_unique<TableRowSource>(Data(), base.table, base.index, base.fields);
     source->startKey = [this] { return StartKey(); };
     source->condition = [this](const std::vector<Value>& row) { return Condition(row); };
@@ -376,7 +411,10 @@ std::string PromptScreen::FilterValue(const std::string& control) const {
 bool PromptScreen::StoreFilter(const PromptFilter& filter) {
     const size_t i = static_cast<size_t>(&filter - filters_.data());
     if (!HasControl(filter.control)) return false;
-    std::string value = filter.isKey ? Trim(Text(filter.control)) : UpperTrimmed(Text(filter.control));
+    const std::string& typed = Text(filter.control);
+    std::string value = filter.isKey || filter.match == FilterMatch::AtLeast ? Trim(typed)
+                        : filter.match == FilterMatch::Like                ? typed
+                                                                           : UpperTrimmed(typed);
     if (value == values_[i]) return false;
     values_[i] = value;
     return true;
@@ -396,12 +434,29 @@ std::optional<std::vector<Value>> PromptScreen::StartKey() const {
 }
 
 bool PromptScreen::Condition(const std::vector<Value>& row) const {
+    const auto& cols = Grid().Columns();
     for (size_t i = 0; i < filters_.size(); ++i) {
         const PromptFilter& f = filters_[i];
         if (f.isKey || values_[i].empty()) continue;
         if (f.column < 0 || f.column >= static_cast<int>(row.size())) continue;
-        if (!LikeMatch(UpperTrimmed(row[f.column].toText()), vn_stdfu_mod::LikeToPattern(values_[i])))
-            return false;
+        const Value& cell = row[static_cast<size_t>(f.column)];
+        switch (f.match) {
+            case FilterMatch::Contains:
+                if (!LikeMatch(UpperTrimmed(cell.toText()), vn_stdfu_mod::LikeToPattern(values_[i])))
+                    return false;
+                break;
+            case FilterMatch::Like:
+                if (!LikeMatch(RTrim(cell.toText()), f.pattern ? f.pattern(values_[i]) : values_[i]))
+                    return false;
+                break;
+            case FilterMatch::AtLeast: {
+                const FieldType type = f.column < static_cast<int>(cols.size())
+                                           ? cols[static_cast<size_t>(f.column)].type
+                                           : FieldType::Int32;
+                if (!AtLeast(cell, KeyValue(values_[i], type), type)) return false;
+                break;
+            }
+        }
     }
     return true;
 }
@@ -415,8 +470,8 @@ void PromptScreen::OnLostFocus(const std::string& control) {
     const PromptFilter* f = FilterOf(control);
     if (!f) return;
     if (StoreFilter(*f)) RequestRefresh();
-    // Text filters are shown as they are matched: in capitals.
-    if (!f->isKey) SetText(control, UpperTrimmed(Text(control)));
+    // Contains filters are shown as they are matched: in capitals.
+    if (!f->isKey && f->match == FilterMatch::Contains) SetText(control, UpperTrimmed(Text(control)));
 }
 
 void PromptScreen::OnChange(const std::string& control) {

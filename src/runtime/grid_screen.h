@@ -29,6 +29,7 @@
 //
 // A selection prompt returns the chosen row through TakeRow; its filter
 // fields are listed in the constructor.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,6 +85,8 @@ protected:
     }
     // Tab in a grid; by default the next enterable cell (VN_GRIDS::NextCell).
     virtual void OnGridTab(const std::string& grid, bool backward);
+    // A Tab sent to a grid with enterable cells moves over its cells.
+    bool TabWithin(const std::string& control, bool backward) override;
     // Moves a grid's current cell through OnGridMove; false when refused.
     bool MoveGridCell(const std::string& grid, int row, int column);
     // Reads the current row of a grid into the screen's row variables
@@ -129,8 +132,19 @@ protected:
         std::vector<std::string> fields;
     };
     virtual BaseTable Base() const { return {}; }
+    // Or a bound SQL query (joins, an ordering of its own) with its
+    // parameters, asked for at every reload, and the query's column of each
+    // grid column (empty: the first columns in order). Used when Base()
+    // names no table.
+    struct BaseQuery {
+        std::string sql;
+        std::vector<std::string> columns;
+    };
+    virtual BaseQuery BaseSelect() const { return {}; }
+    virtual std::vector<Value> QueryParameters() const { return {}; }
     // The row source; by default the table of Base() in index order, from
-    // StartKey() on, keeping the rows Condition() accepts.
+    // StartKey() on, or the rows of BaseSelect(); either keeps the rows
+    // Condition() accepts.
     virtual std::unique_ptr<GridRowSource> OpenSource();
     virtual std::optional<std::vector<Value>> StartKey() const { return std::nullopt; }
     virtual bool Condition(const std::vector<Value>& /*row*/) const { return true; }
@@ -212,19 +226,36 @@ private:
 void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left, int top,
                          int width, int height);
 
-// A filter field of a selection prompt.
+// How a filter that is not a key filter keeps a row.
+enum class FilterMatch {
+    // The column's text holds the typed text anywhere, ignoring case; "%"
+    // stands for any text and "_" for one character (LikeToPattern).
+    Contains,
+    // The column's text without trailing blanks matches a Like pattern,
+    // exact case (LikeMatch): the typed text itself, or the pattern the
+    // filter's `pattern` makes of it. The typed text is kept as typed.
+    Like,
+    // The column's value is at or above the typed value, read as the
+    // column's type (a numeric lower bound; 0 keeps the values from 0 up).
+    AtLeast,
+};
+
+// A filter field of a selection prompt. A filter left empty keeps every row.
 struct PromptFilter {
     std::string control;          // the text box
     bool isKey = false;           // key filter: the load starts at the first key at or above it
     int column = 0;               // the grid column it applies to (a key filter reads the
                                   // typed value as that column's type)
     bool everyKeystroke = false;  // refresh at every keystroke, not only on leaving the field
+    FilterMatch match = FilterMatch::Contains;
+    // Like filters: the pattern made of the typed text ("*" + typed + "*",
+    // vn_stdfu_mod::LikeToPattern ...); unset: the typed text is the pattern.
+    std::function<std::string(const std::string& typed)> pattern{};
 };
 
 // Selection prompts: a grid over one table with filter fields above it. A
 // key filter positions the load at the first key at or above the typed
-// value; a text filter keeps the rows whose column contains the typed text,
-// ignoring case, with "%" for any text and "_" for one character. Enter, a
+// value; the other filters keep the rows as their FilterMatch says. Enter, a
 // double click on the grid and Btn_enter return the current row through
 // TakeRow and close; without a current row nothing is returned, as with
 // Btn_cancel.

@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/database_mark.h"
 #include "runtime/msgbox.h"
+#include "runtime/regional.h"
 #include "runtime/settings.h"
 #include "runtime/tempdb.h"
 
@@ -49,6 +51,7 @@ void LoadProgramSettings(const std::string& settingsFile, const std::string& pro
     SetSettingsFile(settingsFile);
     p.DataFolder = FolderSetting(settingsFile, "DataPath", p.ProgramFolder);
     p.PictureFolder = FolderSetting(settingsFile, "GraphPath", p.ProgramFolder);
+    SetRegional(ReadRegionalSettings(settingsFile));
 }
 
 bool OpenProgramDatabase() {
@@ -56,7 +59,11 @@ bool OpenProgramDatabase() {
     std::string path = p.DataFolder + kDatabaseFileName;
     std::string reason;
     try {
+        // A file that is not ours is refused before the data layer would
+        // add the schema's missing tables to it.
+        database_mark::CheckDatabaseFile(path);
         p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
+        database_mark::MarkIfNeeded(p.database->handle());
         return true;
     } catch (const DaoError& e) {
         reason = e.number() == daoerr::kNotADatabase

@@ -30,7 +30,8 @@ inline constexpr const char* kDatabaseFileName = "VN_DATA.MDB";
 // settings file is the executable's name with ".INI" beside it (empty
 // executablePath: this process's executable), and the data and picture
 // folders are read from it ("DataPath", "GraphPath" of "VNFiles"; a missing
-// file, key or value gives the program folder).
+// file, key or value gives the program folder), as are the regional
+// settings (section "Regional", regional.h).
 void LoadProgramSettings(const std::string& executablePath = "");
 // The same with the settings file and program folder given (tests, tools).
 void LoadProgramSettings(const std::string& settingsFile, const std::string& programFolder);

@@ -49,6 +49,10 @@ struct TableDef {
     const FieldDef* autoNumberField() const;
 };
 
+// The version of the schema below, kept in the database's user_version.
+// Raise it whenever a table, field or index is added or changed.
+inline constexpr int kSchemaVersion = 1;
+
 // Every table of VN_DATA.MDB.
 const std::vector<TableDef>& SchemaTables();
 const TableDef* FindSchemaTable(std::string_view tableName);  // case-insensitive

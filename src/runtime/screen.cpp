@@ -274,6 +274,44 @@ void Screen::LockControls() {
             SetLocked(def.name, true);
 }
 
+void Screen::SelectAllText(const std::string& control) {
+    if (loaded_ && HasControl(control)) Host().SelectAllText(*this, control);
+}
+
+void Screen::SendTab(bool backward) {
+    if (!loaded_) return;
+    if (!focused_.empty() && TabWithin(focused_, backward)) return;
+    // The controls that Tab stops at, in tab order.
+    std::vector<const ControlDef*> stops;
+    for (const auto& def : View().controls)
+        if (def.tabIndex >= 0 && CanFocus(def.name)) stops.push_back(&def);
+    if (stops.empty()) return;
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const ControlDef* a, const ControlDef* b) { return a->tabIndex < b->tabIndex; });
+    const ControlDef* current = focused_.empty() ? nullptr : View().Find(focused_);
+    const int n = static_cast<int>(stops.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (stops[static_cast<size_t>(i)] == current) at = i;
+    int next;
+    if (at >= 0) {
+        next = (at + (backward ? n - 1 : 1)) % n;
+    } else if (current) {
+        // From a control that Tab does not stop at: the first stop after it.
+        next = backward ? n - 1 : 0;
+        for (int i = 0; i < n; ++i) {
+            const int t = stops[static_cast<size_t>(i)]->tabIndex;
+            if (backward ? t < current->tabIndex : t > current->tabIndex) {
+                next = i;
+                if (!backward) break;
+            }
+        }
+    } else {
+        next = backward ? n - 1 : 0;
+    }
+    MoveFocus(stops[static_cast<size_t>(next)]->name);
+}
+
 void Screen::SetInitialFocus() {
     std::string active = focused_;
     if (active.empty()) active = FirstInTabOrder(false, 0);
@@ -306,6 +344,10 @@ void Screen::MoveFocus(const std::string& control) {
         if (focused_ != control) return;
     }
     OnGotFocus(control);
+    if (focused_ != control || !loaded_) return;
+    if (const ControlDef* def = View().Find(control);
+        def && def->kind == ControlKind::TextBox && (def->selectOnFocus || SelectsTextOnFocus()))
+        SelectAllText(control);
 }
 
 void Screen::StoreTyped(const std::string& control) {

@@ -78,6 +78,7 @@ struct ControlDef {
     bool visible = true;
     bool locked = false;
     bool multiline = false;
+    bool selectOnFocus = false;  // text boxes: the whole text is selected when the box takes the focus
     bool border = true;
     bool transparent = false;
     bool wordWrap = true;
@@ -244,6 +245,15 @@ public:
     void FocusControl(const std::string& name);
     // Locks every text box and combo box (display mode); grids are untouched.
     void LockControls();
+    // Selects the whole text of a text box (of a grid: of its active cell)
+    // in its window, as when the user selects it.
+    void SelectAllText(const std::string& control);
+    // Moves the focus as the Tab key does (Shift+Tab: backward): in a grid
+    // with enterable cells to the next (previous) cell, else to the next
+    // control in tab order that can take the focus, round the window.
+    void SendTab(bool backward = false);
+    // Whether a control of the window has the focus.
+    bool HasActiveControl() const { return !focused_.empty(); }
 
     // --- Window --------------------------------------------------------------
     bool FormEnabled() const { return formEnabled_; }
@@ -318,6 +328,13 @@ protected:
     // Shift runs Vn_Enter_exec on panels, lists and dialogs.
     virtual bool OnKeyDown(int keyCode, int shift);
     virtual bool PassesKeysToApp() const { return true; }
+    // Whether a text box selects its whole text when it takes the focus: the
+    // boxes marked selectOnFocus, or every text box of the screen when it
+    // says so here.
+    virtual bool SelectsTextOnFocus() const { return false; }
+    // The Tab key inside a control (SendTab): return true when the control
+    // moved within itself (a grid to its next cell).
+    virtual bool TabWithin(const std::string& /*control*/, bool /*backward*/) { return false; }
     virtual void OnGotFocus(const std::string& /*control*/) {}
     // After the control's text has been read back through the reader of its
     // field type (numbers clamped with a beep).

@@ -55,6 +55,9 @@ public:
     virtual void ControlChanged(Screen& screen, const std::string& control) = 0;
     // Moves the keyboard focus to a control's widget.
     virtual void FocusControl(Screen& screen, const std::string& control) = 0;
+    // Selects the whole text of a control's widget (a grid: of the cell
+    // being edited).
+    virtual void SelectAllText(Screen& /*screen*/, const std::string& /*control*/) {}
     // Repaints the window at once.
     virtual void RefreshScreen(Screen& /*screen*/) {}
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace kodavi {
@@ -36,11 +37,23 @@ bool SameName(const std::string& a, const std::string& b) {
            });
 }
 
-bool ReadLines(const std::string& file, std::vector<std::string>& lines) {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of the file. A UTF-8 byte-order mark that an editor put at its
+// start is not part of the first line (it would hide the first section);
+// `hadMark` tells whether there was one, so that a rewrite keeps it.
+bool ReadLines(const std::string& file, std::vector<std::string>& lines, bool* hadMark = nullptr) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
     std::string line;
+    bool first = true;
+    if (hadMark) *hadMark = false;
     while (std::getline(in, line)) {
+        if (first && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+            if (hadMark) *hadMark = true;
+        }
+        first = false;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
     }
@@ -111,7 +124,8 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
         return false;
 
     std::vector<std::string> lines;
-    bool existed = ReadLines(file, lines);
+    bool hadMark = false;
+    bool existed = ReadLines(file, lines, &hadMark);
     if (!existed && std::filesystem::exists(file)) return false;  // there but unreadable
 
     std::string assignment = Trim(key) + "=" + value;
@@ -144,7 +158,7 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
         }
     }
 
-    std::string text;
+    std::string text(hadMark ? kByteOrderMark : std::string_view());
     for (const auto& l : lines) text += l + "\r\n";
 
     std::string tmpl = file + ".XXXXXX";

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "runtime/error_translation.h"
 #include "runtime/msgbox.h"
@@ -105,6 +106,15 @@ struct BusyPointer {
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// Column names compare without case (ASCII), as field names do.
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 bool TableExists(Database& db, const std::string& name) {
     if (db.HasTable(name)) return true;
     Stmt st(db, "SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
@@ -157,6 +167,44 @@ bool TableRowSource::Read(std::vector<Value>& row) {
     } else {
         row.resize(fields_.size());
         for (size_t i = 0; i < fields_.size(); ++i) row[i] = cursor_->Get(fields_[i]);
+    }
+    return !condition || condition(row);
+}
+
+// --- SqlRowSource ------------------------------------------------------------------
+
+SqlRowSource::SqlRowSource(Database& db, std::string sql, std::vector<std::string> columns)
+    : db_(db), sql_(std::move(sql)), names_(std::move(columns)) {}
+
+SqlRowSource::~SqlRowSource() = default;
+
+void SqlRowSource::First() {
+    query_.reset();
+    query_ = db_.Select(sql_, parameters ? parameters() : std::vector<Value>{});
+    // Named columns are looked up once per run, not once per row.
+    positions_.clear();
+    for (const std::string& name : names_) {
+        int found = -1;
+        for (int i = 0; i < query_->FieldCount() && found < 0; ++i)
+            if (SameName(query_->FieldName(i), name)) found = i;
+        if (found < 0) throw DaoError(daoerr::kItemNotFound, "Columna inexistente: " + name);
+        positions_.push_back(found);
+    }
+}
+
+bool SqlRowSource::AtEnd() { return !query_ || query_->Eof(); }
+
+void SqlRowSource::Next() {
+    if (query_ && !query_->Eof()) query_->MoveNext();
+}
+
+bool SqlRowSource::Read(std::vector<Value>& row) {
+    if (positions_.empty()) {
+        row.resize(static_cast<size_t>(query_->FieldCount()));
+        for (int i = 0; i < query_->FieldCount(); ++i) row[static_cast<size_t>(i)] = query_->Get(i);
+    } else {
+        row.resize(positions_.size());
+        for (size_t i = 0; i < positions_.size(); ++i) row[i] = query_->Get(positions_[i]);
     }
     return !condition || condition(row);
 }

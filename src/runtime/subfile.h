@@ -96,6 +96,41 @@ private:
     std::vector<std::string> fields_;
 };
 
+// The rows of a bound SQL query (joins, an ordering of its own), read forward
+// a page at a time like the table source. The query runs afresh at every
+// full reload with the parameters of that moment; typed values reach it only
+// as bound parameters, never as SQL text.
+//
+//   SqlRowSource rows(db, "SELECT A.ArtCod, A.ArtDesc, R.RubDesc FROM ARTICULO A "
+//                         "JOIN RUBRO R ON R.RubCod = A.RubCod WHERE A.ArtCod >= ? "
+//                         "ORDER BY A.ArtCod");
+//   rows.parameters = [&] { return std::vector<Value>{Value(fromCode)}; };
+//   grid.SetSource(&rows);
+class SqlRowSource : public GridRowSource {
+public:
+    // columns: the query's column for each grid column, by name; empty: the
+    // grid's columns are the query's first columns in order.
+    SqlRowSource(Database& db, std::string sql, std::vector<std::string> columns = {});
+    ~SqlRowSource() override;
+
+    // The bound parameters, asked for at every full reload (unset: none).
+    std::function<std::vector<Value>()> parameters;
+    // When set, rows for which it answers false are left out.
+    std::function<bool(const std::vector<Value>& row)> condition;
+
+    void First() override;
+    bool AtEnd() override;
+    void Next() override;
+    bool Read(std::vector<Value>& row) override;
+
+private:
+    Database& db_;
+    std::string sql_;
+    std::vector<std::string> names_;
+    std::vector<int> positions_;  // the query's column of each grid column
+    std::unique_ptr<Query> query_;
+};
+
 // The grid sorter: renumbers the loaded rows of a work table by one column.
 // The first sort of a column is ascending, each further one reverses it.
 class VNSUBOR {

@@ -14,6 +14,10 @@ inline void SetFocusTo(Screen& form, const std::vector<std::string>& names) { fo
 inline void SetInitialFocus(Screen& form) { form.SetInitialFocus(); }
 inline void FocusControl(Screen& form, const std::string& control) { form.FocusControl(control); }
 inline void LockControls(Screen& form) { form.LockControls(); }
+// Whether the form has a control with the focus.
+inline bool HasActiveControl(const Screen& form) { return form.HasActiveControl(); }
+// Moves the focus as the Tab key does (in a grid: to its next enterable cell).
+inline void SendTab(Screen& form) { form.SendTab(); }
 // The Locked setting of a text box or combo box; false for other controls.
 bool IsLocked(const Screen& form, const std::string& control);
 
@@ -32,3 +36,8 @@ bool IsLastEditableColumn(const SubfileGrid& grid);
 inline void ShowProgress(double, double, double) {}
 
 }  // namespace kodavi::VN_AXFUN
+
+namespace kodavi::VN_GRIDS {
+// Selects the whole text of a control (of a grid: of its active cell).
+inline void SelectAllText(Screen& form, const std::string& control) { form.SelectAllText(control); }
+}  // namespace kodavi::VN_GRIDS

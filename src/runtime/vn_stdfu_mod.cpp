@@ -3,7 +3,6 @@
 #include <fnmatch.h>
 #include <unistd.h>
 
-#include <QLocale>
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -16,6 +15,7 @@
 #include "runtime/clock.h"
 #include "runtime/decimal_text.h"
 #include "runtime/program_state.h"
+#include "runtime/regional.h"
 #include "runtime/settings.h"
 #include "runtime/vn_strf_mod.h"
 #include "runtime/vndtfun_mod.h"
@@ -455,10 +455,7 @@ double Truncate(double value, int decimals) {
 
 Money Truncate(Money value, int decimals) { return value.truncate(std::clamp(decimals, 0, 4)); }
 
-std::string DecimalSeparator() {
-    const std::string sep = QLocale::system().decimalPoint().toStdString();
-    return sep.empty() ? std::string(".") : sep;
-}
+std::string DecimalSeparator() { return Regional().decimalSeparator; }
 
 std::string ConvertDecimalPoint(std::string_view fromIn, std::string_view toIn, std::string_view text) {
     std::string from(fromIn), to(toIn);

@@ -63,10 +63,10 @@ double Truncate(double value, int decimals);
 Money Truncate(Money value, int decimals);
 
 // Converts a number text between conventions: from/to are ".", "," or "W"
-// (the system's decimal separator). The thousands separator of each side is
-// the other character.
+// (the decimal separator of the regional settings). The thousands separator
+// of each side is the other character.
 std::string ConvertDecimalPoint(std::string_view from, std::string_view to, std::string_view text);
-// The system's decimal separator.
+// The decimal separator of the regional settings (regional.h).
 std::string DecimalSeparator();
 
 // --- Dates -------------------------------------------------------------------

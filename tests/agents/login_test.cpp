@@ -64,6 +64,16 @@ TEST_F(LoginTest, NoWelcomeOnceAPersonExists) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(LoginTest, EachBoxSelectsItsWholeTextWhenItTakesTheFocus) {
+    AddPerson(db(), "Alguien");
+    Login().VNObjDsp();
+    EXPECT_EQ(host.selectedAll, std::vector<std::string>{kUser});
+    Login().UserFocus(kPassword);
+    Login().UserFocus("Btn_enter");
+    Login().UserFocus(kUser);
+    EXPECT_EQ(host.selectedAll, (std::vector<std::string>{kUser, kPassword, kUser}));
+}
+
 // Parametros.zip left in the program folder is imported through the import
 // panel before anything else and then deleted.
 TEST_F(LoginTest, ImportsAnArchiveLeftInTheProgramFolderAndDeletesIt) {
@@ -107,6 +117,24 @@ TEST_F(LoginTest, AnArchiveOlderThanTheInstalledParametersIsRefusedAndDeleted) {
     EXPECT_EQ(db().OpenTable("ALICUOTASSELLOS")->RecordCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(archive));
     EXPECT_TRUE(Login().IsRunning);
+}
+
+TEST_F(LoginTest, ALockFileThatCannotBeUsedRefusesTheStart) {
+    program_lock::Release();
+    const std::string lockPath = dir.file(program_lock::kLockFileName);
+    std::filesystem::create_directory(lockPath);
+
+    EXPECT_FALSE(UKODAVI::TakeProgramLock());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(lockPath), std::string::npos) << host.messages[0].text;
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
+
+    host.messages.clear();
+    Login().VNObjDsp();
+    EXPECT_FALSE(Shown("UKODAVI"));
+    EXPECT_EQ(objectCount, 0);  // the program ends
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find(lockPath), std::string::npos);
 }
 
 TEST_F(LoginTest, ASecondRunningCopyIsRefused) {

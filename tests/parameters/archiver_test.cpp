@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
 
 #include "param_test_util.h"
 #include "parameters/archiver.h"
@@ -18,6 +19,7 @@ namespace {
 using param_test::Rows;
 using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
+constexpr std::size_t kLimit = 1024 * 1024;
 
 class Archiver : public ::testing::Test {
 protected:
@@ -49,7 +51,7 @@ TEST_F(Archiver, ExtractsOnlyTheMemberIntoAPrivateFolderThatGoesAwayWithIt) {
     std::string other = param_test::WriteFile(dir.file("otro.txt"), "x");
     std::string archive = Zip("p.zip", {xml, other});
     std::unique_ptr<archiver::ExtractedFile> file;
-    auto out = archiver::ExtractMember(archive, "Parametros.xml", file);
+    auto out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
     ASSERT_TRUE(out.ok()) << out.detail;
     ASSERT_TRUE(file);
     std::string folder = file->folder();
@@ -65,14 +67,14 @@ TEST_F(Archiver, ExtractsOnlyTheMemberIntoAPrivateFolderThatGoesAwayWithIt) {
     fs::create_directory(dir.file("upper"));
     std::string upper = param_test::WriteFile(dir.file("upper/PARAMETROS.XML"), "<b/>");
     std::string upperArchive = Zip("upper.zip", {upper});
-    ASSERT_TRUE(archiver::ExtractMember(upperArchive, "Parametros.xml", file).ok());
+    ASSERT_TRUE(archiver::ExtractMember(upperArchive, "Parametros.xml", file, kLimit).ok());
     EXPECT_EQ(fs::path(file->path()).filename(), "Parametros.xml");
     EXPECT_EQ(param_test::ReadFile(file->path()), "<b/>");
     fs::create_directory(dir.file("deep"));
     param_test::WriteFile(dir.file("deep/Parametros.xml"), "<c/>");
     std::string deepArchive = dir.file("deep.zip");
     ASSERT_TRUE(archiver::Run({"a", "--", deepArchive, dir.file("deep")}).ok());
-    EXPECT_EQ(archiver::ExtractMember(deepArchive, "Parametros.xml", file).status, archiver::Status::NoMember);
+    EXPECT_EQ(archiver::ExtractMember(deepArchive, "Parametros.xml", file, kLimit).status, archiver::Status::NoMember);
 }
 
 TEST_F(Archiver, FailuresAreToldApartAndLeaveNothingBehind) {
@@ -100,13 +102,76 @@ TEST_F(Archiver, FailuresAreToldApartAndLeaveNothingBehind) {
         SCOPED_TRACE(c.name);
         archiver::OverrideSevenZipPath(c.program);
         std::unique_ptr<archiver::ExtractedFile> file;
-        auto out = archiver::ExtractMember(c.archive, "Parametros.xml", file);
+        auto out = archiver::ExtractMember(c.archive, "Parametros.xml", file, kLimit);
         EXPECT_EQ(out.status, c.status);
         EXPECT_FALSE(file);
         std::string text = archiver::DescribeFailure(out, c.archive, "Parametros.xml");
         EXPECT_NE(text.find(c.messagePart), std::string::npos) << text;
     }
     // No temporary folder is left over.
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(Archiver, TheExactNameWinsAndTwoOtherSpellingsAreRefusedByName) {
+    std::string tmp = dir.file("tmp");
+    fs::create_directory(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    auto fileIn = [&](const std::string& folder, const std::string& name, const std::string& text) {
+        fs::create_directories(dir.file(folder));
+        return param_test::WriteFile(dir.file(folder + "/" + name), text);
+    };
+    // The directory order puts the other spelling first.
+    std::string both = Zip("both.zip", {fileIn("a", "PARAMETROS.XML", "<upper/>"),
+                                        fileIn("b", "Parametros.xml", "<exact/>")});
+    std::unique_ptr<archiver::ExtractedFile> file;
+    ASSERT_TRUE(archiver::ExtractMember(both, "Parametros.xml", file, kLimit).ok());
+    EXPECT_EQ(param_test::ReadFile(file->path()), "<exact/>");
+    file.reset();
+
+    std::string twoOther = Zip("two.zip", {fileIn("c", "PARAMETROS.XML", "<upper/>"),
+                                           fileIn("d", "parametros.xml", "<lower/>")});
+    auto out = archiver::ExtractMember(twoOther, "Parametros.xml", file, kLimit);
+    EXPECT_EQ(out.status, archiver::Status::Ambiguous);
+    EXPECT_FALSE(file);
+    std::string text = archiver::DescribeFailure(out, twoOther, "Parametros.xml");
+    EXPECT_NE(text.find("PARAMETROS.XML"), std::string::npos) << text;
+    EXPECT_NE(text.find("parametros.xml"), std::string::npos) << text;
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(Archiver, AMemberPastTheLimitIsRefusedWithoutFillingTheDisk) {
+    std::string tmp = dir.file("tmp");
+    fs::create_directory(tmp);
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    // Eight times the limit of zeros packs into a few kilobytes.
+    fs::create_directory(dir.file("big"));
+    std::string big = dir.file("big/Parametros.xml");
+    {
+        std::ofstream out(big, std::ios::binary);
+        std::string zeros(kLimit, '\0');
+        for (int i = 0; i < 8; ++i) out << zeros;
+    }
+    std::string archive = Zip("bomba.zip", {big});
+    ASSERT_LT(fs::file_size(archive), kLimit / 8);
+    std::unique_ptr<archiver::ExtractedFile> file;
+    auto out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
+    EXPECT_EQ(out.status, archiver::Status::TooLarge);
+    EXPECT_FALSE(file);
+    EXPECT_TRUE(fs::is_empty(tmp));
+    EXPECT_NE(archiver::DescribeFailure(out, archive, "Parametros.xml").find("1 MB"), std::string::npos);
+
+    // A directory that understates the size: the unpacking stops at the
+    // limit all the same, and what it wrote goes away.
+    std::string liar = Script("7z-miente",
+                              "case \"$1\" in\n"
+                              "  l) printf -- '--\\nPath = x.zip\\n\\n----------\\nPath = Parametros.xml\\n"
+                              "Folder = -\\nSize = 10\\n\\n' ;;\n"
+                              "  e) head -c 3000000 /dev/zero ;;\n"
+                              "esac");
+    archiver::OverrideSevenZipPath(liar);
+    out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
+    EXPECT_EQ(out.status, archiver::Status::TooLarge);
+    EXPECT_FALSE(file);
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 
@@ -119,7 +184,7 @@ TEST_F(Archiver, PacksWithAPasswordAndTellsFailuresToTheCaller) {
     EXPECT_EQ(result, 0);
     // Without the password the member cannot be read.
     std::unique_ptr<archiver::ExtractedFile> file;
-    EXPECT_EQ(archiver::ExtractMember(archive, "export.xml", file).status, archiver::Status::Failed);
+    EXPECT_EQ(archiver::ExtractMember(archive, "export.xml", file, kLimit).status, archiver::Status::Failed);
     auto listed = archiver::Run({"x", "-y", "-p" + password, "-o" + dir.file("out"), "--", archive});
     EXPECT_TRUE(listed.ok()) << listed.detail;
     EXPECT_TRUE(fs::exists(dir.file("out/export.xml")));

@@ -181,6 +181,25 @@ TEST_F(ParamImport, ABrokenFileLeavesEveryTableAsItWas) {
     EXPECT_EQ(param_test::Snapshot(db), before);
 }
 
+TEST_F(ParamImport, InvalidBytesOrDeepNestingAreRefusedWithEveryTableUntouched) {
+    SetParametros("", Date::empty());
+    std::string before = param_test::Snapshot(db);
+    // A readable header dated 2030 with a Latin-1 byte in a UTF-8 file: once
+    // stored, its date would refuse every genuine file after it.
+    std::string badBytes = ParamXml(kSections, "01/01/2030");
+    badBytes.replace(badBytes.find("IMPUESTO"), 1, "\xC9");
+    std::string nest;
+    for (int i = 0; i < 40; ++i) nest += "<n>";
+    for (int i = 0; i < 40; ++i) nest += "</n>";
+    const std::string deep = ParamXml(kSections + "<Extra>" + nest + "</Extra>");
+    for (const std::string& content : {badBytes, deep}) {
+        messages.texts.clear();
+        EXPECT_EQ(Import(File(content)), Result::Unreadable);
+        EXPECT_EQ(messages.texts, Strings{param_import::kMsgUnreadable});
+        EXPECT_EQ(param_test::Snapshot(db), before);
+    }
+}
+
 TEST_F(ParamImport, AFailureOfTheDatabaseHalfWayUndoesEverything) {
     SetParametros("", Date::empty());
     // The streets table fails as a full disk would.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "parameters/vnxml_reader.h"
@@ -33,6 +34,32 @@ TEST(VNXMLReader, MoveToStartElementFindsTextElementsTooAndSearchesForward) {
     EXPECT_TRUE(r.MoveToStartElement("Tasas"));
     EXPECT_FALSE(r.MoveToStartElement("R"));  // only forward, and end tags do not count
     EXPECT_FALSE(r.Read());
+}
+
+TEST(VNXMLReader, SearchFromTheBeginningStopsWhereTheWalkWould) {
+    // Names repeat at different depths, as containers and as text; the first
+    // start tag in document order is the one found, and the reader goes on
+    // from there exactly as if it had walked up to it.
+    const std::string xml =
+        "<R><A><B><K>1</K><S><K>2</K></S></B></A><K>3</K><S>t</S><C><K>4</K><Z/></C><Z>z</Z></R>";
+    auto all = Stream(xml);
+    auto doc = ParamDocument::FromBytes(xml);
+    for (const char* name : {"R", "A", "B", "K", "S", "C", "Z", "missing"}) {
+        SCOPED_TRACE(name);
+        VNXMLReader r(doc);
+        bool found = r.MoveToStartElement(name);
+        auto first = std::find_if(all.begin(), all.end(),
+                                  [&](const std::string& n) { return n.rfind(std::string(name) + "=", 0) == 0; });
+        ASSERT_EQ(found, first != all.end());
+        EXPECT_EQ(doc->HasElement(name), found);
+        if (!found) {
+            EXPECT_FALSE(r.Read());
+            continue;
+        }
+        std::vector<std::string> rest{std::string(r.Name()) + "=" + std::string(r.Value())};
+        while (r.Read()) rest.push_back((r.IsEndTag() ? "/" : "") + std::string(r.Name()) + "=" + std::string(r.Value()));
+        EXPECT_EQ(rest, std::vector<std::string>(first, all.end()));
+    }
 }
 
 TEST(VNXMLReader, NamesAreExact) {
@@ -81,6 +108,46 @@ TEST(VNXMLReader, RefusesBrokenMissingAndOversizedFiles) {
     ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(ParamDocument::kMaxFileBytes) + 1), 0);
     ::close(fd);
     EXPECT_EQ(ParamDocument::Load(big)->status(), ParamDocument::Status::TooLarge);
+}
+
+TEST(VNXMLReader, RefusesBytesNotValidInTheirEncoding) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"declared UTF-8, Latin-1 byte", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>\xD1" "and\xFA</a>"},
+        {"no declaration, stray continuation byte", "<a>x\x80y</a>"},
+        {"cut sequence at the end of a text", "<a>\xE2\x82</a>"},
+        {"overlong form of '<'", "<a>\xC0\xBC</a>"},
+        {"encoded surrogate", "<a>\xED\xA0\x80</a>"},
+        {"past U+10FFFF", "<a>\xF4\x90\x80\x80</a>"},
+        {"byte-order mark, then an invalid byte", "\xEF\xBB\xBF<a>\xFF</a>"},
+        {"UTF-16LE with a lone surrogate", std::string("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18)},
+    };
+    for (const auto& c : cases) {
+        auto doc = ParamDocument::FromBytes(c.bytes);
+        EXPECT_EQ(doc->status(), ParamDocument::Status::BadEncoding) << c.name;
+        EXPECT_FALSE(VNXMLReader(doc).Read()) << c.name;
+    }
+    // Valid four-byte and UTF-16 text still reads.
+    EXPECT_TRUE(ParamDocument::FromBytes("<a>\xF0\x9F\x98\x80</a>")->ok());
+    EXPECT_TRUE(ParamDocument::FromBytes(std::string("\xFF\xFE<\0a\0>\0\xD1\0<\0/\0a\0>\0", 18))->ok());
+}
+
+TEST(VNXMLReader, RefusesNestingDeeperThanTheLimit) {
+    auto nested = [](int levels) {
+        std::string s;
+        for (int i = 0; i < levels; ++i) s += "<e>";
+        s += "x";
+        for (int i = 0; i < levels; ++i) s += "</e>";
+        return s;
+    };
+    EXPECT_TRUE(ParamDocument::FromBytes(nested(ParamDocument::kMaxDepth))->ok());
+    auto deep = ParamDocument::FromBytes(nested(ParamDocument::kMaxDepth + 1));
+    EXPECT_EQ(deep->status(), ParamDocument::Status::Malformed);
+    EXPECT_FALSE(deep->errorText().empty());
+    // Far deeper than any stack would bear if walked recursively.
+    EXPECT_EQ(ParamDocument::FromBytes(nested(200000))->status(), ParamDocument::Status::Malformed);
 }
 
 }  // namespace

@@ -97,6 +97,33 @@ TEST_F(WParametros, ChosenFileIsImportedAndLogged) {
     EXPECT_EQ(Rows(db(), "SELECT count(*) FROM DIASLAB"), Strings{"365"});
 }
 
+TEST_F(WParametros, ADatabaseLockedByAnotherProgramIsReportedAndThePanelIsNotLeftBusy) {
+    db().SetBusyTimeout(std::chrono::milliseconds(50));
+    std::string before = param_test::Snapshot(db());
+    auto other = Database::Open(dir.file("VN_DATA.MDB"), Database::OpenMode::ExistingOnly);
+    host.fileAnswers.push_back(kSample);
+    Open([&](Screen& s) {
+        s.UserClick(WPARAMETROS::kSelect);
+        // Another program takes the database before Importar is pressed.
+        other->Execute("BEGIN EXCLUSIVE");
+        s.UserClick(WPARAMETROS::kImport);
+    });
+    EXPECT_EQ(host.MessageTexts(), Strings{param_import::kMsgInUse});
+    EXPECT_FALSE(panel().IsBusy);
+    EXPECT_FALSE(panel().Loaded());
+
+    // Opening the panel while the lock is held: told, closed, never busy.
+    host.messages.clear();
+    bool shown = false;
+    Open([&](Screen&) { shown = true; });
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(host.MessageTexts(), Strings{param_import::kMsgInUse});
+    EXPECT_FALSE(panel().IsBusy);
+
+    other->Execute("ROLLBACK");
+    EXPECT_EQ(param_test::Snapshot(db()), before);
+}
+
 TEST_F(WParametros, SameDateQuestionGoesOnOnlyWithAccept) {
     db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {Value(*Date::fromYMD(2026, 1, 2))});
     std::string before = param_test::Snapshot(db());

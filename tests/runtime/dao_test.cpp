@@ -178,6 +178,69 @@ TEST_F(DaoTest, RefusedValuesCarryEngineNumbers) {
     EXPECT_THROW(rs->Set("MuestraNombre", "x"), DaoError);  // no AddNew/Edit
 }
 
+TEST_F(DaoTest, OneCursorAddsManyRowsEachWithItsOwnValues) {
+    // Rows added one after another through the same cursor, some with the
+    // AutoNumber given, one refused in between, field names in any case, a
+    // second cursor adding to the same table in between: every row is
+    // stored with exactly its own values.
+    auto rs = db->OpenTable("MUESTRA");
+    auto other = db->OpenTable("MUESTRA", "IMUESTRA2");
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        rs->AddNew();
+        if (i % 10 == 5) rs->Set("MUESTRAID", 5000 - i);  // below the numbers handed out since
+        rs->Set(i % 2 ? "muestragrupo" : "MuestraGrupo", i % 7);
+        // Lengths vary, so that a longer earlier text could show through.
+        std::string name = "n" + std::to_string(i) + std::string(static_cast<size_t>((i * 3) % 8), 'x');
+        rs->Set("MuestraNombre", name);
+        rs->Set("MuestraImporte", Money::fromInt(i));
+        rs->Update();
+        names.push_back(name);
+        if (i == 20) {
+            rs->AddNew();
+            rs->Set("MuestraNombre", names[3]);  // duplicate of a unique key
+            EXPECT_THROW(rs->Update(), DaoError);
+            rs->CancelUpdate();
+        }
+        if (i % 13 == 0) {
+            other->AddNew();
+            other->Set("MuestraNombre", "o" + std::to_string(i));
+            other->Update();
+        }
+    }
+    EXPECT_EQ(rs->RecordCount(), 40 + 4);
+    for (int i = 0; i < 40; ++i) {
+        SCOPED_TRACE(i);
+        other->Seek("=", {names[static_cast<size_t>(i)]});
+        ASSERT_FALSE(other->NoMatch());
+        EXPECT_EQ(other->Get("MuestraGrupo").toInt(), i % 7);
+        EXPECT_EQ(other->Get("MuestraImporte").toMoney(), Money::fromInt(i));
+        if (i % 10 == 5) EXPECT_EQ(other->Get("MuestraId").toInt(), 5000 - i);
+    }
+}
+
+TEST_F(DaoTest, RepeatedSeeksFollowTheIndexInUse) {
+    Add(2, "a", 0, 30);
+    Add(1, "b", 0, 10);
+    Add(3, "c", 0, 20);
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA1");
+    rs->Seek(">=", {2});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+    rs->Seek(">=", {3});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
+    rs->SetIndex("MUESTRAFECHAINV");
+    rs->Seek(">=", {Date::fromSerial(45025)});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
+    rs->Seek(">=", {Date::fromSerial(45035)});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+    rs->SetIndex("IMUESTRA1");
+    rs->Seek(">=", {2});
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
+    rs->Seek("=", {4});
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_FALSE(rs->HasCurrent());
+}
+
 TEST_F(DaoTest, EditKeepsCursorOnRowAndScanSeesWrites) {
     Add(1, "a");
     Add(2, "b");

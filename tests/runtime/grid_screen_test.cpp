@@ -85,6 +85,45 @@ private:
     std::string desc_;
 };
 
+// The same headings with the other filter kinds: a raw Like pattern on the
+// description, a "contains" made exact by its pattern, and a lower bound on
+// the amount; the rows come from a query.
+class WSELRUBROLIKE : public PromptScreen {
+public:
+    WSELRUBROLIKE()
+        : PromptScreen("WSELRUBROLIKE", "grdVN", RubroColumns(),
+                       {{.control = "edtLike", .column = 1, .match = FilterMatch::Like},
+                        {.control = "edtHolds", .column = 1, .match = FilterMatch::Like,
+                         .pattern = [](const std::string& t) { return vn_stdfu_mod::LikeToPattern(t); }},
+                        {.control = "edtMonto", .column = 2, .match = FilterMatch::AtLeast}}) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 6000;
+            d.height = 5000;
+            d.controls = {
+                {.name = "edtLike", .kind = ControlKind::TextBox, .tabIndex = 0, .maxLength = 20},
+                {.name = "edtHolds", .kind = ControlKind::TextBox, .tabIndex = 1, .maxLength = 20},
+                {.name = "edtMonto", .kind = ControlKind::TextBox, .tabIndex = 2, .maxLength = 10},
+                {.name = "grdVN", .kind = ControlKind::Grid, .tabIndex = 3},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 4, .isDefault = true},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 5, .isCancel = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    Database& Data() override { return *testing::SampleDb(); }
+    BaseQuery BaseSelect() const override {
+        return {"SELECT RubMonto, RubDesc, RubCod FROM RUBRO ORDER BY RubCod",
+                {"RubCod", "RubDesc", "RubMonto"}};
+    }
+    void TakeRow(const std::vector<Value>&) override {}
+};
+
 std::vector<int64_t> Codes(const SubfileGrid& grid) {
     std::vector<int64_t> out;
     for (const auto& row : grid.ReadRows(0, grid.RowCount())) out.push_back(row[0].toInt());
@@ -302,6 +341,48 @@ TEST_F(GridScreenTest, PromptFiltersMatchAnywhereInCapitalsAndStartAtTheTypedKey
         Prompt().VNObjDsp(code, desc);
     }
     EXPECT_EQ(sample.Count("RUBRO"), 32);
+}
+
+TEST_F(GridScreenTest, LikeFiltersMatchTheirPatternExactlyAndALowerBoundKeepsTheValuesFromIt) {
+    sample.AddRubros(30);                                   // amounts 10, 20 ... 300
+    sample.AddRubro(31, "Ñandú [viejo]", Money::fromInt(-5));
+    struct Case {
+        const char* like;
+        const char* holds;
+        const char* monto;
+        std::vector<int64_t> codes;
+    };
+    const Case cases[] = {
+        {"Rubro 001?", "", "", {10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+        {"rubro*", "", "", {}},                 // exact case
+        {"*[7]", "", "", {7, 17, 27}},          // the typed text is the pattern
+        {"Rubro 002_", "", "", {}},             // "_" is a plain character in a raw pattern
+        {"", "ub%3", "", {3, 13, 23, 30}},      // "%" and "_" work through LikeToPattern
+        {"", "UB", "", {}},                     // ... still exact case
+        {"", "", "250", {25, 26, 27, 28, 29, 30}},
+        {"", "", "0", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                       16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+        {"", "", "-5", {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
+        {"*o 000*", "", "50", {5, 6, 7, 8, 9}},  // every filter must hold
+    };
+    for (const Case& c : cases) {
+        host.OnScreen("WSELRUBROLIKE", [&](Screen& s) {
+            auto& p = static_cast<WSELRUBROLIKE&>(s);
+            s.UserFocus("edtLike");
+            s.UserType("edtLike", c.like);
+            s.UserFocus("edtHolds");
+            s.UserType("edtHolds", c.holds);
+            s.UserFocus("edtMonto");
+            s.UserType("edtMonto", c.monto);
+            s.UserFocus("grdVN");
+            EXPECT_EQ(Codes(p.Grid()), c.codes) << c.like << " / " << c.holds << " / " << c.monto;
+            // Like filters keep the typed text as it was typed.
+            EXPECT_EQ(s.Text("edtLike"), c.like);
+            EXPECT_EQ(p.FilterValue("edtLike"), c.like);
+        });
+        ScreenInstance<WSELRUBROLIKE>().VNObjDsp();
+    }
 }
 
 TEST_F(GridScreenTest, APromptReloadsOnlyWhenAFilterChangedOrF5AsksForIt) {

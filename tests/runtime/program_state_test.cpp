@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/database_mark.h"
 #include "runtime/msgbox.h"
+#include "runtime/schema.h"
 #include "runtime/program_state.h"
 #include "support/test_db.h"
 
@@ -85,6 +87,22 @@ TEST(ProgramDatabase, AFileThatIsNotOursIsReportedWithItsPathAndLeftAlone) {
         EXPECT_EQ(ReadFile(path), before);
     }
 
+    // A database of some other program that happens to have our two main
+    // table names: refused before anything is added to it.
+    std::remove(path.c_str());
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    sqlite3_exec(other, "CREATE TABLE PARAMETROS (id INTEGER); CREATE TABLE DECJURESCRIBANOSSELLOS (x);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::string twoNames = ReadFile(path);
+    {
+        Recorded msgs;
+        EXPECT_FALSE(OpenProgramDatabase());
+        ASSERT_EQ(msgs.texts.size(), 1u);
+        EXPECT_NE(msgs.texts[0].find(path), std::string::npos);
+        EXPECT_EQ(ReadFile(path), twoNames);
+    }
+
     // A data folder that does not exist.
     LoadProgramSettings(data.file("none.INI"), data.file("no/existe"));
     {
@@ -93,4 +111,46 @@ TEST(ProgramDatabase, AFileThatIsNotOursIsReportedWithItsPathAndLeftAlone) {
         ASSERT_EQ(msgs.texts.size(), 1u);
         EXPECT_NE(msgs.texts[0].find(data.file("no/existe/VN_DATA.MDB")), std::string::npos);
     }
+}
+
+namespace {
+
+std::int64_t PragmaOf(const std::string& path, const char* pragma) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, (std::string("PRAGMA ") + pragma).c_str(), -1, &st, nullptr);
+    std::int64_t v = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return v;
+}
+
+}  // namespace
+
+TEST(ProgramDatabase, NewAndEarlierDatabasesOfOursCarryTheMark) {
+    kodavi::testing::TempDir data;
+    LoadProgramSettings(data.file("none.INI"), data.path().string());
+    const std::string path = data.file("VN_DATA.MDB");
+    Recorded msgs;
+    // Created now: marked.
+    ASSERT_TRUE(OpenProgramDatabase());
+    CloseProgramDatabases();
+    EXPECT_EQ(PragmaOf(path, "application_id"), database_mark::kApplicationId);
+    EXPECT_EQ(PragmaOf(path, "user_version"), kSchemaVersion);
+
+    // A database of today's schema made before files were marked: opened,
+    // its rows kept, and marked.
+    {
+        auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
+        db->Execute("INSERT INTO PARAMETROS (ParametrosId) VALUES (7)");
+        db->Execute("PRAGMA application_id = 0");
+        db->Execute("PRAGMA user_version = 0");
+    }
+    ASSERT_TRUE(OpenProgramDatabase());
+    EXPECT_EQ(ProgramDatabase().OpenTable("PARAMETROS")->RecordCount(), 1);
+    CloseProgramDatabases();
+    EXPECT_EQ(PragmaOf(path, "application_id"), database_mark::kApplicationId);
+    EXPECT_EQ(PragmaOf(path, "user_version"), kSchemaVersion);
+    EXPECT_TRUE(msgs.texts.empty());
 }

@@ -10,6 +10,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/screen.h"
 #include "runtime/screen_registry.h"
+#include "runtime/vn_axfun_screen.h"
 #include "runtime/winput.h"
 #include "support/scripted_host.h"
 
@@ -436,6 +437,77 @@ TEST(ScreenFocus, SetFocusToFallsBackToTheLastButton) {
         EXPECT_EQ(scr.FocusedControl(), "Btn_enter");
     });
     s.VNObjDsp("INS");
+}
+
+// Boxes that select their text on focus, a hidden box, a label and a box
+// out of the tab order between the stops of the Tab key.
+class TabScreen : public Screen {
+public:
+    explicit TabScreen(bool selectEveryBox = false)
+        : Screen("WTAB", ScreenKind::Panel), selectEveryBox_(selectEveryBox) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.controls = {
+                {.name = "edtB", .kind = ControlKind::TextBox, .tabIndex = 1},
+                {.name = "edtA", .kind = ControlKind::TextBox, .tabIndex = 0, .selectOnFocus = true},
+                {.name = "lblX", .kind = ControlKind::Label, .tabIndex = 2},
+                {.name = "edtOculto", .kind = ControlKind::TextBox, .tabIndex = 3, .visible = false},
+                {.name = "edtFuera", .kind = ControlKind::TextBox},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 4, .isDefault = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    bool SelectsTextOnFocus() const override { return selectEveryBox_; }
+
+private:
+    bool selectEveryBox_;
+};
+
+TEST(ScreenFocus, SendTabWalksTheTabStopsRoundTheWindowAndBoxesSelectTheirTextWhereAsked) {
+    ScriptedHost host;
+    TabScreen s;
+    EXPECT_FALSE(VN_AXFUN::HasActiveControl(s));
+    host.OnScreen("WTAB", [&](Screen& scr) {
+        EXPECT_TRUE(VN_AXFUN::HasActiveControl(scr));
+        EXPECT_EQ(scr.FocusedControl(), "edtA");
+        EXPECT_EQ(host.selectedAll, std::vector<std::string>{"edtA"});
+        std::vector<std::string> visited;
+        for (int i = 0; i < 4; ++i) {
+            VN_AXFUN::SendTab(scr);
+            visited.push_back(scr.FocusedControl());
+        }
+        EXPECT_EQ(visited, (std::vector<std::string>{"edtB", "Btn_enter", "edtA", "edtB"}));
+        scr.SendTab(/*backward=*/true);
+        scr.SendTab(/*backward=*/true);
+        EXPECT_EQ(scr.FocusedControl(), "Btn_enter");
+        // From a box that Tab does not stop at: the next stop after it.
+        scr.UserFocus("edtFuera");
+        scr.SendTab();
+        EXPECT_EQ(scr.FocusedControl(), "edtA");
+        // Only the box that asks for it selected its text, each time it got the focus.
+        EXPECT_EQ(host.selectedAll, (std::vector<std::string>{"edtA", "edtA", "edtA", "edtA"}));
+        VN_GRIDS::SelectAllText(scr, "edtB");
+        EXPECT_EQ(host.selectedAll.back(), "edtB");
+    });
+    s.VNObjDsp();
+    EXPECT_FALSE(VN_AXFUN::HasActiveControl(s));
+
+    // A screen may ask it of every text box.
+    ScriptedHost host2;
+    TabScreen every(/*selectEveryBox=*/true);
+    host2.OnScreen("WTAB", [&](Screen& scr) {
+        scr.SendTab();
+        scr.SendTab();
+        scr.UserFocus("edtFuera");
+    });
+    every.VNObjDsp();
+    EXPECT_EQ(host2.selectedAll, (std::vector<std::string>{"edtA", "edtB", "edtFuera"}));
 }
 
 TEST(ScreenRegistry, UnknownScreensOpenThePendingScreen) {

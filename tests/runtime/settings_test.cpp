@@ -45,6 +45,8 @@ TEST(Settings, DataAndPictureFoldersTable) {
          "/opt/kodavi/"},
         {"comment lines", "[VNFiles]\n;DataPath=/no/\nDataPath=/si/\n", "/si/", "/opt/kodavi/"},
         {"first occurrence wins", "[VNFiles]\nDataPath=/a/\nDataPath=/b/\n", "/a/", "/opt/kodavi/"},
+        {"byte-order mark before the first section",
+         "\xEF\xBB\xBF[VNFiles]\r\nDataPath=/srv/datos/\r\n", "/srv/datos/", "/opt/kodavi/"},
     };
     for (const auto& c : cases) {
         std::remove(ini.c_str());
@@ -92,4 +94,13 @@ TEST(Settings, NamedValuesReadAndWrittenKeepingTheRest) {
 
     // A folder that cannot be written: false, nothing created.
     EXPECT_FALSE(WriteSetting(dir.file("no/such/folder.INI"), "A", "b", "c"));
+}
+
+TEST(Settings, RewriteKeepsTheByteOrderMark) {
+    kodavi::testing::TempDir dir;
+    const std::string ini = dir.file("kodavi.INI");
+    WriteFile(ini, "\xEF\xBB\xBF[VNFiles]\r\nDataPath=/a/\r\n");
+    ASSERT_TRUE(WriteSetting(ini, "VNFiles", "GraphPath", "/g/"));
+    EXPECT_EQ(ReadFile(ini), "\xEF\xBB\xBF[VNFiles]\r\nDataPath=/a/\r\nGraphPath=/g/\r\n");
+    EXPECT_EQ(ReadSetting(ini, "VNFiles", "DataPath"), "/a/");
 }

@@ -123,6 +123,63 @@ TEST_F(SubfileTest, ConditionsAndStartKeyChooseTheRowsAndOnePassGridsLoadThemAll
     EXPECT_TRUE(grid.RowValues(76).empty());
 }
 
+TEST_F(SubfileTest, AnSqlSourcePagesOverFiftyThousandJoinedRowsLikeTheTableSource) {
+    sample.AddRubros(10);
+    {
+        Transaction tx(sample.db());
+        for (int i = 0; i < 50000; ++i)
+            sample.db().Execute("INSERT INTO RUBROITEM (RubCod) VALUES (?)", {Value(i % 10 + 1)});
+        tx.Commit();
+    }
+    SubfileGrid grid({{.field = "ItemId", .type = FieldType::Int32},
+                      {.field = "RubDesc", .type = FieldType::Text, .size = 20}});
+    ASSERT_TRUE(grid.Create());
+    SqlRowSource rows(sample.db(),
+                      "SELECT R.RubDesc, I.ItemId FROM RUBROITEM I JOIN RUBRO R ON R.RubCod = I.RubCod "
+                      "WHERE I.ItemId <= ? ORDER BY I.ItemId DESC",
+                      {"itemid", "RubDesc"});
+    int64_t upto = 50000;
+    rows.parameters = [&] { return std::vector<Value>{Value(upto)}; };
+    grid.SetSource(&rows);
+
+    // The first page only: the query is not read to its end.
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_GE(grid.RowCount(), 100);
+    EXPECT_LE(grid.RowCount(), 101);
+    EXPECT_LE(grid.RowsReadLastLoad(), 101);
+    EXPECT_FALSE(grid.AllLoaded());
+    EXPECT_EQ(Codes(grid, 0, 2), (std::vector<int64_t>{50000, 49999}));
+    EXPECT_EQ(grid.RowValues(0)[1].toText(), "Rubro 0010");
+
+    // Scrolling loads the next pages; the end loads everything.
+    const int opened = grid.RowCount();
+    grid.EnsureRows(60, 20);
+    EXPECT_GT(grid.RowCount(), opened);
+    EXPECT_LT(grid.RowCount(), 1000);
+    grid.LoadAll();
+    EXPECT_EQ(grid.RowCount(), 50000);
+    EXPECT_TRUE(grid.AllLoaded());
+    EXPECT_EQ(Codes(grid, 49999, 1), (std::vector<int64_t>{1}));
+
+    // A full reload runs the query again with the parameters of that moment,
+    // and a condition leaves rows out.
+    upto = 20;
+    rows.condition = [](const std::vector<Value>& r) { return r[1].toText() == "Rubro 0003"; };
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_TRUE(grid.AllLoaded());
+    EXPECT_EQ(Codes(grid, 0, 10), (std::vector<int64_t>{13, 3}));
+
+    // A column the query does not have is an error of the load, shown once;
+    // the grid keeps what it showed.
+    SqlRowSource wrong(sample.db(), "SELECT ItemId FROM RUBROITEM", {"ItemId", "Nada"});
+    grid.SetSource(&wrong);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    EXPECT_EQ(Codes(grid, 0, 10), (std::vector<int64_t>{13, 3}));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text.find("Nada"), std::string::npos);
+    grid.Close();
+}
+
 TEST_F(SubfileTest, CellsShowTheColumnsPictures) {
     SubfileGrid grid({{.field = "Cod", .type = FieldType::Int32, .picture = "###0;-##0"},
                       {.field = "Monto", .type = FieldType::Currency, .picture = "#,##0.00"},

@@ -62,6 +62,7 @@ public:
     std::vector<std::pair<std::string, std::string>> folderRequests;  // initial, title
     std::vector<Date> calendarShown;     // the date each calendar opened on
     std::vector<std::pair<std::string, std::string>> previews;        // path, title
+    std::vector<std::string> selectedAll;  // controls whose whole text was selected, in order
     int beeps = 0;
     std::map<int, std::string> status;   // panels 1 to 3
     // Screens left open by their script were closed by the host (their names).
@@ -82,6 +83,7 @@ public:
     void ActivateScreen(Screen& screen) override;
     void ControlChanged(Screen&, const std::string&) override {}
     void FocusControl(Screen&, const std::string&) override {}
+    void SelectAllText(Screen&, const std::string& control) override { selectedAll.push_back(control); }
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,

@@ -233,6 +233,10 @@ void QtScreenHost::FocusControl(Screen& screen, const std::string& control) {
     if (it->second.form) it->second.form->FocusWidget(control);
 }
 
+void QtScreenHost::SelectAllText(Screen& screen, const std::string& control) {
+    if (auto* form = FormOf(screen)) form->SelectAll(control);
+}
+
 void QtScreenHost::RefreshScreen(Screen& screen) {
     if (auto* form = FormOf(screen)) form->repaint();
 }

@@ -55,6 +55,7 @@ public:
     void ActivateScreen(Screen& screen) override;
     void ControlChanged(Screen& screen, const std::string& control) override;
     void FocusControl(Screen& screen, const std::string& control) override;
+    void SelectAllText(Screen& screen, const std::string& control) override;
     void RefreshScreen(Screen& screen) override;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;

@@ -15,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPointer>
 #include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QAbstractItemView>
 #include <algorithm>
 #include <exception>
 
@@ -353,6 +356,24 @@ void ScreenForm::FocusWidget(const std::string& control) {
     applying_ = true;
     w->setFocus(Qt::OtherFocusReason);
     applying_ = false;
+}
+
+void ScreenForm::SelectAll(const std::string& control) {
+    QWidget* w = Widget(control);
+    if (!w) return;
+    QPointer<QWidget> target = w;
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        // The editor open in the grid, if any.
+        QWidget* editor = QApplication::focusWidget();
+        target = editor && view->isAncestorOf(editor) ? editor : nullptr;
+    }
+    QTimer::singleShot(0, this, [target] {
+        if (!target) return;
+        if (auto* e = qobject_cast<QLineEdit*>(target.data())) e->selectAll();
+        else if (auto* p = qobject_cast<QPlainTextEdit*>(target.data())) p->selectAll();
+        else if (auto* c = qobject_cast<QComboBox*>(target.data()); c && c->lineEdit())
+            c->lineEdit()->selectAll();
+    });
 }
 
 std::string ScreenForm::NameOf(QObject* object) const {

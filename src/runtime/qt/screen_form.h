@@ -28,6 +28,11 @@ public:
     void Apply(const std::string& control);
     // Gives the keyboard focus to a control's widget.
     void FocusWidget(const std::string& control);
+    // Selects the whole text of a control's widget: a text box, an editable
+    // combo box, or the cell being edited in a grid. The selection is made
+    // once the event being handled is over, so that the mouse press that
+    // brought the focus does not undo it.
+    void SelectAll(const std::string& control);
     // The screen was unloaded: this form no longer passes anything to it
     // (the screen object may already be running its next call).
     void Detach() { detached_ = true; }

@@ -1,0 +1,96 @@
+// A program killed while it saves over a stored declaration leaves either the
+// old declaration or the new one, never a mix.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "deeds/deed_fixtures.h"
+#include "runtime/msgbox.h"
+#include "support/calc_fixtures.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+using namespace deed_fixtures;
+using deed_store_testing::SavePoint;
+
+// Saves the working tables over `stored` in a child process that is killed
+// (SIGKILL) when the save reaches `killAt`, or runs to its end when killAt is
+// empty. Returns true when the child died of the kill.
+bool SaveInChild(const std::string& path, Money stored, std::optional<SavePoint> killAt) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
+        SetMessageHandler([](const std::string&, MsgButtons, MsgIcon, const std::string&) {
+            return MsgAnswer::Ok;
+        });
+        deed_store_testing::SetSaveHook([killAt](SavePoint p) {
+            if (killAt && p == *killAt) ::raise(SIGKILL);
+        });
+        Money key = stored;
+        std::string answer;
+        PESCRITURASAGREGA_MOD::Execute(*db, key, SampleHeader(), answer, stored);
+        ::_exit(answer == "T" ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) return WTERMSIG(status) == SIGKILL;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return false;
+}
+
+TEST(DeedSaveKill, OldOrNewNeverAMix) {
+    const SavePoint points[] = {SavePoint::OldDeleted, SavePoint::HeaderWritten,
+                                SavePoint::LinesWritten, SavePoint::SharesWritten,
+                                SavePoint::BeforeCommit};
+    for (SavePoint point : points) {
+        SCOPED_TRACE(static_cast<int>(point));
+        testing::FreshDatabase fresh;
+        Database& db = fresh.db();
+        testing::LoadRateTables(db);
+        AddPartyReferences(db);
+        FillWorkingDeed(db, 2, 2, 3);
+        Money stored;
+        std::string answer;
+        PESCRITURASAGREGA_MOD::Execute(db, stored, SampleHeader(), answer);
+        ASSERT_EQ(answer, "T");
+        const Snapshot old = Picture(db, stored);
+        // The edit being saved: one act fewer, one more property and act.
+        ASSERT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db, stored),
+                  PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
+        const Money firstAct =
+            db.Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
+        ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db, stored, firstAct, 0, 0));
+        AddProperty(db, 3);
+        AddAct(db, 105, {3, 1});
+
+        ASSERT_TRUE(SaveInChild(fresh.path(), stored, point));
+
+        // A new connection finds the journal of the killed save and undoes it.
+        auto after = Database::Open(fresh.path(), Database::OpenMode::ExistingOnly);
+        EXPECT_EQ(Count(*after, "DECJURESCRIBANOSSELLOS"), 1);
+        EXPECT_EQ(Picture(*after, stored), old);
+        EXPECT_EQ(Count(*after, "DECJURESCRIBANOSSELLOSLINEAACT"), 3);
+        EXPECT_EQ(Count(*after, "DECJURESCRIBANOSSELLOSLINEAAC1"),
+                  static_cast<int64_t>(old.at("DECJURESCRIBANOSSELLOSLINEAAC1").size()));
+        // The working tables still hold the edit, ready to be saved again.
+        EXPECT_EQ(Count(*after, "TMPIMPUESTOS"), 3);
+        EXPECT_EQ(
+            after->Select("SELECT MAX(tmpImpuestosActoNro) FROM TMPIMPUESTOS")->Get(0).toInt(), 3);
+
+        if (point == SavePoint::BeforeCommit) {
+            // Without the kill the same save stores the new declaration whole.
+            EXPECT_FALSE(SaveInChild(fresh.path(), stored, std::nullopt));
+            auto done = Database::Open(fresh.path(), Database::OpenMode::ExistingOnly);
+            EXPECT_EQ(Count(*done, "DECJURESCRIBANOSSELLOS"), 1);
+            EXPECT_EQ(Picture(*done, stored).at("DECJURESCRIBANOSSELLOS").size(), 0u);
+            EXPECT_EQ(Count(*done, "DECJURESCRIBANOSSELLOSINMUEBLE"), 3);
+            EXPECT_EQ(Count(*done, "DECJURESCRIBANOSSELLOSLINEAACT"), 3);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kodavi
