@@ -386,9 +386,9 @@ const ViewDef& WTCCONTRIBUYENTES::View() const {
         cuit.maxLength = 13;
         d.controls = {
             Label("lblNombre", "Nombre:", 120, 180, 1300, 255, true),
-            Box(kListName, 1500, 150, 5800, 0, 70),
-            Label("lblNrodoc", "Nro. Documento", 120, 600, 1300, 255, true),
-            NumberBox(kListDoc, 1500, 570, 1700, 1, 11, kNumberPicture),
+            Box(kListName, 1900, 150, 5400, 0, 70),
+            Label("lblNrodoc", "Nro. Documento", 120, 600, 1750, 255, true),
+            NumberBox(kListDoc, 1900, 570, 1500, 1, 11, kNumberPicture),
             Label("lblCuit", "CUIT/CUIL", 4300, 600, 1050, 255, true),
             cuit,
             Captioned(ImageButton("Buscar", "Imagenes\\btnBuscar.jpg", 7400, 150, 960, 375, 3, "Buscar"),

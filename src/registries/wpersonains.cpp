@@ -41,6 +41,13 @@ std::string Num(const Money& v, const char* picture) {
     return vn_stdfu_mod::FormatNumber(v, picture);
 }
 
+// The three prompt buttons beside the province, locality and street codes.
+ControlDef PromptButton(const char* name, int left, int top, int tabIndex, const char* tooltip) {
+    ControlDef d = ImageButton(name, "imagenes\\btnPrompt.jpg", left, top, 315, 315, tabIndex, tooltip);
+    d.caption = "...";
+    return d;
+}
+
 void Inform(const std::string& text) { MsgBox(text, MsgButtons::Ok, MsgIcon::Information); }
 
 // A refusal to delete that comes from the record-entry pattern's checks
@@ -76,7 +83,7 @@ const ViewDef& WPERSONAINS::View() const {
         d.background = "Imagenes\\Maestros.jpg";
         d.backColor = registries::kBack;
         ControlDef sw{.name = kSwitch, .kind = ControlKind::CheckBox, .caption = "Posee CUIT/CUIL",
-                      .left = 1700, .top = 600, .width = 2200, .height = 255, .tabIndex = 0,
+                      .left = 1900, .top = 600, .width = 2200, .height = 255, .tabIndex = 0,
                       .transparent = true, .font = "MS Sans Serif", .fontSize = 8.25,
                       .foreColor = registries::kWhite};
         ControlDef vat{.name = kVat, .kind = ControlKind::ComboBox, .left = 4900, .top = 960,
@@ -85,7 +92,7 @@ const ViewDef& WPERSONAINS::View() const {
         ControlDef docType = vat;
         docType.name = kDocType;
         docType.tabIndex = 4;
-        ControlDef address = Box(kAddress, 1700, 4440, 6300, -1, 70, 600);
+        ControlDef address = Box(kAddress, 1900, 4440, 6100, -1, 70, 600);
         address.multiline = true;
         address.locked = true;
         ControlDef enter = ImageButton("Btn_enter", "Imagenes\\btnConfirmar.jpg", 5500, 6060, 1215,
@@ -104,42 +111,42 @@ const ViewDef& WPERSONAINS::View() const {
         d.controls = {
             Label("lblDatos", "Datos Personales", 120, 180, 3000, 255, true),
             sw,
-            Label("lblCuit", "Cuit /Cuil  *", 120, 990, 1500),
-            NumberBox(kCuit, 1700, 960, 1800, 1, 11, kNumberPicture),
+            Label("lblCuit", "Cuit /Cuil  *", 120, 990, 1750),
+            NumberBox(kCuit, 1900, 960, 1700, 1, 11, kNumberPicture),
             Label("lblTipoiva", "Tipo IVA *", 3800, 990, 1050),
             vat,
-            Label("lblNrodoc", "Nº Documento *", 120, 990, 1500),
-            NumberBox(kDocNumber, 1700, 960, 1800, 3, 11, kNumberPicture),
+            Label("lblNrodoc", "Nº Documento *", 120, 990, 1750),
+            NumberBox(kDocNumber, 1900, 960, 1700, 3, 11, kNumberPicture),
             Label("lblDoccod", "Tipo Doc.", 3800, 990, 1050),
             docType,
-            Label("lblNombre", "Apellido y Nombres\n o Razón Social *", 120, 1440, 1550, 480),
-            Box(kName, 1700, 1500, 6300, 5, 70),
-            Label("lblProvincia", "Provincia *", 120, 2070, 1500),
-            NumberBox(kProvince, 1700, 2040, 450, 6, 2, "##;-#"),
-            ImageButton("Btn_selprov", "imagenes\\btnPrompt.jpg", 2200, 2040, 315, 315, 7, "Provincias"),
-            locked(Box(kProvinceName, 2600, 2040, 5400, -1, 50)),
-            Label("lblLocalidad", "Cod. de Localidad *", 120, 2550, 1550),
-            NumberBox(kLocality, 1700, 2520, 600, 8, 4, kShortPicture),
-            ImageButton("Btn_selloc", "imagenes\\btnPrompt.jpg", 2350, 2520, 315, 315, 9, "Localidades"),
-            Label("lblLocdesc", "Localidad", 2800, 2550, 900),
-            locked(Box(kLocalityName, 3700, 2520, 4300, -1, 20)),
-            Label("lblCpost", "Código Postal", 120, 3030, 1500),
-            NumberBox(kPostal, 1700, 3000, 600, 10, 4, kShortPicture),
-            Label("lblSpost", "Sub Postal", 2800, 3030, 900),
-            NumberBox(kSubPostal, 3700, 3000, 500, 11, 3, "##0;-#0"),
-            Label("lblCalle", "Calle ", 120, 3510, 1500),
-            locked(NumberBox(kStreet, 1700, 3480, 600, -1, 4, kShortPicture)),
-            ImageButton("Btn_selcalle", "imagenes\\btnPrompt.jpg", 2350, 3480, 315, 315, 12, "Calles"),
-            Box(kStreetName, 2800, 3480, 5200, 13, 50),
-            Label("lblPuerta", "Nro Puerta", 120, 3990, 1500),
-            NumberBox(kDoor, 1700, 3960, 600, 14, 4, kShortPicture),
-            Label("lblPiso", "Piso", 2800, 3990, 600),
-            NumberBox(kFloor, 3400, 3960, 600, 15, 4, kShortPicture),
-            Label("lblDto", "Depto.", 4400, 3990, 800),
-            Box(kFlat, 5200, 3960, 800, 16, 5),
-            Label("lblDomicilio", "Domicilio Completo", 120, 4470, 1550),
+            Label("lblNombre", "Apellido y Nombres\n o Razón Social *", 120, 1400, 1750, 600),
+            Box(kName, 1900, 1500, 6100, 5, 70),
+            Label("lblProvincia", "Provincia *", 120, 2070, 1750),
+            NumberBox(kProvince, 1900, 2040, 450, 6, 2, "##;-#"),
+            PromptButton("Btn_selprov", 2400, 2040, 7, "Provincias"),
+            locked(Box(kProvinceName, 2800, 2040, 5200, -1, 50)),
+            Label("lblLocalidad", "Cod. de Localidad *", 120, 2550, 1750),
+            NumberBox(kLocality, 1900, 2520, 600, 8, 4, kShortPicture),
+            PromptButton("Btn_selloc", 2550, 2520, 9, "Localidades"),
+            Label("lblLocdesc", "Localidad", 3000, 2550, 900),
+            locked(Box(kLocalityName, 3900, 2520, 4100, -1, 20)),
+            Label("lblCpost", "Código Postal", 120, 3030, 1750),
+            NumberBox(kPostal, 1900, 3000, 600, 10, 4, kShortPicture),
+            Label("lblSpost", "Sub Postal", 3000, 3030, 900),
+            NumberBox(kSubPostal, 3900, 3000, 500, 11, 3, "##0;-#0"),
+            Label("lblCalle", "Calle ", 120, 3510, 1750),
+            locked(NumberBox(kStreet, 1900, 3480, 600, -1, 4, kShortPicture)),
+            PromptButton("Btn_selcalle", 2550, 3480, 12, "Calles"),
+            Box(kStreetName, 3000, 3480, 5000, 13, 50),
+            Label("lblPuerta", "Nro Puerta", 120, 3990, 1750),
+            NumberBox(kDoor, 1900, 3960, 600, 14, 4, kShortPicture),
+            Label("lblPiso", "Piso", 3000, 3990, 600),
+            NumberBox(kFloor, 3600, 3960, 600, 15, 4, kShortPicture),
+            Label("lblDto", "Depto.", 4600, 3990, 800),
+            Box(kFlat, 5400, 3960, 800, 16, 5),
+            Label("lblDomicilio", "Domicilio Completo", 120, 4470, 1750, 480),
             address,
-            Label("lblDomicilio2", "Domicilio completo (Calle - Nº puerta - piso - Depto.)", 1700,
+            Label("lblDomicilio2", "Domicilio completo (Calle - Nº puerta - piso - Depto.)", 1900,
                   5100, 6300),
             Label("lblObligatorios", "* Campos Obligatorios", 120, 6150, 3000),
             enter,
