@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 #include "agents/pactivaagente_mod.h"
 #include "agents/pparmclave_mod.h"
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/wmenuescribanos.h"
 #include "parameters/pversion_mod.h"
 #include "parameters/wparametros.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
 #include "runtime/screen_registry.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 #include "runtime/vncrypts.h"
 #include "runtime/wmsg.h"
 

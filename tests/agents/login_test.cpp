@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 #include "parameters/param_import.h"
 #include "parameters/wparametros.h"
 #include "runtime/bbarramenu_mod.h"

@@ -12,7 +12,7 @@
 
 #include "agents/pactivaagente_mod.h"
 #include "agents/pagregaagentes_mod.h"
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
 #include "agents_fixture.h"

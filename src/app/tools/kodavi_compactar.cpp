@@ -1,4 +1,5 @@
-// The compaction of the database: integrity check, rebuild, check again.
+// The compaction of the database: integrity check, rebuild, check again. It
+// waits for the program to end and keeps it from starting while it works.
 //
 //   kodavi_compactar [database]
 #include "app/tools/tool_support.h"
@@ -7,10 +8,18 @@
 int main(int argc, char** argv) {
     using namespace kodavi;
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
+    std::string failure;
+    if (!tools::HoldProgramLock(database, failure)) return tools::Failed(failure);
+    std::string message;
+    bool ok = true;
     try {
         db_maintenance::CompactDatabase(database);
-        return tools::Done("Base de datos compactada: " + database);
+        message = "Base de datos compactada: " + database;
     } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
+        message = e.what();
+        ok = false;
     }
+    // The work is over: the program may start again while the outcome shows.
+    program_lock::Release();
+    return ok ? tools::Done(message) : tools::Failed(message);
 }

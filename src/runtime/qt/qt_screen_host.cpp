@@ -148,6 +148,11 @@ void QtScreenHost::ShowScreen(Screen& screen) {
         window->move((inner.width() - window->width()) / 2,
                      (inner.height() - window->height()) / 2);
     }
+    // The control the screen chose gets the focus as the window appears;
+    // otherwise the window would give it to its first control in tab order
+    // and the screen would take that for the user's move.
+    if (!it->second.pendingFocus.empty() && it->second.form)
+        it->second.form->FocusWidget(it->second.pendingFocus);
     window->show();
     if (area_) area_->setActiveSubWindow(window);
     OnSubWindowActivated(window);

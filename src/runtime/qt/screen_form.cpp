@@ -23,7 +23,7 @@
 #include <exception>
 
 #include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 
 namespace kodavi {
 
@@ -307,7 +307,14 @@ void ScreenForm::Apply(const std::string& control) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != text) e->setText(text);
+        if (e->text() != text) {
+            // A screen that turns typed letters into capitals changes only
+            // their case: typing goes on where the caret was.
+            const bool caseOnly = e->text().compare(text, Qt::CaseInsensitive) == 0;
+            const int caret = e->cursorPosition();
+            e->setText(text);
+            if (caseOnly) e->setCursorPosition(caret);
+        }
         e->setReadOnly(st.locked);
         e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
 #include "runtime/companions.h"
