@@ -71,6 +71,7 @@ public:
     void Vn_Enter_exec() override;  // U11V2X2
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     void StartSteps() override;
     BaseTable Base() const override;

@@ -30,6 +30,7 @@ public:
     void VNDspMnu(const std::string& id) override;
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     void StartSteps() override;
     BaseTable Base() const override;
@@ -70,6 +71,7 @@ public:
     void VNDspMnu(const std::string& id) override;
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     BaseTable Base() const override;
     bool Condition(const std::vector<Value>& row) const override;
@@ -108,6 +110,7 @@ public:
     void VNDspMnu(const std::string& id) override;
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     void StartSteps() override;
     std::unique_ptr<GridRowSource> OpenSource() override;

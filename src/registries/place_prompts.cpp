@@ -230,19 +230,16 @@ void WSELLOCALIDADES::vn_Init_all() {
 }
 
 std::unique_ptr<GridRowSource> WSELLOCALIDADES::OpenSource() {
-    return std::make_unique<registries::MemoryRowSource>([this] {
-        std::vector<std::vector<Value>> rows;
-        const std::string pattern = "*" + person_checks::Upper(filter_) + "*";
-        auto q = Data().Select(
-            "SELECT ProCod, LocCod, LocDescripcion, LocCPost, LocSPost FROM PROVINCIASLOCALIDADES "
-            "WHERE ProCod = ? ORDER BY LocCod",
-            {Value(province_)});
-        for (; !q->Eof(); q->MoveNext()) {
-            if (!LikeMatch(person_checks::Upper(TrimRight(q->Get(2).toText())), pattern)) continue;
-            rows.push_back({q->Get(0), q->Get(1), q->Get(2), q->Get(3), q->Get(4)});
-        }
-        return rows;
-    });
+    auto source = std::make_unique<SqlRowSource>(
+        Data(),
+        "SELECT ProCod, LocCod, LocDescripcion, LocCPost, LocSPost FROM PROVINCIASLOCALIDADES "
+        "WHERE ProCod = ? ORDER BY LocCod");
+    source->parameters = [this] { return std::vector<Value>{Value(province_)}; };
+    source->condition = [this](const std::vector<Value>& row) {
+        return LikeMatch(person_checks::Upper(TrimRight(row[2].toText())),
+                         "*" + person_checks::Upper(filter_) + "*");
+    };
+    return source;
 }
 
 void WSELLOCALIDADES::StoreFilter() {

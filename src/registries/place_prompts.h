@@ -27,6 +27,7 @@ public:
     void Vn_Enter_exec() override;  // U11V2U2: the current row, then close
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     void StartSteps() override;
     BaseTable Base() const override;
@@ -70,6 +71,7 @@ public:
     void VNDspMnu(const std::string& id) override;
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;
@@ -110,6 +112,7 @@ public:
     void VNDspMnu(const std::string& id) override;
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;

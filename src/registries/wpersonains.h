@@ -58,6 +58,7 @@ public:
     int16_t HasCuit() const { return hasCuit_; }
 
 protected:
+    bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     void Start() override;  // UPV4L2
     void OnUnload() override;
