@@ -155,6 +155,26 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
     EXPECT_EQ(key, person);
 }
 
+TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
+    db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON CONTRIBUYENTESSELLOS "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Money key;
+    std::string mode = "INS";
+    Entry(key, mode, [&](Screen& s) {
+        Type(s, WPERSONAINS::kName, "PEREZ JUAN");
+        Type(s, WPERSONAINS::kCuit, "20123456786");
+        Type(s, WPERSONAINS::kStreetName, "SAN MARTIN");
+        Type(s, WPERSONAINS::kDoor, "12");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());  // stays open with what was typed
+        EXPECT_EQ(s.Text(WPERSONAINS::kName), "PEREZ JUAN");
+    });
+    EXPECT_TRUE(key.isZero());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text, "El registro se ha ingresado correctamente");
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
 TEST_F(PersonScreens, DeleteRefusedForAnAgentAndDoneForAFreePerson) {
     const Money agent = Person("AGENTE", 20123456786);
     const Money free = Person("LIBRE", 0, 9);
@@ -358,6 +378,16 @@ TEST_F(PersonScreens, DocumentTypes) {
     });
     ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "PRM");
     EXPECT_EQ(code, 6);
+
+    // In "TRC" a click shows the type, read-only, and the list returns 0.
+    host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) { static_cast<WTCTIPOSDOCUMENTO&>(s).UserGridClick("ctrS4gs", 0, 1); });
+    host.OnScreen("TDOCUMENTO", [](Screen& s) {
+        EXPECT_EQ(s.Text("edtVNA62"), "CUIL");
+        EXPECT_TRUE(s.Locked("edtVNA62"));
+    });
+    ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "TRC");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(host.opened.back(), "TDOCUMENTO");
 
     host.OnScreen("WSELTIPODOC", [](Screen& s) {
         auto& p = static_cast<WSELTIPODOC&>(s);
