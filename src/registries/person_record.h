@@ -36,6 +36,7 @@ struct StoreOutcome {
     int error = 0;      // the database error of a failure
     std::string text;   // its description
     bool ok() const { return kind == Written; }
+    static StoreOutcome Of(Kind kind) { return {kind, 0, {}}; }
 };
 
 }  // namespace kodavi

@@ -61,7 +61,7 @@ StoreOutcome Execute(Database& db, const PersonRecord& person, Money& personKey)
         const Money key = rs->Get(kKey).toMoney();
         tx.Commit();
         personKey = key;
-        return {StoreOutcome::Written};
+        return StoreOutcome::Of(StoreOutcome::Written);
     } catch (const DaoError& e) {
         if (rs) CancelPending(*rs);
         return Failure(e);
@@ -76,19 +76,19 @@ StoreOutcome Execute(Database& db, const Money& personKey, const PersonRecord& p
     std::unique_ptr<Recordset> rs;
     try {
         rs = db.OpenTable(kTable, kIndex);
-        if (!SeekPerson(*rs, personKey)) return {StoreOutcome::NotFound};
+        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
         // EditRecord waits out a lock of another program and re-reads the row.
         vn_stdfu_mod::EditRecord(*rs);
-        if (rs->editMode() != Recordset::EditMode::Edit) return {StoreOutcome::NotFound};
+        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
         Transaction tx(db);
         SetFields(*rs, person);
         rs->Update();
         tx.Commit();
-        return {StoreOutcome::Written};
+        return StoreOutcome::Of(StoreOutcome::Written);
     } catch (const DaoError& e) {
         if (rs) CancelPending(*rs);
         if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
-            return {StoreOutcome::NotFound};
+            return StoreOutcome::Of(StoreOutcome::NotFound);
         return Failure(e);
     }
 }
@@ -101,16 +101,16 @@ StoreOutcome Execute(Database& db, const Money& personKey) {
     std::unique_ptr<Recordset> rs;
     try {
         rs = db.OpenTable(kTable, kIndex);
-        if (!SeekPerson(*rs, personKey)) return {StoreOutcome::NotFound};
+        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
         vn_stdfu_mod::EditRecord(*rs);
-        if (rs->editMode() != Recordset::EditMode::Edit) return {StoreOutcome::NotFound};
+        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
         rs->CancelUpdate();
         rs->Delete();
-        return {StoreOutcome::Written};
+        return StoreOutcome::Of(StoreOutcome::Written);
     } catch (const DaoError& e) {
         if (rs) CancelPending(*rs);
         if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
-            return {StoreOutcome::NotFound};
+            return StoreOutcome::Of(StoreOutcome::NotFound);
         return Failure(e);
     }
 }
