@@ -174,7 +174,17 @@ void TPARAMETROS::Start() {
         CloseRequested = true;
         return;
     }
-    SetNextToValidate(1);
+    ReadShownRow();
+}
+
+void TPARAMETROS::ReadShownRow() {
+    // The key cannot be entered, so its validation runs as the first data
+    // field takes the focus: the row is read again (a row added just now
+    // comes back in update) before anything is typed, and what is typed
+    // next is kept.
+    if (Level() != 1) return;
+    ValidateField(1);
+    SetNextToValidate(2);
 }
 
 Value TPARAMETROS::SecretToStore(int /*field*/, const std::string& typed) const {
@@ -215,11 +225,13 @@ bool TPARAMETROS::Rule(int field) {
 void TPARAMETROS::AfterWrite(Mode written) {
     BrowsingEntryScreen::AfterWrite(written);
     LockKey();
+    ReadShownRow();
 }
 
 void TPARAMETROS::DeleteNotDone() {
     BrowsingEntryScreen::DeleteNotDone();
     LockKey();
+    ReadShownRow();
 }
 
 bool TPARAMETROS::OnClick(const std::string& control) {

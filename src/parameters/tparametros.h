@@ -42,6 +42,8 @@ protected:
 private:
     // The key is shown, disabled and locked.
     void LockKey();
+    // Validates the key of the row on screen and goes on at field 2.
+    void ReadShownRow();
     bool dateError_[2] = {false, false};  // the last text left in fields 19 and 21 was no date
 };
 
