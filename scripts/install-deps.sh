@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Kodavi needs to build, run and
 # test. Safe to run again: it only installs what is missing.
+#   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev p7zip-full googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils xdg-utils xauth xvfb)
+  fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n)
+if [ "${1:-}" = "--fuzz" ]; then
+  PACKAGES+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -179,15 +179,15 @@ Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members
     const std::string text = listing.toStdString();
     const size_t body = text.find("\n----------\n");
     if (body == std::string::npos) return out;
-    std::optional<Member> current;
-    bool folder = false;
+    Member current;
+    bool inMember = false, folder = false;
     auto finish = [&] {
         // Only top-level files: a name with a folder in it is another file.
-        if (current && !folder && !current->name.empty() &&
-            current->name.find('/') == std::string::npos)
-            members.push_back(*current);
-        current.reset();
-        folder = false;
+        if (inMember && !folder && !current.name.empty() &&
+            current.name.find('/') == std::string::npos)
+            members.push_back(current);
+        current = Member{};
+        inMember = folder = false;
     };
     size_t pos = body + 12;
     while (pos < text.size()) {
@@ -198,13 +198,14 @@ Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.rfind("Path = ", 0) == 0) {
             finish();
-            current = Member{line.substr(7), std::nullopt};
-        } else if (current && line.rfind("Size = ", 0) == 0) {
+            current.name = line.substr(7);
+            inMember = true;
+        } else if (inMember && line.rfind("Size = ", 0) == 0) {
             try {
-                current->size = std::stoull(line.substr(7));
+                current.size = std::stoull(line.substr(7));
             } catch (const std::exception&) {
             }
-        } else if (current && line == "Folder = +") {
+        } else if (inMember && line == "Folder = +") {
             folder = true;
         }
     }

@@ -26,7 +26,9 @@ void Execute(std::string& archivePath, std::string& filePath, int16_t& mode,
             break;
         case archiver::Status::StartFailed: result = 2; break;
         case archiver::Status::Failed:
-        case archiver::Status::NoMember: result = 3; break;
+        case archiver::Status::NoMember:
+        case archiver::Status::TooLarge:
+        case archiver::Status::Ambiguous: result = 3; break;
     }
 }
 

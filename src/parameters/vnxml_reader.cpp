@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -69,6 +70,15 @@ bool IsValidUtf8(std::string_view s) {
     const size_t n = s.size();
     size_t i = 0;
     while (i < n) {
+        // Plain ASCII, eight bytes at a time.
+        if (n - i >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         unsigned char c = p[i];
         if (c < 0x80) {
             ++i;
@@ -140,6 +150,8 @@ bool IsValidUnicodeText(std::string_view b) {
     if (starts("\xFF\xFE\0\0"sv)) return IsValidUtf32(b.substr(4), false);
     if (starts("\xFE\xFF"sv)) return IsValidUtf16(b.substr(2), true);
     if (starts("\xFF\xFE"sv)) return IsValidUtf16(b.substr(2), false);
+    if (starts("\0\0\0<"sv)) return IsValidUtf32(b, true);
+    if (starts("<\0\0\0"sv)) return IsValidUtf32(b, false);
     if (starts("\0<"sv)) return IsValidUtf16(b, true);
     if (starts("<\0"sv)) return IsValidUtf16(b, false);
     return IsValidUtf8(b);

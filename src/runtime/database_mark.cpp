@@ -95,7 +95,7 @@ void Mark(sqlite3* db) {
     }
 }
 
-void CheckDatabaseFile(const std::string& path) {
+void CheckDatabaseFile(const std::string& path, bool mark) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;
     sqlite3* db = nullptr;
@@ -111,7 +111,9 @@ void CheckDatabaseFile(const std::string& path) {
     switch (Examine(db)) {
         case Verdict::Marked:
         case Verdict::Empty: return;
-        case Verdict::Unmarked: Mark(db); return;
+        case Verdict::Unmarked:
+            if (mark) Mark(db);
+            return;
         case Verdict::Foreign: break;
     }
     throw DaoError(daoerr::kNotADatabase,

@@ -31,9 +31,9 @@ void Mark(sqlite3* db);
 
 // For the program's own database file at `path`, before the data layer
 // opens it: a missing or empty file is left to be created, an unmarked file
-// of ours is marked, anything else throws DaoError(kNotADatabase) naming the
-// path, with the file untouched.
-void CheckDatabaseFile(const std::string& path);
+// of ours is marked (when `mark`), anything else throws
+// DaoError(kNotADatabase) naming the path, with the file untouched.
+void CheckDatabaseFile(const std::string& path, bool mark = true);
 
 // After the program's database has been opened (and perhaps just created):
 // marks it when it is not marked yet.

@@ -3,6 +3,7 @@
 // (safe while the program has the database open), the restore of a copy, and
 // the compaction with its integrity check. Every failure throws
 // MaintenanceError with a message for the user; nothing is left half-written.
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -24,15 +25,24 @@ std::string CopiesFolder(const std::string& databasePath);
 
 // Writes a copy of the database into `folder` (created when missing) through
 // the engine's online backup, so the copy is consistent even while other
-// connections use the database. Returns the path of the copy; an existing
-// file is never overwritten.
+// connections use the database. The copy is written into a new temporary
+// file of unguessable name created exclusively (mode 0600), then linked
+// under its final name. Returns the path of the copy; an existing file is
+// never overwritten.
 std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
 
 // Replaces the database with the copy `copyPath` once the copy is known to
-// be a sound database of the program. The current contents are kept beside
-// it in a file named with the date and time; returns that file's path (empty
-// when there was no database to keep).
+// be a sound database of the program (marked, or unmarked with every table
+// and column of the schema). The current contents are kept beside it in a
+// file named with the date and time; returns that file's path (empty when
+// there was no database to keep). The copy kept aside and the restore happen
+// inside one exclusive transaction of the database: no write of another
+// connection can fall between them.
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
+
+// Tests: called at each step of a restore into an existing database.
+enum class RestoreStep { BeforeLock, AfterCopyAside, AfterRestore };
+void SetRestoreHook(std::function<void(RestoreStep)> hook);
 
 // Checks the database, rebuilds it compactly (VACUUM) and checks it again.
 // A database that fails the first check is left untouched.

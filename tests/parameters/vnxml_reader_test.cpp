@@ -123,6 +123,8 @@ TEST(VNXMLReader, RefusesBytesNotValidInTheirEncoding) {
         {"past U+10FFFF", "<a>\xF4\x90\x80\x80</a>"},
         {"byte-order mark, then an invalid byte", "\xEF\xBB\xBF<a>\xFF</a>"},
         {"UTF-16LE with a lone surrogate", std::string("\xFF\xFE<\0a\0>\0\x00\xD8<\0/\0a\0>\0", 18)},
+        {"UTF-32LE past U+10FFFF",
+         std::string("<\0\0\0a\0\0\0>\0\0\0\0\0\x11\0<\0\0\0/\0\0\0a\0\0\0>\0\0\0", 32)},
     };
     for (const auto& c : cases) {
         auto doc = ParamDocument::FromBytes(c.bytes);

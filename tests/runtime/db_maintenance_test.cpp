@@ -1,16 +1,24 @@
 // The backup, restore and compaction work of the companion programs.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "runtime/clock.h"
+#include "runtime/database_mark.h"
 #include "runtime/db_maintenance.h"
 #include "support/test_db.h"
 
@@ -73,6 +81,27 @@ TEST(DbMaintenance, ACopyIsConsistentWhileAnotherConnectionIsWriting) {
     EXPECT_EQ(Others(folder, "").size(), 2u);  // no temporary file left
 }
 
+TEST(DbMaintenance, CopiesAreWrittenThroughPrivateFilesThatFollowNoLink) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    testing::TempDir other;
+    const std::string victim = other.file("victima.txt");
+    std::ofstream(victim) << "no tocar";
+    // Links planted under the names temporary files used to have.
+    FixedClock clock(Date::fromYMDHMS(2024, 5, 6, 7, 8, 9));
+    const fs::path folder = fresh.dir().file("Copias");
+    fs::create_directories(folder);
+    fs::create_symlink(victim, folder / ".VN_DATA_20240506_070809.MDB.copia.tmp");
+    fs::create_symlink(victim, fresh.dir().path() / ".VN_DATA.MDB.restaura.tmp");
+
+    std::string copy = db_maintenance::CopyDatabaseTo(fresh.path(), folder.string());
+    EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    db_maintenance::RestoreDatabase(copy, fresh.path());
+    EXPECT_EQ(ReadAll(victim), "no tocar");
+    EXPECT_EQ(CountParametros(copy), 1);
+}
+
 TEST(DbMaintenance, ACopyOfAMissingOrForeignFileIsRefused) {
     testing::TempDir dir;
     EXPECT_THROW(db_maintenance::CopyDatabaseTo(dir.file("VN_DATA.MDB"), dir.file("Copias")),
@@ -127,6 +156,102 @@ TEST(DbMaintenance, RestorePutsTheCopyInPlaceAndKeepsTheCurrentContentsAside) {
     EXPECT_EQ(q->Get(0).toInt(), 1);
 }
 
+// The ids of PARAMETROS in a database file.
+std::set<int> Ids(const std::string& path) {
+    auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
+    std::set<int> ids;
+    for (auto q = db->Select("SELECT ParametrosId FROM PARAMETROS"); !q->Eof(); q->MoveNext())
+        ids.insert(static_cast<int>(q->Get(0).toInt()));
+    return ids;
+}
+
+TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
+    // Another program commits just before the restore locks the database,
+    // right after the current contents have been copied aside (it has to
+    // wait), and after the restore. Each committed row must be in the copy
+    // kept aside or in the restored database.
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        testing::FreshDatabase fresh;
+        AddParametros(fresh.db(), 1);
+        std::string copy = db_maintenance::CopyDatabaseTo(fresh.path(), fresh.dir().file("Copias"));
+        AddParametros(fresh.db(), 2);
+
+        std::mutex m;
+        std::set<int> committed{1, 2};
+        std::vector<std::thread> writers;
+        auto write = [&](int id) {
+            auto writer = Database::Open(fresh.path(), Database::OpenMode::ExistingOnly);
+            writer->SetBusyTimeout(std::chrono::seconds(20));
+            try {
+                AddParametros(*writer, id);
+                std::lock_guard<std::mutex> lock(m);
+                committed.insert(id);
+            } catch (const DaoError&) {
+                // Not committed: it counts for nothing.
+            }
+        };
+        db_maintenance::SetRestoreHook([&](db_maintenance::RestoreStep step) {
+            switch (step) {
+                case db_maintenance::RestoreStep::BeforeLock: write(10 + run); break;
+                case db_maintenance::RestoreStep::AfterCopyAside:
+                    // It waits for the restore's lock and commits after it.
+                    writers.emplace_back(write, 20 + run);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50 * run));
+                    break;
+                case db_maintenance::RestoreStep::AfterRestore: write(30 + run); break;
+            }
+        });
+        std::string aside = db_maintenance::RestoreDatabase(copy, fresh.path());
+        for (auto& w : writers) w.join();
+        db_maintenance::SetRestoreHook(nullptr);
+
+        const std::set<int> kept = Ids(aside), now = Ids(fresh.path());
+        for (int id : committed)
+            EXPECT_TRUE(kept.count(id) || now.count(id)) << "committed row " << id << " was lost";
+        EXPECT_EQ(kept, (std::set<int>{1, 2, 10 + run}));
+        EXPECT_EQ(now, (std::set<int>{1, 20 + run, 30 + run}));
+        EXPECT_EQ(committed.size(), 5u);
+    }
+}
+
+TEST(DbMaintenance, RestoreTakesOnlyMarkedCopiesOrCopiesOfTheWholeSchema) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    testing::TempDir dir;
+    // Another program's database with our two table names.
+    {
+        sqlite3* other = nullptr;
+        sqlite3_open(dir.file("ajena.MDB").c_str(), &other);
+        sqlite3_exec(other,
+                     "CREATE TABLE PARAMETROS (ParametrosId INTEGER); "
+                     "CREATE TABLE DECJURESCRIBANOSSELLOS (x); INSERT INTO PARAMETROS VALUES (9);",
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    const std::string before = ReadAll(fresh.path());
+    try {
+        db_maintenance::RestoreDatabase(dir.file("ajena.MDB"), fresh.path());
+        ADD_FAILURE() << "a foreign file was restored";
+    } catch (const MaintenanceError& e) {
+        EXPECT_NE(std::string(e.what()).find(dir.file("ajena.MDB")), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(ReadAll(fresh.path()) == before) << "the database changed";
+    EXPECT_TRUE(Others(fresh.dir().path(), "VN_DATA.MDB").empty());
+
+    // A copy made before files were marked (every table and column): taken,
+    // and the restored database carries the mark.
+    const std::string old = dir.file("antigua.MDB");
+    {
+        auto db = Database::Open(old);
+        AddParametros(*db, 5);
+    }
+    db_maintenance::RestoreDatabase(old, fresh.path());
+    EXPECT_EQ(Ids(fresh.path()), std::set<int>{5});
+    auto q = fresh->Select("PRAGMA application_id");
+    EXPECT_EQ(q->Get(0).toInt(), database_mark::kApplicationId);
+}
+
 // A database with enough rows for several pages, one of which is then
 // overwritten with garbage.
 std::string DamagedDatabase(const testing::TempDir& dir) {
@@ -179,15 +304,56 @@ TEST(DbMaintenance, TheCompanionProgramsReportThroughTheirExitCode) {
     testing::FreshDatabase fresh;
     AddParametros(fresh.db(), 1);
     testing::TempDir dest;
-    std::string cmd = "'" + bin + "/kodavi_copiaseg' '" + dest.path().string() + "' '" +
-                      fresh.path() + "' >/dev/null";
+    // Off-screen: the programs then only write their outcome, no window waits.
+    const std::string offscreen = "QT_QPA_PLATFORM=offscreen ";
+    std::string cmd = offscreen + "'" + bin + "/kodavi_copiaseg' '" + dest.path().string() +
+                      "' '" + fresh.path() + "' >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     ASSERT_EQ(Others(dest.path(), "").size(), 1u);
 
     std::ofstream(dest.file("texto.MDB")) << "nada";
-    cmd = "'" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" + fresh.path() +
-          "' 2>/dev/null";
+    cmd = offscreen + "'" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" +
+          fresh.path() + "' 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(CountParametros(fresh.path()), 1);
+}
+
+TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
+    const std::string restaura = std::string(KODAVI_BINARY_DIR) + "/kodavi_restaura";
+    if (!fs::exists(restaura)) GTEST_SKIP() << "companion programs not built";
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    std::string copy = db_maintenance::CopyDatabaseTo(fresh.path(), fresh.dir().file("Copias"));
+    AddParametros(fresh.db(), 2);
+
+    // The program still runs: it holds the one-copy lock of the data folder.
+    const std::string lock = fresh.dir().file("kodavi.lock");
+    int program = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(program, 0);
+    ASSERT_EQ(::flock(program, LOCK_EX | LOCK_NB), 0);
+    // The backup on leaving needs no lock and does not wait for one.
+    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
+    if (fs::exists(copia)) {
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(std::system(("'" + copia + "' '" + fresh.path() + "' >/dev/null").c_str()), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    }
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
+        ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), fresh.path().c_str(), nullptr);
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the restore did not wait";
+    EXPECT_EQ(CountParametros(fresh.path()), 2);
+
+    ::close(program);  // the program ends
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(CountParametros(fresh.path()), 1);
 }
 

@@ -1,16 +1,20 @@
-// The compaction of the database: integrity check, rebuild, check again.
+// The compaction of the database: integrity check, rebuild, check again. It
+// waits for the program to end and keeps it from starting while it works.
 //
 //   kodavi_compactar [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
-    try {
-        db_maintenance::CompactDatabase(database);
-        return tools::Done("Base de datos compactada: " + database);
-    } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
-    }
+    std::string failure;
+    if (!tools::HoldProgramLock(database, failure))
+        return companion::ReportOutcome({companion::OutcomeKind::CompactFailed, failure}, argc,
+                                        argv);
+    const companion::Outcome outcome = companion::Compact(database);
+    // The work is over: the program may start again while the outcome shows.
+    program_lock::Release();
+    return companion::ReportOutcome(outcome, argc, argv);
 }

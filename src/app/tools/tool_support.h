@@ -1,11 +1,13 @@
 #pragma once
 // What the companion programs share: finding the program's database when it
 // is not named on the command line, and reporting the outcome.
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <system_error>
 
+#include "runtime/program_lock.h"
 #include "runtime/program_state.h"
 #include "runtime/settings.h"
 
@@ -21,6 +23,21 @@ inline std::string ProgramDatabase() {
     if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
     LoadProgramSettings(SettingsFileFor((folder / "kodavi").string()), programFolder);
     return Program().DataFolder + kDatabaseFileName;
+}
+
+// The restore and the compaction work while the program is not running: the
+// program starts them as it ends, so they wait (bounded) for it to let go of
+// the one-copy lock of the database's folder, and hold it while they work.
+// False (with the reason in `failure`) when the lock could not be taken.
+inline bool HoldProgramLock(const std::string& database, std::string& failure) {
+    std::filesystem::path folder = std::filesystem::path(database).parent_path();
+    if (folder.empty()) folder = ".";
+    std::string why;
+    if (program_lock::AcquireWaiting(folder.string(), std::chrono::seconds(30), &why)) return true;
+    failure = why.empty() ? "El programa Kodavi sigue en uso con la base de datos " + database +
+                                "; ciérrelo e intente de nuevo."
+                          : why;
+    return false;
 }
 
 inline int Done(const std::string& message) {

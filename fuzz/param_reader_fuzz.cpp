@@ -1,0 +1,21 @@
+// The parameter file reader on arbitrary bytes: loading (encodings, size
+// and depth limits) and walking every node the way the section readers do.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "parameters/vnxml_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace kodavi;
+    auto doc = ParamDocument::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
+    VNXMLReader reader(doc);
+    size_t total = 0;
+    while (reader.Read()) total += reader.Name().size() + reader.Value().size();
+    VNXMLReader search(doc);
+    search.MoveToStartElement("Fecha");
+    (void)doc->HasElement("Actos");
+    // A refused document reads as nothing at all.
+    if (!doc->ok() && total != 0) __builtin_trap();
+    return 0;
+}
