@@ -80,7 +80,7 @@ std::vector<GridColumn> PartyColumns() {
         {.field = "DecJurEscribanosSellosid", .type = FieldType::Currency,
          .caption = "Declaración", .picture = "#########0", .visible = false},
         {.field = "Select", .type = FieldType::Int16, .caption = "Sel", .width = 450,
-         .locked = false, .digits = 1},
+         .locked = false, .digits = 1, .checkBox = true},
         {.field = "ContratantesNombre", .type = FieldType::Text, .size = 70, .caption = "Nombre",
          .width = 3600},
         {.field = "ContratantesCUIT", .type = FieldType::Currency, .caption = "CUIT",
@@ -383,10 +383,9 @@ void WBOLETADEPOSITO::OnMouseDown(const std::string& control, int button) {
     FocusControl(kPaymentDate);
 }
 
-bool WBOLETADEPOSITO::OnGridEdit(const std::string& grid, int row, int column,
-                                 const std::string& text) {
+bool WBOLETADEPOSITO::OnGridCheck(const std::string& grid, int row, int column, bool) {
     if (grid != kGrid || column != kSelColumn) return false;
-    (void)text;  // any change of the tick chooses the row's party
+    // Ticking or clearing a tick chooses the row's party.
     Choose(row);
     return true;
 }

@@ -53,8 +53,7 @@ protected:
     void OnDoubleClick(const std::string& control) override;
     void OnLostFocus(const std::string& control) override;
     void OnMouseDown(const std::string& control, int button) override;
-    bool OnGridEdit(const std::string& grid, int row, int column,
-                    const std::string& text) override;
+    bool OnGridCheck(const std::string& grid, int row, int column, bool checked) override;
 
 private:
     void Interest();  // U19V1Y2

@@ -100,10 +100,10 @@ TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
                   "Debe seleccionar un contratante para imprimir la constancia de retención");
         EXPECT_TRUE(output->documents.empty());
 
-        ASSERT_TRUE(s.UserGridType(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, "1"));
-        ASSERT_TRUE(s.UserGridType(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, "1"));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, true));
         // Ticking the ticked row again leaves it ticked.
-        ASSERT_TRUE(s.UserGridType(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, "0"));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, false));
         std::vector<int64_t> ticks;
         for (int r = 0; r < 3; ++r) ticks.push_back(g.RowValues(r)[2].toInt());
         EXPECT_EQ(ticks, (std::vector<int64_t>{0, 0, 1}));
@@ -154,7 +154,7 @@ TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
     Open([&](WBOLETADEPOSITO& s) {
         EXPECT_EQ(s.Current().total, Amount("-500"));
         EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords), std::string(75, '-'));
-        ASSERT_TRUE(s.UserGridType(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, "1"));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
         s.UserClick("Btn_print");
         const auto words = PdfWords(LastPdf("negative"));
         EXPECT_EQ(Count(words, "---------,--"), 2);
