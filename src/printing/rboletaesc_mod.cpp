@@ -1,5 +1,7 @@
 #include "printing/rboletaesc_mod.h"
 
+#include <memory>
+
 #include "printing/report_kit.h"
 #include "runtime/vnrview.h"
 
@@ -136,8 +138,13 @@ void Execute(Database& db, Money& incisoF, Money& incisoG) {
         ResetAttributes();
     };
 
-    auto q = db.Select(
-        "SELECT * FROM BOLETAESCRIBANOS ORDER BY BoletaEscribanosId");
+    std::unique_ptr<Query> q;
+    try {
+        q = db.Select("SELECT * FROM BOLETAESCRIBANOS ORDER BY BoletaEscribanosId");
+    } catch (const DaoError& e) {
+        AbandonJob(e);
+        return;
+    }
     for (; !q->Eof(); q->MoveNext()) {
         Slip s;
         auto money = [&](const char* f) {

@@ -108,6 +108,8 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kSans, "Firma y Sello", 641, 503, 699, 515, 256);
 }
 
+void Print(Database& db, const Receipt& r);
+
 }  // namespace
 
 Money AmountToDeposit(const Receipt& r) {
@@ -118,6 +120,18 @@ Money AmountToDeposit(const Receipt& r) {
 void Execute(Database& db, const Receipt& r) {
     const int pageLines = OpenJob("Boleta Ret");
     if (pageLines == 0) return;
+    try {
+        Print(db, r);
+    } catch (const DaoError& e) {
+        AbandonJob(e);
+        return;
+    }
+    CloseJob();
+}
+
+namespace {
+
+void Print(Database& db, const Receipt& r) {
 
     Values v;
     bool found = false;
@@ -162,7 +176,8 @@ void Execute(Database& db, const Receipt& r) {
         Text(Font{"MS Sans Serif", 4}, "Cortar por la línea punteada", 6, 526, 137, 538, 256);
         DrawReceipt(r, v, 531, 530, "Contratante");
     }
-    CloseJob();
 }
+
+}  // namespace
 
 }  // namespace kodavi::RBOLETARET_MOD

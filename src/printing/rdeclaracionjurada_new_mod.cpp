@@ -609,8 +609,6 @@ void Report::Run(Money key, std::string& version) {
             agentNumber_ = MoneyOf(a->Get(0));
             agentPhone_ = TextOf(a->Get(1));
             conditionText_ = AgentConditionText(Whole(MoneyOf(a->Get(2))));
-        } else {
-            conditionText_ = AgentConditionText(0);
         }
         const Person agent = FindPerson(db_, responsible);
         agentName_ = agent.name;
@@ -676,7 +674,11 @@ void Report::Run(Money key, std::string& version) {
 
 void Execute(Database& db, Money& key, std::string& version) {
     Report report(db);
-    report.Run(key, version);
+    try {
+        report.Run(key, version);
+    } catch (const DaoError& e) {
+        AbandonJob(e);
+    }
 }
 
 Date PaymentDueDate(Date certification) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "runtime/error_translation.h"
 #include "runtime/regional.h"
 #include "runtime/vn_rprin_mod.h"
 #include "runtime/vndtfun_mod.h"
@@ -42,6 +43,11 @@ void CloseJob() {
     rv.VNEndPage();
     rv.VNEndDocument();
     rv.VNEndPrinter();
+}
+
+void AbandonJob(const DaoError& error) {
+    VNRView::Instance().VNEndPrinter();
+    VN_LOCFU_MOD::HandleError(error);
 }
 
 void ResetAttributes() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/dao.h"
 #include "runtime/date.h"
 #include "runtime/money.h"
 
@@ -38,6 +39,9 @@ int PageLinesOf(int pageHeight);
 int OpenJob(const std::string& docName, const std::string& destination = "SCR");
 // Ends the open page, the document and the job.
 void CloseJob();
+// A database error while the report reads: the job is dropped without a
+// document and the error is shown through the error translation.
+void AbandonJob(const DaoError& error);
 
 // VNAttris with an empty font name and every number 0.
 void ResetAttributes();

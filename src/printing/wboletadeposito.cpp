@@ -133,7 +133,7 @@ const ViewDef& WBOLETADEPOSITO::View() const {
             Label("lblVtoPres", "Vto. Presentación", 8200, 435, 1500, false),
             Box("edtVNVVencimientopresentacion", 9720, 405, 1500),
             Label("lblFechaPago", "Fecha de Pago", 8200, 750, 1500, false),
-            Box(kPaymentDate, 9720, 720, 1500, 1),
+            Box(kPaymentDate, 9720, 720, 1500),
             Label("lblAgente", "Denominación del Agente", 120, 1050, 4000),
             {.name = "edtVNVAgentessellosnombre", .kind = ControlKind::TextBox, .left = 120,
              .top = 1290, .width = 5400, .height = 285, .locked = true, .font = "Courier New",

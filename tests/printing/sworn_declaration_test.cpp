@@ -184,6 +184,20 @@ TEST_F(SwornDeclaration, NoDeclarationUnderTheKeyGivesNoPage) {
     EXPECT_EQ(key, Money::fromInt(999));
 }
 
+TEST_F(SwornDeclaration, ADatabaseErrorDropsTheJobAndIsShown) {
+    const Money key = SaveDeed(1, 0, 1);
+    db().Execute("ALTER TABLE MONEDASELLOS RENAME TO MONEDAS_APARTE");
+    Money k = key;
+    std::string version;
+    RDECLARACIONJURADA_NEW_MOD::Execute(db(), k, version);
+    EXPECT_TRUE(output->documents.empty());
+    EXPECT_FALSE(host.MessageTexts().empty());
+    db().Execute("ALTER TABLE MONEDAS_APARTE RENAME TO MONEDASELLOS");
+    // The next report opens its own job and prints.
+    RDECLARACIONJURADA_NEW_MOD::Execute(db(), k, version);
+    EXPECT_EQ(output->documents.size(), 1u);
+}
+
 // The annex figures of one fee share: valuation 100000, undivided part 50,
 // prorating 50 % of an operation of 60000 at exchange rate 1, fee 10 o/oo,
 // fee minimum 120.
