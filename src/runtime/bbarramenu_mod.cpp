@@ -256,6 +256,10 @@ void DispatchMenu(const std::string& id) {
         if (db && Hooks().deleteAgent) Hooks().deleteAgent(*db);
     } else if (id == "Id_parm_sistema") {
         OpenWith("TPARAMETROS", {});
+    } else if (id == "Id_personas") {
+        OpenWith("WTCCONTRIBUYENTES", {});
+    } else if (id == "Id_tipos_documento") {
+        OpenWith("WTCTIPOSDOCUMENTO", {Value(0), Value(std::string("TRC"))});
     } else if (id == "Id_acerca") {
         OpenWith("WSPLASH", {});
     }
