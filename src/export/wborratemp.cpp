@@ -62,7 +62,8 @@ WBORRATEMP::WBORRATEMP() : Screen("WBORRATEMP", ScreenKind::Dialog) {}
 const ViewDef& WBORRATEMP::View() const {
     static const ViewDef v = [] {
         ViewDef d{.caption = "Borra Archivos Temporales", .width = 4575, .height = 3105,
-                  .border = BorderStyle::FixedDialog, .background = "imagenes\\Maestros.jpg"};
+                  .border = BorderStyle::FixedDialog, .background = "imagenes\\Maestros.jpg",
+                  .backColor = Rgb(48, 105, 139)};
         const struct {
             const char* box;
             const char* label;
@@ -72,11 +73,11 @@ const ViewDef& WBORRATEMP::View() const {
         int top = 480;
         int tab = 0;
         for (const auto& r : rows) {
-            d.controls.push_back({.name = r.box, .kind = ControlKind::CheckBox, .left = 600,
+            d.controls.push_back({.name = r.box, .kind = ControlKind::CheckBox, .left = 540,
                                   .top = top, .width = 255, .height = 255, .tabIndex = tab++,
                                   .enabled = false, .transparent = true});
             d.controls.push_back({.name = std::string("lbl") + r.box, .kind = ControlKind::Label,
-                                  .caption = r.label, .left = 960, .top = top, .width = 3300,
+                                  .caption = r.label, .left = 900, .top = top, .width = 3600,
                                   .height = 255, .transparent = true, .wordWrap = false,
                                   .bold = true, .foreColor = Rgb(255, 255, 255)});
             top += 480;

@@ -19,6 +19,7 @@ const ViewDef& WRESET::View() const {
         .controlBox = false,
         .icon = "Imagenes\\Folder.ico",
         .background = "imagenes\\Maestros.jpg",
+        .backColor = Rgb(48, 105, 139),
         .controls = {
             {.name = "imgAdmiracion", .kind = ControlKind::Image, .left = 180, .top = 240,
              .width = 720, .height = 720, .image = "Imagenes\\IcoAdmiracion.jpg"},

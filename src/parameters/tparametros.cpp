@@ -95,7 +95,8 @@ TPARAMETROS::TPARAMETROS() : BrowsingEntryScreen("TPARAMETROS", "PARAMETROS", Fi
 const ViewDef& TPARAMETROS::View() const {
     static const ViewDef v = [] {
         ViewDef d{.caption = "Parametros", .width = 8715, .height = 7770,
-                  .background = "imagenes\\Maestros.jpg"};
+                  .background = "imagenes\\Maestros.jpg",
+                  .backColor = Rgb(48, 105, 139)};
         constexpr int kRowHeight = 360, kTop = 120;
         int tab = 0;
         for (const auto& f : kFields) {

@@ -66,7 +66,8 @@ WVN00O0::WVN00O0() : PromptScreen("WVN00O0", kGrid, Columns(), Filters()) {}
 const ViewDef& WVN00O0::View() const {
     static const ViewDef v = [] {
         ViewDef d{.caption = "Selection List Parametros", .width = 8580, .height = 7035,
-                  .border = BorderStyle::None, .background = "imagenes\\Maestros.jpg"};
+                  .border = BorderStyle::None, .background = "imagenes\\Maestros.jpg",
+                  .backColor = Rgb(48, 105, 139)};
         int top = 150;
         int tab = 0;
         for (const auto& f : kFilters) {
