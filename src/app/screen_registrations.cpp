@@ -3,6 +3,7 @@
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
 #include "parameters/wparametros.h"
+#include "registries/registries_screens.h"
 #include "runtime/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
 
@@ -14,6 +15,7 @@ void RegisterProgramScreens() {
     RegisterParameterScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
+    RegisterRegistriesScreens();
     // The registration functions of the other subsystems are called here as
     // they become available (declarations, persons and currencies, export).
 }
