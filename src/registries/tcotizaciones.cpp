@@ -113,14 +113,19 @@ bool TCOTIZACIONES::CheckField(int field) {
                 SetFocusTo({kDate});
                 return false;
             }
-            if (d < Date()) {
-                MsgBox(kMsgDateOutOfRange, MsgButtons::Ok, MsgIcon::Exclamation);
+            if (!DateInRange(d)) {
                 SetFocusTo({kDate});
                 return false;
             }
         }
     }
     return RecordEntryScreen::CheckField(field);
+}
+
+bool TCOTIZACIONES::DateInRange(Date date) {
+    if (date >= Date()) return true;
+    MsgBox(kMsgDateOutOfRange, MsgButtons::Ok, MsgIcon::Exclamation);
+    return false;
 }
 
 bool TCOTIZACIONES::Rule(int field) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/date.h"
 #include "runtime/money.h"
 #include "runtime/record_entry.h"
 #include "runtime/vndcjet.h"
@@ -36,6 +37,11 @@ public:
     static constexpr const char* kMsgBadDate = "Fecha inválida";
     static constexpr const char* kMsgDateOutOfRange = "Campo Cotizaciones Fecha fuera de rango";
     static constexpr const char* kMsgNegative = "La cotización no puede ser negativa";
+
+    // Dates before 1 January 100 are out of the field's range: the message,
+    // and false. (Typed years below 100 read as two-digit years, so only a
+    // date given otherwise can fall there.)
+    static bool DateInRange(Date date);
 
 protected:
     void StartSteps() override;

@@ -106,6 +106,8 @@ void WCOTIZACIONES::StoreRate() {
 }
 
 void WCOTIZACIONES::OnLostFocus(const std::string& control) {
+    // Leaving for the close button adds nothing: the date is not checked.
+    if (FocusedControl() == "Btn_cancel") return;
     if (control == kDate) StoreDate();
     if (control == kRate) StoreRate();
 }
