@@ -9,6 +9,7 @@
 #include "agents/wmenuescribanos.h"
 #include "parameters/pversion_mod.h"
 #include "parameters/wparametros.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
 #include "runtime/screen_registry.h"
@@ -243,6 +244,7 @@ void UKODAVI::CheckCredentials() {
     if (admin_credential::Matches(user_, password_)) {
         // The stored active agent stays as the last agent login left it.
         PPARMCLAVE_MOD::Execute(db);
+        CurrentLogin::SetAdministrator();
         OpenPanel(Money());
         CloseRequested = true;
         return;
@@ -274,6 +276,7 @@ void UKODAVI::CheckCredentials() {
         if (!TrimBlanks(agent.hash).empty() && VNCryptS::Verify(typed, agent.key, agent.hash)) {
             Money id = agent.id;
             PACTIVAAGENTE_MOD::Execute(db, id);
+            CurrentLogin::SetAgent(agent.id);
             OpenPanel(agent.id);
             CloseRequested = true;
             return;

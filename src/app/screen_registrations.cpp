@@ -17,7 +17,7 @@ void RegisterProgramScreens() {
     RegisterTaxTableScreens();
     RegisterRegistriesScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, persons and currencies, export).
+    // they become available (declarations, currencies, export).
 }
 
 }  // namespace kodavi

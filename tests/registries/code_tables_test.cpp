@@ -8,15 +8,15 @@
 #include "registries/tpais.h"
 #include "registries/wvn00h0.h"
 #include "registries/wvn00n0.h"
-#include "registries_fixture.h"
+#include "code_tables_fixture.h"
 
 namespace kodavi {
 namespace {
 
-using testing::RecordingHost;
-using testing::RegistriesTest;
+using testing::CodeTablesHost;
+using testing::CodeTablesTest;
 
-class CodeTables : public RegistriesTest {
+class CodeTables : public CodeTablesTest {
 protected:
     void AddCivil(int code, const std::string& desc) {
         db().Execute("INSERT INTO ESTCIVIL (EstCod, EstDesc) VALUES (?, ?)", {Value(code), Value(desc)});
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted) {
-    RecordingHost host;
+    CodeTablesHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
         auto& t = static_cast<TESTCIVIL&>(s);
         // An empty table: blank, in insert, nothing to delete.
@@ -98,7 +98,7 @@ TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted)
 TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCommand) {
     AddCountry("ARGENTINA", "Argentina", 0);
     AddCountry("URUGUAY", "Uruguay", 1);
-    RecordingHost host;
+    CodeTablesHost host;
     host.OnScreen("TPAIS", [&](Screen& s) {
         auto& t = static_cast<TPAIS&>(s);
         EXPECT_EQ(s.Text("edtVNVPgmname"), "TPais");
@@ -141,7 +141,7 @@ TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCo
 TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
     db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ESTCIVIL BEGIN "
                  "SELECT RAISE(ABORT, 'no'); END");
-    RecordingHost host;
+    CodeTablesHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
         TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "3");
         s.UserType(TESTCIVIL::kDesc, "DIVORCIADO");

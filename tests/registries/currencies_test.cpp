@@ -9,15 +9,15 @@
 #include "registries/wcotizaciones.h"
 #include "registries/wmoneda.h"
 #include "registries/wselmoneda.h"
-#include "registries_fixture.h"
+#include "code_tables_fixture.h"
 
 namespace kodavi {
 namespace {
 
-using testing::RecordingHost;
-using testing::RegistriesTest;
+using testing::CodeTablesHost;
+using testing::CodeTablesTest;
 
-class Currencies : public RegistriesTest {};
+class Currencies : public CodeTablesTest {};
 
 std::vector<std::string> Column(Screen& s, int column) {
     auto& w = static_cast<WMONEDA&>(s);
@@ -28,7 +28,7 @@ std::vector<std::string> Column(Screen& s, int column) {
 
 TEST_F(Currencies, ACurrencyAndTwoRatesAddedShowTheirHistoryNewestFirst) {
     FixedClock clock(Date::serialOf(2026, 2, 20));
-    RecordingHost host;
+    CodeTablesHost host;
     host.OnScreen("WMONEDA", [&](Screen& s) {
         auto& w = static_cast<WMONEDA&>(s);
         EXPECT_EQ(s.Text(WMONEDA::kToday), "20/02/26");
@@ -89,7 +89,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
     AddRate(both, Date::serialOf(2026, 1, 2), Money::fromInt(1000));
     for (int64_t c : {both, declared})
         db().Execute("INSERT INTO DECJURESCRIBANOSSELLOS (MonedaId) VALUES (?)", {Value(Money::fromInt(c))});
-    RecordingHost host;
+    CodeTablesHost host;
     host.answers = {MsgAnswer::Yes};
     for (int64_t c : {both, declared, unused}) {
         Money key = Money::fromInt(c);
@@ -106,7 +106,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
 
 TEST_F(Currencies, ThePromptListsFromTheTypedIdAndGivesNothingBackOnCancel) {
     for (const char* d : {"PESO", "DOLAR", "EURO"}) AddCurrency(d);
-    RecordingHost host;
+    CodeTablesHost host;
     Money id = Money::fromInt(7);
     std::string desc = "X";
     host.OnScreen("WSELMONEDA", [](Screen& s) {

@@ -106,6 +106,9 @@ QString StyleFor(const ControlDef& def, const ControlState& st) {
     if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
     else if (def.transparent) css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    // A masked box shows "*" for every character, whatever the style's own
+    // password character is.
+    if (st.masked && def.kind == ControlKind::TextBox) css += "lineedit-password-character: 42;";
     return css;
 }
 
@@ -199,6 +202,12 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
             if (def.multiline) {
                 auto* e = new QPlainTextEdit(this);
                 e->setTabChangesFocus(true);
+                // A box one line high scrolls with the cursor; scroll arrows
+                // there would only look like a spin box.
+                if (def.height < 2 * 285) {
+                    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                }
                 return e;
             }
             auto* e = new QLineEdit(this);
@@ -270,6 +279,9 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
+            // A multi-line box has no length limit of its own: what the
+            // screen kept (cut to the control's maximum) is shown again.
+            if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         connect(c, &QComboBox::activated, this, [this, name, c](int index) {
@@ -374,13 +386,17 @@ void ScreenForm::SelectAll(const std::string& control) {
         QWidget* editor = QApplication::focusWidget();
         target = editor && view->isAncestorOf(editor) ? editor : nullptr;
     }
-    QTimer::singleShot(0, this, [target] {
+    auto select = [target] {
         if (!target) return;
         if (auto* e = qobject_cast<QLineEdit*>(target.data())) e->selectAll();
         else if (auto* p = qobject_cast<QPlainTextEdit*>(target.data())) p->selectAll();
         else if (auto* c = qobject_cast<QComboBox*>(target.data()); c && c->lineEdit())
             c->lineEdit()->selectAll();
-    });
+    };
+    select();
+    // A mouse press that brought the focus places the caret once it is
+    // handled: the selection is made again after it.
+    if (QApplication::mouseButtons() != Qt::NoButton) QTimer::singleShot(0, this, select);
 }
 
 std::string ScreenForm::NameOf(QObject* object) const {

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -110,6 +111,61 @@ TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {
     EXPECT_EQ(answer, "abc");
 }
 
+// Two boxes that select their text when they take the focus, and one that
+// does not.
+class SelectingScreen : public Screen {
+public:
+    SelectingScreen() : Screen("WSELTEXTO", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 2000;
+            d.controls = {
+                {.name = "edtUno", .kind = ControlKind::TextBox, .caption = "primero", .top = 100,
+                 .width = 2000, .height = 300, .tabIndex = 0, .selectOnFocus = true},
+                {.name = "edtDos", .kind = ControlKind::TextBox, .caption = "segundo", .top = 500,
+                 .width = 2000, .height = 300, .tabIndex = 1, .multiline = true,
+                 .selectOnFocus = true},
+                {.name = "edtTres", .kind = ControlKind::TextBox, .caption = "tercero", .top = 900,
+                 .width = 2000, .height = 300, .tabIndex = 2},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
+    SelectingScreen s;
+    // The selection is made once the focus event is over.
+    auto Settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    Later([&] {
+        auto* uno = Find<QLineEdit>(s, "edtUno");
+        auto* dos = host.FormOf(s)->Widget("edtDos");
+        auto* tres = Find<QLineEdit>(s, "edtTres");
+        ASSERT_TRUE(uno && dos && tres);
+        auto* dosText = qobject_cast<QPlainTextEdit*>(dos);
+        ASSERT_NE(dosText, nullptr);
+        dosText->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(s.FocusedControl(), "edtDos");
+        EXPECT_EQ(dosText->textCursor().selectedText(), "segundo");
+        tres->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(tres->selectedText(), "");
+        uno->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(uno->selectedText(), "primero");
+        s.UserClose();
+    });
+    s.VNObjDsp();
+}
+
 TEST_F(ViewsTest, PictureButtonsWithoutTheirPictureShowTheirName) {
     WINPUT& input = ScreenInstance<WINPUT>();
     Later([&] {
@@ -206,6 +262,43 @@ TEST_F(ViewsTest, TheCalendarReturnsTheDayClickedOrNothingOnEscape) {
         Press(popup, Qt::Key_Escape);
     });
     EXPECT_FALSE(host.ShowCalendar(s, "Btn_preguntar", *Date::fromYMD(2024, 3, 15)).has_value());
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// A screen is centred when shown, and centred again when the main window is
+// maximised or resized, as long as nobody moved it; a window larger than the
+// work area starts with its title bar in view.
+TEST_F(ViewsTest, WindowsStayCentredUntilMovedAndNeverStartAboveTheWorkArea) {
+    AskingScreen s;
+    bool checked = false;
+    Later([&] {
+        QMdiSubWindow* w = host.WindowOf(s);
+        const auto centred = [&] {
+            const QSize inner = area.viewport()->size();
+            return QPoint(std::max(0, (inner.width() - w->width()) / 2),
+                          std::max(0, (inner.height() - w->height()) / 2));
+        };
+        EXPECT_EQ(w->pos(), centred());
+        area.resize(1200, 900);
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), centred());
+        area.resize(150, 100);  // smaller than the window
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), QPoint(0, 0));
+        w->move(10, 20);  // the user places it
+        area.resize(1024, 768);
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), QPoint(10, 20));
+        checked = true;
+        w->close();
+    });
+    s.VNObjDsp();
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
