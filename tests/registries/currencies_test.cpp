@@ -56,7 +56,7 @@ TEST_F(Currencies, ACurrencyAndTwoRatesAddedShowTheirHistoryNewestFirst) {
     host.OnScreen("WMONEDA", [&](Screen& s) {
         s.UserType(WMONEDA::kCurrency, "DOLAR");
         s.UserClick(WMONEDA::kCurrency);
-        for (auto& r : rates) s.UserClick("Btn_mas");
+        for (size_t i = 0; i < std::size(rates); ++i) s.UserClick("Btn_mas");
         EXPECT_EQ(Column(s, 2), (std::vector<std::string>{"15/01/2021", "01/03/2020"}));
         EXPECT_EQ(Column(s, 4), (std::vector<std::string>{"1.500", "2.250"}));
         // A rate changed to 0 is dropped from the history.

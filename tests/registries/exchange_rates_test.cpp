@@ -151,8 +151,9 @@ TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
         });
         ASSERT_FALSE(host.messages.empty()) << c.message;
         EXPECT_EQ(host.messages.front().text, c.message);
-        if (std::string(c.message) == TCOTIZACIONES::kMsgBadDate)
+        if (std::string(c.message) == TCOTIZACIONES::kMsgBadDate) {
             EXPECT_EQ(host.messages.front().title, "Cotizaciones");
+        }
         EXPECT_EQ(RateAmount(rate), Money::fromInt(900));
     }
     // Before 1 January 100 a date is out of range; the empty date itself is not.
