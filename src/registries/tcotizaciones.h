@@ -44,6 +44,8 @@ public:
     static bool DateInRange(Date date);
 
 protected:
+    // An entered box shows its text selected, ready to be typed over.
+    bool SelectsTextOnFocus() const override { return true; }
     void StartSteps() override;
     bool CheckField(int field) override;
     bool Rule(int field) override;

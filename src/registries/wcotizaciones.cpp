@@ -31,12 +31,15 @@ const ViewDef& WCOTIZACIONES::View() const {
         desc.locked = true;
         ControlDef date = Box(kDate, 1440, 600, 1300, 0, 10);
         date.tooltip = "Botón derecho: calendario";
+        // Entered boxes show their text selected, ready to be typed over.
+        date.selectOnFocus = true;
         ControlDef rate = Box(kRate, 1440, 960, 1300, 1, 10);
         rate.type = InputType::Currency;
         rate.digits = 10;
         rate.decimals = 3;
         rate.picture = kRatePicture;
         rate.align = Align::Right;
+        rate.selectOnFocus = true;
         ControlDef cancel = Button("Btn_cancel", "Cancelar", "Imagenes\\btnCancelar.jpg", 3660,
                                    1620, 1335, 345, 3);
         cancel.isCancel = true;

@@ -25,11 +25,11 @@ WMONEDA::WMONEDA()
            {.field = "CotizacionesId", .type = FieldType::Currency, .caption = "Cotizaciones Id",
             .picture = kIdPicture, .visible = false},
            {.field = "CotizacionesFecha", .type = FieldType::Date, .caption = "Fecha",
-            .picture = "dd/mm/yyyy", .width = 1600},
+            .picture = "dd/mm/yyyy", .width = 1900},
            {.field = "CotizacionesImporte", .type = FieldType::Currency, .caption = "Valor",
             .picture = "#####0.000;-####0.000", .visible = false},
            {.field = "Cotizacion", .type = FieldType::Currency, .caption = "Cotización",
-            .picture = "#########0.000;-########0.000", .width = 2000}},
+            .picture = "#########0.000;-########0.000", .width = 2700}},
           /*onePass=*/true) {}
 
 const ViewDef& WMONEDA::View() const {
