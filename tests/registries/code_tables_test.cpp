@@ -8,7 +8,12 @@
 #include "registries/tpais.h"
 #include "registries/wvn00h0.h"
 #include "registries/wvn00n0.h"
+#include "registries/wmoneda.h"
+#include "registries/wselmoneda.h"
 #include "code_tables_fixture.h"
+#include "runtime/current_login.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_disp_mod.h"
 
 namespace kodavi {
 namespace {
@@ -154,6 +159,45 @@ TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
     EXPECT_EQ(host.DoneCount(), 0);
     EXPECT_FALSE(host.messages.empty());
     EXPECT_EQ(Count("ESTCIVIL"), 0);
+}
+
+TEST_F(CodeTables, TheApplicationsShortcutsDoNothingOnTheDefaultMenuScreens) {
+    const ShellHooks saved = Shell();
+    VN_DISP_MOD::InstallShellHooks();
+    CurrentLogin::SetAdministrator();
+    Program().ObjectCount = 1;  // the main menu panel is open
+    int imports = 0;
+    RegisterScreen("WPARAMETROS", [&](std::vector<Value>&) { ++imports; });
+    CodeTablesHost host;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int importsOpened;
+    };
+    const Case cases[] = {
+        {"TPAIS", [] { ScreenInstance<TPAIS>().VNObjDsp(); }, 0},
+        {"TESTCIVIL", [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, 0},
+        {"WSELMONEDA",
+         [] {
+             Money id;
+             std::string d;
+             ScreenInstance<WSELMONEDA>().VNObjDsp(id, d);
+         },
+         0},
+        {"WMONEDA", [] { ScreenInstance<WMONEDA>().VNObjDsp(); }, 1},  // the application menu's
+    };
+    for (const Case& c : cases) {
+        imports = 0;
+        host.OnScreen(c.name, [](Screen& s) {
+            s.UserKey('P', keys::ShiftMask);
+            s.UserClose();
+        });
+        c.open();
+        EXPECT_EQ(imports, c.importsOpened) << c.name;
+    }
+    CurrentLogin::Reset();
+    Program().ObjectCount = 0;
+    Shell() = saved;
 }
 
 }  // namespace
