@@ -82,6 +82,27 @@ TEST_F(Currencies, ACurrencyAndTwoRatesAddedShowTheirHistoryNewestFirst) {
     EXPECT_EQ(Count("COTIZACIONES"), 1);
 }
 
+TEST_F(Currencies, TheWholeHistoryLoadsAtOnceAndRatesOfOtherCurrenciesStayOut) {
+    AddCurrency("DOLAR");
+    AddCurrency("EURO");
+    Transaction tx(db());
+    for (int i = 0; i < 150; ++i) AddRate(1, Date::fromSerial(Date::serialOf(2025, 1, 1).serial() + i), Money::fromInt(1000 + i));
+    AddRate(2, Date::serialOf(2030, 1, 1), Money::fromInt(5));
+    AddRate(0, Date::serialOf(2030, 1, 1), Money::fromInt(5));
+    tx.Commit();
+    CodeTablesHost host;
+    host.OnScreen("WMONEDA", [](Screen& s) {
+        s.UserType(WMONEDA::kCurrency, "DOLAR");
+        s.UserClick(WMONEDA::kCurrency);
+        const auto dates = Column(s, 2);
+        ASSERT_EQ(dates.size(), 150u);
+        EXPECT_EQ(dates.front(), "30/05/2025");
+        EXPECT_EQ(dates.back(), "01/01/2025");
+        s.UserClose();
+    });
+    ScreenInstance<WMONEDA>().VNObjDsp();
+}
+
 TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
     const int64_t both = AddCurrency("DOLAR");
     const int64_t declared = AddCurrency("EURO");
