@@ -163,7 +163,7 @@ void WMONEDA::OpenRate(const char* mode) {
     // says that it found nothing).
     Money key;
     const auto row = CurrentRowValues();
-    if (row.size() > 1) key = Money::fromInt(row[1].toMoney().raw() / Money::kScale);
+    if (row.size() > 1) key = row[1].toMoney();
     Money currency = selected_;
     std::string m = mode;
     WhileOpen([&] { ScreenInstance<TCOTIZACIONES>().VNObjDsp(currency, key, m); });
