@@ -14,6 +14,7 @@
 #include "runtime/tempdb.h"
 #include "runtime/vn_stdfu_mod.h"
 #include "runtime/vncrypts.h"
+#include "runtime/vndtfun_mod.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -136,6 +137,7 @@ TEST_F(ParametersEditorTest, FieldsAreClampedShownAndStoredByTheirKind) {
         {"edtVNA243", "ABC", "AB", "ParametrosVersion", "AB"},
         {"edtVNA447", "juan@correo", "JUAN@CORREO", "ParametrosMail", "JUAN@CORREO"},
         {"edtVNA149", "5/3/24", "05/03/24", "ParametrosParmFecha", ""},
+        {"edtVNA248", "1/2/26 10:30", "01/02/26 10:30", "ParametrosFechaHora", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.control) + " " + c.typed);
@@ -151,6 +153,9 @@ TEST_F(ParametersEditorTest, FieldsAreClampedShownAndStoredByTheirKind) {
         });
         if (std::string(c.column) == "ParametrosParmFecha")
             EXPECT_EQ(Field(1, c.column).toDate(), Date::serialOf(2024, 3, 5));
+        else if (std::string(c.column) == "ParametrosFechaHora")
+            EXPECT_EQ(vndtfun_mod::FormatDate(Field(1, c.column).toDate(), "dd/mm/yyyy hh:nn"),
+                      "01/02/2026 10:30");
         else if (std::string(c.column) == "ParametrosVersion" || std::string(c.column) == "ParametrosMail")
             EXPECT_EQ(Field(1, c.column).toText(), c.stored);
         else
@@ -295,6 +300,21 @@ TEST_F(ParametersListTest, ListsFiltersAndReturnsTheChosenKey) {
     int16_t key = 0;
     ScreenInstance<WVN00O0>().VNObjDsp(key);
     EXPECT_EQ(key, 2);
+
+    // A lower bound typed with thousands separators.
+    db().Execute("UPDATE PARAMETROS SET ParametrosCotizacion = ? WHERE ParametrosId = 1",
+                 {Value(Money::fromInt(1500))});
+    host.OnScreen("WVN00O0", [&](Screen& s) {
+        auto& w = static_cast<WVN00O0&>(s);
+        s.UserFocus("edtVNVCparametroscotizacion");
+        s.UserType("edtVNVCparametroscotizacion", "1000");
+        s.UserFocus(WVN00O0::kGrid);
+        EXPECT_EQ(s.Text("edtVNVCparametroscotizacion"), "1,000.00");
+        EXPECT_EQ(Listed(w), (std::vector<int64_t>{1}));
+        s.UserClick("Btn_enter1");
+    });
+    ScreenInstance<WVN00O0>().VNObjDsp(key);
+    EXPECT_EQ(key, 1);
 
     host.OnScreen("WVN00O0", [&](Screen& s) { s.UserClick("Btn_cancel1"); });
     key = 1;
