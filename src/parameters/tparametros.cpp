@@ -101,20 +101,20 @@ const ViewDef& TPARAMETROS::View() const {
         int tab = 0;
         for (const auto& f : kFields) {
             const int top = kTop + (f.row - 1) * kRowHeight;
-            int labelLeft = 120, labelWidth = 2280, left = 2430, width = 1800;
+            int labelLeft = 120, labelWidth = 2520, left = 2640, width = 1560;
             switch (f.place) {
-                case 1: labelLeft = 4380; labelWidth = 2280; left = 6690; width = 1860; break;
-                case 2: width = 6120; break;
-                case 3: width = 1500; break;
-                case 4: labelLeft = 4020; labelWidth = 1320; left = 5370; width = 1500; break;
-                case 5: labelLeft = 6930; labelWidth = 780; left = 7740; width = 810; break;
+                case 1: labelLeft = 4260; labelWidth = 2640; left = 6900; width = 1680; break;
+                case 2: width = 5940; break;
+                case 3: width = 1260; break;
+                case 4: labelLeft = 3960; labelWidth = 1380; left = 5370; width = 1380; break;
+                case 5: labelLeft = 6800; labelWidth = 900; left = 7700; width = 880; break;
                 default: break;
             }
-            if (f.kind == Kind::Text && f.length == 254) width = 1860;
+            if (f.kind == Kind::Text && f.length == 254) width = 1680;
             d.controls.push_back({.name = std::string("lbl") + f.control, .kind = ControlKind::Label,
                                   .caption = f.label, .left = labelLeft, .top = top + 45,
                                   .width = labelWidth, .height = 240, .transparent = true,
-                                  .wordWrap = false, .bold = true, .foreColor = kWhite});
+                                  .wordWrap = false, .foreColor = kWhite});
             ControlDef c{.name = f.control, .kind = ControlKind::TextBox, .left = left, .top = top,
                          .width = width, .height = 315,
                          .tabIndex = f.kind == Kind::Shown ? -1 : tab++, .maxLength = f.length,
@@ -124,7 +124,8 @@ const ViewDef& TPARAMETROS::View() const {
             switch (f.kind) {
                 case Kind::Key: c.type = InputType::Short; c.digits = f.digits; c.enabled = false;
                     c.locked = true; break;
-                case Kind::Short: c.type = InputType::Short; c.digits = f.digits; break;
+                case Kind::Short: c.type = InputType::Short; c.digits = f.digits;
+                    c.align = Align::Right; break;
                 case Kind::Money: c.type = InputType::Currency; c.digits = f.digits;
                     c.decimals = f.decimals; c.align = Align::Right; break;
                 case Kind::Date:

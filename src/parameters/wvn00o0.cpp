@@ -72,10 +72,10 @@ const ViewDef& WVN00O0::View() const {
         int tab = 0;
         for (const auto& f : kFilters) {
             d.controls.push_back({.name = std::string("lbl") + f.control, .kind = ControlKind::Label,
-                                  .caption = f.label, .left = 240, .top = top + 45, .width = 3000,
+                                  .caption = f.label, .left = 240, .top = top + 45, .width = 3450,
                                   .height = 240, .transparent = true, .wordWrap = false,
                                   .bold = true, .foreColor = kWhite});
-            d.controls.push_back({.name = f.control, .kind = ControlKind::TextBox, .left = 3360,
+            d.controls.push_back({.name = f.control, .kind = ControlKind::TextBox, .left = 3720,
                                   .top = top, .width = 1800, .height = 315, .tabIndex = tab++,
                                   .maxLength = f.type == InputType::Short ? 4 : f.digits,
                                   .type = f.type, .digits = f.digits, .decimals = f.decimals,
