@@ -140,14 +140,14 @@ ViewDef RateListView(const RateListPlace& p) {
     add.enabled = del.enabled = edit.enabled = false;
     v.controls = {
         ListHint(p.sortHint, "(Click en cualquier columna) Para ordenar lista", p.sortHintLeft,
-                 p.sortHintTop, 3990),
+                 p.sortHintTop, 5800),
         ListGrid(p.gridLeft, p.gridTop, p.gridWidth, p.gridHeight, p.grid),
         add,
         del,
         edit,
         ListPictureButton(kView, "Imagenes\\btnVer.jpg", "Ver", p.buttonsLeft, p.buttonsTop[3], 4),
         ListCloseButton(p.closeLeft, p.closeTop, p.closeWidth, p.closeHeight, 5),
-        ListHint(p.refreshHint, "(F5) Para actualizar lista", p.refreshHintLeft, p.refreshHintTop, 2085),
+        ListHint(p.refreshHint, "(F5) Para actualizar lista", p.refreshHintLeft, p.refreshHintTop, 3600),
     };
     return v;
 }

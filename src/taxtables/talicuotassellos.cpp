@@ -25,7 +25,7 @@ TALICUOTASSELLOS::TALICUOTASSELLOS()
                             "AlicuotasSellosLineaFijo", "AlicuotasSellosLineaFecha",
                             "AlicuotasSellosLineaInteres", "AlicuotasSellosLineaCheck"},
                            {"Nro", "%", "Valor Fijo", "Fecha", "Interes", ""},
-                           {540, 780, 1380, 1110, 720, 0}, FieldType::Int16, 4, "###0;-##0"),
+                           {450, 750, 1100, 1200, 700, 600}, FieldType::Int16, 4, "###0;-##0"),
           {.grid = kGrid,
            .table = "ALICUOTASSELLOSLINEAACTOS",
            .index = "IALICUOTASSELLOSLINEAACTOS",
@@ -58,14 +58,14 @@ const ViewDef& TALICUOTASSELLOS::View() const {
                            .fontSize = 9};
         ControlDef grid{.name = kGrid, .kind = ControlKind::Grid, .left = 1695, .top = 2505,
                         .width = 5100, .height = 3120, .tabIndex = 4};
-        v.controls = {EntryLabel("lblVNA32", "Id", 285, 390, 1300),
+        v.controls = {EntryLabel("lblVNA32", "Id", 120, 390, 1545),
                       key,
-                      EntryLabel("lblVNA27", "Alícuota", 285, 750, 1300),
+                      EntryLabel("lblVNA27", "Alícuota", 120, 750, 1545),
                       detail,
                       withFee,
-                      EntryLabel("lblVNA313", "Compara Valores", 285, 2115, 1380),
+                      EntryLabel("lblVNA313", "Compara Valores", 120, 2115, 1545),
                       compare,
-                      EntryLabel("lbl24", "Historico", 285, 2505, 1300),
+                      EntryLabel("lbl24", "Historico", 120, 2505, 1545),
                       grid};
         AddEntryButtons(v, {.navTop = 75, .navLeft = {3930, 4320, 4725, 5130}, .selectLeft = 5535,
                             .bottomTop = 6075, .deleteLeft = 2730, .helpLeft = 4095,

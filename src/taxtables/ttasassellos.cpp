@@ -28,7 +28,7 @@ TTASASSELLOS::TTASASSELLOS()
            {kReqCancel, "TasasSellosReqCancel"}},
           {kDetail},
           DatedLineColumns(LineFields(), {"Tasa", "Porcentaje", "Importe Fijo", "Fecha", "Interes", ""},
-                           {600, 1000, 1500, 1110, 720, 0}, FieldType::Double, 18,
+                           {540, 1000, 1300, 1200, 700, 900}, FieldType::Double, 18,
                            "#################0;-################0"),
           {.grid = kGrid,
            .table = "TASASSELLOSLINEA",
