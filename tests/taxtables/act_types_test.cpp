@@ -227,6 +227,33 @@ TEST_F(ActTypesTest, AFailedHeaderWriteStaysAtTheHeaderAndAFailedLineWriteLeaves
     EXPECT_EQ(Act(5, "AlicuotasSellosDetalle").toText(), "PERMUTA DE INMUEBLES");
 }
 
+TEST_F(ActTypesTest, AHeaderChangedByAnotherProgramIsNotOverwrittenUnseen) {
+    AddAct(6, "MUTUO", 1, "V");
+    auto other = Other();
+    host.OnScreen("TALICUOTASSELLOS", [&](Screen& s) {
+        auto& t = static_cast<T&>(s);
+        EXPECT_EQ(s.Text(T::kDetail), "MUTUO");
+        s.UserType(T::kDetail, "MUTUO HIPOTECARIO");
+        other->Execute("UPDATE ALICUOTASSELLOS SET AlicuotasSellosDetalle = 'AJENO'");
+        s.UserFocus(T::kGrid);
+        const auto* changed = host.Find("ALICUOTASSELLOS fue modificada.");
+        ASSERT_NE(changed, nullptr);
+        EXPECT_EQ(changed->icon, MsgIcon::Information);
+        EXPECT_EQ(t.Level(), 1);
+        EXPECT_EQ(Act(6, "AlicuotasSellosDetalle").toText(), "AJENO");
+        // Confirm at the header after the message: the key is read again,
+        // which renews the comparison copies, and what the user typed is
+        // written; the focus goes into the grid.
+        s.UserFocus(T::kKey);
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(t.Level(), 2);
+        EXPECT_EQ(s.FocusedControl(), T::kGrid);
+        EXPECT_TRUE(host.ShowedDone());
+    });
+    Open(6, "UPD");
+    EXPECT_EQ(Act(6, "AlicuotasSellosDetalle").toText(), "MUTUO HIPOTECARIO");
+}
+
 TEST_F(ActTypesTest, DeletesAreRefusedWhileLinesOrActsUseThem) {
     AddAct(8, "LOCACION", 0, "N");
     AddLine(8, 1, "10", 0);
