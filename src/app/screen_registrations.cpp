@@ -3,6 +3,8 @@
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
 #include "parameters/wparametros.h"
+#include "printing/printing_screens.h"
+#include "registries/registries_screens.h"
 #include "runtime/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
 
@@ -12,10 +14,12 @@ void RegisterProgramScreens() {
     RegisterRuntimeScreens();
     RegisterAgentsScreens();
     RegisterParameterScreens();
+    RegisterPrintingScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
+    RegisterRegistriesScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, persons and currencies, export).
+    // they become available (declarations, currencies, export).
 }
 
 }  // namespace kodavi
