@@ -119,6 +119,30 @@ TEST_F(FeeTypesTest, TheTwinsKeepTheirOwnTexts) {
     }
 }
 
+TEST_F(FeeTypesTest, DisplayLocksEveryFieldAndCell) {
+    db().Execute("INSERT INTO TASASSELLOS (TasasSellosId, TasasSellosDetalle, TasasSellosCompara) "
+                 "VALUES (3, 'TASA', 'N')");
+    db().Execute("INSERT INTO TASASSELLOSLINEA (TasasSellosId, TasasSellosLineaId, TasasSellosCheck) "
+                 "VALUES (3, 1, 123456789012)");
+    host.OnScreen("TTASASSELLOS", [&](Screen& s) {
+        auto& t = static_cast<F&>(s);
+        for (const char* c : {F::kKey, F::kDetail, F::kCompare}) EXPECT_TRUE(s.Locked(c)) << c;
+        ASSERT_EQ(t.Lines().RowCount(), 1);
+        EXPECT_EQ(t.Lines().CellText(5, t.Lines().RowValues(0)[5]), "123456789012");
+        for (int c = 0; c < 6; ++c) EXPECT_TRUE(t.Lines().CellLocked(0, c)) << c;
+        EXPECT_FALSE(t.Lines().AllowAddNew());
+        s.UserFocus(F::kGrid);
+        EXPECT_FALSE(t.UserGridType(F::kGrid, 0, 2, "5"));
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());
+    });
+    int16_t key = 3;
+    std::string mode = "DSP";
+    ScreenInstance<F>().VNObjDsp(key, mode);
+    EXPECT_FALSE(host.ShowedDone());
+    EXPECT_EQ(mode, "DSP");
+}
+
 TEST_F(FeeTypesTest, DeletingAFeeTypeWithoutLinesAsksFirst) {
     db().Execute("INSERT INTO TASASSELLOS (TasasSellosId, TasasSellosDetalle) VALUES (9, 'T')");
     int16_t key = 9;
