@@ -7,7 +7,7 @@
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils xdg-utils xauth xvfb)
+  fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n)
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "agents/ui_yield.h"
+#include "agents/parameters_rows.h"
 #include "runtime/clock.h"
 #include "runtime/companions.h"
 

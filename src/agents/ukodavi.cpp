@@ -2,17 +2,18 @@
 
 #include <vector>
 
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 #include "agents/pactivaagente_mod.h"
 #include "agents/pparmclave_mod.h"
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/wmenuescribanos.h"
 #include "parameters/pversion_mod.h"
 #include "parameters/wparametros.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_host.h"
 #include "runtime/screen_registry.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 #include "runtime/vncrypts.h"
 #include "runtime/wmsg.h"
 
@@ -243,6 +244,7 @@ void UKODAVI::CheckCredentials() {
     if (admin_credential::Matches(user_, password_)) {
         // The stored active agent stays as the last agent login left it.
         PPARMCLAVE_MOD::Execute(db);
+        CurrentLogin::SetAdministrator();
         OpenPanel(Money());
         CloseRequested = true;
         return;
@@ -274,6 +276,7 @@ void UKODAVI::CheckCredentials() {
         if (!TrimBlanks(agent.hash).empty() && VNCryptS::Verify(typed, agent.key, agent.hash)) {
             Money id = agent.id;
             PACTIVAAGENTE_MOD::Execute(db, id);
+            CurrentLogin::SetAgent(agent.id);
             OpenPanel(agent.id);
             CloseRequested = true;
             return;

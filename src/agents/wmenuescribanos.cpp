@@ -17,7 +17,7 @@
 #include "runtime/screen_registry.h"
 #include "runtime/settings.h"
 #include "runtime/vn_disp_mod.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 #include "runtime/vncrypts.h"
 #include "runtime/vndtfun_mod.h"
 #include "runtime/wsplash.h"

@@ -19,6 +19,7 @@
 #include "runtime/program_state.h"
 #include "runtime/qt/askdia2.h"
 #include "runtime/qt/main_form.h"
+#include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screen_registry.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodavi"));
+    // The standard dialogs, choosers and context menus speak Spanish too.
+    InstallQtSpanish();
 
     // A picture of the main window for the documentation: --screenshot FILE.
     QString screenshot;
@@ -88,9 +91,16 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Without a window manager a maximised window keeps its natural size:
-    // start from the whole screen.
-    if (QScreen* screen = mainForm.screen()) mainForm.setGeometry(screen->availableGeometry());
+    // The size the window returns to when it is no longer maximised (and
+    // keeps without a window manager): most of the screen, centred, its
+    // title bar on the screen.
+    if (QScreen* screen = mainForm.screen()) {
+        const QRect available = screen->availableGeometry();
+        const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
+        mainForm.resize(size);
+        mainForm.move(available.x() + (available.width() - size.width()) / 2,
+                      available.y() + (available.height() - size.height()) / 2);
+    }
     mainForm.showMaximized();
     QApplication::processEvents();
 

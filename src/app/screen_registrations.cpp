@@ -1,8 +1,10 @@
 #include "app/screen_registrations.h"
 
+#include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
 #include "parameters/wparametros.h"
 #include "runtime/screen_registry.h"
+#include "taxtables/taxtables_screens.h"
 
 namespace kodavi {
 
@@ -10,9 +12,10 @@ void RegisterProgramScreens() {
     RegisterRuntimeScreens();
     RegisterAgentsScreens();
     RegisterParameterScreens();
+    RegisterActsScreens();
+    RegisterTaxTableScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, tax tables, persons and
-    // currencies, export).
+    // they become available (declarations, persons and currencies, export).
 }
 
 }  // namespace kodavi

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/companions.h"
+#include "runtime/current_login.h"
 #include "runtime/db_maintenance.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
@@ -215,6 +216,9 @@ void BuildToolBar(VNToolBar& tb, ToolBarTarget* tbar) {
 }
 
 void DispatchMenu(const std::string& id) {
+    // Nothing here may run before a login: importing, copying, restoring or
+    // compacting would replace or hand out the data without a password.
+    if (!CurrentLogin::LoggedIn()) return;
     if (id == "Id_importar") {
         OpenWith("WPARAMETROS", {Value(std::string())});
     } else if (id == "Id_exportar_escrituras") {
@@ -252,6 +256,7 @@ void DispatchMenu(const std::string& id) {
 }
 
 void HandleKey(int keyCode, int shift) {
+    if (!CurrentLogin::LoggedIn()) return;
     const std::string id = keyCode * 10 + shift == 801 ? "Id_importar" : "";
     ScreenHost* host = CurrentScreenHost();
     Screen* active = host ? host->ActiveScreen() : nullptr;

@@ -42,13 +42,15 @@ void BuildMenu(VNMenuBar& mbr, MenuBarTarget* target, int reserved);
 // Installs the application toolbar (only its three grips).
 void BuildToolBar(VNToolBar& tb, ToolBarTarget* tbar);
 
-// Carries out an application command; an id it does not know does nothing.
+// Carries out an application command; an id it does not know does nothing,
+// and before a login has succeeded in this run no command does anything.
 // Called by every screen for the ids it does not handle itself.
 void DispatchMenu(const std::string& id);
 
 // The key handler of the screens that use the application menu: Shift+P
 // (key code x 10 + shift state = 801) becomes "Id_importar"; every key is
-// handed to the active screen's VNDspMnu, which ignores an empty id.
+// handed to the active screen's VNDspMnu, which ignores an empty id. Before
+// a login no key reaches anything.
 void HandleKey(int keyCode, int shift);
 
 // What the dispatcher needs of other parts of the program, wired at start-up.

@@ -95,10 +95,31 @@ bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
                                  const std::string& text) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return false;
-    if (column < 0 || column >= g->ColumnCount() || g->Columns()[column].locked) return false;
+    if (g->CellLocked(row, column)) return false;
     bool accepted = false;
     RunHandler([&] { accepted = OnGridEdit(grid, row, column, text); });
     return accepted;
+}
+
+bool SubfileScreen::UserGridCheck(const std::string& grid, int row, int column, bool checked) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded() || !FormEnabled()) return false;
+    if (column < 0 || column >= g->ColumnCount() || !g->Columns()[column].checkBox) return false;
+    if (g->CellLocked(row, column)) return false;
+    bool accepted = false;
+    RunHandler([&] {
+        if (row != g->CurrentRow() && !MoveGridCell(grid, row, column)) return;
+        g->SetCurrent(row, column);
+        accepted = OnGridCheck(grid, row, column, checked);
+    });
+    return accepted;
+}
+
+bool SubfileScreen::OnGridCheck(const std::string& grid, int row, int column, bool checked) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g) return false;
+    g->SetCell(row, column, Value(checked ? 1 : 0));
+    return true;
 }
 
 void SubfileScreen::UserGridTab(const std::string& grid, bool backward) {

@@ -64,6 +64,10 @@ public:
     bool UserGridType(const std::string& grid, int row, int column, const std::string& text);
     // Tab (or Shift+Tab) in a grid: the next (previous) enterable cell.
     void UserGridTab(const std::string& grid, bool backward = false);
+    // A check-box cell ticked or cleared (a click on it, Space): the cell
+    // becomes current and the screen is told (OnGridCheck). False when the
+    // cell is locked or the screen refused it.
+    bool UserGridCheck(const std::string& grid, int row, int column, bool checked);
 
 protected:
     SubfileScreen(std::string name, ScreenKind kind);
@@ -83,6 +87,10 @@ protected:
                             const std::string& /*text*/) {
         return false;
     }
+    // A check-box cell changed; false to refuse it. By default the cell
+    // takes the new state (1 or 0); a screen that overrides this to act on
+    // the change calls it first.
+    virtual bool OnGridCheck(const std::string& grid, int row, int column, bool checked);
     // Tab in a grid; by default the next enterable cell (VN_GRIDS::NextCell).
     virtual void OnGridTab(const std::string& grid, bool backward);
     // A Tab sent to a grid with enterable cells moves over its cells.

@@ -404,7 +404,8 @@ bool RecordEntryScreen::EnterLevel(int LvlNum) {
         Vn_mode = initialMode_;
         level_ = 1;
         switching_ = true;
-        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested && ProcessConfirm(initialMode_);
+        const bool written = ValidateFields(next_to_vld, FieldCount() + 1) && !CloseRequested &&
+                             ProcessConfirm(initialMode_);
         switching_ = false;
         if (!written) {
             // Back to the row's fields, unless a refusing rule already put
@@ -521,10 +522,12 @@ void RecordEntryScreen::Vn_Enter_exec() {
         ConfirmLine();
         return;
     }
-    Confirm(Vn_mode);
+    // In the mode the validation leaves: on a browsing screen the key typed
+    // switches between insert and update.
+    Confirm(std::nullopt);
 }
 
-bool RecordEntryScreen::Confirm(ScreenMode mode) {
+bool RecordEntryScreen::Confirm(std::optional<ScreenMode> mode) {
     if (Vn_mode == Mode::Display) return false;  // display: nothing to confirm
     ReadScreen();
     if (level_ != 1) EnterLevel(1);
@@ -532,7 +535,7 @@ bool RecordEntryScreen::Confirm(ScreenMode mode) {
     const bool valid = ValidateFields(next_to_vld, FieldCount() + 1);
     validating_ = false;
     if (!valid || CloseRequested) return false;
-    return ProcessConfirm(mode);
+    return ProcessConfirm(mode ? *mode : Vn_mode);
 }
 
 bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
@@ -549,18 +552,18 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
                 used = !rs->NoMatch();
             } catch (const DaoError& e) {
                 VN_LOCFU_MOD::HandleError(e);
-                CloseRequested = true;
+                DeleteNotDone();
                 return false;
             }
             if (used) {
                 MsgBox("Eliminación no válida, hay información en \"" + check.label + "\"",
                        MsgButtons::Ok, MsgIcon::Exclamation);
-                CloseRequested = true;
+                DeleteNotDone();
                 return false;
             }
         }
         if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) {
-            CloseRequested = true;
+            DeleteNotDone();
             return false;
         }
     }
@@ -580,6 +583,7 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
             return false;
     }
 
+    const Mode writtenMode = Vn_mode.Kind();
     const bool written = Vn_mode == Mode::Delete ? DeleteRecord() : WriteRecord();
     if (!written) return false;
     Vn_mode = initialMode_;
@@ -600,10 +604,14 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
         }
         return true;
     }
-    if (!CloseRequested && (Vn_mode == Mode::Insert || Vn_mode == Mode::Update || Vn_mode == Mode::Delete)) CloseAfterConfirm();
+    if (!CloseRequested) AfterWrite(writtenMode);
     Host().SetStatusText(2, "Done");
     changed_ = false;
     return true;
+}
+
+void RecordEntryScreen::AfterWrite(Mode /*written*/) {
+    if (Vn_mode == Mode::Insert || Vn_mode == Mode::Update || Vn_mode == Mode::Delete) CloseAfterConfirm();
 }
 
 bool RecordEntryScreen::WriteRecord() {
@@ -713,15 +721,19 @@ void RecordEntryScreen::Navigate(const std::string& button) {
         }
         Data().Idle();
         ReadRecord();
-        vars_ = record_;
-        KeepComparison();
-        shownKey_ = vars_.front();
-        rowShown_ = true;
-        ShowVariables();
-        LoadLines();
+        ShowRecordBuffer();
     } catch (const DaoError& e) {
         VN_LOCFU_MOD::HandleError(e);
     }
+}
+
+void RecordEntryScreen::ShowRecordBuffer() {
+    vars_ = record_;
+    KeepComparison();
+    shownKey_ = vars_.front();
+    rowShown_ = true;
+    ShowVariables();
+    LoadLines();
 }
 
 // --- The lock-and-compare step -----------------------------------------------------------

@@ -33,6 +33,7 @@
 //       }
 //   };
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,9 @@ protected:
     // back the key (the typed one, or the one the database assigned) and
     // the initial mode.
     int16_t EntryCall(Value& key, std::string& mode);
+    // The mode handed back to the caller when the window closes (a screen
+    // that turns to display after finding a duplicate hands back "DSP").
+    void SetInitialMode(ScreenMode mode) { initialMode_ = std::move(mode); }
 
     // --- What a concrete screen fills in ------------------------------------------
     // The database of the table (the program's database).
@@ -195,6 +199,26 @@ protected:
     void OnLostFocus(const std::string& control) override;
     bool OnClick(const std::string& control) override;
 
+    // --- For screen families built on this one (the browsing entry) -------------
+    // After a write that succeeded, in the mode written: by default the
+    // screen closes (one record per opening).
+    virtual void AfterWrite(Mode written);
+    // A delete that did not happen (refused by a delete check, declined at
+    // the question, or a failed check): by default the screen closes.
+    virtual void DeleteNotDone() { CloseRequested = true; }
+    // Seeks the key ("=") and reads the record buffer; false when not found.
+    bool SeekKey();
+    // Reads the cursor's current row into the record buffer.
+    void ReadRecord();
+    // The record buffer becomes the screen's variables and comparison
+    // copies, is shown, and counts as the row on screen (with its lines).
+    void ShowRecordBuffer();
+    // No stored row is on screen (a new one is being typed).
+    void ForgetShownRow() { rowShown_ = false; }
+    void SetNextToValidate(int field) { next_to_vld = field; }
+    // The control of field 1, the key.
+    const std::string& KeyControl() const { return fields_.front().control; }
+
     // The field number of a control (1-based), 0 for other controls.
     int FieldOf(const std::string& control) const;
     // The controls of the data fields (2 and up), in order.
@@ -209,14 +233,13 @@ private:
     void ShowField(int field);
     Value FromControl(int field) const;
     Value Normalized(int field, const Value& value) const;
-    // Seeks the key ("=") and reads the record buffer; false when not found.
-    bool SeekKey();
-    void ReadRecord();
     bool SameAsCompare() const;
     bool KeyIsAssigned() const;
     void LockAll();
     void Navigate(const std::string& button);
-    bool Confirm(ScreenMode mode);
+    // Validates what is left and processes the row in `mode` (none: the
+    // mode the validation leaves).
+    bool Confirm(std::optional<ScreenMode> mode);
 
     // The line level.
     void TakeLine(int row);

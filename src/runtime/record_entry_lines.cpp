@@ -45,6 +45,8 @@ private:
 void RecordEntryScreen::SetLineGrid(SubfileGrid& grid, LineGridDef def) {
     lineGrid_ = &grid;
     lineDef_ = std::move(def);
+    // A line's key cells take input on the new-row line only, in the view too.
+    for (int c = 0; c < lineDef_.keyColumns; ++c) grid.SetColumnNewRowOnly(c, true);
     lineLocks_.clear();
     for (const auto& c : grid.Columns()) lineLocks_.push_back(c.locked);
     AddGrid(lineDef_.grid, grid);

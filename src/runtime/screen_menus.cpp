@@ -2,6 +2,7 @@
 
 #include "runtime/bbarramenu_mod.h"
 #include "runtime/bvnm_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/main_window.h"
 #include "runtime/vn_menu_bar.h"
 #include "runtime/vn_tool_bar.h"
@@ -84,7 +85,10 @@ bool RemovesMenus(const Screen& screen) {
 
 void ScreenMenuEvent(Screen& screen, ScreenEvent event) {
     if (event != ScreenEvent::Loaded && event != ScreenEvent::Activated) return;
-    if (RemovesMenus(screen)) {
+    // Until someone has logged in, no screen brings the menus back: the
+    // welcome, the holder-user registration and the start-up import run
+    // before the credentials are asked for.
+    if (RemovesMenus(screen) || !CurrentLogin::LoggedIn()) {
         RemoveMenus(screen.Name());
         return;
     }

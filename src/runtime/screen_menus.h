@@ -5,7 +5,8 @@
 // none for dialogs), its own entries are added where the menu has a
 // "Vn_actions" popup, it becomes the current screen of the menu bar, its
 // saved state comes back (on activation) and the toolbar is installed. The
-// login window removes the menu bar and the toolbar instead.
+// login window removes the menu bar and the toolbar instead, and so does
+// every screen shown before a login has succeeded.
 #include <string>
 
 #include "runtime/screen.h"

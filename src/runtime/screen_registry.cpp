@@ -83,6 +83,10 @@ void ThrowKind(const std::string& screen, size_t index, const char* expected, co
                                       expected + " y recibió " + KindName(given));
 }
 
+void ThrowRefused(const std::string& screen, size_t index, const std::string& why) {
+    throw ScreenCallError(screen, "el argumento " + std::to_string(index + 1) + " " + why);
+}
+
 }  // namespace screen_call
 
 void RegisterScreen(const std::string& name, ScreenOpener opener) {

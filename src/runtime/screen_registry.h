@@ -89,6 +89,13 @@ struct Param<T> {
         return static_cast<T>(n);
     }
     static Value To(T v) { return Value(static_cast<long long>(v)); }
+    // Why a value was refused, when not for its kind.
+    static std::optional<std::string> Refusal(const Value& v) {
+        if (v.kind() != Value::Kind::Integer) return std::nullopt;
+        return "está fuera del rango de " + std::to_string(std::numeric_limits<T>::min()) +
+               " a " + std::to_string(std::numeric_limits<T>::max()) + " (" +
+               std::to_string(v.toInt()) + ")";
+    }
 };
 
 template <>
@@ -130,12 +137,18 @@ struct Param<Value> {
 [[noreturn]] void ThrowCount(const std::string& screen, size_t expected, size_t given);
 [[noreturn]] void ThrowKind(const std::string& screen, size_t index, const char* expected,
                             const Value& given);
+[[noreturn]] void ThrowRefused(const std::string& screen, size_t index, const std::string& why);
 
 template <class P>
 std::decay_t<P> Take(const std::string& screen, const std::vector<Value>& args, size_t index) {
     using T = std::decay_t<P>;
     std::optional<T> v = Param<T>::From(args[index]);
-    if (!v) ThrowKind(screen, index, Param<T>::kName, args[index]);
+    if (!v) {
+        if constexpr (requires { Param<T>::Refusal(args[index]); }) {
+            if (auto why = Param<T>::Refusal(args[index])) ThrowRefused(screen, index, *why);
+        }
+        ThrowKind(screen, index, Param<T>::kName, args[index]);
+    }
     return std::move(*v);
 }
 

@@ -463,6 +463,17 @@ void SubfileGrid::SetColumnLocked(int column, bool locked) {
     if (column >= 0 && column < ColumnCount()) columns_[static_cast<size_t>(column)].locked = locked;
 }
 
+void SubfileGrid::SetColumnNewRowOnly(int column, bool newRowOnly) {
+    if (column >= 0 && column < ColumnCount())
+        columns_[static_cast<size_t>(column)].newRowOnly = newRowOnly;
+}
+
+bool SubfileGrid::CellLocked(int row, int column) const {
+    if (column < 0 || column >= ColumnCount()) return true;
+    const GridColumn& c = columns_[static_cast<size_t>(column)];
+    return c.locked || (c.newRowOnly && !IsNewRowLine(row));
+}
+
 int SubfileGrid::AddRow(const std::vector<Value>& row) {
     if (!open_) return -1;
     Append(row);
@@ -533,6 +544,7 @@ std::vector<Value> SubfileGrid::RowValues(int row) const {
 std::string SubfileGrid::CellText(int column, const Value& value) const {
     if (column < 0 || column >= ColumnCount()) return {};
     const GridColumn& c = columns_[column];
+    if (c.checkBox) return value.toInt() != 0 ? "1" : "0";
     if (!c.listKeys.empty()) {
         for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i)
             if (c.listKeys[i].toText() == value.toText()) return c.listTexts[i];

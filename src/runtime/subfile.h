@@ -41,9 +41,15 @@ struct GridColumn {
     bool locked = true;                 // work-with lists and prompts lock every column
     int digits = 0;                     // editable numbers: digits (whole length with decimals)
     int decimals = 0;
-    // A lookup column's value list: the cell holds a key and shows its text.
+    // A lookup column's value list: the cell holds a key and shows its text;
+    // the view offers the keys with their texts in a drop-down.
     std::vector<Value> listKeys{};
     std::vector<std::string> listTexts{};
+    // A check box: the cell holds 1 (ticked) or 0 and the view shows the box.
+    bool checkBox = false;
+    // A line's key: typed on the new-row line only, locked on every row that
+    // exists.
+    bool newRowOnly = false;
 };
 
 // The column for a field of a table, with its type and size.
@@ -209,6 +215,11 @@ public:
     void SetNewRowValues(std::vector<Value> values);
     const std::vector<Value>& NewRowValues() const { return newRow_; }
     void SetColumnLocked(int column, bool locked);
+    // Makes a column a line key: enterable on the new-row line only.
+    void SetColumnNewRowOnly(int column, bool newRowOnly);
+    // Whether a cell takes no input: its column is locked, or it is a line
+    // key on a row that exists.
+    bool CellLocked(int row, int column) const;
     // The value list of a lookup column (keys and the texts shown for them).
     void SetColumnList(int column, std::vector<Value> keys, std::vector<std::string> texts);
     // Sets one cell of a row (or of the new-row line).

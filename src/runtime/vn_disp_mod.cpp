@@ -8,6 +8,7 @@
 
 #include "runtime/bbarramenu_mod.h"
 #include "runtime/bvnm_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/main_window.h"
 #include "runtime/program_state.h"
 #include "runtime/screen.h"
@@ -77,6 +78,9 @@ int ToolbarDockSide(float x, float y, float width, float height) {
 }
 
 void RouteCommand(const std::string& id) {
+    // No menu or toolbar is installed before a login; a command that still
+    // arrives then (a late click, a shortcut) is dropped.
+    if (!CurrentLogin::LoggedIn()) return;
     try {
         if (id.size() >= 2 && std::toupper(static_cast<unsigned char>(id[0])) == 'V' &&
             std::toupper(static_cast<unsigned char>(id[1])) == 'N') {

@@ -22,7 +22,8 @@ int ToolbarDockSide(float x, float y, float width, float height);
 
 // A chosen menu entry (its element) or toolbar button (its key): ids whose
 // first two letters are "VN" in any case are standard commands; every other
-// id goes to the active screen's VNDspMnu. Errors are dropped.
+// id goes to the active screen's VNDspMnu. Errors are dropped, and so is
+// every command before a login has succeeded in this run.
 void RouteCommand(const std::string& id);
 void MenuClick(int element);
 void ToolbarClick(const std::string& key);

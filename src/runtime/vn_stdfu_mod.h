@@ -1,9 +1,9 @@
 #pragma once
-// Conversions between numbers, dates and the texts shown in fields, and the
-// small file and environment services of the runtime. Number texts always use
-// "." as decimal separator and "," as thousands separator, whatever the
-// system's locale. The temporary database is in tempdb.h, EditRecord in
-// error_translation.h.
+// Conversions between numbers, dates and the texts shown in fields, and small
+// helpers. Number texts always use "." as decimal separator and "," as
+// thousands separator, whatever the system's locale. The routines that read
+// the settings and the program's folders are in vn_stdfu_files.h, the
+// temporary database in tempdb.h, EditRecord in error_translation.h.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,24 +14,6 @@
 #include "runtime/value.h"
 
 namespace kodavi::vn_stdfu_mod {
-
-// --- Settings and files ------------------------------------------------------
-
-// The folder named by `key` in section "VNFiles" of the settings file in
-// `folder` (the program's name with ".INI"). Either slash is accepted in the
-// file; a missing file, key or empty value gives `folder`; the result always
-// ends with "/".
-std::string ReadIni(const std::string& folder, const std::string& key);
-
-// Full path of an existing picture file, or "" (blank name, no such file). A
-// relative name is taken from the picture folder of the settings.
-std::string ImagePath(const std::string& fileName);
-// Whether a file matches the path ("*" and "?" allowed in the file name; a
-// bare name is looked up in the current folder).
-bool FileExists(const std::string& path);
-// Deletes every file matching the path; true when no error occurred (no match
-// counts as an error). Never throws.
-bool DeleteFile(const std::string& path);
 
 // --- Numbers -----------------------------------------------------------------
 

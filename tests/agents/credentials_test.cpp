@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 #include "agents/pagregaagentes_mod.h"
 #include "agents/pcambiaclaveagente_mod.h"
 #include "agents/pparmclave_mod.h"

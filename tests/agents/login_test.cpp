@@ -6,10 +6,13 @@
 
 #include <filesystem>
 
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 #include "parameters/param_import.h"
 #include "parameters/wparametros.h"
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/current_login.h"
+#include "runtime/fake_main_window.h"
+#include "runtime/vn_menu_bar.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -210,6 +213,7 @@ TEST_F(LoginTest, CredentialsMessagesAndFocus) {
         Login().CloseForMainWindow();
     }
     EXPECT_EQ(Flags(db()), flagsBefore);  // nobody became active
+    EXPECT_FALSE(CurrentLogin::LoggedIn());
 }
 
 TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
@@ -226,6 +230,8 @@ TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(Flags(db()), std::to_string(ana) + ":S " + std::to_string(beto) + ":N");
     EXPECT_EQ(ParametersAgents(db()), std::vector<int64_t>{ana});
+    EXPECT_EQ(CurrentLogin::Kind(), LoginKind::Agent);
+    EXPECT_EQ(CurrentLogin::AgentId(), Money::fromInt(ana));
     EXPECT_TRUE(Panel().IsRunning);
     EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
     EXPECT_FALSE(Login().Loaded());  // closed once the panel is shown
@@ -278,6 +284,7 @@ TEST_F(LoginTest, TheFirstAgentWhosePasswordMatchesLogsIn) {
     TryLogin("gemelo", "dos");
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{UKODAVI::kMsgWrongPassword});
     EXPECT_EQ(Panel().AgentId(), Money::fromInt(second));
+    EXPECT_EQ(CurrentLogin::AgentId(), Money::fromInt(second));
 }
 
 TEST_F(LoginTest, TheAdministratorOpensThePanelAndLeavesTheActiveAgent) {
@@ -298,8 +305,11 @@ TEST_F(LoginTest, TheAdministratorOpensThePanelAndLeavesTheActiveAgent) {
     // The stored administrator password is the hash, never the password.
     auto rs = db().OpenTable("PARAMETROS");
     EXPECT_EQ(rs->Get("ParametrosPwdAdmin").toText(), admin_credential::kDefaultHash);
-    // The panel opened with 0 follows the stored active agent.
+    // The panel opened with 0 follows the stored active agent, while the
+    // login of this run is the administrator's, not that agent's.
     EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
+    EXPECT_EQ(CurrentLogin::Kind(), LoginKind::Administrator);
+    EXPECT_EQ(CurrentLogin::AgentId(), Money());
     EXPECT_NE(Panel().StatusLine().find("Usuario Actual: Ana Activa -"), std::string::npos);
 }
 
@@ -315,6 +325,49 @@ TEST_F(LoginTest, TheAdministratorOnAnEmptyParametersRecord) {
     EXPECT_EQ(rs->Get("ParametrosId").toInt(), 0);
 }
 
+// On a new installation the welcome, the holder-user registration and the
+// import of a left archive all run before the credentials are asked for:
+// during them the menus stay removed and neither a menu command nor Shift+P
+// does anything. After the login the application menu is there.
+TEST_F(LoginTest, NoApplicationCommandRunsBeforeTheLogin) {
+    ShellHooks saved = Shell();
+    VN_DISP_MOD::InstallShellHooks();
+    Shell().addObjectRef = [this](int delta) { objectCount += delta; };
+    FakeMainWindow main;
+    RegisterParameterScreens();
+    bool menuDuringWelcome = true;
+    host.OnScreen("wMsg", [&](Screen& s) {
+        menuDuringWelcome = !InstalledMenu().empty() || main.menuVisible;
+        for (const char* id : {"Id_importar", "Id_restaurar", "Id_bak", "Id_salir"}) {
+            VN_DISP_MOD::RouteCommand(id);
+            s.UserMenu(id);
+        }
+        s.UserKey('P', keys::ShiftMask);
+        s.UserClick("Btn_enter");
+    });
+
+    Login().VNObjDsp();
+    EXPECT_FALSE(menuDuringWelcome);
+    EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINSUSUARIO", "UKODAVI"}));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_TRUE(host.folderRequests.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(endedWith.empty());
+    EXPECT_TRUE(InstalledMenu().empty());
+
+    TryLogin("ORV", "ORV");
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+    EXPECT_TRUE(main.menuVisible);
+
+    Panel().CloseForMainWindow();
+    AppMenuBar().ClearMenu(false);
+    AppMenuBar().CurrentForm.clear();
+    InstalledMenu().clear();
+    InstalledToolbar().clear();
+    Shell() = saved;
+}
 
 // A new installation: the administrator logs in and imports the sample
 // parameter archive from the menu.

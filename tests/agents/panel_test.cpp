@@ -21,6 +21,7 @@ class PanelTest : public ScreensFixture {
 protected:
     void SetUp() override {
         ScreensFixture::SetUp();
+        CurrentLogin::SetAdministrator();  // the panel opens after a login
         Clock::setFixed(Date::fromYMDHMS(2024, 3, 15, 10, 30, 0));
     }
     void TearDown() override {

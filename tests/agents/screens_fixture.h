@@ -12,11 +12,12 @@
 
 #include "agents/pactivaagente_mod.h"
 #include "agents/pagregaagentes_mod.h"
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
 #include "agents_fixture.h"
 #include "runtime/companions.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_registry.h"
 #include "runtime/settings.h"
@@ -53,6 +54,7 @@ protected:
         previousSettings_ = SettingsFile();
         SetSettingsFile(dir.file("kodavi.INI"));
         program_lock::Release();
+        CurrentLogin::Reset();  // a fresh run: nobody has logged in
         Shell().addObjectRef = [this](int delta) { objectCount += delta; };
         previousStarter_ = SetCompanionStarter(
             [this](const std::string& program, const std::vector<std::string>& args) {
@@ -73,6 +75,7 @@ protected:
         VN_DISP_MOD::SetProcessEnder(previousEnder_);
         SetSettingsFile(previousSettings_);
         program_lock::Release();
+        CurrentLogin::Reset();
         Program().database.reset();
     }
 

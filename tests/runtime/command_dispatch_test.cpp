@@ -11,6 +11,7 @@
 #include "runtime/bbarramenu_mod.h"
 #include "runtime/bvnm_mod.h"
 #include "runtime/companions.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_registry.h"
 #include "runtime/vn_disp_mod.h"
@@ -109,6 +110,7 @@ protected:
         std::vector<std::string> args;
     };
 
+    ScopedLogin login_;  // the commands below run after a login unless a test says otherwise
     testing::TempDir dir_;
     ScriptedHost host;
     FakeMainWindow main;
@@ -175,6 +177,46 @@ TEST_F(CommandDispatchTest, EachIdReachesItsHandler) {
         EXPECT_EQ(main.calls, c.mainCalls);
     }
     EXPECT_TRUE(ended.empty());
+}
+
+// Before anyone has logged in, a screen shown (the welcome, the start-up
+// import) installs no menu, and no command reaches the dispatcher by any
+// road: the menu bar, the toolbar, a screen passing a command on, Shift+P.
+TEST_F(CommandDispatchTest, BeforeALoginNoCommandRunsAndNoMenuIsInstalled) {
+    CurrentLogin::Reset();
+    const std::vector<std::string> ids = {"Id_importar", "Id_restaurar", "Id_bak",
+                                          "Id_compactar_base_de_datos", "Id_salir",
+                                          "Id_escrituras", "Vn_arrange", "Vn_exit"};
+    WithProbe([&](ProbeScreen& s) {
+        EXPECT_TRUE(InstalledMenu().empty());
+        EXPECT_TRUE(InstalledToolbar().empty());
+        EXPECT_FALSE(main.menuVisible);
+        for (const std::string& id : ids) {
+            VN_DISP_MOD::RouteCommand(id);
+            VN_DISP_MOD::ToolbarClick(id);
+            s.UserMenu(id);
+        }
+        s.UserKey('P', keys::ShiftMask);
+    });
+    EXPECT_EQ(host.opened, std::vector<std::string>{"WPROBE"});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(host.fileRequests.empty());
+    EXPECT_TRUE(host.folderRequests.empty());
+    EXPECT_TRUE(main.calls.empty());
+    EXPECT_TRUE(started.empty());
+    EXPECT_TRUE(ended.empty());
+    EXPECT_FALSE(exitRoutineRan);
+
+    // Once a login has succeeded the same screen installs the application
+    // menu and Shift+P opens the import.
+    CurrentLogin::SetAgent(Money::fromInt(3));
+    WithProbe([&](ProbeScreen& s) {
+        EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+        EXPECT_TRUE(main.menuVisible);
+        s.UserKey('P', keys::ShiftMask);
+    });
+    EXPECT_EQ(calls["WPARAMETROS"].size(), 1u);
 }
 
 TEST_F(CommandDispatchTest, ScreensThatNeedTheAgentGetTheActiveOne) {

@@ -304,14 +304,16 @@ TEST(DbMaintenance, TheCompanionProgramsReportThroughTheirExitCode) {
     testing::FreshDatabase fresh;
     AddParametros(fresh.db(), 1);
     testing::TempDir dest;
-    std::string cmd = "'" + bin + "/kodavi_copiaseg' '" + dest.path().string() + "' '" +
-                      fresh.path() + "' >/dev/null";
+    // Off-screen: the programs then only write their outcome, no window waits.
+    const std::string offscreen = "QT_QPA_PLATFORM=offscreen ";
+    std::string cmd = offscreen + "'" + bin + "/kodavi_copiaseg' '" + dest.path().string() +
+                      "' '" + fresh.path() + "' >/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     ASSERT_EQ(Others(dest.path(), "").size(), 1u);
 
     std::ofstream(dest.file("texto.MDB")) << "nada";
-    cmd = "'" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" + fresh.path() +
-          "' 2>/dev/null";
+    cmd = offscreen + "'" + bin + "/kodavi_restaura' '" + dest.file("texto.MDB") + "' '" +
+          fresh.path() + "' 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_EQ(CountParametros(fresh.path()), 1);
 }
@@ -340,6 +342,7 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
     if (child == 0) {
         int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
         ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), fresh.path().c_str(), nullptr);
         ::_exit(127);
     }

@@ -7,6 +7,7 @@
 
 #include "fake_main_window.h"
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_menus.h"
 #include "runtime/vn_menu_bar.h"
@@ -79,6 +80,7 @@ TEST(WDIALOGO, OnlyTMeansYes) {
 // The menus the dialogs install, watched through the program's menu bar.
 class DialogMenusTest : public ::testing::Test {
 protected:
+    ScopedLogin login_;  // the menus of a working session
     void SetUp() override {
         saved_ = Shell();
         Shell() = {};

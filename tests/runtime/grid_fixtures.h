@@ -279,4 +279,74 @@ private:
     SubfileGrid lines_;
 };
 
+// An editable grid with one cell of each kind: a line key (typed on the
+// new-row line only), an amount of 8 characters with 2 decimals, a lookup of
+// three headings and a check box. Typed cells are read as their column reads
+// them; each tick is noted.
+class WCELDAS : public SubfileScreen {
+public:
+    WCELDAS()
+        : SubfileScreen("WCELDAS", ScreenKind::Panel),
+          grid_({{.field = "Nro", .type = FieldType::Int16, .caption = "Nro", .locked = false,
+                  .digits = 3, .newRowOnly = true},
+                 {.field = "Monto", .type = FieldType::Currency, .caption = "Monto",
+                  .picture = "#,##0.00", .locked = false, .digits = 8, .decimals = 2},
+                 {.field = "Rubro", .type = FieldType::Int16, .caption = "Rubro", .locked = false,
+                  .listKeys = {Value(1), Value(2), Value(3)}, .listTexts = {"ALFA", "BETA", "GAMA"}},
+                 {.field = "Sel", .type = FieldType::Int16, .caption = "Sel", .locked = false,
+                  .checkBox = true}},
+                true) {
+        AddGrid("grdCeldas", grid_);
+    }
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 6000;
+            d.height = 4000;
+            d.controls = {
+                {.name = "grdCeldas", .kind = ControlKind::Grid, .left = 100, .top = 100,
+                 .width = 5800, .height = 3000, .tabIndex = 0},
+                {.name = "edtOtro", .kind = ControlKind::TextBox, .left = 100, .top = 3200,
+                 .width = 2000, .height = 300, .tabIndex = 1},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .left = 3000, .top = 3200,
+                 .width = 1200, .height = 375, .tabIndex = 2, .isCancel = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    SubfileGrid& Grid() { return grid_; }
+    struct Tick {
+        int row, column;
+        bool checked;
+        bool operator==(const Tick&) const = default;
+    };
+    std::vector<Tick> ticks;
+    bool refuseTicks = false;
+
+protected:
+    void Start() override {
+        ticks.clear();
+        grid_.Create();
+        grid_.AddRow({Value(1), Value(Money::fromInt(10)), Value(1), Value(0)});
+        grid_.AddRow({Value(2), Value(Money::fromInt(20)), Value(2), Value(1)});
+        grid_.SetAllowAddNew(true);
+        grid_.MoveTo(0, 0);
+    }
+    void OnUnload() override { grid_.Close(); }
+    bool OnGridEdit(const std::string&, int row, int column, const std::string& text) override {
+        grid_.SetCell(row, column, grid_.CellValue(column, text));
+        return true;
+    }
+    bool OnGridCheck(const std::string& grid, int row, int column, bool checked) override {
+        if (refuseTicks) return false;
+        ticks.push_back({row, column, checked});
+        return SubfileScreen::OnGridCheck(grid, row, column, checked);
+    }
+
+private:
+    SubfileGrid grid_;
+};
+
 }  // namespace kodavi::testing

@@ -9,6 +9,7 @@
 #include "runtime/grid_screen.h"
 #include "runtime/like_pattern.h"
 #include "runtime/tempdb.h"
+#include "runtime/vn_axfun_screen.h"
 
 namespace kodavi {
 namespace {
@@ -383,6 +384,46 @@ TEST_F(GridScreenTest, LikeFiltersMatchTheirPatternExactlyAndALowerBoundKeepsThe
         });
         ScreenInstance<WSELRUBROLIKE>().VNObjDsp();
     }
+}
+
+TEST_F(GridScreenTest, EditableCellsKeyCellsChecksAndTabInsideAGrid) {
+    using testing::WCELDAS;
+    host.OnScreen("WCELDAS", [&](Screen& s) {
+        auto& w = static_cast<WCELDAS&>(s);
+        SubfileGrid& g = w.Grid();
+        // A line's key takes input on the new-row line only.
+        EXPECT_TRUE(g.CellLocked(0, 0));
+        EXPECT_FALSE(g.CellLocked(2, 0));
+        EXPECT_FALSE(g.CellLocked(0, 1));
+        EXPECT_FALSE(w.UserGridType("grdCeldas", 1, 0, "9"));
+        EXPECT_EQ(g.RowValues(1)[0].toInt(), 2);
+        EXPECT_TRUE(w.UserGridType("grdCeldas", 2, 0, "7"));
+        EXPECT_EQ(g.NewRowValues()[0].toInt(), 7);
+
+        // Ticks reach the screen on check-box cells only; a refused tick changes nothing.
+        EXPECT_TRUE(w.UserGridCheck("grdCeldas", 0, 3, true));
+        EXPECT_FALSE(w.UserGridCheck("grdCeldas", 0, 2, true));
+        w.refuseTicks = true;
+        EXPECT_FALSE(w.UserGridCheck("grdCeldas", 1, 3, false));
+        w.refuseTicks = false;
+        EXPECT_EQ(w.ticks, (std::vector<WCELDAS::Tick>{{0, 3, true}}));
+        EXPECT_EQ(g.RowValues(0)[3].toInt(), 1);
+        EXPECT_EQ(g.RowValues(1)[3].toInt(), 1);
+        EXPECT_EQ(g.CurrentRow(), 1);
+
+        // Tab sent to the grid walks its enterable cells, then leaves it from the box.
+        s.UserFocus("grdCeldas");
+        g.SetCurrent(0, 1);
+        VN_AXFUN::SendTab(s);
+        EXPECT_EQ(g.CurrentColumn(), 2);
+        VN_AXFUN::SendTab(s);
+        EXPECT_EQ(g.CurrentColumn(), 3);
+        EXPECT_EQ(s.FocusedControl(), "grdCeldas");
+        s.UserFocus("edtOtro");
+        VN_AXFUN::SendTab(s);
+        EXPECT_EQ(s.FocusedControl(), "Btn_cancel");
+    });
+    ScreenInstance<WCELDAS>().VNObjDsp();
 }
 
 TEST_F(GridScreenTest, APromptReloadsOnlyWhenAFilterChangedOrF5AsksForIt) {

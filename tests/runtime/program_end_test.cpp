@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/listero.h"
 #include "runtime/program_state.h"
 #include "runtime/screen_menus.h"
@@ -128,6 +129,7 @@ private:
 
 class ScreenMenusTest : public ::testing::Test {
 protected:
+    ScopedLogin login_;  // the menus of a working session
     void SetUp() override {
         saved_ = Shell();
         Shell() = {};

@@ -330,6 +330,34 @@ TEST_F(RecordEntryTest, CancelHandsBackTheTypedKeyAndTheInitialMode) {
     EXPECT_FALSE(host.ShowedDone());
 }
 
+TEST_F(RecordEntryTest, TheCallersModeTextIsReadOnceAndHandedBackAsText) {
+    sample.AddRubro(3, "Tres");
+    struct Case {
+        const char* in;
+        Mode kind;
+        const char* back;
+    };
+    // A fixed-length caller's text keeps its trailing blanks; another code
+    // is kept as it came (and, with no row for a mode other than insert,
+    // the screen closes).
+    const Case cases[] = {{"UPD   ", Mode::Update, "UPD"}, {"DSP", Mode::Display, "DSP"},
+                          {"TRC", Mode::Other, "TRC"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        StatusHost local;
+        Mode seen = Mode::Insert;
+        local.OnScreen("TRUBRO", [&](Screen& s) {
+            seen = s.Vn_mode.Kind();
+            if (!s.DoneEvent) s.UserClick("Btn_cancel");
+        });
+        int16_t key = 3;
+        std::string mode = c.in;
+        Open(key, mode);
+        EXPECT_EQ(seen, c.kind);
+        EXPECT_EQ(mode, c.back);
+    }
+}
+
 // --- Two-level screens: a heading and the grid of its lines ---------------------------
 
 class TwoLevelTest : public RecordEntryTest {

@@ -1,4 +1,5 @@
 #include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 
 #include <gtest/gtest.h>
 

@@ -3,23 +3,18 @@
 //
 //   kodavi_compactar [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
     std::string failure;
-    if (!tools::HoldProgramLock(database, failure)) return tools::Failed(failure);
-    std::string message;
-    bool ok = true;
-    try {
-        db_maintenance::CompactDatabase(database);
-        message = "Base de datos compactada: " + database;
-    } catch (const db_maintenance::MaintenanceError& e) {
-        message = e.what();
-        ok = false;
-    }
+    if (!tools::HoldProgramLock(database, failure))
+        return companion::ReportOutcome({companion::OutcomeKind::CompactFailed, failure}, argc,
+                                        argv);
+    const companion::Outcome outcome = companion::Compact(database);
     // The work is over: the program may start again while the outcome shows.
     program_lock::Release();
-    return ok ? tools::Done(message) : tools::Failed(message);
+    return companion::ReportOutcome(outcome, argc, argv);
 }

@@ -1,18 +1,15 @@
 // The backup copy run when the program is left: a consistent copy of the
 // database into the "Copias" folder beside it, named with the date and time.
+// It speaks only when the copy could not be made.
 //
 //   kodavi_copia [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
-    try {
-        std::string copy =
-            db_maintenance::CopyDatabaseTo(database, db_maintenance::CopiesFolder(database));
-        return tools::Done("Copia realizada: " + copy);
-    } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
-    }
+    const companion::Outcome outcome = companion::BackupCopy(database);
+    return companion::ReportOutcome(outcome, argc, argv);
 }

@@ -3,17 +3,14 @@
 //
 //   kodavi_copiaseg <folder> [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
     if (argc < 2) return tools::Failed("Uso: kodavi_copiaseg <carpeta de destino> [base de datos]");
     const std::string folder = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
-    try {
-        std::string copy = db_maintenance::CopyDatabaseTo(database, folder);
-        return tools::Done("Copia de seguridad realizada: " + copy);
-    } catch (const db_maintenance::MaintenanceError& e) {
-        return tools::Failed(e.what());
-    }
+    const companion::Outcome outcome = companion::SecurityCopy(folder, database);
+    return companion::ReportOutcome(outcome, argc, argv);
 }

@@ -5,7 +5,8 @@
 //
 //   kodavi_restaura <copy> [database]
 #include "app/tools/tool_support.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/companion_outcome.h"
+#include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {
     using namespace kodavi;
@@ -13,18 +14,11 @@ int main(int argc, char** argv) {
     const std::string copy = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
     std::string failure;
-    if (!tools::HoldProgramLock(database, failure)) return tools::Failed(failure);
-    std::string message;
-    bool ok = true;
-    try {
-        std::string aside = db_maintenance::RestoreDatabase(copy, database);
-        message = "Copia restaurada en " + database + ".";
-        if (!aside.empty()) message += " La base de datos anterior quedó en " + aside + ".";
-    } catch (const db_maintenance::MaintenanceError& e) {
-        message = e.what();
-        ok = false;
-    }
+    if (!tools::HoldProgramLock(database, failure))
+        return companion::ReportOutcome({companion::OutcomeKind::RestoreRefused, failure}, argc,
+                                        argv);
+    const companion::Outcome outcome = companion::Restore(copy, database);
     // The work is over: the program may start again while the outcome shows.
     program_lock::Release();
-    return ok ? tools::Done(message) : tools::Failed(message);
+    return companion::ReportOutcome(outcome, argc, argv);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "runtime/program_state.h"
 #include "runtime/settings.h"
 

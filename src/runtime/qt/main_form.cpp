@@ -13,9 +13,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
+#include <cmath>
 
 #include "runtime/bbarramenu_mod.h"
 #include "runtime/program_state.h"
@@ -34,6 +37,24 @@ namespace {
 
 // How close to its start the toolbar must be grabbed to be dragged.
 constexpr int kGripTwips = 125;
+
+// The child windows that take part in tiling and cascading: shown and not
+// minimised, in the order they were opened.
+QList<QMdiSubWindow*> ArrangedWindows(QMdiArea* area) {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : area->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized()) windows << w;
+    return windows;
+}
+
+bool FixedSize(const QWidget* w) { return w->minimumSize() == w->maximumSize(); }
+
+// A position that keeps a window of `size` inside `room` as far as it fits,
+// its top-left corner (the title bar) always in.
+QPoint Inside(QPoint wanted, QSize size, QSize room) {
+    return {std::max(0, std::min(wanted.x(), room.width() - size.width())),
+            std::max(0, std::min(wanted.y(), room.height() - size.height()))};
+}
 
 template <class Edit>
 void RunOnTextEdit(Edit* edit, EditAction action) {
@@ -60,6 +81,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
 
     area_ = new QMdiArea(this);
     area_->setObjectName("MDIClient");
+    // A main window smaller than a screen scrolls to reach all of it; the
+    // child windows never make the main window grow.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
 
     // The host menu is shown by the screens that install a menu.
@@ -135,8 +160,43 @@ void MainForm::SetToolbarVisible(bool visible) { toolBar_->setVisible(visible); 
 bool MainForm::StatusBarVisible() const { return !statusBar()->isHidden(); }
 void MainForm::SetStatusBarVisible(bool visible) { statusBar()->setVisible(visible); }
 
-void MainForm::CascadeWindows() { area_->cascadeSubWindows(); }
-void MainForm::TileWindows() { area_->tileSubWindows(); }
+// Qt's own arrangements resize the child windows to their tiles; most of
+// ours have a fixed size, and forcing them made the main window grow beyond
+// the screen. These move the windows inside the work area and resize only
+// the ones that can be resized; the main window keeps its size.
+void MainForm::CascadeWindows() {
+    const QList<QMdiSubWindow*> windows = ArrangedWindows(area_);
+    const QSize room = area_->viewport()->size();
+    const int step = std::max(20, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    int i = 0;
+    for (QMdiSubWindow* w : windows) {
+        if (!FixedSize(w)) {
+            const QSize wanted(room.width() * 2 / 3, room.height() * 2 / 3);
+            w->resize(wanted.expandedTo(w->minimumSize()).boundedTo(w->maximumSize()));
+        }
+        w->move(Inside(QPoint(i * step, i * step), w->size(), room));
+        w->raise();
+        ++i;
+    }
+    if (!windows.isEmpty()) area_->setActiveSubWindow(windows.back());
+}
+
+void MainForm::TileWindows() {
+    const QList<QMdiSubWindow*> windows = ArrangedWindows(area_);
+    if (windows.isEmpty()) return;
+    const QSize room = area_->viewport()->size();
+    const int n = static_cast<int>(windows.size());
+    const int columns = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    const int rows = (n + columns - 1) / columns;
+    const QSize cell(std::max(1, room.width() / columns), std::max(1, room.height() / rows));
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow* w = windows[i];
+        if (!FixedSize(w))
+            w->resize(cell.expandedTo(w->minimumSize()).boundedTo(w->maximumSize()));
+        const QPoint origin((i % columns) * cell.width(), (i / columns) * cell.height());
+        w->move(Inside(origin, w->size(), room));
+    }
+}
 
 void MainForm::EditCommand(EditAction action) {
     QWidget* w = QApplication::focusWidget();

@@ -78,9 +78,11 @@ protected:
 }  // namespace
 
 QtScreenHost::QtScreenHost(QMdiArea* area, QObject* parent) : QObject(parent), area_(area) {
-    if (area_)
+    if (area_) {
         connect(area_, &QMdiArea::subWindowActivated, this,
                 &QtScreenHost::OnSubWindowActivated);
+        area_->viewport()->installEventFilter(this);
+    }
 }
 
 QtScreenHost::~QtScreenHost() {
@@ -142,12 +144,12 @@ void QtScreenHost::ShowScreen(Screen& screen) {
     QMdiSubWindow* window = it->second.window;
     window->adjustSize();
     window->setFixedSize(window->sizeHint());
-    if (area_ && screen.CentreInMainWindow()) {
-        const QSize inner = area_->viewport()->size();
-        // May be negative when the window is larger than the main window.
-        window->move((inner.width() - window->width()) / 2,
-                     (inner.height() - window->height()) / 2);
-    }
+    if (area_ && screen.CentreInMainWindow()) Centre(it->second);
+    // The control the screen chose gets the focus as the window appears;
+    // otherwise the window would give it to its first control in tab order
+    // and the screen would take that for the user's move.
+    if (!it->second.pendingFocus.empty() && it->second.form)
+        it->second.form->FocusWidget(it->second.pendingFocus);
     window->show();
     if (area_) area_->setActiveSubWindow(window);
     OnSubWindowActivated(window);
@@ -155,6 +157,17 @@ void QtScreenHost::ShowScreen(Screen& screen) {
         if (it->second.form) it->second.form->FocusWidget(it->second.pendingFocus);
         it->second.pendingFocus.clear();
     }
+}
+
+void QtScreenHost::Centre(Entry& entry) {
+    QMdiSubWindow* window = entry.window;
+    if (!area_ || !window) return;
+    const QSize inner = area_->viewport()->size();
+    // A window larger than the work area starts at its top-left corner,
+    // title bar in view; the work area scrolls to the rest.
+    window->move(std::max(0, (inner.width() - window->width()) / 2),
+                 std::max(0, (inner.height() - window->height()) / 2));
+    entry.centredAt = window->pos();
 }
 
 void QtScreenHost::UnloadScreen(Screen& screen) {
@@ -242,6 +255,15 @@ void QtScreenHost::RefreshScreen(Screen& screen) {
 }
 
 bool QtScreenHost::eventFilter(QObject* watched, QEvent* event) {
+    if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
+        // The main window was maximised or resized: the windows still where
+        // they were centred move to the new centre; windows the user or an
+        // arrangement moved stay.
+        for (auto& [screen, entry] : screens_)
+            if (entry.window && entry.centredAt && entry.window->pos() == *entry.centredAt)
+                Centre(entry);
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Close) {
         auto* window = qobject_cast<QMdiSubWindow*>(watched);
         if (Screen* screen = ScreenOf(window)) {

@@ -8,10 +8,12 @@
 //   host.SetStatusLabels(p1, p2, p3);       // its status bar panels
 //   ScopedScreenHost installed(host);       // screens and MsgBox use it now
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "runtime/screen_host.h"
 
@@ -80,7 +82,13 @@ private:
         QPointer<ScreenForm> form;
         QEventLoop* loop = nullptr;
         std::string pendingFocus;
+        // Where the window was centred; while it stays there it is centred
+        // again when the work area changes size.
+        std::optional<QPoint> centredAt;
     };
+
+    // Centres a screen's window in the work area, its top-left corner in view.
+    void Centre(Entry& entry);
 
     void OnSubWindowActivated(QMdiSubWindow* window);
     Screen* ScreenOf(QMdiSubWindow* window) const;

@@ -23,7 +23,7 @@
 #include <exception>
 
 #include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/vn_stdfu_files.h"
 
 namespace kodavi {
 
@@ -106,6 +106,9 @@ QString StyleFor(const ControlDef& def, const ControlState& st) {
     if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
     else if (def.transparent) css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    // A masked box shows "*" for every character, whatever the style's own
+    // password character is.
+    if (st.masked && def.kind == ControlKind::TextBox) css += "lineedit-password-character: 42;";
     return css;
 }
 
@@ -199,6 +202,12 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
             if (def.multiline) {
                 auto* e = new QPlainTextEdit(this);
                 e->setTabChangesFocus(true);
+                // A box one line high scrolls with the cursor; scroll arrows
+                // there would only look like a spin box.
+                if (def.height < 2 * 285) {
+                    e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                }
                 return e;
             }
             auto* e = new QLineEdit(this);
@@ -270,6 +279,9 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
+            // A multi-line box has no length limit of its own: what the
+            // screen kept (cut to the control's maximum) is shown again.
+            if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         connect(c, &QComboBox::activated, this, [this, name, c](int index) {
@@ -307,7 +319,14 @@ void ScreenForm::Apply(const std::string& control) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        if (e->text() != text) e->setText(text);
+        if (e->text() != text) {
+            // A screen that turns typed letters into capitals changes only
+            // their case: typing goes on where the caret was.
+            const bool caseOnly = e->text().compare(text, Qt::CaseInsensitive) == 0;
+            const int caret = e->cursorPosition();
+            e->setText(text);
+            if (caseOnly) e->setCursorPosition(caret);
+        }
         e->setReadOnly(st.locked);
         e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {

@@ -1,8 +1,12 @@
 #include "runtime/qt/subfile_view.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStandardItemModel>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -63,6 +67,22 @@ const std::vector<QString>* SubfileModel::RowTexts(int row) const {
 
 QVariant SubfileModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !grid_) return {};
+    if (grid_->Columns()[static_cast<size_t>(index.column())].checkBox) {
+        // The box alone, no text.
+        if (role == Qt::CheckStateRole) {
+            QString text;
+            if (index.row() == rows_ && grid_->AllowAddNew()) {
+                const auto& values = grid_->NewRowValues();
+                const size_t c = static_cast<size_t>(index.column());
+                text = c < values.size() && values[c].toInt() != 0 ? "1" : "0";
+            } else if (const auto* texts = RowTexts(index.row());
+                       texts && index.column() < static_cast<int>(texts->size())) {
+                text = (*texts)[static_cast<size_t>(index.column())];
+            }
+            return text == "1" ? Qt::Checked : Qt::Unchecked;
+        }
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+    }
     if (role == Qt::TextAlignmentRole) {
         const FieldType t = grid_->Columns()[static_cast<size_t>(index.column())].type;
         const bool number = t != FieldType::Text && t != FieldType::Date;
@@ -89,8 +109,10 @@ QVariant SubfileModel::headerData(int section, Qt::Orientation orientation, int 
 
 Qt::ItemFlags SubfileModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    // Check boxes change by a click or Space through the view, never by an editor.
     if (grid_ && index.isValid() && editor && index.column() < grid_->ColumnCount() &&
-        !grid_->Columns()[static_cast<size_t>(index.column())].locked)
+        !grid_->CellLocked(index.row(), index.column()) &&
+        !grid_->Columns()[static_cast<size_t>(index.column())].checkBox)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -146,6 +168,78 @@ void SubfileModel::GridGone() {
     endResetModel();
 }
 
+// --- SubfileCellDelegate ----------------------------------------------------------------
+
+namespace {
+
+bool IsNumber(FieldType t) { return t != FieldType::Text && t != FieldType::Date; }
+
+}  // namespace
+
+SubfileCellDelegate::SubfileCellDelegate(SubfileGrid& grid, QObject* parent)
+    : QStyledItemDelegate(parent), grid_(&grid) {}
+
+QWidget* SubfileCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index) const {
+    if (index.column() < 0 || index.column() >= grid_->ColumnCount())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    const GridColumn& c = grid_->Columns()[static_cast<size_t>(index.column())];
+    if (!c.listKeys.empty()) {
+        // The keys and their texts side by side; the cell shows the text.
+        auto* combo = new QComboBox(parent);
+        auto* list = new QStandardItemModel(combo);
+        for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i)
+            list->appendRow({new QStandardItem(QString::fromStdString(c.listKeys[i].toText())),
+                             new QStandardItem(QString::fromStdString(c.listTexts[i]))});
+        combo->setModel(list);
+        auto* popup = new QTableView(combo);
+        popup->horizontalHeader()->hide();
+        popup->verticalHeader()->hide();
+        popup->setSelectionBehavior(QAbstractItemView::SelectRows);
+        popup->setShowGrid(false);
+        combo->setView(popup);
+        popup->resizeColumnsToContents();
+        popup->horizontalHeader()->setStretchLastSection(true);
+        combo->setModelColumn(1);
+        return combo;
+    }
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(false);
+    if (IsNumber(c.type)) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9.,\\-]*"), edit));
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    } else if (c.type == FieldType::Text && c.size > 0) {
+        edit->setMaxLength(c.size);
+    }
+    return edit;
+}
+
+void SubfileCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    const QString text = index.data(Qt::EditRole).toString();
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        combo->setCurrentIndex(combo->findText(text));
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        edit->setText(text);
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void SubfileCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
+                                       const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->currentIndex() >= 0) model->setData(index, combo->currentText(), Qt::EditRole);
+        return;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        model->setData(index, edit->text(), Qt::EditRole);
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
+}
+
 // --- SubfileGridView -----------------------------------------------------------------
 
 SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, SubfileGrid& grid,
@@ -156,6 +250,7 @@ SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, Sub
       grid_(grid),
       model_(new SubfileModel(grid, this)) {
     setModel(model_);
+    setItemDelegate(new SubfileCellDelegate(grid, this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Only the unlocked columns of line grids are editable (the model's flags).
@@ -185,6 +280,8 @@ SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, Sub
             [this](int column) { Guarded([&] { screen_.UserHeaderClick(control_, column); }); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         Guarded([&] { screen_.UserGridClick(control_, index.row(), index.column()); });
+        // A click on a check box's cell ticks or clears it.
+        if (Live() && grid_.CurrentRow() == index.row()) Toggle(index);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
@@ -232,7 +329,21 @@ void SubfileGridView::Follow(int row, int topRow) {
     following_ = false;
 }
 
+void SubfileGridView::Toggle(const QModelIndex& index) {
+    if (!index.isValid() || index.column() >= grid_.ColumnCount()) return;
+    if (!grid_.Columns()[static_cast<size_t>(index.column())].checkBox) return;
+    if (grid_.CellLocked(index.row(), index.column())) return;
+    const bool ticked = model_->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+    Guarded([&] { screen_.UserGridCheck(control_, index.row(), index.column(), !ticked); });
+}
+
 void SubfileGridView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier &&
+        currentIndex().isValid() && currentIndex().column() < grid_.ColumnCount() &&
+        grid_.Columns()[static_cast<size_t>(currentIndex().column())].checkBox) {
+        Toggle(currentIndex());
+        return;
+    }
     if (event->key() == Qt::Key_End && (event->modifiers() & Qt::ControlModifier)) {
         // Jumping to the end: everything is loaded first.
         Guarded([&] { grid_.LoadAll(); });
@@ -264,7 +375,7 @@ void SubfileGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
 
 bool SubfileGridView::HasEnterableColumn() const {
     for (const auto& c : grid_.Columns())
-        if (c.visible && !c.locked) return true;
+        if (c.visible && !c.locked && !c.checkBox) return true;
     return false;
 }
 

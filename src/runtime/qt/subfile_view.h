@@ -8,8 +8,15 @@
 // screen (SubfileScreen::User*); Enter, Escape and double clicks reach it
 // through the form's own event filter.
 //
+// Cells: a check-box column shows its box, ticked or cleared by a click on
+// the cell or by Space, each change told to the screen; a line's key cell is
+// read-only on the rows that exist; a numeric cell refuses letters as it is
+// typed (the screen clamps the value with a beep, as a numeric box does); a
+// lookup cell edits through a drop-down of its keys and their texts.
+//
 //   InstallGridWidgets();   // once at start-up: Grid controls become SubfileGridViews
 #include <QAbstractTableModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <functional>
 #include <map>
@@ -64,6 +71,23 @@ private:
     mutable int pagesRead_ = 0;
 };
 
+// The cell editors: a drop-down of keys and texts for lookup columns, a box
+// that takes only digits, ".", ",", "-" for numeric columns, a box cut to the
+// column's size for text columns.
+class SubfileCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    SubfileCellDelegate(SubfileGrid& grid, QObject* parent = nullptr);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override;
+
+private:
+    SubfileGrid* grid_;
+};
+
 class SubfileGridView : public QTableView {
     Q_OBJECT
 public:
@@ -86,6 +110,8 @@ private:
     void Guarded(F&& call);
     bool Live() const;
     bool HasEnterableColumn() const;
+    // Ticks or clears a check-box cell through the screen.
+    void Toggle(const QModelIndex& index);
 
     SubfileScreen& screen_;
     std::string control_;

@@ -10,12 +10,14 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
 #include "runtime/companions.h"
+#include "runtime/current_login.h"
 #include "runtime/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
@@ -72,6 +74,14 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
     EXPECT_EQ(password->maxLength(), 32);
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password),
+              '*');
+
+    // The user box keeps at most 15 characters, typed or pasted.
+    user->setFocus();
+    user->insertPlainText("abcdefghijklmnopqrstuvwxyz");
+    EXPECT_EQ(user->toPlainText().toStdString(), "abcdefghijklmno");
+    EXPECT_EQ(login.Text("edtVNVAgentessellosusr"), "abcdefghijklmno");
 
     // The user box takes several lines: Ctrl+Enter breaks the line and
     // typing goes on after it.
@@ -117,6 +127,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     SetCompanionStarter(previousStarter);
     SetSettingsFile(previousSettings);
     program_lock::Release();
+    CurrentLogin::Reset();
     p.database.reset();
 }
 

@@ -6,7 +6,11 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <functional>
 
 #include "runtime/grid_fixtures.h"
 #include "runtime/grid_screen.h"
@@ -222,6 +226,143 @@ TEST_F(GridViewTest, ALineGridTakesTypedCellsOnItsNewRowLineAndWritesTheLineOnTa
     std::string mode = "INS";
     ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
     EXPECT_EQ(key, 5);
+}
+
+void Click(SubfileGridView* view, const QModelIndex& index) {
+    const QPointF at = view->visualRect(index).center();
+    const QPointF global = view->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &release);
+}
+
+// The editor the view opened on a cell.
+template <class W>
+W* OpenEditor(SubfileGridView* view, const QModelIndex& index) {
+    view->setCurrentIndex(index);
+    view->edit(index);
+    QApplication::processEvents();
+    return view->viewport()->findChild<W*>();
+}
+
+// The cell capabilities of the grid view, one case after the other on one
+// open screen: check boxes by click and by Space, the line key's lock per
+// row, the numeric cell's refusal of letters and its clamp, the lookup
+// cell's drop-down.
+TEST_F(GridViewTest, CellsOfTheGridView) {
+    using testing::WCELDAS;
+    struct Context {
+        WCELDAS& screen;
+        SubfileGridView* view;
+        SubfileModel* model;
+        StatusHost& host;
+        QModelIndex At(int r, int c) const { return model->index(r, c); }
+        Qt::CheckState Box(int r) const {
+            return static_cast<Qt::CheckState>(model->data(At(r, 3), Qt::CheckStateRole).toInt());
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Context&)> run;
+    };
+    const Case cases[] = {
+        {"a check box shows its state and no text",
+         [](Context& c) {
+             EXPECT_EQ(c.Box(0), Qt::Unchecked);
+             EXPECT_EQ(c.Box(1), Qt::Checked);
+             EXPECT_EQ(c.model->data(c.At(1, 3)).toString(), "");
+             EXPECT_FALSE(c.model->flags(c.At(0, 3)) & Qt::ItemIsEditable);
+         }},
+        {"a click ticks the box and the screen is told",
+         [](Context& c) {
+             Click(c.view, c.At(0, 3));
+             QApplication::processEvents();
+             EXPECT_EQ(c.screen.ticks, (std::vector<WCELDAS::Tick>{{0, 3, true}}));
+             EXPECT_EQ(c.Box(0), Qt::Checked);
+             EXPECT_EQ(c.screen.Grid().RowValues(0)[3].toInt(), 1);
+         }},
+        {"Space clears a ticked box",
+         [](Context& c) {
+             c.view->setCurrentIndex(c.At(1, 3));
+             SendKey(c.view, Qt::Key_Space);
+             EXPECT_EQ(c.screen.ticks.back(), (WCELDAS::Tick{1, 3, false}));
+             EXPECT_EQ(c.Box(1), Qt::Unchecked);
+             EXPECT_EQ(c.screen.Grid().RowValues(1)[3].toInt(), 0);
+         }},
+        {"a click elsewhere ticks nothing",
+         [](Context& c) {
+             const size_t before = c.screen.ticks.size();
+             Click(c.view, c.At(0, 1));
+             EXPECT_EQ(c.screen.ticks.size(), before);
+         }},
+        {"the key cell is read-only on the rows that exist, open on the new-row line",
+         [](Context& c) {
+             EXPECT_FALSE(c.model->flags(c.At(0, 0)) & Qt::ItemIsEditable);
+             EXPECT_FALSE(c.model->flags(c.At(1, 0)) & Qt::ItemIsEditable);
+             EXPECT_TRUE(c.model->flags(c.At(2, 0)) & Qt::ItemIsEditable);
+             EXPECT_TRUE(c.model->flags(c.At(0, 1)) & Qt::ItemIsEditable);
+             EXPECT_FALSE(c.model->setData(c.At(0, 0), "9"));
+             EXPECT_EQ(c.model->data(c.At(0, 0)).toString(), "1");
+             auto* edit = OpenEditor<QLineEdit>(c.view, c.At(2, 0));
+             ASSERT_NE(edit, nullptr);
+             edit->setText("7");
+             SendKey(edit, Qt::Key_Return);
+             QApplication::processEvents();  // the editor commits once the key is handled
+             EXPECT_EQ(c.screen.Grid().NewRowValues().at(0).toInt(), 7);
+         }},
+        {"a numeric cell refuses letters and clamps with a beep",
+         [](Context& c) {
+             auto* edit = OpenEditor<QLineEdit>(c.view, c.At(0, 1));
+             ASSERT_NE(edit, nullptr);
+             edit->clear();
+             for (Qt::Key k : {Qt::Key_1, Qt::Key_A, Qt::Key_2, Qt::Key_Z}) {
+                 QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier,
+                                 QString(QChar(k == Qt::Key_A ? 'a' : k == Qt::Key_Z ? 'z' : char(k))));
+                 QApplication::sendEvent(edit, &press);
+             }
+             EXPECT_EQ(edit->text(), "12");
+             edit->setText("123456789");
+             const int beeps = c.host.beeps;
+             SendKey(edit, Qt::Key_Return);
+             QApplication::processEvents();
+             EXPECT_EQ(c.screen.Grid().RowValues(0)[1].toMoney(), Money::parse("99999.99").value());
+             EXPECT_EQ(c.model->data(c.At(0, 1)).toString(), "99,999.99");
+             EXPECT_EQ(c.host.beeps, beeps + 1);
+         }},
+        {"a lookup cell edits through a drop-down of keys and texts",
+         [](Context& c) {
+             EXPECT_EQ(c.model->data(c.At(0, 2)).toString(), "ALFA");
+             auto* combo = OpenEditor<QComboBox>(c.view, c.At(0, 2));
+             ASSERT_NE(combo, nullptr);
+             ASSERT_EQ(combo->count(), 3);
+             EXPECT_EQ(combo->currentText(), "ALFA");
+             EXPECT_EQ(combo->model()->columnCount(), 2);
+             EXPECT_EQ(combo->model()->index(1, 0).data().toString(), "2");
+             EXPECT_EQ(combo->model()->index(1, 1).data().toString(), "BETA");
+             combo->setCurrentIndex(2);
+             SendKey(combo, Qt::Key_Return);
+             QApplication::processEvents();
+             EXPECT_EQ(c.screen.Grid().RowValues(0)[2].toInt(), 3);
+             EXPECT_EQ(c.model->data(c.At(0, 2)).toString(), "GAMA");
+         }},
+    };
+    host.OnScreen("WCELDAS", [&](Screen& s) {
+        auto& w = static_cast<WCELDAS&>(s);
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdCeldas"));
+        ASSERT_NE(view, nullptr);
+        form.show();
+        QApplication::processEvents();
+        Context c{w, view, view->Model(), host};
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.what);
+            k.run(c);
+            QApplication::processEvents();
+        }
+    });
+    ScreenInstance<WCELDAS>().VNObjDsp();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include <QToolBar>
 
 #include "runtime/bbarramenu_mod.h"
+#include "runtime/current_login.h"
 #include "runtime/bvnm_mod.h"
 #include "runtime/program_state.h"
 #include "runtime/qt/main_form.h"
@@ -66,6 +68,7 @@ private:
 
 class MainFormTest : public ::testing::Test {
 protected:
+    ScopedLogin login_;  // the menus of a working session
     void SetUp() override {
         savedHooks_ = Shell();
         Shell() = {};
@@ -209,6 +212,56 @@ TEST_F(MainFormTest, ClosingTheMainWindowClosesEveryScreenAndEndsTheProgram) {
     probe.VNObjDsp();
     EXPECT_TRUE(closedWhileOpen);
     EXPECT_EQ(ended, std::vector<int>{0});
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// "Ventana" → "Mosaico" and "Cascada" with fixed-size child windows larger
+// than their share of the work area: the windows are moved inside it, keep
+// their size, and the main window keeps its own.
+TEST_F(MainFormTest, TilingAndCascadingKeepTheMainWindowAndTheFixedWindowsSizes) {
+    form->resize(800, 600);
+    QApplication::processEvents();
+    const QSize mainSize = form->size();
+    std::vector<QMdiSubWindow*> windows;
+    for (int i = 0; i < 3; ++i) {
+        auto* w = new QMdiSubWindow;
+        w->setWidget(new QWidget);
+        form->Area()->addSubWindow(w);
+        if (i < 2) w->setFixedSize(700, 500);  // as the screens are
+        else w->resize(200, 150);
+        w->show();
+        windows.push_back(w);
+    }
+    QApplication::processEvents();
+    const QSize room = form->Area()->viewport()->size();
+
+    for (const char* how : {"tile", "cascade"}) {
+        SCOPED_TRACE(how);
+        if (std::string(how) == "tile") form->TileWindows();
+        else form->CascadeWindows();
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), mainSize);
+        EXPECT_FALSE(form->Area()->minimumSizeHint().width() > mainSize.width());
+        for (QMdiSubWindow* w : windows) {
+            EXPECT_GE(w->x(), 0);
+            EXPECT_GE(w->y(), 0);
+            EXPECT_LE(w->geometry().right(), std::max(room.width(), w->width()));
+        }
+        EXPECT_EQ(windows[0]->size(), QSize(700, 500));
+        EXPECT_EQ(windows[1]->size(), QSize(700, 500));
+    }
+    // Tiled, the resizable window takes its tile: two columns, two rows.
+    const QSize before = form->Area()->viewport()->size();
+    form->TileWindows();
+    EXPECT_EQ(windows[2]->size(), QSize(before.width() / 2, before.height() / 2));
+    EXPECT_EQ(windows[2]->pos(), QPoint(0, before.height() / 2));
+    for (QMdiSubWindow* w : windows) form->Area()->removeSubWindow(w);
+    qDeleteAll(windows);
 }
 
 }  // namespace

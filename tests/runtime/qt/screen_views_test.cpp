@@ -210,3 +210,40 @@ TEST_F(ViewsTest, TheCalendarReturnsTheDayClickedOrNothingOnEscape) {
 
 }  // namespace
 }  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// A screen is centred when shown, and centred again when the main window is
+// maximised or resized, as long as nobody moved it; a window larger than the
+// work area starts with its title bar in view.
+TEST_F(ViewsTest, WindowsStayCentredUntilMovedAndNeverStartAboveTheWorkArea) {
+    AskingScreen s;
+    bool checked = false;
+    Later([&] {
+        QMdiSubWindow* w = host.WindowOf(s);
+        const auto centred = [&] {
+            const QSize inner = area.viewport()->size();
+            return QPoint(std::max(0, (inner.width() - w->width()) / 2),
+                          std::max(0, (inner.height() - w->height()) / 2));
+        };
+        EXPECT_EQ(w->pos(), centred());
+        area.resize(1200, 900);
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), centred());
+        area.resize(150, 100);  // smaller than the window
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), QPoint(0, 0));
+        w->move(10, 20);  // the user places it
+        area.resize(1024, 768);
+        QApplication::processEvents();
+        EXPECT_EQ(w->pos(), QPoint(10, 20));
+        checked = true;
+        w->close();
+    });
+    s.VNObjDsp();
+    EXPECT_TRUE(checked);
+}
+
+}  // namespace
+}  // namespace kodavi

@@ -1,4 +1,4 @@
-#include "agents/admin_credential.h"
+#include "runtime/admin_credential.h"
 
 #include "runtime/settings.h"
 #include "runtime/vncrypts.h"

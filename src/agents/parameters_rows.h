@@ -1,25 +1,12 @@
 #pragma once
-// Long loops over rows let the windows handle their pending events now and
-// then, so the program does not look frozen: at most once every 10
-// milliseconds, and always at the first step.
-#include <chrono>
-#include <optional>
+// A value written into every row of the parameters table, as the login's
+// start-up steps and the administrator's password change do.
 #include <string>
 
 #include "runtime/dao.h"
 #include "runtime/value.h"
 
 namespace kodavi {
-
-class UiYield {
-public:
-    static constexpr std::chrono::milliseconds kInterval{10};
-    // Call after each step of the loop.
-    void Step();
-
-private:
-    std::optional<std::chrono::steady_clock::time_point> last_;
-};
 
 // Sets `field` to `value` in every PARAMETROS row, in key order, in one
 // transaction (a savepoint inside the caller's), yielding to the windows

@@ -1,17 +1,10 @@
-#include "agents/ui_yield.h"
+#include "agents/parameters_rows.h"
 
 #include "parameters/param_section.h"
 #include "runtime/error_translation.h"
-#include "runtime/screen_host.h"
+#include "runtime/ui_yield.h"
 
 namespace kodavi {
-
-void UiYield::Step() {
-    const auto now = std::chrono::steady_clock::now();
-    if (last_ && now - *last_ <= kInterval) return;
-    last_ = now;
-    ProcessPendingEvents();
-}
 
 int SetInEveryParametersRow(Database& db, const std::string& field, const Value& value) {
     Transaction tx(db);

@@ -1,4 +1,4 @@
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "agents/program_lock.h"
+#include "runtime/program_lock.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -1,0 +1,43 @@
+#pragma once
+// What each companion program did, as its window and its exit code tell it:
+// the work of the automatic backup on exit, the security copy, the restore
+// of a copy and the compaction, each run to an outcome instead of throwing.
+// The automatic backup is the only one that stays silent, and only when it
+// succeeds; every other outcome is shown to the user.
+#include <string>
+
+namespace kodavi::companion {
+
+enum class OutcomeKind {
+    BackupWritten,   // the automatic copy on exit was written
+    BackupFailed,
+    CopyWritten,     // the security copy was written (the text says where)
+    CopyFailed,
+    RestoreDone,     // the copy is in place (the text says where the old data went)
+    RestoreRefused,  // the chosen copy was refused: nothing changed
+    CompactDone,
+    CompactFailed,
+};
+
+struct Outcome {
+    OutcomeKind kind;
+    std::string message;  // for the user, in Spanish
+
+    bool Succeeded() const;
+    // 0 on success, 1 on failure.
+    int ExitCode() const { return Succeeded() ? 0 : 1; }
+    // Whether the user is shown a window: always, except for a backup on
+    // exit that succeeded.
+    bool ShowsWindow() const { return kind != OutcomeKind::BackupWritten; }
+};
+
+// The backup copy on exit: "Copias" beside the database.
+Outcome BackupCopy(const std::string& databasePath);
+// The security copy into a folder the user chose.
+Outcome SecurityCopy(const std::string& folder, const std::string& databasePath);
+// The restore of a chosen copy over the database.
+Outcome Restore(const std::string& copyPath, const std::string& databasePath);
+// The compaction of the database.
+Outcome Compact(const std::string& databasePath);
+
+}  // namespace kodavi::companion

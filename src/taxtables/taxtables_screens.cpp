@@ -1,0 +1,29 @@
+#include "taxtables/taxtables_screens.h"
+
+#include "runtime/screen_registry.h"
+#include "taxtables/tcaracterinvestido.h"
+#include "taxtables/texencionessellos.h"
+#include "taxtables/tregimenessellos.h"
+#include "taxtables/ttipotramite.h"
+#include "taxtables/wexenciones.h"
+#include "taxtables/wregimenes.h"
+#include "taxtables/wtccaracterinv.h"
+#include "taxtables/wtcregimenes.h"
+#include "taxtables/wtctipotramite.h"
+
+namespace kodavi {
+
+void RegisterTaxTableScreens() {
+    RegisterScreenCall("WEXENCIONES", &WEXENCIONES::VNObjDsp);
+    RegisterScreenCall("WTCREGIMENES", &WTCREGIMENES::VNObjDsp);
+    RegisterScreenCall("WREGIMENES", &WREGIMENES::VNObjDsp);
+    RegisterScreenCall("WTCCARACTERINV", &WTCCARACTERINV::VNObjDsp);
+    RegisterScreenCall("WTCTIPOTRAMITE", &WTCTIPOTRAMITE::VNObjDsp);
+    // The entries: the key (16-bit) and the mode, both handed back.
+    RegisterScreenCall("TEXENCIONESSELLOS", &TEXENCIONESSELLOS::VNObjDsp);
+    RegisterScreenCall("TREGIMENESSELLOS", &TREGIMENESSELLOS::VNObjDsp);
+    RegisterScreenCall("TCARACTERINVESTIDO", &TCARACTERINVESTIDO::VNObjDsp);
+    RegisterScreenCall("TTIPOTRAMITE", &TTIPOTRAMITE::VNObjDsp);
+}
+
+}  // namespace kodavi

@@ -1,0 +1,126 @@
+// The capacity prompt: which rows it lists, its filter and what it returns.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "acts/wvn0060.h"
+#include "runtime/program_state.h"
+#include "runtime/tempdb.h"
+#include "support/scripted_host.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+class Wvn0060Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vn_stdfu_mod::TempDatabase(0);
+        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
+        ::setenv("TEMP", dir.path().string().c_str(), 1);
+        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        struct Row {
+            int code;
+            const char* detail;
+            int optional;
+        };
+        for (Row r : {Row{-3, "ANTERIOR", 0}, Row{0, "SIN CARACTER", 0}, Row{1, "VENDEDOR", 0},
+                      Row{2, "COMPRADOR", 1}, Row{3, "CEDENTE 100%", 0}, Row{4, "CESIONARIO", 1}})
+            Program().database->Execute(
+                "INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, CaracterInvestidoDet, "
+                "CaracterInvestidoOpcional) VALUES (?, ?, ?)",
+                {Value(r.code), Value(r.detail), Value(r.optional)});
+    }
+    void TearDown() override {
+        Program().database.reset();
+        vn_stdfu_mod::TempDatabase(0);
+        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
+        else ::unsetenv("TEMP");
+    }
+    int16_t Open(int16_t passed = 77) {
+        ScreenInstance<WVN0060>().VNObjDsp(passed);
+        return passed;
+    }
+    // The codes listed, in order.
+    static std::vector<int64_t> Codes(WVN0060& p) {
+        std::vector<int64_t> out;
+        for (const auto& row : p.Grid().ReadRows(0, p.Grid().RowCount())) out.push_back(row[0].toInt());
+        return out;
+    }
+
+    testing::TempDir dir;
+    testing::ScriptedHost host;
+
+private:
+    std::optional<std::string> oldTemp_;
+};
+
+TEST_F(Wvn0060Test, ListsCodesFromZeroAndFiltersTheTrimmedDescription) {
+    struct Case {
+        const char* filter;
+        std::vector<int64_t> codes;
+    };
+    const std::vector<Case> cases = {
+        {"", {0, 1, 2, 3, 4}},
+        {"ced", {3}},            // any case, anywhere
+        {"  ced  ", {3}},        // trimmed
+        {"c%o", {2, 4}},         // "%" any text
+        {"_END", {1}},           // "_" one character
+        {"100%", {3}},
+        {"[", {}},               // not a valid list: no row, no failure
+    };
+    for (const Case& c : cases) {
+        host.OnScreen("WVN0060", [&](Screen& s) {
+            auto& p = static_cast<WVN0060&>(s);
+            s.UserFocus(WVN0060::kFilter);
+            s.UserType(WVN0060::kFilter, c.filter);
+            s.UserFocus(WVN0060::kGrid);
+            EXPECT_EQ(Codes(p), c.codes) << c.filter;
+        });
+        EXPECT_EQ(Open(), 0) << c.filter;  // closed without a choice
+    }
+}
+
+TEST_F(Wvn0060Test, HandsBackTheChosenCodeOrZero) {
+    // The hidden id column still gives the code; the flag shows as text.
+    host.OnScreen("WVN0060", [](Screen& s) {
+        auto& p = static_cast<WVN0060&>(s);
+        EXPECT_FALSE(p.Grid().Columns()[0].visible);
+        EXPECT_EQ(p.Grid().CellText(2, p.Grid().RowValues(2)[2]), "Si");
+        p.UserGridSelect(WVN0060::kGrid, 2, 1);
+        s.UserDoubleClick(WVN0060::kGrid);
+    });
+    EXPECT_EQ(Open(), 2);
+    // A filter typed and Enter: the list is reloaded and its first row chosen.
+    host.OnScreen("WVN0060", [](Screen& s) {
+        static_cast<WVN0060&>(s).UserGridSelect(WVN0060::kGrid, 1, 1);
+        s.UserFocus(WVN0060::kFilter);
+        s.UserType(WVN0060::kFilter, "ces");
+        EXPECT_EQ(s.Text(WVN0060::kFilter), "CES");
+        s.UserKey(keys::Enter);
+    });
+    EXPECT_EQ(Open(), 4);
+    // "Refrescar" reloads even with the same filter: a row added meanwhile shows.
+    host.OnScreen("WVN0060", [](Screen& s) {
+        auto& p = static_cast<WVN0060&>(s);
+        Program().database->Execute("INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, "
+                                    "CaracterInvestidoDet) VALUES (5, 'NUEVO')");
+        EXPECT_EQ(Codes(p).size(), 5u);
+        s.UserClick("Btn_refresh");
+        EXPECT_EQ(Codes(p).size(), 6u);
+    });
+    Open();
+    // Escape, and an empty list confirmed, give 0 whatever was passed in.
+    host.OnScreen("WVN0060", [](Screen& s) { s.UserKey(keys::Escape); });
+    EXPECT_EQ(Open(55), 0);
+    host.OnScreen("WVN0060", [](Screen& s) {
+        s.UserFocus(WVN0060::kFilter);
+        s.UserType(WVN0060::kFilter, "zzz");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(Open(55), 0);
+}
+
+}  // namespace
+}  // namespace kodavi

@@ -1,0 +1,216 @@
+// Every tax-table screen and the capacity prompt in a real window, off
+// screen: the window is built from the screen's control table, its grid is
+// the subfile view, and it closes with its close button.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "acts/wvn0060.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+#include "runtime/tempdb.h"
+#include "support/test_db.h"
+#include "taxtables/tcaracterinvestido.h"
+#include "taxtables/texencionessellos.h"
+#include "taxtables/tregimenessellos.h"
+#include "taxtables/ttipotramite.h"
+#include "taxtables/wexenciones.h"
+#include "taxtables/wregimenes.h"
+#include "taxtables/wtccaracterinv.h"
+#include "taxtables/wtcregimenes.h"
+#include "taxtables/wtctipotramite.h"
+
+namespace kodavi {
+namespace {
+
+struct ViewCase {
+    const char* caption;
+    std::function<Screen&()> screen;
+    std::function<void()> open;
+    const char* grid;         // the grid control, or nullptr
+    const char* firstHeader;  // its first visible column's caption
+    const char* box;          // a text box that must be there, or nullptr
+};
+
+template <class S>
+std::function<void()> Entry(int16_t key, const char* mode) {
+    return [key, mode] {
+        int16_t k = key;
+        std::string m = mode;
+        ScreenInstance<S>().VNObjDsp(k, m);
+    };
+}
+
+template <class S>
+std::function<Screen&()> Of() {
+    return []() -> Screen& { return ScreenInstance<S>(); };
+}
+
+TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    Database& db = *Program().database;
+    db.Execute("INSERT INTO EXENSIONESSELLOS (ExensionesSellosDetalle) VALUES ('EXENTO')");
+    db.Execute("INSERT INTO REGIMENESSELLOS (RegimenesSellosDetalle, RegimenesSellosClave, "
+               "RegimenesSellosPeriodoDias) VALUES ('MENSUAL', 'M', 30)");
+    db.Execute("INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, CaracterInvestidoDet, "
+               "CaracterInvestidoContraparte, CaracterInvestidoOpcional) VALUES (1, 'VENDEDOR', 2, 1)");
+    db.Execute("INSERT INTO TIPOTRAMITE (TipoTramiteDesc) VALUES ('Escritura')");
+
+    InstallGridWidgets();
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+
+    const std::vector<ViewCase> cases = {
+        {"Exenciones", Of<WEXENCIONES>(), [] { ScreenInstance<WEXENCIONES>().VNObjDsp(); },
+         "ctrS4gs", "Id.", nullptr},
+        {"ADM Exenciónes", Of<TEXENCIONESSELLOS>(), Entry<TEXENCIONESSELLOS>(1, "DSP"), nullptr,
+         nullptr, TEXENCIONESSELLOS::kDetail},
+        {"Regímenes", Of<TREGIMENESSELLOS>(), Entry<TREGIMENESSELLOS>(1, "DSP"), nullptr, nullptr,
+         TREGIMENESSELLOS::kCode},
+        {"Administrador Regímenes", Of<WTCREGIMENES>(),
+         [] { ScreenInstance<WTCREGIMENES>().VNObjDsp(); }, "ctrS4gs", "Id Régimen", nullptr},
+        {"Regímenes", Of<WREGIMENES>(), [] { ScreenInstance<WREGIMENES>().VNObjDsp(); }, "ctrS4gs",
+         "Código", nullptr},
+        {"Caracter Investido", Of<TCARACTERINVESTIDO>(), Entry<TCARACTERINVESTIDO>(1, "UPD"),
+         nullptr, nullptr, TCARACTERINVESTIDO::kCounterpart},
+        {"Administrador Caracter Investido", Of<WTCCARACTERINV>(),
+         [] { ScreenInstance<WTCCARACTERINV>().VNObjDsp(); }, "ctrS4gs", "Id", nullptr},
+        {"Tipo Tramite", Of<TTIPOTRAMITE>(), Entry<TTIPOTRAMITE>(1, "UPD"), nullptr, nullptr,
+         TTIPOTRAMITE::kDesc},
+        {"Administrador Tipos de Trámite", Of<WTCTIPOTRAMITE>(),
+         [] { ScreenInstance<WTCTIPOTRAMITE>().VNObjDsp(); }, "ctrS4gs", "Id Trámite", nullptr},
+        {"Caracter Investido", Of<WVN0060>(),
+         [] {
+             int16_t chosen = 0;
+             ScreenInstance<WVN0060>().VNObjDsp(chosen);
+         },
+         WVN0060::kGrid, "Caracter Investido", WVN0060::kFilter},
+    };
+    for (const ViewCase& c : cases) {
+        Screen& screen = c.screen();
+        bool looked = false;
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+        safety.start(10000);
+        QTimer::singleShot(0, [&] {
+            QMdiSubWindow* window = host.WindowOf(screen);
+            ScreenForm* form = host.FormOf(screen);
+            ASSERT_NE(window, nullptr) << c.caption;
+            ASSERT_NE(form, nullptr) << c.caption;
+            EXPECT_EQ(window->windowTitle(), QString::fromStdString(c.caption));
+            if (c.grid) {
+                auto* grid = qobject_cast<SubfileGridView*>(form->Widget(c.grid));
+                ASSERT_NE(grid, nullptr) << c.caption;
+                ASSERT_NE(grid->model(), nullptr) << c.caption;
+                EXPECT_EQ(grid->model()->rowCount(), 1) << c.caption;
+                int first = 0;
+                while (grid->isColumnHidden(first)) ++first;
+                EXPECT_EQ(grid->model()->headerData(first, Qt::Horizontal).toString(),
+                          QString::fromStdString(c.firstHeader))
+                    << c.caption;
+            }
+            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            auto* close = qobject_cast<QPushButton*>(form->Widget("Btn_cancel"));
+            ASSERT_NE(close, nullptr) << c.caption;
+            EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;
+            looked = true;
+            if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
+                window->grab().save(QString(shots) + "/" + QString::fromStdString(screen.Name()) + ".png");
+            close->click();
+        });
+        c.open();
+        // The closed window's widgets (and the grid's model) go now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(looked) << c.caption;
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << c.caption;
+    }
+
+    ScreenForm::SetWidgetFactory({});
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    area.activateWindow();  // windows get the focus as they would on a desktop
+    QApplication::processEvents();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+    QTimer::singleShot(0, [&] {
+        ScreenForm* form = host.FormOf(ScreenInstance<TEXENCIONESSELLOS>());
+        ASSERT_NE(form, nullptr);
+        auto* box = qobject_cast<QLineEdit*>(form->Widget(TEXENCIONESSELLOS::kDetail));
+        ASSERT_NE(box, nullptr);
+        // The window opens with the focus where the screen put it.
+        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().FocusedControl(), TEXENCIONESSELLOS::kDetail);
+        for (QChar c : QString("exento")) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(box, &press);
+        }
+        EXPECT_EQ(box->text(), QString("EXENTO"));
+        // A letter typed in the middle stays where it was typed.
+        box->setCursorPosition(2);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, "x");
+        QCoreApplication::sendEvent(box, &press);
+        EXPECT_EQ(box->text(), QString("EXXENTO"));
+        EXPECT_EQ(box->cursorPosition(), 3);
+        box->setText("EXENTO");
+        ScreenInstance<TEXENCIONESSELLOS>().UserType(TEXENCIONESSELLOS::kDetail, "EXENTO");
+        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().Text(TEXENCIONESSELLOS::kDetail), "EXENTO");
+        qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
+    });
+    int16_t key = 0;
+    std::string mode = "INS";
+    ScreenInstance<TEXENCIONESSELLOS>().VNObjDsp(key, mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(key, 1);
+    auto q = Program().database->Select("SELECT ExensionesSellosDetalle FROM EXENSIONESSELLOS");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toText(), "EXENTO");
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi

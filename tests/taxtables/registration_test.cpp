@@ -1,0 +1,41 @@
+// The screens are opened by name, as the menus and the main menu panel do.
+#include <gtest/gtest.h>
+
+#include "runtime/screen_registry.h"
+#include "taxtables/taxtables_screens.h"
+#include "taxtables/texencionessellos.h"
+#include "taxtables_fixture.h"
+
+namespace kodavi {
+namespace {
+
+using testing::TaxTablesTest;
+
+TEST_F(TaxTablesTest, EveryScreenIsOpenedByItsName) {
+    RegisterTaxTableScreens();
+    for (const char* name : {"WEXENCIONES", "WTCREGIMENES", "WREGIMENES", "WTCCARACTERINV",
+                             "WTCTIPOTRAMITE"}) {
+        host.opened.clear();
+        OpenScreen(name);
+        EXPECT_EQ(host.opened, std::vector<std::string>{name});
+    }
+    // Entry screens take the key and mode and hand both back.
+    host.OnScreen("TEXENCIONESSELLOS", [](Screen& s) {
+        s.UserType(TEXENCIONESSELLOS::kDetail, "POR NOMBRE");
+        s.UserClick("Btn_enter");
+    });
+    std::vector<Value> args{Value(0), Value("INS")};
+    OpenScreen("TEXENCIONESSELLOS", args);
+    EXPECT_EQ(args[0].toInt(), 1);
+    EXPECT_EQ(args[1].toText(), "INS");
+    for (const char* name : {"TREGIMENESSELLOS", "TCARACTERINVESTIDO", "TTIPOTRAMITE"}) {
+        host.opened.clear();
+        std::vector<Value> shown{Value(5), Value("DSP")};
+        OpenScreen(name, shown);  // no such row: said and closed
+        EXPECT_EQ(host.opened.size(), 0u) << name;
+        EXPECT_TRUE(IsScreenRegistered(name));
+    }
+}
+
+}  // namespace
+}  // namespace kodavi
