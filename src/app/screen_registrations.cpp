@@ -2,6 +2,7 @@
 
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
+#include "export/export_screens.h"
 #include "parameters/wparametros.h"
 #include "runtime/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
@@ -14,8 +15,9 @@ void RegisterProgramScreens() {
     RegisterParameterScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
+    RegisterExportScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, persons and currencies, export).
+    // they become available (declarations, persons and currencies).
 }
 
 }  // namespace kodavi
