@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "deeds/deed_fixtures.h"
+#include "../deeds/deed_fixtures.h"
 #include "deeds/deed_store.h"
 #include "runtime/dao.h"
 
