@@ -35,21 +35,21 @@ const ViewDef& WCALENDAR::View() const {
                   .border = BorderStyle::FixedDialog, .icon = "imagenes\\calendario.ico",
                   .background = "imagenes\\Maestros.jpg"};
         v.controls = {
-            {.name = "lbl34", .kind = ControlKind::Label, .caption = "Hoy es", .left = 180, .top = 120,
+            {.name = "lbl34", .kind = ControlKind::Label, .caption = "Hoy es", .left = 180, .top = 105,
              .width = 700, .height = 255, .transparent = true, .bold = true},
-            {.name = kToday, .kind = ControlKind::TextBox, .left = 930, .top = 90, .width = 1200,
+            {.name = kToday, .kind = ControlKind::TextBox, .left = 930, .top = 75, .width = 1200,
              .height = 285, .tabIndex = 0, .maxLength = 10, .type = InputType::Date,
              .picture = kPicture, .selectOnFocus = true},
-            {.name = kMonth, .kind = ControlKind::TextBox, .left = 180, .top = 480, .width = 2565,
+            {.name = kMonth, .kind = ControlKind::TextBox, .left = 180, .top = 420, .width = 2565,
              .height = 285, .locked = true, .align = Align::Center, .bold = true},
-            {.name = "Btnminmes", .kind = ControlKind::Button, .caption = "<", .left = 180, .top = 810,
-             .width = 450, .height = 315, .tabIndex = 1, .image = "imagenes\\FlechaIzq.bmp",
+            {.name = "Btnminmes", .kind = ControlKind::Button, .caption = "<", .left = 180, .top = 735,
+             .width = 450, .height = 255, .tabIndex = 1, .image = "imagenes\\FlechaIzq.bmp",
              .tooltip = "Resta un mes"},
             {.name = "Btn_irafecha", .kind = ControlKind::Button, .caption = "Hoy", .left = 1230,
-             .top = 810, .width = 450, .height = 315, .tabIndex = 2, .image = "imagenes\\Fecha.bmp",
+             .top = 735, .width = 450, .height = 255, .tabIndex = 2, .image = "imagenes\\Fecha.bmp",
              .tooltip = "Ir a fecha actual"},
-            {.name = "Btnaddmes", .kind = ControlKind::Button, .caption = ">", .left = 2295, .top = 810,
-             .width = 450, .height = 315, .tabIndex = 3, .image = "imagenes\\FlechaDer.bmp",
+            {.name = "Btnaddmes", .kind = ControlKind::Button, .caption = ">", .left = 2295, .top = 735,
+             .width = 450, .height = 255, .tabIndex = 3, .image = "imagenes\\FlechaDer.bmp",
              .tooltip = "Agrega un mes"},
         };
         static const int xs[7] = {180, 555, 930, 1290, 1665, 2040, 2400};
@@ -58,7 +58,7 @@ const ViewDef& WCALENDAR::View() const {
         for (int c = 0; c < 7; ++c)
             v.controls.push_back({.name = std::string("lblDia") + std::to_string(c + 1),
                                   .kind = ControlKind::Label, .caption = days[c], .left = xs[c],
-                                  .top = 945, .width = 345, .height = 225, .transparent = true,
+                                  .top = 990, .width = 345, .height = 195, .transparent = true,
                                   .align = Align::Center, .fontSize = 7});
         for (int n = 1; n <= kCells; ++n)
             v.controls.push_back({.name = CellButton(n), .kind = ControlKind::Button,

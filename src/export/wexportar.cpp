@@ -43,7 +43,7 @@ std::vector<GridColumn> Columns() {
         {.field = "DecJurEscribanosSellosRectific", .type = FieldType::Int16, .caption = "Rectif.",
          .picture = "#0;-0", .width = 700},
         {.field = "DecJurEscribanosSellosFechaCer", .type = FieldType::Date,
-         .caption = "Fecha Certificación", .picture = "dd/mm/yyyy", .width = 1700},
+         .caption = "Fecha Certificación", .picture = "dd/mm/yyyy", .width = 2000},
         {.field = "DecJurEscribanosSellosFecha", .type = FieldType::Date, .caption = "Fecha Carga",
          .picture = "dd/mm/yyyy", .visible = false},
         {.field = "DecJurEscribanosSellosMarca", .type = FieldType::Int16,
@@ -436,7 +436,10 @@ bool WEXPORTAR::Generate() {
 
 void WEXPORTAR::Export() {
     // The whole attempt ends by closing the window, whatever its outcome.
-    CloseRequested = true;
+    struct CloseAtEnd {
+        WEXPORTAR& w;
+        ~CloseAtEnd() { w.CloseRequested = true; }
+    } closeAtEnd{*this};
     MsgBox(kMsgLargeFile, MsgButtons::Ok, MsgIcon::Information);
     SubfileGrid& g = Grid();
     int count = 0;
