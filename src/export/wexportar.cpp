@@ -342,7 +342,23 @@ void WEXPORTAR::Filter() {
 
 void WEXPORTAR::Vn_Enter_exec() {
     // Enter reloads when a filter changed; it never exports.
-    RefreshList();
+    if (StoreFocusedField()) RefreshList();
+}
+
+bool WEXPORTAR::StoreFocusedField() {
+    const std::string& f = FocusedControl();
+    if (f == kFrom) return ReadDateField(kFrom, from_);
+    if (f == kTo) return ReadDateField(kTo, to_);
+    if (f == kYearField || f == kMonthField) {
+        StoreTyped(f);
+        OnLostFocus(f);
+    }
+    return true;
+}
+
+bool WEXPORTAR::OnKeyDown(int keyCode, int shift) {
+    if (keyCode == keys::F5 && !StoreFocusedField()) return true;
+    return GridListScreen::OnKeyDown(keyCode, shift);
 }
 
 bool WEXPORTAR::ReadDateField(const std::string& control, Date& value) {

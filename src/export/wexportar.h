@@ -71,6 +71,7 @@ protected:
     bool OnClick(const std::string& control) override;
     void OnLostFocus(const std::string& control) override;
     void OnMouseDown(const std::string& control, int button) override;
+    bool OnKeyDown(int keyCode, int shift) override;
 
 private:
     void DeedSetup();           // U19V082
@@ -86,6 +87,9 @@ private:
     void SetEveryTick(int tick);
     void ComputePaths();        // U13V082
     bool ReadDateField(const std::string& control, Date& value);
+    // Takes over the value of the filter field being edited; false when it
+    // was refused (the focus stays there).
+    bool StoreFocusedField();
 
     Money agent_;
     int16_t procedureType_ = 0;

@@ -133,6 +133,14 @@ TEST_F(ExportWindow, FiltersReloadAndEveryReloadClearsTheTicks) {
         EXPECT_TRUE(w.UserGridCheck(WEXPORTAR::kGrid, 1, WEXPORTAR::kSelect, true));
         w.UserKey(keys::F5);
         EXPECT_EQ(w.Grid().RowValues(1)[WEXPORTAR::kSelect].toInt(), 0);
+        // A date typed and Enter, without leaving the field, reload too.
+        w.UserFocus("edtVNVHastaescr");
+        w.UserType("edtVNVHastaescr", "01/03/2024");
+        w.UserKey(keys::Enter);
+        EXPECT_EQ(w.Grid().RowCount(), 1);
+        w.UserType("edtVNVHastaescr", "12/12/2026");
+        w.UserKey(keys::F5);
+        EXPECT_EQ(w.Grid().RowCount(), 2);
         // "Seleccionar Todas" ticks every row, and clears them again.
         w.UserClick("chkVNVTodas");
         EXPECT_EQ(w.Grid().RowValues(0)[WEXPORTAR::kSelect].toInt(), 1);
