@@ -41,7 +41,25 @@ case "${1:-run}" in
   test)
     cd "$BUILD" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$JOBS" ;;
   bench)
-    for b in "$BUILD"/bench/bench_*; do [ -f "$b" ] && [ -x "$b" ] || continue; echo "== $b"; "$b"; done ;;
+    # Every program prints its figures, then "RATIO" lines (tab-separated:
+    # benchmark, measure, ratio of medians, runs, target) gathered here into
+    # one closing table. A program fails only on an error, never on a figure.
+    ratios="$(mktemp)"
+    trap 'rm -f "$ratios"' EXIT
+    status=0
+    echo "load: $(uptime)"
+    for b in "$BUILD"/bench/bench_*; do
+      [ -f "$b" ] && [ -x "$b" ] || continue
+      echo "== $b"
+      if ! "$b" | tee -a "$ratios" | { grep -v '^RATIO' || true; }; then status=1; echo "!! $b failed" >&2; fi
+    done
+    echo
+    echo "load: $(uptime)"
+    printf '%-20s %-46s %7s %5s  %s\n' benchmark measure ratio runs target
+    grep '^RATIO' "$ratios" | while IFS=$'\t' read -r _ name measure ratio runs target; do
+      printf '%-20s %-46s %7s %5s  %s\n' "$name" "$measure" "$ratio" "$runs" "$target"
+    done
+    exit "$status" ;;
   *)
     echo "usage: $0 run|test|bench|fuzz [SECONDS]" >&2; exit 2 ;;
 esac

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../tests/deeds/deed_fixtures.h"
+#include "bench_report.h"
 #include "deeds/deed_store.h"
 #include "runtime/msgbox.h"
 
@@ -471,6 +472,11 @@ int main(int argc, char** argv) {
                     Median(save) / Median(bareSave));
         std::printf("%-6s %12.3f %12.3f %8.2f\n", "load", Median(load), Median(bareLoad),
                     Median(load) / Median(bareLoad));
+        const std::string sync_ = std::string(", synchronous=") + sync;
+        bench::PrintRatio("bench_deed_store", ("save / bare save" + sync_).c_str(),
+                          Median(save) / Median(bareSave), runs, "-");
+        bench::PrintRatio("bench_deed_store", ("load / bare load" + sync_).c_str(),
+                          Median(load) / Median(bareLoad), runs, "-");
     }
     sqlite3_close_v2(raw);  // the cached statements go with it
     db.reset();

@@ -5,8 +5,10 @@
 //   bench_param_import [--file <parameter file>] [--runs <n>]
 //
 // Every measurement runs in a child process of its own on a fresh database,
-// so that its peak memory can be told apart. Target: the import within 3
-// times the baseline, and below 200 MB at its peak.
+// so that its peak memory can be told apart. The two sides take turns (the
+// one that goes first alternates), after one warm-up round that is not
+// counted. Targets: the import within 2.0 times the baseline (ratio of the
+// medians), and its peak memory within 1.5 times the baseline's.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "param_file_generator.h"
 #include "parameters/param_import.h"
 #include "runtime/dao.h"
@@ -216,11 +219,6 @@ std::pair<double, double> InChild(double (*run)(const std::string&, const std::s
     return {ms, ru.ru_maxrss / 1024.0};
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 size_t Count(Database& db, const char* table) {
     auto q = db.Select(std::string("SELECT count(*) FROM ") + table);
     return static_cast<size_t>(q->Get(0).toInt());
@@ -230,7 +228,7 @@ size_t Count(Database& db, const char* table) {
 
 int main(int argc, char** argv) {
     std::string file;
-    int runs = 5;
+    int runs = 11;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--file") && i + 1 < argc) file = argv[++i];
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
@@ -245,9 +243,18 @@ int main(int argc, char** argv) {
     std::printf("archivo: %s (%.1f MB)\n", file.c_str(), fs::file_size(file) / 1048576.0);
 
     std::vector<double> imp, base, impMem, baseMem;
-    for (int r = 0; r < runs; ++r) {
-        auto [bt, bm] = InChild(RunBaseline, file, (dir / "base.mdb").string());
-        auto [it, im] = InChild(RunImport, file, (dir / "import.mdb").string());
+    for (int r = -1; r < runs; ++r) {  // round -1 warms up and is not counted
+        std::pair<double, double> b, i;
+        if (r % 2) {
+            b = InChild(RunBaseline, file, (dir / "base.mdb").string());
+            i = InChild(RunImport, file, (dir / "import.mdb").string());
+        } else {
+            i = InChild(RunImport, file, (dir / "import.mdb").string());
+            b = InChild(RunBaseline, file, (dir / "base.mdb").string());
+        }
+        if (r < 0) continue;
+        auto [bt, bm] = b;
+        auto [it, im] = i;
         base.push_back(bt);
         baseMem.push_back(bm);
         imp.push_back(it);
@@ -262,11 +269,16 @@ int main(int argc, char** argv) {
                               "PROVINCIASLOCALIDADESCALLES", "COTIZACIONES", "CARACTERINVESTIDO"})
             std::printf("%-30s %10zu %10zu\n", t, Count(*a, t), Count(*b, t));
     }
-    double mi = Median(imp), mb = Median(base);
-    std::printf("\nmediana de %d corridas\n", runs);
-    std::printf("importación: %8.1f ms   pico de memoria %6.1f MB\n", mi, *std::max_element(impMem.begin(), impMem.end()));
-    std::printf("base:        %8.1f ms   pico de memoria %6.1f MB\n", mb, *std::max_element(baseMem.begin(), baseMem.end()));
-    std::printf("relación importación / base: %.2f (objetivo: 3 o menos; memoria: menos de 200 MB)\n", mi / mb);
+    double mi = bench::Median(imp), mb = bench::Median(base);
+    double pi = *std::max_element(impMem.begin(), impMem.end());
+    double pb = *std::max_element(baseMem.begin(), baseMem.end());
+    std::printf("\nmediana de %d corridas alternadas\n", runs);
+    std::printf("importación: %8.1f ms   pico de memoria %6.1f MB\n", mi, pi);
+    std::printf("base:        %8.1f ms   pico de memoria %6.1f MB\n", mb, pb);
+    std::printf("relación importación / base: %.2f (objetivo: 2.0 o menos); memoria %.2f (objetivo: 1.5 o menos)\n",
+                mi / mb, pi / pb);
+    bench::PrintRatio("bench_param_import", "import time / bare parse-and-insert", mi / mb, runs, "<= 2.00");
+    bench::PrintRatio("bench_param_import", "import peak memory / baseline", pi / pb, runs, "<= 1.50");
     std::error_code ec;
     fs::remove_all(dir, ec);
     return 0;

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace bench {
+namespace kodavi::bench {
 
 inline double Median(std::vector<double> v) {
     if (v.empty()) return 0.0;
@@ -26,4 +26,4 @@ inline void PrintRatio(const char* benchmark, const char* measure, double ratio,
     std::fflush(stdout);
 }
 
-}  // namespace bench
+}  // namespace kodavi::bench

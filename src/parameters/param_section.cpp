@@ -66,8 +66,9 @@ void RowAdder::Set(std::string_view field, Value value) {
 }
 
 void RowAdder::SetCut(std::string_view field, std::string_view text) {
-    const FieldDef* f = rs_->def().field(field);
-    Set(field, Value(param_fields::CutToChars(text, f ? f->size : 0)));
+    const int i = rs_->FieldIndex(field);
+    const int size = i < 0 ? 0 : rs_->def().fields[static_cast<size_t>(i)].size;
+    Set(field, Value(param_fields::CutToChars(text, size)));
 }
 
 bool RowAdder::Add() {

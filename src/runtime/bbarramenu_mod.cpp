@@ -250,6 +250,10 @@ void DispatchMenu(const std::string& id) {
     } else if (id == "Id_esctado_escrituras") {
         Money agent = ReadAgent();
         OpenWith("WESTADOS", {Value(agent)});
+    } else if (id == "Id_personas") {
+        OpenWith("WTCCONTRIBUYENTES", {});
+    } else if (id == "Id_tipos_documento") {
+        OpenWith("WTCTIPOSDOCUMENTO", {Value(0), Value(std::string("TRC"))});
     } else if (id == "Id_acerca") {
         OpenWith("WSPLASH", {});
     }

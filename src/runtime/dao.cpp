@@ -539,8 +539,17 @@ std::string Recordset::BaseSelect() const {
 void Recordset::LoadRow(sqlite3_stmt* st, Row& row) const {
     row.rowid = sqlite3_column_int64(st, 0);
     row.values.resize(def_.fields.size());
-    for (size_t i = 0; i < def_.fields.size(); ++i)
-        row.values[i] = ReadTyped(st, static_cast<int>(i + 1), def_.fields[i].type);
+    for (size_t i = 0; i < def_.fields.size(); ++i) {
+        const int col = static_cast<int>(i + 1);
+        std::string* text = row.values[i].textIf();
+        if (text && def_.fields[i].type == FieldType::Text) {
+            // Text over text: the storage of the row read before is reused.
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            text->assign(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0);
+            continue;
+        }
+        row.values[i] = ReadTyped(st, col, def_.fields[i].type);
+    }
 }
 
 // Condition and parameters for "after (or before) the anchor row" in index
@@ -681,10 +690,13 @@ void Recordset::Seek(std::string_view op, const std::vector<Value>& keys) {
         sqlite3_clear_bindings(cached);
         for (size_t i = 0; i < n; ++i) BindTyped(cached, static_cast<int>(i + 1), keys[i], &keyTypes_[i]);
         int rc = sqlite3_step(cached);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            sqlite3_reset(cached);
+            db_.ThrowLastError(rc);
+        }
         noMatch_ = rc != SQLITE_ROW;
         if (!noMatch_) LoadCurrent(cached);
         sqlite3_reset(cached);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.ThrowLastError(rc);
         if (noMatch_) {
             current_.reset();
             anchor_.reset();
@@ -737,15 +749,15 @@ void Recordset::CheckNotEditing() const {
         throw DaoError(3020, "Hay una edición pendiente: use Update o CancelUpdate.");
 }
 
-int Recordset::FieldIndexOrThrow(std::string_view field) const {
+int Recordset::FieldIndex(std::string_view field) const {
     const uint32_t h = NameHash(field);
-    int i = -1;
-    for (size_t k = 0; k < nameHashes_.size(); ++k) {
-        if (nameHashes_[k] == h && NameEquals(def_.fields[k].name, field)) {
-            i = static_cast<int>(k);
-            break;
-        }
-    }
+    for (size_t k = 0; k < nameHashes_.size(); ++k)
+        if (nameHashes_[k] == h && NameEquals(def_.fields[k].name, field)) return static_cast<int>(k);
+    return -1;
+}
+
+int Recordset::FieldIndexOrThrow(std::string_view field) const {
+    int i = FieldIndex(field);
     if (i < 0)
         throw DaoError(daoerr::kItemNotFound,
                        "El campo " + std::string(field) + " no existe en la tabla " + def_.name + ".");

@@ -168,6 +168,9 @@ public:
     Recordset& operator=(const Recordset&) = delete;
 
     const TableDef& def() const { return def_; }
+    // Position of the field in def().fields, names compared without case; -1
+    // when the table has no such field.
+    int FieldIndex(std::string_view field) const;
     // Changes the index that orders the cursor and that Seek uses; the cursor
     // is left with no current row.
     void SetIndex(std::string_view indexName);

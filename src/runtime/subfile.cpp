@@ -226,6 +226,43 @@ bool VNSUBOR::LastSortAscending(int column) const {
            lastAscending_[column];
 }
 
+// A column with an order of its own: the rows are read, sorted here and
+// numbered again. Equal values keep their order among themselves (reversed
+// when descending, as the index walk does).
+bool VNSUBOR::ReorderByTextOrder(const GridColumn& col, bool ascending) {
+    Database& db = *SubBase;
+    struct Row {
+        int64_t rowid;
+        std::string text;
+        int64_t line;
+    };
+    std::vector<Row> rows;
+    {
+        Stmt sel(db, "SELECT rowid, " + Quote(col.field) + ", " + Quote(kLineField) + " FROM " +
+                         Quote(SubTName));
+        while (sel.Step()) {
+            const unsigned char* t = sqlite3_column_text(sel.get(), 1);
+            rows.push_back({sqlite3_column_int64(sel.get(), 0), t ? reinterpret_cast<const char*>(t) : "",
+                            sqlite3_column_int64(sel.get(), 2)});
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+        const int c = col.textOrder(a.text, b.text);
+        if (c != 0) return ascending ? c < 0 : c > 0;
+        return ascending ? a.line < b.line : a.line > b.line;
+    });
+    Transaction tx(db);
+    Stmt upd(db, "UPDATE " + Quote(SubTName) + " SET " + Quote(kLineField) + " = ? WHERE rowid = ?");
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sqlite3_bind_int64(upd.get(), 1, static_cast<sqlite3_int64>(i));
+        sqlite3_bind_int64(upd.get(), 2, rows[i].rowid);
+        upd.Run();
+        upd.Reset();
+    }
+    tx.Commit();
+    return true;
+}
+
 bool VNSUBOR::Reorder(int ColIndex, std::optional<int> Sord) {
     if (ColIndex < 0 || ColIndex >= static_cast<int>(columns_.size())) return false;
     if (Sord) lastAscending_[ColIndex] = *Sord == 1;
@@ -247,6 +284,7 @@ bool VNSUBOR::Reorder(int ColIndex, std::optional<int> Sord) {
     }
     const bool ascending = !lastAscending_[ColIndex];
     lastAscending_[ColIndex] = ascending;
+    if (col.textOrder) return ReorderByTextOrder(col, ascending);
     const std::string dir = ascending ? " ASC" : " DESC";
     // Rows with equal values keep their order among themselves (reversed
     // when descending, as walking the index backwards gives them).

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/dao.h"
@@ -50,6 +51,10 @@ struct GridColumn {
     // A line's key: typed on the new-row line only, locked on every row that
     // exists.
     bool newRowOnly = false;
+    // A text column's own order for a header click (negative, 0, positive
+    // as a sorts before, with or after b), such as the order a reader
+    // expects names in; unset: the work table's comparison.
+    std::function<int(std::string_view a, std::string_view b)> textOrder{};
 };
 
 // The column for a field of a table, with its type and size.
@@ -151,6 +156,8 @@ public:
     bool LastSortAscending(int column) const;
 
 private:
+    bool ReorderByTextOrder(const GridColumn& col, bool ascending);
+
     std::vector<GridColumn> columns_;
     std::vector<bool> indexCreated_;
     std::vector<bool> lastAscending_;

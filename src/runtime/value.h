@@ -40,6 +40,7 @@ public:
     bool toBool() const { return toInt() != 0; }
     // The text held, without a copy; nullptr when the value is not text.
     const std::string* textIf() const { return std::get_if<std::string>(&v_); }
+    std::string* textIf() { return std::get_if<std::string>(&v_); }
 
     friend bool operator==(const Value& a, const Value& b) = default;
 

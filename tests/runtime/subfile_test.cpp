@@ -244,6 +244,30 @@ TEST_F(SubfileTest, TextSortIgnoresCaseAndMemoColumnsAndEmptyGridsAreNotSorted) 
     EXPECT_EQ(grid.ReadRows(0, 1)[0][0].toText(), "Alfa");  // unchanged
 }
 
+TEST_F(SubfileTest, AColumnWithItsOwnTextOrderSortsByItAndKeepsTiesInLineOrder) {
+    // Longest first: an order the work table's comparison cannot give.
+    auto byLength = [](std::string_view a, std::string_view b) {
+        return static_cast<int>(b.size()) - static_cast<int>(a.size());
+    };
+    SubfileGrid grid({{.field = "Nombre", .type = FieldType::Text, .size = 10, .textOrder = byLength},
+                      {.field = "Cod", .type = FieldType::Int32}},
+                     true);
+    ASSERT_TRUE(grid.Create());
+    VectorSource src;
+    src.rows = {{Value("bb"), Value(1)}, {Value("a"), Value(2)}, {Value("ccc"), Value(3)}, {Value("dd"), Value(4)}};
+    grid.SetSource(&src);
+    grid.Load(SubfileGrid::kFullReload, -1);
+    auto codes = [&] {
+        std::vector<int64_t> out;
+        for (const auto& r : grid.ReadRows(0, 4)) out.push_back(r[1].toInt());
+        return out;
+    };
+    grid.Sort(0);
+    EXPECT_EQ(codes(), (std::vector<int64_t>{3, 1, 4, 2}));
+    grid.Sort(0);  // descending: ties reversed too
+    EXPECT_EQ(codes(), (std::vector<int64_t>{2, 4, 1, 3}));
+}
+
 TEST_F(SubfileTest, ReloadKeepsTheLineAndItsHeightSoANeighbourIsSelectedAfterADeletion) {
     sample.AddRubros(250);
     SubfileGrid grid(RubroColumns());

@@ -388,13 +388,17 @@ void ScreenForm::SelectAll(const std::string& control) {
         QWidget* editor = QApplication::focusWidget();
         target = editor && view->isAncestorOf(editor) ? editor : nullptr;
     }
-    QTimer::singleShot(0, this, [target] {
+    auto select = [target] {
         if (!target) return;
         if (auto* e = qobject_cast<QLineEdit*>(target.data())) e->selectAll();
         else if (auto* p = qobject_cast<QPlainTextEdit*>(target.data())) p->selectAll();
         else if (auto* c = qobject_cast<QComboBox*>(target.data()); c && c->lineEdit())
             c->lineEdit()->selectAll();
-    });
+    };
+    select();
+    // A mouse press that brought the focus places the caret once it is
+    // handled: the selection is made again after it.
+    if (QApplication::mouseButtons() != Qt::NoButton) QTimer::singleShot(0, this, select);
 }
 
 std::string ScreenForm::NameOf(QObject* object) const {

@@ -29,9 +29,8 @@ public:
     // Gives the keyboard focus to a control's widget.
     void FocusWidget(const std::string& control);
     // Selects the whole text of a control's widget: a text box, an editable
-    // combo box, or the cell being edited in a grid. The selection is made
-    // once the event being handled is over, so that the mouse press that
-    // brought the focus does not undo it.
+    // combo box, or the cell being edited in a grid (again once a mouse
+    // press that brought the focus is over, so that it does not undo it).
     void SelectAll(const std::string& control);
     // The screen was unloaded: this form no longer passes anything to it
     // (the screen object may already be running its next call).

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
@@ -108,6 +109,61 @@ TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {
     std::string answer;
     input.VNObjDsp("Clave del administrador", 1, answer);
     EXPECT_EQ(answer, "abc");
+}
+
+// Two boxes that select their text when they take the focus, and one that
+// does not.
+class SelectingScreen : public Screen {
+public:
+    SelectingScreen() : Screen("WSELTEXTO", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 2000;
+            d.controls = {
+                {.name = "edtUno", .kind = ControlKind::TextBox, .caption = "primero", .top = 100,
+                 .width = 2000, .height = 300, .tabIndex = 0, .selectOnFocus = true},
+                {.name = "edtDos", .kind = ControlKind::TextBox, .caption = "segundo", .top = 500,
+                 .width = 2000, .height = 300, .tabIndex = 1, .multiline = true,
+                 .selectOnFocus = true},
+                {.name = "edtTres", .kind = ControlKind::TextBox, .caption = "tercero", .top = 900,
+                 .width = 2000, .height = 300, .tabIndex = 2},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
+    SelectingScreen s;
+    // The selection is made once the focus event is over.
+    auto Settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    };
+    Later([&] {
+        auto* uno = Find<QLineEdit>(s, "edtUno");
+        auto* dos = host.FormOf(s)->Widget("edtDos");
+        auto* tres = Find<QLineEdit>(s, "edtTres");
+        ASSERT_TRUE(uno && dos && tres);
+        auto* dosText = qobject_cast<QPlainTextEdit*>(dos);
+        ASSERT_NE(dosText, nullptr);
+        dosText->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(s.FocusedControl(), "edtDos");
+        EXPECT_EQ(dosText->textCursor().selectedText(), "segundo");
+        tres->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(tres->selectedText(), "");
+        uno->setFocus(Qt::MouseFocusReason);
+        Settle();
+        EXPECT_EQ(uno->selectedText(), "primero");
+        s.UserClose();
+    });
+    s.VNObjDsp();
 }
 
 TEST_F(ViewsTest, PictureButtonsWithoutTheirPictureShowTheirName) {

@@ -1,4 +1,4 @@
-#include "parameters/home_place.h"
+#include "runtime/home_place.h"
 
 #include <cstdlib>
 

@@ -1,0 +1,306 @@
+#include "registries/document_types.h"
+
+#include "registries/name_order.h"
+#include "registries/person_checks.h"
+#include "registries/registries_common.h"
+#include "runtime/like_pattern.h"
+#include "runtime/vn_axfun.h"
+#include "runtime/vn_stdfu_mod.h"
+
+namespace kodavi {
+
+using registries::Box;
+using registries::GridBox;
+using registries::ImageButton;
+using registries::Label;
+using registries::NumberBox;
+using registries::TrimRight;
+
+namespace {
+
+constexpr const char* kCodePicture = "##0;-#0";
+
+ControlDef Pictured(const char* name, const char* image, int left, int top, int tabIndex,
+                    const char* caption, bool enabled = true) {
+    ControlDef d = ImageButton(name, image, left, top, 1215, 375, tabIndex, caption);
+    d.caption = caption;
+    d.enabled = enabled;
+    return d;
+}
+
+}  // namespace
+
+// --- TDOCUMENTO -----------------------------------------------------------------------
+
+TDOCUMENTO::TDOCUMENTO()
+    : RecordEntryScreen("TDOCUMENTO", "DOCUMENTO", {{"edtVNA54", "DocCod"}, {"edtVNA62", "Docdescripcion"}}) {}
+
+const ViewDef& TDOCUMENTO::View() const {
+    static const ViewDef v = [] {
+        ViewDef d;
+        d.caption = "Tipos de Documento";
+        d.left = 45;
+        d.top = 420;
+        d.width = 5085;
+        d.height = 4140;
+        d.border = BorderStyle::FixedDialog;
+        d.controlBox = false;
+        d.background = "imagenes\\Maestros.jpg";
+        d.backColor = registries::kBack;
+        ControlDef code = NumberBox("edtVNA54", 1500, 600, 600, 0, 3, kCodePicture);
+        code.locked = true;
+        ControlDef enter = Pictured("Btn_enter", "imagenes\\btnConfirmar.jpg", 120, 3600, 2, "Confirmar");
+        enter.isDefault = true;
+        ControlDef cancel = Pictured("Btn_cancel", "imagenes\\btnCerrar.jpg", 3750, 3600, 5, "Cerrar");
+        cancel.isCancel = true;
+        d.controls = {
+            Label("lblCodigo", "Cod. Doc.", 240, 630, 1200),
+            code,
+            Label("lblDescripcion", "Tipo Doc.", 240, 1110, 1200),
+            Box("edtVNA62", 1500, 1080, 3000, 1, 20),
+            enter,
+            Pictured("Btn_delete", "imagenes\\btnEliminar.jpg", 1330, 3600, 3, "Eliminar", false),
+            Pictured("Btn_help", "imagenes\\\\btnAyuda.jpg", 2540, 3600, 4, "Ayuda"),
+            cancel,
+            Pictured("Btn_first", "imagenes\\btnFirst.jpg", 120, 3120, 6, "<<", false),
+            Pictured("Btn_previous", "imagenes\\btnPrevious.jpg", 1100, 3120, 7, "<", false),
+            Pictured("Btn_next", "imagenes\\btnNext.jpg", 2080, 3120, 8, ">", false),
+            Pictured("Btn_last", "imagenes\\btnLast.jpg", 3060, 3120, 9, ">>", false),
+            Pictured("Btn_select", "imagenes\\btnSeleccionar.jpg", 4040, 3120, 10, "?", false),
+        };
+        for (auto& c : d.controls)
+            if (c.name.rfind("Btn_", 0) == 0 && c.name != "Btn_enter" && c.name != "Btn_cancel" &&
+                c.name != "Btn_delete" && c.name != "Btn_help")
+                c.width = 900;
+        return d;
+    }();
+    return v;
+}
+
+int16_t TDOCUMENTO::VNObjDsp(int16_t& code, std::string& mode) {
+    // The code and the mode come back as they were passed.
+    Value k = code;
+    std::string m = mode;
+    return EntryCall(k, m);
+}
+
+std::vector<DeleteCheck> TDOCUMENTO::DeleteChecks() const {
+    return {{"CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS2", "ContribuyentesSellos"}};
+}
+
+void TDOCUMENTO::OnChange(const std::string& control) {
+    if (control != "edtVNA62") return;
+    const std::string upper = person_checks::Upper(Text(control));
+    if (upper != Text(control)) SetText(control, upper);
+}
+
+// --- WTCTIPOSDOCUMENTO ----------------------------------------------------------------
+
+WTCTIPOSDOCUMENTO::WTCTIPOSDOCUMENTO()
+    : WorkListScreen("WTCTIPOSDOCUMENTO", "ctrS4gs",
+                     {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Cod. Doc.",
+                       .picture = kCodePicture, .width = 1000},
+                      {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
+                       .caption = "Tipo Doc.", .width = 3000, .textOrder = name_order::Compare}}) {}
+
+const ViewDef& WTCTIPOSDOCUMENTO::View() const {
+    static const ViewDef v = [] {
+        ViewDef d;
+        d.caption = "Tipos de Documento";
+        d.left = 45;
+        d.top = 390;
+        d.width = 4995;
+        d.height = 4680;
+        d.border = BorderStyle::FixedSingle;
+        d.icon = "Imagenes\\Folder.ico";
+        d.background = "imagenes\\Maestros.jpg";
+        d.backColor = registries::kBack;
+        AddWorkListControls(d, "ctrS4gs", 120, 540, 4750, 3300);
+        for (auto& c : d.controls)
+            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") c.tooltip.clear();
+        ControlDef cancel = Pictured("Btn_cancel", "Imagenes\\btnCerrar.jpg", 3650, 4200, 4, "Cerrar");
+        cancel.isCancel = true;
+        d.controls.push_back(cancel);
+        return d;
+    }();
+    return v;
+}
+
+int16_t WTCTIPOSDOCUMENTO::VNObjDsp(int16_t& code, const std::string& mode) {
+    return Envelope([&] { mode_ = ScreenMode::FromText(mode); }, [&] { code = result_; });
+}
+
+void WTCTIPOSDOCUMENTO::vn_Init_all() {
+    mode_ = ScreenMode();
+    result_ = 0;
+}
+
+void WTCTIPOSDOCUMENTO::StartSteps() {
+    for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, false);
+}
+
+GridListScreen::BaseTable WTCTIPOSDOCUMENTO::Base() const {
+    return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
+}
+
+void WTCTIPOSDOCUMENTO::OpenEntry(Value& key, std::string& mode) {
+    int16_t code = static_cast<int16_t>(key.toInt());
+    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+}
+
+// The highest code plus 1; 1 for an empty table.
+Value WTCTIPOSDOCUMENTO::NewKey() const {
+    auto q = const_cast<WTCTIPOSDOCUMENTO*>(this)->Data().Select("SELECT MAX(DocCod) FROM DOCUMENTO");
+    return Value(q->Eof() ? 1 : static_cast<int>(q->Get(0).toInt()) + 1);
+}
+
+void WTCTIPOSDOCUMENTO::Pick(int row) {
+    auto values = Grid().RowValues(row);
+    if (values.empty()) return;
+    const int16_t code = static_cast<int16_t>(values[0].toInt());
+    if (mode_.Text() == "TRC") {
+        int16_t shown = code;
+        std::string mode(ModeCode(Mode::Display));
+        IsBusy = true;
+        ScreenInstance<TDOCUMENTO>().VNObjDsp(shown, mode);
+        IsBusy = false;
+    } else if (mode_.Text() == "PRM") {
+        result_ = code;
+        CloseRequested = true;
+        return;
+    }
+    values[1] = Value(person_checks::Upper(TrimRight(values[1].toText())));
+    Grid().WriteRow(row, values);
+}
+
+void WTCTIPOSDOCUMENTO::OnGridClick(const std::string& grid, int row, int column) {
+    if (grid == GridControl() && column == 1 && row >= 0) Pick(row);
+}
+
+// Enter and a double click only run a pending reload.
+void WTCTIPOSDOCUMENTO::Vn_Enter_exec() { RefreshList(); }
+void WTCTIPOSDOCUMENTO::OnDoubleClick(const std::string& control) {
+    if (control == GridControl()) RefreshList();
+}
+
+// --- WSELTIPODOC ------------------------------------------------------------------------
+
+WSELTIPODOC::WSELTIPODOC()
+    : PromptScreen("WSELTIPODOC", "ctrS8gs",
+                   {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Código",
+                     .picture = kCodePicture, .width = 900},
+                    {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
+                     .caption = "Tipo Documento", .width = 2800, .textOrder = name_order::Compare}},
+                   {}) {}
+
+const ViewDef& WSELTIPODOC::View() const {
+    static const ViewDef v = [] {
+        ViewDef d;
+        d.caption = "Seleccione Tipo Documento";
+        d.left = 45;
+        d.top = 420;
+        d.width = 4395;
+        d.height = 3645;
+        d.border = BorderStyle::None;
+        d.background = "imagenes\\Maestros.jpg";
+        d.backColor = registries::kBack;
+        ControlDef cancel = Pictured("Btn_cancel", "Imagenes\\btnCancelar.jpg", 3060, 3150, 3, "Cancelar");
+        cancel.isCancel = true;
+        d.controls = {
+            Label("lblCodigo", "Cod. Doc.", 120, 120, 900),
+            NumberBox("edtVNVCdoccod", 120, 390, 600, 0, 3, kCodePicture),
+            Label("lblDescripcion", "Tipo Doc.", 900, 120, 1500),
+            Box("edtVNVCdocdescripcion", 900, 390, 3300, 1, 20),
+            GridBox("ctrS8gs", 120, 810, 4150, 2250, 2),
+            cancel,
+        };
+        return d;
+    }();
+    return v;
+}
+
+int16_t WSELTIPODOC::VNObjDsp(int16_t& code, std::string& description) {
+    return Envelope({}, [&] {
+        code = code_;
+        description = description_;
+    });
+}
+
+void WSELTIPODOC::vn_Init_all() {
+    codeFilter_ = 0;
+    descFilter_.clear();
+    code_ = 0;
+    description_.clear();
+}
+
+void WSELTIPODOC::StartSteps() { SetText("edtVNVCdoccod", "0"); }
+
+GridListScreen::BaseTable WSELTIPODOC::Base() const {
+    return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
+}
+
+std::optional<std::vector<Value>> WSELTIPODOC::StartKey() const {
+    return std::vector<Value>{Value(codeFilter_)};
+}
+
+bool WSELTIPODOC::Condition(const std::vector<Value>& row) const {
+    if (registries::Blank(descFilter_)) return true;
+    return LikeMatch(TrimRight(row[1].toText()), vn_stdfu_mod::LikeToPattern(descFilter_));
+}
+
+void WSELTIPODOC::StoreFilter(const std::string& control) {
+    if (control == "edtVNVCdoccod") {
+        const int16_t v = VN_AXFUN::ValShort(Text(control), 3);
+        SetText(control, vn_stdfu_mod::FormatNumber(static_cast<double>(v), kCodePicture));
+        if (v != codeFilter_) {
+            codeFilter_ = v;
+            RequestRefresh();
+        }
+    } else if (control == "edtVNVCdocdescripcion") {
+        const std::string v = person_checks::Upper(TrimRight(Text(control)));
+        SetText(control, v);
+        if (v != descFilter_) {
+            descFilter_ = v;
+            RequestRefresh();
+        }
+    }
+}
+
+void WSELTIPODOC::ReadFilters() { StoreFilter(FocusedControl()); }
+void WSELTIPODOC::OnLostFocus(const std::string& control) { StoreFilter(control); }
+
+void WSELTIPODOC::OnChange(const std::string& control) {
+    if (control != "edtVNVCdocdescripcion") return;
+    const std::string upper = person_checks::Upper(Text(control));
+    if (upper != Text(control)) SetText(control, upper);
+}
+
+void WSELTIPODOC::TakeRow(const std::vector<Value>& row) {
+    if (row.empty()) {
+        code_ = 0;
+        description_.clear();
+        return;
+    }
+    code_ = static_cast<int16_t>(row[0].toInt());
+    description_ = row[1].toText();
+}
+
+void WSELTIPODOC::Vn_Enter_exec() {
+    StoreFilter(FocusedControl());
+    TakeRow(CurrentRowValues());
+    CloseRequested = true;
+}
+
+void WSELTIPODOC::OnDoubleClick(const std::string& control) {
+    if (control == GridControl()) Vn_Enter_exec();
+}
+
+bool WSELTIPODOC::OnKeyDown(int keyCode, int shift) {
+    if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0) {
+        Vn_Enter_exec();
+        return true;
+    }
+    return PromptScreen::OnKeyDown(keyCode, shift);
+}
+
+}  // namespace kodavi

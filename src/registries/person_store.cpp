@@ -1,0 +1,120 @@
+// The person procedures: add, rewrite and delete one person row.
+#include "registries/pagregopersona_mod.h"
+#include "registries/pborrapersona_mod.h"
+#include "registries/pmodifpersona_mod.h"
+#include "runtime/error_translation.h"
+
+namespace kodavi {
+
+namespace {
+
+constexpr const char* kTable = "CONTRIBUYENTESSELLOS";
+constexpr const char* kIndex = "ICONTRIBUYENTESSELLOS";
+constexpr const char* kKey = "ContribuyentesSellosid";
+
+void SetFields(Recordset& rs, const PersonRecord& p) {
+    rs.Set("ContribuyentesSellosNombreRs", Value(p.name));
+    rs.Set("DocCod", Value(p.docType));
+    rs.Set("ContribuyentesSellosNroDoc", Value(p.docNumber));
+    rs.Set("ContribuyentesSellosCUIT", Value(p.cuit));
+    rs.Set("ProCod", Value(p.province));
+    rs.Set("LocCod", Value(p.locality));
+    rs.Set("CalCod", Value(p.street));
+    rs.Set("ContribuyentesSellosNroPuerta", Value(p.door));
+    rs.Set("ContribuyentesSellosPiso", Value(p.floor));
+    rs.Set("ContribuyentesSellosDto", Value(p.flat));
+    rs.Set("ContribuyentesSellosDomicilio", Value(p.address));
+    rs.Set("ContribuyentesSellosTipoIva", Value(p.vat));
+}
+
+StoreOutcome Failure(const DaoError& e) {
+    return {StoreOutcome::Failed, e.number(), e.description()};
+}
+
+void CancelPending(Recordset& rs) {
+    try {
+        if (rs.editMode() != Recordset::EditMode::None) rs.CancelUpdate();
+    } catch (...) {
+    }
+}
+
+// Positions on the person with exactly that key; false when there is none.
+bool SeekPerson(Recordset& rs, const Money& key) {
+    rs.Seek(">=", {Value(key)});
+    return !rs.NoMatch() && rs.Get(kKey).toMoney() == key;
+}
+
+}  // namespace
+
+namespace PAGREGOPERSONA_MOD {
+
+StoreOutcome Execute(Database& db, const PersonRecord& person, Money& personKey) {
+    personKey = Money();
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db.OpenTable(kTable, kIndex);
+        Transaction tx(db);
+        rs->AddNew();
+        SetFields(*rs, person);
+        rs->Update();
+        rs->SetBookmark(*rs->LastModified());
+        const Money key = rs->Get(kKey).toMoney();
+        tx.Commit();
+        personKey = key;
+        return StoreOutcome::Of(StoreOutcome::Written);
+    } catch (const DaoError& e) {
+        if (rs) CancelPending(*rs);
+        return Failure(e);
+    }
+}
+
+}  // namespace PAGREGOPERSONA_MOD
+
+namespace PMODIFPERSONA_MOD {
+
+StoreOutcome Execute(Database& db, const Money& personKey, const PersonRecord& person) {
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db.OpenTable(kTable, kIndex);
+        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
+        // EditRecord waits out a lock of another program and re-reads the row.
+        vn_stdfu_mod::EditRecord(*rs);
+        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
+        Transaction tx(db);
+        SetFields(*rs, person);
+        rs->Update();
+        tx.Commit();
+        return StoreOutcome::Of(StoreOutcome::Written);
+    } catch (const DaoError& e) {
+        if (rs) CancelPending(*rs);
+        if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
+            return StoreOutcome::Of(StoreOutcome::NotFound);
+        return Failure(e);
+    }
+}
+
+}  // namespace PMODIFPERSONA_MOD
+
+namespace PBORRAPERSONA_MOD {
+
+StoreOutcome Execute(Database& db, const Money& personKey) {
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db.OpenTable(kTable, kIndex);
+        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
+        vn_stdfu_mod::EditRecord(*rs);
+        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
+        rs->CancelUpdate();
+        rs->Delete();
+        return StoreOutcome::Of(StoreOutcome::Written);
+    } catch (const DaoError& e) {
+        if (rs) CancelPending(*rs);
+        if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
+            return StoreOutcome::Of(StoreOutcome::NotFound);
+        return Failure(e);
+    }
+}
+
+}  // namespace PBORRAPERSONA_MOD
+
+}  // namespace kodavi

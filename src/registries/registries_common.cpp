@@ -1,0 +1,42 @@
+#include "registries/registries_common.h"
+
+namespace kodavi::registries {
+
+std::string TrimRight(std::string_view s) {
+    const size_t e = s.find_last_not_of(' ');
+    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
+}
+
+bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+ControlDef Label(const std::string& name, const std::string& caption, int left, int top, int width,
+                 int height, bool bold) {
+    return {.name = name, .kind = ControlKind::Label, .caption = caption, .left = left, .top = top,
+            .width = width, .height = height, .transparent = true, .font = "MS Sans Serif",
+            .fontSize = 8.25, .bold = bold, .foreColor = kWhite};
+}
+
+ControlDef Box(const std::string& name, int left, int top, int width, int tabIndex, int maxLength,
+               int height) {
+    return {.name = name, .kind = ControlKind::TextBox, .left = left, .top = top, .width = width,
+            .height = height, .tabIndex = tabIndex, .maxLength = maxLength, .font = "Courier New",
+            .fontSize = 9};
+}
+
+ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
+                     int digits, const std::string& picture) {
+    ControlDef d = Box(name, left, top, width, tabIndex, digits);
+    d.type = digits <= 4 ? InputType::Short : InputType::Currency;
+    d.digits = digits;
+    d.picture = picture;
+    d.align = Align::Right;
+    return d;
+}
+
+ControlDef ImageButton(const std::string& name, const std::string& image, int left, int top,
+                       int width, int height, int tabIndex, const std::string& tooltip) {
+    return {.name = name, .kind = ControlKind::Button, .left = left, .top = top, .width = width,
+            .height = height, .tabIndex = tabIndex, .image = image, .tooltip = tooltip};
+}
+
+}  // namespace kodavi::registries

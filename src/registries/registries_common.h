@@ -1,0 +1,64 @@
+#pragma once
+// Small pieces the screens of the persons registry share.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/screen.h"
+#include "runtime/subfile.h"
+#include "runtime/value.h"
+
+namespace kodavi::registries {
+
+// The windows' background colour and their white labels.
+inline constexpr uint32_t kBack = Rgb(48, 105, 139);
+inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
+
+std::string TrimRight(std::string_view s);
+bool Blank(std::string_view s);
+
+// A label of these windows: white on the background, "MS Sans Serif" 8.25.
+ControlDef Label(const std::string& name, const std::string& caption, int left, int top,
+                 int width, int height = 255, bool bold = false);
+// A text box in "Courier New" 9.
+ControlDef Box(const std::string& name, int left, int top, int width, int tabIndex,
+               int maxLength, int height = 315);
+// A numeric text box: right-aligned, read as a whole number of `digits`
+// digits (Short up to 4, else Currency) and shown by `picture`.
+ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
+                     int digits, const std::string& picture);
+// The place of a grid.
+inline ControlDef GridBox(const std::string& name, int left, int top, int width, int height,
+                          int tabIndex) {
+    return {.name = name, .kind = ControlKind::Grid, .left = left, .top = top, .width = width,
+            .height = height, .tabIndex = tabIndex};
+}
+// A picture button.
+ControlDef ImageButton(const std::string& name, const std::string& image, int left, int top,
+                       int width, int height, int tabIndex, const std::string& tooltip = {});
+
+// Rows fetched whole when a load starts (a query with bound parameters, a
+// sort in code), then handed to the grid a page at a time.
+class MemoryRowSource : public GridRowSource {
+public:
+    explicit MemoryRowSource(std::function<std::vector<std::vector<Value>>()> fetch)
+        : fetch_(std::move(fetch)) {}
+    void First() override {
+        rows_ = fetch_();
+        at_ = 0;
+    }
+    bool AtEnd() override { return at_ >= rows_.size(); }
+    void Next() override { ++at_; }
+    bool Read(std::vector<Value>& row) override {
+        row = rows_[at_];
+        return true;
+    }
+
+private:
+    std::function<std::vector<std::vector<Value>>()> fetch_;
+    std::vector<std::vector<Value>> rows_;
+    size_t at_ = 0;
+};
+
+}  // namespace kodavi::registries

@@ -1,0 +1,411 @@
+// The person entry, its prompts and the person lists through the scripted
+// host.
+#include <gtest/gtest.h>
+
+#include "registries/document_types.h"
+#include "registries/person_lists.h"
+#include "registries/place_prompts.h"
+#include "registries/wpersonains.h"
+#include "registries_fixture.h"
+
+namespace kodavi {
+namespace {
+
+using testing::RegistriesTest;
+using testing::ScriptedHost;
+
+class PersonScreens : public RegistriesTest {
+protected:
+    void SetUp() override {
+        RegistriesTest::SetUp();
+        Geography();
+        DocType(1, "CUIL");
+        DocType(6, "DNI");
+    }
+    // Opens the person entry and runs the script on it.
+    void Entry(Money& key, std::string& mode, ScriptedHost::Script script) {
+        host.OnScreen("WPERSONAINS", std::move(script));
+        ScreenInstance<WPERSONAINS>().VNObjDsp(key, mode);
+    }
+    static void Type(Screen& s, const char* control, const std::string& text) {
+        s.UserFocus(control);
+        s.UserType(control, text);
+    }
+    ScriptedHost host;
+};
+
+TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
+    // The road of the party dialog: a key 0 of its own and "INS".
+    host.OnScreen("WSELPROV", [](Screen& s) {
+        auto& p = static_cast<WSELPROV&>(s);
+        p.UserGridSelect("ctrS8gs", 3);  // VALDORRA, after 2, 5 and 7
+        p.UserKey(keys::Enter);
+    });
+    host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
+        auto& l = static_cast<WSELLOCALIDADES&>(s);
+        ASSERT_EQ(l.Grid().RowCount(), 3);  // only the province's localities
+        l.UserGridSelect("ctrS4gs", 1);    // Villa Alta
+        l.UserGridSelect("ctrS4gs", 0);    // PUERTO LENAR
+        l.UserDoubleClick("ctrS4gs");
+    });
+    host.OnScreen("WSELCALLES", [](Screen& s) {
+        auto& c = static_cast<WSELCALLES&>(s);
+        c.UserGridSelect("ctrS4gs", 1);  // after "[CALLE NUEVA]"
+        c.UserKey(keys::Enter);
+    });
+    host.answers.push_back(MsgAnswer::Ok);   // ingresado correctamente
+    host.answers.push_back(MsgAnswer::No);   // otro registro?
+    Money key;
+    std::string mode = "INS";
+    Entry(key, mode, [&](Screen& s) {
+        auto& w = static_cast<WPERSONAINS&>(s);
+        EXPECT_EQ(w.Caption(), "Alta de Personas");
+        EXPECT_TRUE(w.Visible(WPERSONAINS::kCuit));
+        EXPECT_FALSE(w.Visible(WPERSONAINS::kDocNumber));
+        EXPECT_EQ(w.Text(WPERSONAINS::kProvinceName), "VALDORRA");
+        EXPECT_EQ(w.Text(WPERSONAINS::kPostal), "3600");
+        Type(w, WPERSONAINS::kName, "pérez, juan 2");
+        Type(w, WPERSONAINS::kCuit, "20123456786");
+        w.UserClick("Btn_selprov");
+        w.UserClick("Btn_selloc");
+        w.UserClick("Btn_selcalle");
+        EXPECT_EQ(w.Text(WPERSONAINS::kLocalityName), "PUERTO LENAR");
+        EXPECT_EQ(w.Text(WPERSONAINS::kStreetName), "ÁLVAREZ");
+        Type(w, WPERSONAINS::kDoor, "123");
+        Type(w, WPERSONAINS::kFlat, "b");
+        w.UserClick("Btn_enter");
+    });
+    ASSERT_FALSE(key.isZero());
+    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(PersonField(key, "ContribuyentesSellosNombreRs"), "PÉREZ JUAN ");
+    EXPECT_EQ(PersonField(key, "ContribuyentesSellosDomicilio"), "ÁLVAREZ  123B-PUERTO LENAR-VALDORRA");
+    EXPECT_EQ(PersonField(key, "LocCod"), "68");
+    EXPECT_EQ(PersonField(key, "CalCod"), "20");
+    EXPECT_EQ(PersonField(key, "ContribuyentesSellosNroDoc"), "0");
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"El registro se ha ingresado correctamente",
+                                                             "Desea ingresar un registro nuevo?"}));
+}
+
+TEST_F(PersonScreens, MissingFieldsAndTheCuitChecks) {
+    const Money existing = Person("EXISTENTE", 20123456786);
+    Money key;
+    std::string mode = "INS";
+    Entry(key, mode, [&](Screen& s) {
+        auto& w = static_cast<WPERSONAINS&>(s);
+        Type(w, WPERSONAINS::kCuit, "20123456787");  // wrong check digit
+        w.UserFocus(WPERSONAINS::kName);
+        EXPECT_EQ(w.Text(WPERSONAINS::kCuit), "");
+        w.UserClick("Btn_enter");  // no street, no name, no CUIT
+        Type(w, WPERSONAINS::kCuit, "20123456786");  // another person's
+        w.UserFocus(WPERSONAINS::kName);
+    });
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{
+                  "Por favor revise el ingreso del CUIT, parece haber errores",
+                  "Recuerde que debe ingresar la calle y el número de puerta en el domicilio",
+                  "El registro no se ha podido ingresar porque hay campos obligatorios (*) sin ingresar: "
+                  " CUIT  Nombre  Domicilio ",
+                  "Atencion, el CUIT ingresado ya existe"}));
+    EXPECT_EQ(key, existing);
+    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+}
+
+TEST_F(PersonScreens, DuplicateDocumentShowsThePersonReadOnly) {
+    const Money existing = Person("DOC EXISTENTE", 0, 30111222, 1);
+    Money key;
+    std::string mode = "INS";
+    Entry(key, mode, [&](Screen& s) {
+        auto& w = static_cast<WPERSONAINS&>(s);
+        w.UserClick(WPERSONAINS::kSwitch);
+        EXPECT_TRUE(w.Visible(WPERSONAINS::kDocNumber));
+        Type(w, WPERSONAINS::kDocNumber, "30111222");
+        w.UserFocus(WPERSONAINS::kName);
+        EXPECT_EQ(w.Text(WPERSONAINS::kName), "DOC EXISTENTE");
+        EXPECT_TRUE(w.Locked(WPERSONAINS::kName));
+        w.UserClick("Btn_enter");  // "DSP": nothing happens
+    });
+    EXPECT_EQ(key, existing);
+    EXPECT_EQ(mode, "DSP");
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Atencion, el Documento ingresado ya existe"});
+}
+
+TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
+    const Money person = Person("VIEJO", 0, 444, 6);
+    Street(12, 68, 11, "BELGRANO");
+    db().Execute("UPDATE CONTRIBUYENTESSELLOS SET CalCod = 11, ContribuyentesSellosNroPuerta = 5 "
+                 "WHERE ContribuyentesSellosid = ?",
+                 {Id(person)});
+    Money key = person;
+    std::string mode = "UPD";
+    Entry(key, mode, [&](Screen& s) {
+        auto& w = static_cast<WPERSONAINS&>(s);
+        EXPECT_EQ(w.Caption(), "Edición de Personas");
+        EXPECT_TRUE(w.Visible(WPERSONAINS::kDocNumber));  // a document person
+        EXPECT_EQ(w.Text(WPERSONAINS::kStreetName), "BELGRANO");
+        Type(w, WPERSONAINS::kName, "NUEVO");
+        w.UserClick("Btn_enter");
+        EXPECT_TRUE(w.Locked(WPERSONAINS::kName));
+        // Someone deletes the person meanwhile: no success this time.
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS");
+        w.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"El registro se ha modificado correctamente",
+                                                             "No se encontró el registro"}));
+    EXPECT_EQ(key, person);
+}
+
+TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
+    db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON CONTRIBUYENTESSELLOS "
+                 "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    Money key;
+    std::string mode = "INS";
+    Entry(key, mode, [&](Screen& s) {
+        Type(s, WPERSONAINS::kName, "PEREZ JUAN");
+        Type(s, WPERSONAINS::kCuit, "20123456786");
+        Type(s, WPERSONAINS::kStreetName, "SAN MARTIN");
+        Type(s, WPERSONAINS::kDoor, "12");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());  // stays open with what was typed
+        EXPECT_EQ(s.Text(WPERSONAINS::kName), "PEREZ JUAN");
+    });
+    EXPECT_TRUE(key.isZero());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].text, "El registro se ha ingresado correctamente");
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
+TEST_F(PersonScreens, DeleteRefusedForAnAgentAndDoneForAFreePerson) {
+    const Money agent = Person("AGENTE", 20123456786);
+    const Money free = Person("LIBRE", 0, 9);
+    Agent(agent);
+    Money key = agent;
+    std::string mode = "DLT";
+    Entry(key, mode, [](Screen& s) { s.UserClick("Btn_enter"); });
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"Eliminación no válida, hay información en \"Agentes Sellos\""});
+    EXPECT_EQ(PersonField(agent, "ContribuyentesSellosNombreRs"), "AGENTE");
+
+    host.messages.clear();
+    host.AnswerDialog("T");
+    key = free;
+    mode = "DLT";
+    Entry(key, mode, [](Screen& s) { s.UserClick("Btn_enter"); });
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El registro ha sido borrado exitosamente"});
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+}
+
+TEST_F(PersonScreens, PartyPromptFiltersAndAddsAPerson) {
+    Person("GARCIA ANA", 20123456786);
+    const Money doc = Person("GOMEZ PEDRO", 0, 777);
+    const Money lopez = Person("LOPEZ GARCIA", 0, 778);
+    host.OnScreen("WVN0100", [&](Screen& s) {
+        auto& p = static_cast<WVN0100&>(s);
+        EXPECT_EQ(p.Grid().RowCount(), 3);
+        Type(p, "edtVNVCcontribuyentessellosnombrers", "g_rc%");
+        p.UserClick("Buscar");
+        EXPECT_EQ(p.Grid().RowCount(), 2);  // GARCIA ANA, LOPEZ GARCIA
+        Type(p, "edtVNVCcontribuyentessellosnrodoc", "778");
+        p.UserClick("Btn_enter");  // applies the filter, then confirms
+    });
+    Money key;
+    ScreenInstance<WVN0100>().VNObjDsp(key);
+    EXPECT_EQ(key, lopez);
+
+    // A new person from the prompt, then a cancel: nothing is returned.
+    host.OnScreen("WVN0100", [&](Screen& s) {
+        auto& p = static_cast<WVN0100&>(s);
+        Type(p, "edtVNVCcontribuyentessellosnrodoc", "777");
+        p.UserClick("Buscar");
+        EXPECT_EQ(p.Grid().RowCount(), 1);
+        p.UserClick("Btn_contratantenuevo");
+        EXPECT_EQ(p.Grid().RowCount(), 3);  // filters cleared, list reloaded
+        EXPECT_EQ(p.Text("edtVNVCcontribuyentessellosnrodoc"), "0");
+        p.UserClick("Btn_cancel");
+    });
+    host.OnScreen("WPERSONAINS", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    key = doc;
+    ScreenInstance<WVN0100>().VNObjDsp(key);
+    EXPECT_TRUE(key.isZero());
+}
+
+TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
+    Person("PEREZ ANA", 20123456786);
+    const Money b = Person("ANA PEREZ", 0, 1);
+    const Money gone = Person("PEREZ BAJA", 0, 2);
+    db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosBaja = 1 WHERE ContribuyentesSellosid = ?",
+                 {Id(gone)});
+    host.OnScreen("WSELCONT", [](Screen& s) {
+        auto& p = static_cast<WSELCONT&>(s);
+        EXPECT_EQ(p.Grid().RowCount(), 3);  // the deactivated one too
+        Type(p, "edtVNVContribuyentessellosnombrers", "ana ");
+        p.UserClick("Btn_buscar");  // applies the name and confirms its first row
+    });
+    Money key;
+    ScreenInstance<WSELCONT>().VNObjDsp(key);
+    EXPECT_EQ(key, b);  // "ANA " with its blank: not "PEREZ ANA"
+
+    host.OnScreen("WTCCONTRIBUYENTES", [](Screen& s) {
+        auto& l = static_cast<WTCCONTRIBUYENTES&>(s);
+        EXPECT_EQ(l.Grid().RowCount(), 2);  // not the deactivated one
+        Type(l, "edtVNVContribuyentesselloscuit", "20-12345678-6");
+        l.UserKey(keys::Enter);
+        ASSERT_EQ(l.Grid().RowCount(), 1);
+        EXPECT_EQ(l.Grid().RowValues(0)[2].toText(), "PEREZ ANA");
+        l.UserClick("Mostrar_todos");
+        EXPECT_EQ(l.Grid().RowCount(), 2);
+        Type(l, "edtVNVContribuyentesselloscuit", "20123456786");  // without the dashes
+        l.UserKey(keys::Enter);
+        EXPECT_EQ(l.Grid().RowCount(), 1);
+    });
+    ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
+}
+
+TEST_F(PersonScreens, AHeaderClickSortsNamesAsAReaderExpects) {
+    Person("Zapata Luis", 20123456786);
+    Person("Álvarez Ana", 0, 1);
+    Person("Ñandú Pedro", 0, 2);
+    Person("Nuñez Eva", 0, 3);
+    host.OnScreen("WTCCONTRIBUYENTES", [](Screen& s) {
+        auto& l = static_cast<WTCCONTRIBUYENTES&>(s);
+        auto names = [&] {
+            std::vector<std::string> out;
+            for (int i = 0; i < l.Grid().RowCount(); ++i) out.push_back(l.Grid().RowValues(i)[2].toText());
+            return out;
+        };
+        l.UserHeaderClick("ctrS5gs", 2);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Álvarez Ana", "Nuñez Eva", "Ñandú Pedro", "Zapata Luis"}));
+        l.UserHeaderClick("ctrS5gs", 2);
+        EXPECT_EQ(names(), (std::vector<std::string>{"Zapata Luis", "Ñandú Pedro", "Nuñez Eva", "Álvarez Ana"}));
+    });
+    ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
+}
+
+TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
+    host.OnScreen("WSELPROV", [](Screen& s) {
+        auto& p = static_cast<WSELPROV&>(s);
+        Type(p, "edtVNVCprocod", "5");
+        p.UserFocus("ctrS8gs");
+        EXPECT_EQ(p.Grid().RowCount(), 3);  // 5, 7, 12
+        Type(p, "edtVNVCprodenominacion", "mendoza");
+        p.UserFocus("ctrS8gs");
+        EXPECT_EQ(p.Grid().RowCount(), 0);  // case-sensitive
+        p.UserKey(keys::Escape);
+    });
+    int16_t code = 9, home = 0;
+    std::string name = "x";
+    ScreenInstance<WSELPROV>().VNObjDsp(code, name, home);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(home, 12);
+
+    host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
+        auto& l = static_cast<WSELLOCALIDADES&>(s);
+        Type(l, "edtVNVClocdescripcion", "alta");
+        EXPECT_EQ(l.Text("edtVNVClocdescripcion"), "ALTA");
+        l.UserFocus("ctrS4gs");
+        ASSERT_EQ(l.Grid().RowCount(), 1);
+        l.UserGridSelect("ctrS4gs", 0);
+        l.UserClick("Btn_buscar");
+        l.UserKey(keys::Escape);
+    });
+    int16_t locality = 0, postal = 0, sub = 0, spare = 7;
+    ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, locality, name, postal, sub, spare);
+    EXPECT_EQ(locality, 70);
+    EXPECT_EQ(name, "Villa Alta");
+    EXPECT_EQ(sub, 2);
+    EXPECT_EQ(spare, 0);
+
+    auto names = [](WSELCALLES& c) {
+        std::vector<std::string> out;
+        for (int i = 0; i < c.Grid().RowCount(); ++i) out.push_back(c.Grid().RowValues(i)[2].toText());
+        return out;
+    };
+    host.OnScreen("WSELCALLES", [&](Screen& s) {
+        auto& c = static_cast<WSELCALLES&>(s);
+        EXPECT_EQ(names(c), (std::vector<std::string>{"[CALLE NUEVA]", "ÁLVAREZ", "BELGRANO", "NUÑEZ",
+                                                      "ÑANDÚ", "O'HIGGINS", "SAN MARTIN", "San Martin",
+                                                      "SANTA FE", "ZAPATA"}));
+        Type(c, "edtVNVCcaldescripcion", "san ");  // the trailing blank counts
+        c.UserFocus("ctrS4gs");
+        EXPECT_EQ(names(c), std::vector<std::string>{"SAN MARTIN"});
+        Type(c, "edtVNVCcaldescripcion", "[calle");  // an open bracket is itself
+        c.UserFocus("ctrS4gs");
+        EXPECT_EQ(names(c), std::vector<std::string>{"[CALLE NUEVA]"});
+        Type(c, "edtVNVCcaldescripcion", "o'h");
+        c.UserFocus("ctrS4gs");
+        EXPECT_EQ(names(c), std::vector<std::string>{"O'HIGGINS"});
+        Type(c, "edtVNVCcaldescripcion", "");
+        c.UserFocus("ctrS4gs");
+        c.UserGridSelect("ctrS4gs", 7);  // San Martin, code 80
+        c.UserClick("Btn_buscar");       // from code 80 on
+        EXPECT_EQ(names(c), (std::vector<std::string>{"[CALLE NUEVA]", "San Martin"}));
+        c.UserKey(keys::Escape);
+    });
+    int16_t street = 0;
+    ScreenInstance<WSELCALLES>().VNObjDsp(68, street, name);
+    EXPECT_EQ(street, 80);
+    EXPECT_EQ(name, "San Martin");
+}
+
+TEST_F(PersonScreens, DocumentTypes) {
+    // The entry on its own: an insert in capitals.
+    host.OnScreen("TDOCUMENTO", [](Screen& s) {
+        s.UserFocus("edtVNA62");
+        s.UserType("edtVNA62", "pasaporte");
+        s.UserClick("Btn_enter");
+    });
+    int16_t code = 7;
+    std::string mode = "INS";
+    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+    auto q = db().Select("SELECT Docdescripcion FROM DOCUMENTO WHERE DocCod = 7");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toText(), "PASAPORTE");
+
+    // A type a person uses cannot go.
+    Person("CON DNI", 0, 5, 6);
+    code = 6;
+    mode = "DLT";
+    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"Eliminación no válida, hay información en \"ContribuyentesSellos\""});
+    EXPECT_EQ(Count("DOCUMENTO"), 3);
+
+    // The list picks in "PRM"; its add, delete and change stay disabled.
+    host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) {
+        auto& l = static_cast<WTCTIPOSDOCUMENTO&>(s);
+        EXPECT_FALSE(l.Enabled("Btn_mas"));
+        EXPECT_FALSE(l.Enabled("Btn_edit"));
+        l.UserGridClick("ctrS4gs", 1, 0);  // the code column: nothing
+        l.UserGridClick("ctrS4gs", 1, 1);  // DNI
+    });
+    ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "PRM");
+    EXPECT_EQ(code, 6);
+
+    // In "TRC" a click shows the type, read-only, and the list returns 0.
+    host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) { static_cast<WTCTIPOSDOCUMENTO&>(s).UserGridClick("ctrS4gs", 0, 1); });
+    host.OnScreen("TDOCUMENTO", [](Screen& s) {
+        EXPECT_EQ(s.Text("edtVNA62"), "CUIL");
+        EXPECT_TRUE(s.Locked("edtVNA62"));
+    });
+    ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "TRC");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(host.opened.back(), "TDOCUMENTO");
+
+    host.OnScreen("WSELTIPODOC", [](Screen& s) {
+        auto& p = static_cast<WSELTIPODOC&>(s);
+        p.UserFocus("edtVNVCdocdescripcion");
+        p.UserType("edtVNVCdocdescripcion", "d_i");
+        p.UserFocus("ctrS8gs");
+        ASSERT_EQ(p.Grid().RowCount(), 1);
+        p.UserGridSelect("ctrS8gs", 0);
+        p.UserKey(keys::Enter);
+    });
+    std::string description;
+    ScreenInstance<WSELTIPODOC>().VNObjDsp(code, description);
+    EXPECT_EQ(code, 6);
+    EXPECT_EQ(description, "DNI");
+}
+
+}  // namespace
+}  // namespace kodavi

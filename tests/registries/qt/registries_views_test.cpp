@@ -1,0 +1,108 @@
+// Every screen of the persons registry in a real window, off screen: each
+// control table builds, its grids show their rows, and the screen closes.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <functional>
+
+#include "registries/document_types.h"
+#include "registries/person_lists.h"
+#include "registries/place_prompts.h"
+#include "registries/wpersonains.h"
+#include "registries/registries_fixture.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+
+namespace kodavi {
+namespace {
+
+class RegistriesViews : public testing::RegistriesTest {
+protected:
+    void SetUp() override {
+        RegistriesTest::SetUp();
+        InstallGridWidgets();
+        Geography();
+        DocType(6, "DNI");
+        Person("PEREZ JUAN", 20123456786);
+        area.resize(1280, 900);
+        area.show();
+        QObject::connect(&safety, &QTimer::timeout, [this] { host.CloseAllScreens(); });
+        safety.setSingleShot(true);
+        safety.start(10000);
+    }
+
+    QMdiArea area;
+    QtScreenHost host{&area};
+    ScopedScreenHost installed{host};
+    QTimer safety;
+};
+
+struct ViewCase {
+    const char* caption;
+    const char* grid;  // nullptr: no grid
+    int rows;
+    std::function<Screen&()> screen;
+    std::function<void()> open;
+};
+
+TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
+    Money key, person = Money::fromInt(1);
+    std::string ins = "INS", upd = "UPD", text;
+    int16_t a = 0, b = 0, c = 0, d = 0, e = 0, code = 6;
+    std::string docMode = "DSP";
+    const std::vector<ViewCase> cases{
+        {"Alta de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<WPERSONAINS>(); },
+         [&] { ScreenInstance<WPERSONAINS>().VNObjDsp(key, ins); }},
+        {"Edición de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<WPERSONAINS>(); },
+         [&] { ScreenInstance<WPERSONAINS>().VNObjDsp(person, upd); }},
+        {"Lista de Selección ContribuyentesSellos", "ctrS9gs", 1,
+         []() -> Screen& { return ScreenInstance<WVN0100>(); }, [&] { ScreenInstance<WVN0100>().VNObjDsp(key); }},
+        {"Seleccione un Contribuyente", "ctrS5gs", 1, []() -> Screen& { return ScreenInstance<WSELCONT>(); },
+         [&] { ScreenInstance<WSELCONT>().VNObjDsp(key); }},
+        {"Administrador de Personas", "ctrS5gs", 1,
+         []() -> Screen& { return ScreenInstance<WTCCONTRIBUYENTES>(); },
+         [&] { ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp(); }},
+        {"Seleccione la Provincia", "ctrS8gs", 4, []() -> Screen& { return ScreenInstance<WSELPROV>(); },
+         [&] { ScreenInstance<WSELPROV>().VNObjDsp(a, text, b); }},
+        {"Seleccione la Localidad", "ctrS4gs", 3, []() -> Screen& { return ScreenInstance<WSELLOCALIDADES>(); },
+         [&] { ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, a, text, b, c, d); }},
+        {"Seleccione la Calle", "ctrS4gs", 10, []() -> Screen& { return ScreenInstance<WSELCALLES>(); },
+         [&] { ScreenInstance<WSELCALLES>().VNObjDsp(68, e, text); }},
+        {"Tipos de Documento", nullptr, 0, []() -> Screen& { return ScreenInstance<TDOCUMENTO>(); },
+         [&] { ScreenInstance<TDOCUMENTO>().VNObjDsp(code, docMode); }},
+        {"Tipos de Documento", "ctrS4gs", 1, []() -> Screen& { return ScreenInstance<WTCTIPOSDOCUMENTO>(); },
+         [&] { ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "TRC"); }},
+        {"Seleccione Tipo Documento", "ctrS8gs", 1, []() -> Screen& { return ScreenInstance<WSELTIPODOC>(); },
+         [&] { ScreenInstance<WSELTIPODOC>().VNObjDsp(code, text); }},
+    };
+    for (const auto& vc : cases) {
+        Screen& s = vc.screen();
+        bool looked = false;
+        QTimer::singleShot(0, [&] {
+            looked = true;
+            QMdiSubWindow* window = host.WindowOf(s);
+            ASSERT_NE(window, nullptr) << vc.caption;
+            EXPECT_EQ(window->windowTitle(), QString::fromStdString(vc.caption));
+            if (vc.grid) {
+                auto* grid = qobject_cast<QTableView*>(host.FormOf(s)->Widget(vc.grid));
+                ASSERT_NE(grid, nullptr) << vc.caption;
+                EXPECT_EQ(grid->model()->rowCount(), vc.rows) << vc.caption;
+            }
+            host.CloseAllScreens();
+        });
+        vc.open();
+        // The closed window's widgets go now, before the screens outlive them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(looked) << vc.caption;
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << vc.caption;
+    }
+}
+
+}  // namespace
+}  // namespace kodavi
