@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "export/export_screens.h"
@@ -388,8 +389,12 @@ protected:
         testing::WriteFile(dir.file("prog/501_3.xml"), "<DATA/>");
         previousSettings_ = SettingsFile();
         SetSettingsFile(dir.file("kodavi.INI"));
+        if (const char* home = std::getenv("HOME")) previousHome_ = home;
     }
-    void TearDown() override { SetSettingsFile(previousSettings_); }
+    void TearDown() override {
+        SetSettingsFile(previousSettings_);
+        ::setenv("HOME", previousHome_.c_str(), 1);
+    }
     int16_t Copy(std::function<void(Screen&)> script) {
         host.OnScreen("WEXTRAIBLE", std::move(script));
         int16_t result = -1;
@@ -398,7 +403,7 @@ protected:
     }
     testing::TempDir dir;
     testing::ScriptedHost host;
-    std::string previousSettings_;
+    std::string previousSettings_, previousHome_;
 };
 
 TEST_F(CopyWindow, CopiesIntoTheFolderInTheFieldAndTellsEveryOtherEnding) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -74,6 +75,8 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     int16_t type = 1;
     window.VNObjDsp(agent, type);
     EXPECT_TRUE(looked);
+    // The closed windows go now, before the grids they show.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
     Program().database.reset();
     Program().ProgramFolder.clear();
