@@ -98,7 +98,6 @@ const ViewDef& WEXPORTAR::View() const {
             Check(kDeeds, "Escrituras", 240, 540, 1800, 0),
             Check(kCertifications, "Certificaciones", 2160, 540, 2000, 1),
             Check(kSentBox, "Presentadas", 4440, 540, 1700, 2),
-            Label("Lbl_presentadas", "", 6200, 540, 10),
             Check(kAll, "Seleccionar Todas", 6300, 540, 2500, 3),
             Label("lblDesde", "Desde:", 240, 1020, 700),
             {.name = kFrom, .kind = ControlKind::TextBox, .left = 960, .top = 990, .width = 1300,
@@ -200,7 +199,6 @@ void WEXPORTAR::StartSteps() {
     SetVisible("Btn_guardar", false);
     SetVisible("Btn_mail", false);
     SetVisible("Lbl_enviomail", false);
-    SetVisible("Lbl_presentadas", true);
     SetVisible(kSentBox, true);
     auto agent = db.Select("SELECT AgentesSellosNroInscripcion FROM AGENTESSELLOS WHERE AgentessellosId = ?",
                            {Value(agent_)});
@@ -384,6 +382,10 @@ void WEXPORTAR::OnLostFocus(const std::string& control) {
         if (typed != target) RequestRefresh();
         target = typed;
     }
+}
+
+void WEXPORTAR::OnDoubleClick(const std::string& control) {
+    if (control == kGrid) Vn_Enter_exec();
 }
 
 void WEXPORTAR::OnMouseDown(const std::string& control, int button) {

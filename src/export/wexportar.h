@@ -71,6 +71,7 @@ protected:
     bool OnClick(const std::string& control) override;
     void OnLostFocus(const std::string& control) override;
     void OnMouseDown(const std::string& control, int button) override;
+    void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
 
 private:
