@@ -3,6 +3,7 @@
 #include "export/declarations_maintenance.h"
 #include "export/wborratemp.h"
 #include "export/westados.h"
+#include "export/wexportar.h"
 #include "export/wreset.h"
 #include "runtime/bbarramenu_mod.h"
 #include "runtime/screen_registry.h"
@@ -10,6 +11,7 @@
 namespace kodavi {
 
 void RegisterExportScreens() {
+    RegisterScreenCall("WEXPORTAR", &WEXPORTAR::VNObjDsp);
     RegisterScreenCall("WESTADOS", &WESTADOS::VNObjDsp);
     RegisterScreenCall("WBORRATEMP", &WBORRATEMP::VNObjDsp);
     RegisterScreenCall("WRESET", &WRESET::VNObjDsp);
