@@ -105,7 +105,7 @@ const ViewDef& TAGENTESSELLOS::View() const {
             Picture("Btn_previous", "imagenes\\btnPrevious.jpg", "<", 2950, 3600, 9),
             Picture("Btn_next", "imagenes\\btnNext.jpg", ">", 3720, 3600, 10),
             Picture("Btn_last", "imagenes\\btnLast.jpg", ">|", 4490, 3600, 11),
-            Picture("Btn_select", "imagenes\\btnSeleccionar.jpg", "Seleccionar", 5260, 3600, 12),
+            Picture("Btn_select", "imagenes\\btnSeleccionar.jpg", "Selec.", 5260, 3600, 12),
             Picture("Btn_help", "imagenes\\btnAyuda.jpg", "Ayuda", 6050, 3150, 13),
             cancel,
         };

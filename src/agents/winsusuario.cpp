@@ -153,7 +153,7 @@ const ViewDef& WINSUSUARIO::View() const {
             Box(kUser, 1900, 5250, 2000, 20, 15),
             Label("lblClave", "Contraseña *", 4100, 5280, 1350),
             password,
-            Label("lblConfirma", "Confirmar Contraseña *", 3700, 5670, 1750),
+            Label("lblConfirma", "Confirmar Contraseña *", 3300, 5670, 2150),
             confirm,
             Label("lblNroagente", "Nº Agente *", 120, 6060, 1750),
             Number(kAgentNumber, 1900, 6030, 1400, 23, 10, InputType::Currency, 10,

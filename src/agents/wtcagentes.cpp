@@ -50,13 +50,20 @@ const ViewDef& WTCAGENTES::View() const {
         d.backColor = registries::kBack;
         AddWorkListControls(d, kGrid, 120, 540, 12060, 4500);
         for (auto& c : d.controls) {
-            if (c.name == "Btn_mas") c.tooltip = "Agregar un nuevo escribano";
-            if (c.name == "Btn_edit") c.tooltip = "Modificar datos escribano";
+            if (c.name == "Btn_mas") {
+                c.tooltip = "Agregar un nuevo escribano";
+                c.caption = "+";
+            }
+            if (c.name == "Btn_menos") c.caption = "-";
+            if (c.name == "Btn_edit") {
+                c.tooltip = "Modificar datos escribano";
+                c.caption = "E";
+            }
             if (c.name == "lblActualizar") c.visible = false;
             if (c.kind == ControlKind::Button) c.left -= 435;
         }
-        d.controls.push_back({.name = "Btn_clave", .kind = ControlKind::Button, .left = 11805,
-                              .top = 105, .width = 375, .height = 375, .tabIndex = 4,
+        d.controls.push_back({.name = "Btn_clave", .kind = ControlKind::Button, .caption = "C",
+                              .left = 11805, .top = 105, .width = 375, .height = 375, .tabIndex = 4,
                               .image = "Imagenes\\btnCambiaClave.jpg",
                               .tooltip = "Cambia la clave de usuario"});
         ControlDef cancel{.name = "Btn_cancel", .kind = ControlKind::Button, .caption = "Cerrar",
