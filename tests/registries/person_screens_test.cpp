@@ -254,6 +254,9 @@ TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
         EXPECT_EQ(l.Grid().RowValues(0)[2].toText(), "PEREZ ANA");
         l.UserClick("Mostrar_todos");
         EXPECT_EQ(l.Grid().RowCount(), 2);
+        Type(l, "edtVNVContribuyentesselloscuit", "20123456786");  // without the dashes
+        l.UserKey(keys::Enter);
+        EXPECT_EQ(l.Grid().RowCount(), 1);
     });
     ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
 }
