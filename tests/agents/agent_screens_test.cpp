@@ -155,6 +155,32 @@ TEST_F(AgentScreensTest, HolderRegistrationListsEveryMissingField) {
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
 }
 
+// Leaving the document number and the CUIT: the checks speak, the focus
+// moves on, and nothing stops the confirmation.
+TEST_F(AgentScreensTest, HolderFieldChecksOnLeaving) {
+    AddPerson(db(), "YA ESTA", 96, 20123456);
+    host.OnScreen("WINSUSUARIO", [this](Screen& s) {
+        Put(s, W::kDocNumber, "0");
+        s.UserFocus(W::kCuit);
+        EXPECT_EQ(s.FocusedControl(), "Btn_seltipodoc");
+        Put(s, W::kDocType, "96");
+        Put(s, W::kDocNumber, "20123456");
+        s.UserFocus(W::kCuit);  // same type and number: warned only
+        s.UserType(W::kCuit, "20-20123456-5");
+        s.UserFocus(W::kStreetName);
+        EXPECT_EQ(s.FocusedControl(), W::kCuit);
+        s.UserType(W::kCuit, "20-20123456-6");
+        s.UserFocus(W::kStreetName);
+        EXPECT_EQ(s.FocusedControl(), "Btn_selprov");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{"No se puede dejar en cero el número de documento",
+                                        "Atencion, el Documento ingresado ya existe",
+                                        "Por favor revise el ingreso del CUIT, parece haber errores"}));
+}
+
 // A password as long as its box is confirmed in a box as long.
 TEST_F(AgentScreensTest, HolderPasswordOfThirtyTwoCharactersIsConfirmed) {
     const std::string longPassword(32, 'x');
