@@ -81,7 +81,6 @@ int16_t WTCAGENTES::VNObjDsp(Money& agentId) {
 
 void WTCAGENTES::vn_Init_all() {
     reference_ = Money();
-    referenceName_.clear();
     referenceTitular_ = false;
     BlankRowVariables();
 }
@@ -101,12 +100,10 @@ void WTCAGENTES::ReadReference() {
     auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
     agents->Seek(">=", {Value(reference_)});
     if (!agents->NoMatch() && agents->Get("AgentessellosId").toMoney() == reference_) {
-        referenceName_ = VNCryptS::TrimBlanks(agent_rules::PersonName(db, reference_));
         referenceTitular_ =
             agents->Get("AgentesSellosEstado").toMoney() == Money::fromInt(agent_rules::kTitular);
     } else {
         // No agent of that id: rights can only come from the login itself.
-        referenceName_.clear();
         referenceTitular_ = false;
     }
     db.Idle();

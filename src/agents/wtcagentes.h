@@ -68,7 +68,6 @@ private:
     void View_();          // U16V282
 
     Money reference_;
-    std::string referenceName_;
     bool referenceTitular_ = false;
     Money rowAgent_;
     std::string rowActive_;
