@@ -135,7 +135,9 @@ TEST(AgentViews, EveryScreenOpensInARealWindow) {
                           QString::fromStdString(c.firstHeader))
                     << c.caption;
             }
-            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            if (c.box) {
+                EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            }
             auto* close = qobject_cast<QPushButton*>(form->Widget(c.close));
             ASSERT_NE(close, nullptr) << c.caption;
             looked = true;
