@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +159,64 @@ TEST_F(ExportWriter, ValueFormsFollowTheRegionalSettings) {
     // The double of the control sum and a negative amount.
     EXPECT_NE(xml.find("<DecJurEscribanosSellosTAF>-11.75</DecJurEscribanosSellosTAF>"), std::string::npos);
     EXPECT_EQ(regional::RealText(0.1 + 0.2, r), "0.3");
+}
+
+// Switches LC_NUMERIC to a locale whose decimal point is "," (as the desktop
+// of a Spanish-speaking user is, and as the toolkit sets it at start-up): an
+// installed one, else one compiled into `dir`. False when there is none.
+bool UseCommaNumericLocale(const testing::TempDir& dir) {
+    for (const char* name : {"es_AR.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name)) return true;
+    const std::string target = dir.file("es_AR.UTF-8");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execlp("localedef", "localedef", "-i", "es_AR", "-f", "UTF-8", target.c_str(), nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !fs::exists(target)) return false;
+    ::setenv("LOCPATH", dir.path().c_str(), 1);
+    const bool ok = std::setlocale(LC_NUMERIC, "es_AR.UTF-8") != nullptr;
+    ::unsetenv("LOCPATH");
+    return ok;
+}
+
+// The control sum (a double) follows the regional settings, whatever the
+// process locale says about the decimal point.
+TEST_F(ExportWriter, TheRealFormFollowsTheRegionalSettingsNotTheProcessLocale) {
+    testing::TempDir locales;
+    if (!UseCommaNumericLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma";
+    struct RestoreLocale {
+        ~RestoreLocale() { std::setlocale(LC_NUMERIC, "C"); }
+    } restore;
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    RegionalSettings r;
+    r.decimalSeparator = ".";
+    r.thousandsSeparator = ",";
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{70602.5, "70602.5"}, {-0.25, "-0.25"}, {0.1 + 0.2, "0.3"}, {1e15, "1E+15"},
+                 {1.5e-7, "1.5E-07"}, {123456789012345.6, "123456789012346"}};
+    for (const auto& c : cases) EXPECT_EQ(regional::RealText(c.value, r), c.text) << c.value;
+    r.decimalSeparator = ",";
+    EXPECT_EQ(regional::RealText(70602.5, r), "70602,5");
+
+    SetRegional(r = RegionalSettings{});
+    r.decimalSeparator = ".";
+    SetRegional(r);
+    std::vector<Money> keys = export_fixtures::AddDeclarations(db());
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosChk = 70602.5 "
+                 "WHERE DecJurEscribanosSellosid = ?",
+                 {Value(keys[0].raw() / Money::kScale)});
+    std::string path = dir.file("x.xml");
+    int16_t year = 0, month = 0;
+    ASSERT_EQ(Export(path, 1, year, month), 1);
+    EXPECT_NE(testing::ReadFile(path).find("<DecJurEscribanosSellosChk>70602.5</DecJurEscribanosSellosChk>"),
+              std::string::npos);
 }
 
 TEST_F(ExportWriter, DerivedValuesAndMissingLookups) {
