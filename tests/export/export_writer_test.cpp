@@ -16,6 +16,7 @@
 #include "export_fixtures.h"
 #include "runtime/clock.h"
 #include "runtime/regional.h"
+#include "support/comma_locale.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -161,37 +162,12 @@ TEST_F(ExportWriter, ValueFormsFollowTheRegionalSettings) {
     EXPECT_EQ(regional::RealText(0.1 + 0.2, r), "0.3");
 }
 
-// Switches LC_NUMERIC to a locale whose decimal point is "," (as the desktop
-// of a Spanish-speaking user is, and as the toolkit sets it at start-up): an
-// installed one, else one compiled into `dir`. False when there is none.
-bool UseCommaNumericLocale(const testing::TempDir& dir) {
-    for (const char* name : {"es_AR.UTF-8", "es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name)) return true;
-    const std::string target = dir.file("es_AR.UTF-8");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execlp("localedef", "localedef", "-i", "es_AR", "-f", "UTF-8", target.c_str(), nullptr);
-        ::_exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !fs::exists(target)) return false;
-    ::setenv("LOCPATH", dir.path().c_str(), 1);
-    const bool ok = std::setlocale(LC_NUMERIC, "es_AR.UTF-8") != nullptr;
-    ::unsetenv("LOCPATH");
-    return ok;
-}
-
 // The control sum (a double) follows the regional settings, whatever the
 // process locale says about the decimal point.
 TEST_F(ExportWriter, TheRealFormFollowsTheRegionalSettingsNotTheProcessLocale) {
     testing::TempDir locales;
-    if (!UseCommaNumericLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma";
-    struct RestoreLocale {
-        ~RestoreLocale() { std::setlocale(LC_NUMERIC, "C"); }
-    } restore;
+    if (!testing::UseCommaNumericLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma";
+    testing::RestoreCLocale restore;
     ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
     RegionalSettings r;
     r.decimalSeparator = ".";
