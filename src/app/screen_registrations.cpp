@@ -2,7 +2,9 @@
 
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
+#include "export/export_screens.h"
 #include "parameters/wparametros.h"
+#include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
 #include "runtime/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
@@ -13,11 +15,13 @@ void RegisterProgramScreens() {
     RegisterRuntimeScreens();
     RegisterAgentsScreens();
     RegisterParameterScreens();
+    RegisterPrintingScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
+    RegisterExportScreens();
     RegisterRegistriesScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, currencies, export).
+    // they become available (declarations, currencies).
 }
 
 }  // namespace kodavi
