@@ -108,8 +108,36 @@ protected:
     void OnChange(const std::string& control) override;
 
 private:
+    void ShowRecord();
+    // Takes a field's typed text into the record (no rule runs).
+    void TakeField(const std::string& control);
+    bool IsSingleDwelling(int code) const;
+    void Liquidate();                        // U42V4K2
+    void LookUpAct();                        // U37V4K2
+    void LookUpFee();                        // U44V4K2
+    void LookUpExemption(ActCharge& charge); // U43V4K2 / U48V4K2
+    void ShowFeeSection(bool shown);         // U39V4K2 / U49V4K2
+    int CountProperties() const;
+    // Opens the share grid for the act or the fee; false when the deed has
+    // no property (the panel then closes).
+    bool ShareAmong(bool fee);
+    bool ActCompareMode();                   // U40V4K2
+    bool FeeCompareMode();                   // U46V4K2
+    void SetListButtons(bool singleDwelling);
+    void ChooseAct();                        // U11V4K2
+    void ActCodeLeft();                      // U19V4K2
+    void ChooseFee();                        // U14V4K2
+    void FeeCodeLeft();                      // U23V4K2
+    void ChooseExemption(bool fee);          // U12V4K2 / U15V4K2
+    void RunAssistant();                     // U13V4K2
+    void ExemptionLeft(bool fee, bool percent);
+    bool ExemptionsLeaveNoNegative();
+    void Accept();                           // U16V4K2
+
     struct Impl;
     std::unique_ptr<Impl> d_;
+    bool actFound_ = false;
+    bool feeFound_ = false;
 };
 
 }  // namespace kodavi

@@ -41,6 +41,7 @@ protected:
     void Start() override;
     bool OnClick(const std::string& control) override;
     void VNDspMnu(const std::string& id) override;
+    bool OnKeyDown(int keyCode, int shift) override;
 
 private:
     void Show();

@@ -40,8 +40,10 @@ protected:
     bool OnClick(const std::string& control) override;
     void OnLostFocus(const std::string& control) override;
     bool SelectsTextOnFocus() const override { return true; }
+    bool OnKeyDown(int keyCode, int shift) override;
 
 private:
+    bool PartidaValid(bool showMessage);
     std::string cancel_;
     Money partida_, certificado_, certLib_, valuacion_, nControl_;
     int16_t deedValue_ = 0;
