@@ -3,6 +3,7 @@
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
 #include "parameters/wparametros.h"
+#include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
 #include "runtime/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
@@ -13,6 +14,7 @@ void RegisterProgramScreens() {
     RegisterRuntimeScreens();
     RegisterAgentsScreens();
     RegisterParameterScreens();
+    RegisterPrintingScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
     RegisterRegistriesScreens();

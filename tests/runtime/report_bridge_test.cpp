@@ -18,12 +18,16 @@
 #include "runtime/vn_askm_mod.h"
 #include "runtime/vn_rprin_mod.h"
 #include "runtime/vnrview.h"
+#include "support/pdf_text.h"
 #include "support/test_db.h"
 
 namespace kodavi {
 namespace {
 
+using testing::Quote;
+using testing::RunTool;
 using testing::TempDir;
+using testing::WordBoxes;
 
 // Keeps every delivered document.
 class CaptureOutput : public listero::ReportOutput {
@@ -51,20 +55,6 @@ private:
     std::shared_ptr<listero::ReportOutput> previous_;
 };
 
-std::string RunTool(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
-
-std::string Quote(const std::string& path) {
-    return "'" + path + "'";
-}
 
 // A small report written the way the program's reports are: reset, open
 // the job, name it, then blocks placed by a page check, then the endings.
@@ -256,25 +246,6 @@ TEST(ReportBridge, FileDestinationWritesPdfThatReadsBackInOrder) {
     // A second run keeps the first file and writes beside it.
     report.Run();
     EXPECT_EQ(output->lastPath(), (dir.path() / "Muestra (2).pdf").string());
-}
-
-// Word boxes of pdftotext -bbox, in points (1/72 inch): one report unit is
-// 0.75 point.
-struct WordBox {
-    double xMin, yMin, xMax, yMax;
-};
-
-std::map<std::string, WordBox> WordBoxes(const std::string& pdf) {
-    const std::string html = RunTool("pdftotext -bbox " + Quote(pdf) + " -");
-    std::map<std::string, WordBox> boxes;
-    const std::regex word(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), word);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        boxes[m[5]] = {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
-    }
-    return boxes;
 }
 
 TEST(ReportBridge, PdfPlacesTextsInTheirBoxesWithTheirFonts) {

@@ -20,23 +20,15 @@
 #include "runtime/qt/report_viewer.h"
 #include "runtime/vn_askm_mod.h"
 #include "runtime/vnrview.h"
+#include "support/pdf_text.h"
 #include "support/test_db.h"
 
 namespace kodavi {
 namespace {
 
+using testing::PdfText;
 using testing::TempDir;
 
-std::string PdfText(const std::string& path) {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + path + "' -").c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
-    pclose(pipe);
-    return out;
-}
 
 // Types a text key by key, as the keyboard would.
 void TypeKeys(QWidget* widget, const QString& text) {

@@ -1,0 +1,108 @@
+#include "printing/report_kit.h"
+
+#include <QString>
+
+#include "runtime/error_translation.h"
+#include "runtime/regional.h"
+#include "runtime/vn_rprin_mod.h"
+#include "runtime/vndtfun_mod.h"
+#include "runtime/vnrview.h"
+
+namespace kodavi::report_kit {
+
+int DestinationCode(std::string_view destination) {
+    if (destination == "PRN") return 0;
+    if (destination == "SCR") return 1;
+    return 2;
+}
+
+int PageLinesOf(int pageHeight) {
+    return pageHeight < 990 ? pageHeight - 90 : 900;
+}
+
+int OpenJob(const std::string& docName, const std::string& destination) {
+    VNRView& rv = VNRView::Instance();
+    std::string language = "spa";
+    VN_RPRIN_MOD::SetLanguage(language);
+    int px = 96, py = 96;
+    rv.VNPrintInit(DestinationCode(destination), px, py, "VNPRN.INI", "", "", 2, 1, 9, 16838,
+                   11906, 0, 1, 1, 0, 1, 1);
+    if (rv.VNSetDocName(docName) == 0) {
+        rv.VNEndPrinter();
+        return 0;
+    }
+    const int lines = PageLinesOf(py);
+    rv.PageLines = lines;
+    rv.LineHeight = 15;
+    rv.Output = destination;
+    return lines;
+}
+
+void CloseJob() {
+    VNRView& rv = VNRView::Instance();
+    rv.VNEndPage();
+    rv.VNEndDocument();
+    rv.VNEndPrinter();
+}
+
+void AbandonJob(const DaoError& error) {
+    VNRView::Instance().VNEndPrinter();
+    VN_LOCFU_MOD::HandleError(error);
+}
+
+void ResetAttributes() {
+    VNRView::Instance().VNAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void SetFont(const Font& f, int backMode, int backRed, int backGreen, int backBlue) {
+    VNRView::Instance().VNAttris(f.name, f.size, f.bold, f.italic, f.underline, 0, 0, 0, 0, 0,
+                                 backMode, backRed, backGreen, backBlue);
+}
+
+void Text(const Font& f, const std::string& text, int left, int top, int right, int bottom,
+          int align) {
+    SetFont(f);
+    VNRView::Instance().VNDrawText(text, left, top, right, bottom, align);
+}
+
+void Text(const std::string& text, int left, int top, int right, int bottom, int align) {
+    VNRView::Instance().VNDrawText(text, left, top, right, bottom, align);
+}
+
+void Line(int x1, int y1, int x2, int y2, int red, int green, int blue) {
+    VNRView::Instance().VnDrawLine(x1, y1, x2, y2, 1, red, green, blue);
+}
+
+void Rect(int left, int top, int right, int bottom, bool fill, int red, int green, int blue) {
+    VNRView::Instance().VnDrawRect(left, top, right, bottom, 1, 0, 0, 0, fill ? 1 : 0, red,
+                                   green, blue);
+}
+
+std::string Num(Money value, std::string_view picture) {
+    return regional::FormatNumber(value, picture);
+}
+
+std::string Num(int64_t value, std::string_view picture) {
+    return regional::FormatNumber(Money::fromInt(value), picture);
+}
+
+std::string Day(Date value, std::string_view picture) {
+    return vndtfun_mod::FormatDate(value, picture);
+}
+
+std::string Upper(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+std::string Trim(const std::string& text) {
+    const auto b = text.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return text.substr(b, text.find_last_not_of(' ') - b + 1);
+}
+
+std::string TrimRight(const std::string& text) {
+    const auto e = text.find_last_not_of(' ');
+    return e == std::string::npos ? std::string() : text.substr(0, e + 1);
+}
+
+}  // namespace kodavi::report_kit

@@ -1,0 +1,70 @@
+#pragma once
+// What the printed documents share: opening and closing their A4 job on the
+// report bridge, the two fonts of their values and labels, drawing texts,
+// lines and boxes in black, and formatting numbers by print pictures under
+// the regional settings.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/dao.h"
+#include "runtime/date.h"
+#include "runtime/money.h"
+
+namespace kodavi::report_kit {
+
+struct Font {
+    const char* name = "";
+    int size = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// Values and labels of the declaration and the receipts.
+inline constexpr Font kValue{"Courier New", 9};
+inline constexpr Font kLabel{"MS Sans Serif", 8, true};
+
+// Destination code of a destination text: "PRN" 0, "SCR" 1, anything else 2.
+int DestinationCode(std::string_view destination);
+
+// The printable page lines of a job whose page height (report units) the
+// library reported: the height less six lines of 15 below 990, else 900.
+int PageLinesOf(int pageHeight);
+
+// Opens an A4 portrait job at 96 × 96 with "VNPRN.INI" in Spanish and names
+// its document. Answers the page lines, and hands them, line height 15 and
+// the destination text to the bridge; 0 when the document could not be
+// named (the job is then already ended).
+int OpenJob(const std::string& docName, const std::string& destination = "SCR");
+// Ends the open page, the document and the job.
+void CloseJob();
+// A database error while the report reads: the job is dropped without a
+// document and the error is shown through the error translation.
+void AbandonJob(const DaoError& error);
+
+// VNAttris with an empty font name and every number 0.
+void ResetAttributes();
+// Black text on white, background mode 0 unless given.
+void SetFont(const Font& font, int backMode = 0, int backRed = 255, int backGreen = 255,
+             int backBlue = 255);
+void Text(const Font& font, const std::string& text, int left, int top, int right, int bottom,
+          int align);
+// Draws with the attributes last set.
+void Text(const std::string& text, int left, int top, int right, int bottom, int align);
+void Line(int x1, int y1, int x2, int y2, int red = 0, int green = 0, int blue = 0);
+// An outline box; fill (background mode 1) with the given colour when asked.
+void Rect(int left, int top, int right, int bottom, bool fill = false, int red = 255,
+          int green = 255, int blue = 255);
+
+// A number by a print picture with the separators of the regional settings.
+std::string Num(Money value, std::string_view picture);
+std::string Num(int64_t value, std::string_view picture);
+// A date by its picture ("dd/mm/yyyy", "dd/mm/yy"); the empty date is blank.
+std::string Day(Date value, std::string_view picture);
+// The text picture ">": capitals.
+std::string Upper(const std::string& text);
+std::string Trim(const std::string& text);
+std::string TrimRight(const std::string& text);
+
+}  // namespace kodavi::report_kit

@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "documents_fixture.h"
+#include "printing/pcalcint_mod.h"
+#include "printing/ppagosacuenta_mod.h"
+#include "printing/rboletaret_mod.h"
+#include "printing/wboletadeposito.h"
+#include "runtime/vn_stdfu_mod.h"
+
+namespace kodavi {
+namespace {
+
+using testing::Amount;
+using testing::PdfWord;
+using testing::PdfWords;
+using testing::Ymd;
+
+int Count(const std::vector<PdfWord>& words, const std::string& text) {
+    return static_cast<int>(std::count_if(words.begin(), words.end(),
+                                          [&](const PdfWord& w) { return w.text == text; }));
+}
+
+class Certificate : public testing::DocumentsFixture {
+protected:
+    void SetUp() override {
+        DocumentsFixture::SetUp();
+        testing::LoadInterestTable(db());
+        DeclarationHeader h = deed_fixtures::SampleHeader();
+        h.agenteForaneo = Money::fromInt(2);
+        h.fecACtaT = Ymd(2024, 3, 20);  // after the due date: a late fee payment
+        key = SaveDeed(3, 0, 2, h);
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = "
+                     "'calle falsa 123'");
+    }
+    // Opens the panel and runs the script in it.
+    void Open(std::function<void(WBOLETADEPOSITO&)> script) {
+        host.OnScreen("WBOLETADEPOSITO",
+                      [script](Screen& s) { script(static_cast<WBOLETADEPOSITO&>(s)); });
+        ScreenInstance<WBOLETADEPOSITO>().VNObjDsp(key);
+    }
+    // The interest the panel must show for a payment date.
+    std::pair<Money, Money> ExpectedInterest(Date paid) {
+        Money tax, fee;
+        // Tax: net of the college contribution, the payment on account on time.
+        PPAGOSACUENTA_MOD::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 2, 25), paid,
+                                   Amount("2800"), Amount("100"), tax);
+        // Fees: those subject to interest, paid late.
+        PPAGOSACUENTA_MOD::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 3, 20), paid, Amount("100"),
+                                   Amount("10"), fee);
+        return {tax, fee};
+    }
+    Money key;
+};
+
+TEST_F(Certificate, RecomputesToThePaymentDateAndRefusesAnEarlierOne) {
+    Open([&](WBOLETADEPOSITO& s) {
+        const auto& f = s.Current();
+        EXPECT_EQ(f.paymentDate, Ymd(2024, 4, 15));
+        auto [tax, fee] = ExpectedInterest(Ymd(2024, 4, 15));
+        EXPECT_GT(tax, Money());
+        EXPECT_EQ(f.taxInterest, tax);
+        EXPECT_EQ(f.feeInterest, fee);
+        // Folio fees enter the panel's subtotals and total.
+        EXPECT_EQ(f.taxSubtotal, Amount("3000") - Amount("100") + Amount("15") - Amount("200") + tax);
+        EXPECT_EQ(f.feeSubtotal, Amount("300") + Amount("5") - Amount("10") + fee);
+        EXPECT_EQ(f.total, f.taxSubtotal + f.feeSubtotal);
+        EXPECT_EQ(s.Text("edtVNVDecjurescribanossellosvencimiento"), "05/03/2024");
+        EXPECT_EQ(s.Text("edtVNVAgentesselloscuit"), "20-11111111-1");
+        EXPECT_EQ(s.Text("edtVNVBoletaimpuestosellostotalimp"), "3,000.00");
+        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords).rfind("TRES MIL ", 0), 0u)
+            << s.Text(WBOLETADEPOSITO::kWords);
+
+        // A later payment date raises both interests.
+        host.calendarAnswers.push_back(Ymd(2024, 5, 20));
+        s.UserMouseDown(WBOLETADEPOSITO::kPaymentDate, 2);
+        s.UserFocus(WBOLETADEPOSITO::kNotes);
+        EXPECT_EQ(f.paymentDate, Ymd(2024, 5, 20));
+        std::tie(tax, fee) = ExpectedInterest(Ymd(2024, 5, 20));
+        EXPECT_EQ(f.taxInterest, tax);
+        EXPECT_EQ(f.feeInterest, fee);
+
+        // An earlier one is refused and today comes back.
+        host.calendarAnswers.push_back(Ymd(2024, 4, 1));
+        s.UserMouseDown(WBOLETADEPOSITO::kPaymentDate, 2);
+        s.UserFocus(WBOLETADEPOSITO::kNotes);
+        EXPECT_EQ(host.MessageTexts().back(), "No puede ingresar una fecha anterior a la actual");
+        EXPECT_EQ(f.paymentDate, Ymd(2024, 4, 15));
+        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kPaymentDate), "15/04/2024");
+        EXPECT_EQ(f.taxInterest, ExpectedInterest(Ymd(2024, 4, 15)).first);
+    });
+}
+
+TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
+    Open([&](WBOLETADEPOSITO& s) {
+        SubfileGrid& g = *s.GridFor(WBOLETADEPOSITO::kGrid);
+        ASSERT_EQ(g.RowCount(), 3);
+        // Printing with nobody chosen.
+        s.UserClick("Btn_print");
+        EXPECT_EQ(host.MessageTexts().back(),
+                  "Debe seleccionar un contratante para imprimir la constancia de retención");
+        EXPECT_TRUE(output->documents.empty());
+
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, true));
+        // Ticking the ticked row again leaves it ticked.
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, false));
+        std::vector<int64_t> ticks;
+        for (int r = 0; r < 3; ++r) ticks.push_back(g.RowValues(r)[2].toInt());
+        EXPECT_EQ(ticks, (std::vector<int64_t>{0, 0, 1}));
+        const Money chosen = s.Current().chosenParty;
+        EXPECT_EQ(chosen, g.RowValues(2)[0].toMoney());
+
+        // F5 shows every row unticked; the chosen party stays.
+        s.UserKey(keys::F5);
+        EXPECT_EQ(g.RowValues(2)[2].toInt(), 0);
+        EXPECT_EQ(s.Current().chosenParty, chosen);
+
+        s.UserClick("Btn_print");
+        ASSERT_EQ(output->documents.size(), 1u);
+        EXPECT_EQ(output->documents[0].name, "Boleta Ret");
+        EXPECT_EQ(output->documents[0].pages.size(), 1u);
+        const auto words = PdfWords(LastPdf("receipts"));
+        EXPECT_EQ(Count(words, "RECIBO"), 2);
+        EXPECT_EQ(Count(words, "Escribano"), 1);
+        EXPECT_EQ(Count(words, "Contratante"), 1);
+        EXPECT_EQ(Count(words, "PARTE"), 2);  // the chosen party, upper case
+        EXPECT_EQ(Count(words, "3"), 2);      // PARTE 3
+        EXPECT_EQ(Count(words, "FALSA"), 2);
+        EXPECT_EQ(Count(words, "FORANEO:"), 2);
+        EXPECT_EQ(Count(words, "20-11111111-2"), 2);
+        EXPECT_EQ(Count(words, "15/04/2024"), 6);  // both interests and the due date, twice
+        // The receipts' total leaves out the folio fees (15 + 5).
+        const auto& f = s.Current();
+        const Money amount = f.total - Amount("20");
+        const std::string amountText = vn_stdfu_mod::NumToStr(amount, 12, 2);
+        EXPECT_EQ(Count(words, amountText.substr(amountText.find_first_not_of(' '))), 2);
+        EXPECT_EQ(Count(words, "CON"), 2);
+    });
+}
+
+TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
+    db().Execute(
+        "UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosTAF = 0, "
+        "DecJurEscribanosSellosCEF = 0, DecJurEscribanosSellosACtaAlic = 0, "
+        "DecJurEscribanosSellosTFojasI = 0, DecJurEscribanosSellosTTF = 0, "
+        "DecJurEscribanosSellosTTFi = 0, DecJurEscribanosSellosACtaTas = 0, "
+        "DecJurEscribanosSellosTFojasT = 0");
+    Open([&](WBOLETADEPOSITO& s) {
+        EXPECT_EQ(s.Current().total, Money());
+        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords), "CERO");
+    });
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosACtaAlic = ?",
+                 {Value(Amount("500"))});
+    Open([&](WBOLETADEPOSITO& s) {
+        EXPECT_EQ(s.Current().total, Amount("-500"));
+        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords), std::string(75, '-'));
+        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
+        s.UserClick("Btn_print");
+        const auto words = PdfWords(LastPdf("negative"));
+        EXPECT_EQ(Count(words, "---------,--"), 2);
+        EXPECT_EQ(Count(words, std::string(75, '-')), 2);
+    });
+}
+
+TEST_F(Certificate, WithoutParametersOrDeclarationThePanelDoesNotOpen) {
+    db().Execute("DELETE FROM PARAMETROS");
+    Open([&](WBOLETADEPOSITO&) { ADD_FAILURE() << "shown"; });
+    EXPECT_EQ(host.MessageTexts().back(),
+              "No existen valores en la tabla de parametros, por favor asignelos desde la "
+              "pantalla de parametros, para poder continuar");
+    key = Money::fromInt(4242);
+    host.OnScreen("WBOLETADEPOSITO", [](Screen&) { ADD_FAILURE() << "shown"; });
+    ScreenInstance<WBOLETADEPOSITO>().VNObjDsp(key);
+    EXPECT_EQ(host.MessageTexts().back(), "No se encontró la declaración jurada a imprimir");
+}
+
+TEST(Receipts, AMissingPartyGivesTheMessageAndNoPage) {
+    testing::FreshDatabase fresh;
+    testing::ScriptedHost host;
+    auto output = std::make_shared<testing::CaptureOutput>();
+    auto previous = listero::SetReportOutput(output);
+    RBOLETARET_MOD::Receipt r;
+    r.party = Money::fromInt(77);
+    RBOLETARET_MOD::Execute(fresh.db(), r);
+    listero::SetReportOutput(previous);
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"Ha ocurrido un error, Contratante no encontrado"});
+    EXPECT_TRUE(output->documents.empty());
+}
+
+}  // namespace
+}  // namespace kodavi

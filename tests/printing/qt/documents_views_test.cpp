@@ -1,0 +1,117 @@
+// The documents' panels in real windows, off screen: the certificate with its
+// party list, the college slip, and the two check panels that stay open
+// beside their caller.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "deeds/deed_fixtures.h"
+#include "printing/wboletadeposito.h"
+#include "printing/wboletadepositoescr.h"
+#include "printing/wcalcint.h"
+#include "printing/wevalfechas.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+#include "runtime/tempdb.h"
+#include "support/calc_fixtures.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    Database& db = *Program().database;
+    testing::LoadRateTables(db);
+    deed_fixtures::AddPartyReferences(db);
+    deed_fixtures::FillWorkingDeed(db, 2, 0, 1);
+    Money key;
+    std::string answer;
+    PESCRITURASAGREGA_MOD::Execute(db, key, deed_fixtures::SampleHeader(), answer);
+    ASSERT_EQ(answer, "T");
+
+    InstallGridWidgets();
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+    safety.start(10000);
+
+    // The certificate: the party list and the total in words.
+    bool looked = false;
+    WBOLETADEPOSITO& certificate = ScreenInstance<WBOLETADEPOSITO>();
+    QTimer::singleShot(0, [&] {
+        ScreenForm* form = host.FormOf(certificate);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(host.WindowOf(certificate)->windowTitle(), QString("Constancia de Retención"));
+        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(WBOLETADEPOSITO::kGrid));
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->model()->rowCount(), 2);
+        auto* words = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITO::kWords));
+        ASSERT_NE(words, nullptr);
+        EXPECT_FALSE(words->text().isEmpty());
+        looked = true;
+        qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
+    });
+    certificate.VNObjDsp(key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(looked);
+
+    // The college slip: only the fixed amount can be typed.
+    looked = false;
+    WBOLETADEPOSITOESCR& slip = ScreenInstance<WBOLETADEPOSITOESCR>();
+    QTimer::singleShot(0, [&] {
+        ScreenForm* form = host.FormOf(slip);
+        ASSERT_NE(form, nullptr);
+        auto* fixed = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITOESCR::kFixed));
+        auto* total = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITOESCR::kTotal));
+        ASSERT_NE(fixed, nullptr);
+        ASSERT_NE(total, nullptr);
+        EXPECT_FALSE(fixed->isReadOnly());
+        EXPECT_TRUE(total->isReadOnly());
+        looked = true;
+        qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
+    });
+    slip.VNObjDsp(key);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(looked);
+
+    // The check panels return at once and stay open.
+    ScreenInstance<WCALCINT>().VNObjDsp();
+    ScreenInstance<WEVALFECHAS>().VNObjDsp();
+    EXPECT_EQ(area.subWindowList().size(), 2);
+    ASSERT_NE(host.FormOf(ScreenInstance<WCALCINT>()), nullptr);
+    EXPECT_NE(host.FormOf(ScreenInstance<WCALCINT>())->Widget(WCALCINT::kGrid), nullptr);
+    host.CloseAllScreens();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    ScreenForm::SetWidgetFactory({});
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
