@@ -135,7 +135,7 @@ bool WCARGACONTRATANTES::OnClick(const std::string& control) {
         auto q = db.Select(
             "SELECT ContribuyentesSellosNombreRs, ContribuyentesSellosDomicilio FROM "
             "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
-            {Value(chosen)});
+            {Value(chosen.raw() / Money::kScale)});  // the AutoNumber key is a whole number
         if (!chosen.isZero() && !q->Eof()) {
             personId_ = chosen;
             name_ = q->Get(0).toText();
