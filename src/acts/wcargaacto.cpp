@@ -117,7 +117,7 @@ const ViewDef& WCARGAACTO::View() const {
                               .caption = "Liquidación", .left = 120, .top = 60, .width = 3000,
                               .height = 360, .transparent = true, .wordWrap = false,
                               .fontSize = 14, .bold = true, .foreColor = kWhite});
-        label("lblFecha", "Fecha Testimonio:", 6600, 90, 1700);
+        label("lblFecha", "Fecha Testimonio:", 6300, 90, 2050);
         v.controls.push_back({.name = kDeedDate, .kind = ControlKind::TextBox, .left = 8400,
                               .top = 90, .width = 1200, .height = 300, .picture = "dd/mm/yyyy",
                               .locked = true, .font = "Courier New", .fontSize = 9});
@@ -128,50 +128,50 @@ const ViewDef& WCARGAACTO::View() const {
             const char* mo = fee ? kMOT : kMOA;
             const char* mc = fee ? kMCT : kMCA;
             const char* mi = fee ? kMIT : kMIA;
-            label("lblMO" + p, "Mto Operación", 120, top, 1300);
-            number(mo, 1450, top, 1600, InputType::Currency, 14, 2, kMoneyPicture);
-            label("lblMC" + p, "Comparable", 3200, top, 1100);
-            number(mc, 4350, top, 1600, InputType::Currency, 14, 2, kMoneyPicture, true);
-            label("lblMI" + p, "Imponible", 6100, top, 1000);
-            number(mi, 7150, top, 1600, InputType::Currency, 14, 2, kMoneyPicture, true);
+            label("lblMO" + p, "Mto Operación", 120, top, 1500);
+            number(mo, 1650, top, 1500, InputType::Currency, 14, 2, kMoneyPicture);
+            label("lblMC" + p, "Comparable", 3300, top, 1200);
+            number(mc, 4550, top, 1500, InputType::Currency, 14, 2, kMoneyPicture, true);
+            label("lblMI" + p, "Imponible", 6200, top, 1000);
+            number(mi, 7250, top, 1500, InputType::Currency, 14, 2, kMoneyPicture, true);
             const int row2 = top + 400;
-            label("lblCod" + p, fee ? "Tasa" : "Actos", 120, row2, 1300);
-            number(fee ? kFeeCode : kActCode, 1450, row2, 650, InputType::Short, 4, 0,
+            label("lblCod" + p, fee ? "Tasa" : "Actos", 120, row2, 1500);
+            number(fee ? kFeeCode : kActCode, 1650, row2, 650, InputType::Short, 4, 0,
                    kCodePicture);
-            button(fee ? "Btn_tasa" : "Btn_impuesto", "...", "imagenes\\btnPrompt.jpg", 2130, row2,
+            button(fee ? "Btn_tasa" : "Btn_impuesto", "...", "imagenes\\btnPrompt.jpg", 2330, row2,
                    330, 300);
-            text(fee ? kFeeDesc : kActDesc, 2500, row2, 4600, 70, true);
-            label("lblCant" + p, "Cant", 7200, row2, 450);
-            number(fee ? kFeeQty : kActQty, 7700, row2, 500, InputType::Short, 3, 0, kQtyPicture);
+            text(fee ? kFeeDesc : kActDesc, 2700, row2, 4400, 70, true);
+            label("lblCant" + p, "Cant", 7250, row2, 500);
+            number(fee ? kFeeQty : kActQty, 7800, row2, 500, InputType::Short, 3, 0, kQtyPicture);
             const int row3 = row2 + 400;
-            label("lblPorc" + p, "o/oo", 120, row3, 1300);
-            number(fee ? kFeeRate : kActRate, 1450, row3, 900, InputType::Currency, 6, 3,
+            label("lblPorc" + p, "o/oo", 120, row3, 1500);
+            number(fee ? kFeeRate : kActRate, 1650, row3, 900, InputType::Currency, 6, 3,
                    kRatePicture, true);
-            label("lblFijo" + p, "Valor Fijo", 2500, row3, 1000);
-            number(fee ? kFeeFixed : kActFixed, 3550, row3, 1600, InputType::Currency, 14, 2,
+            label("lblFijo" + p, "Valor Fijo", 2700, row3, 1100);
+            number(fee ? kFeeFixed : kActFixed, 3850, row3, 1500, InputType::Currency, 14, 2,
                    kMoneyPicture, true);
             const int row4 = row3 + 400;
-            label("lblEx" + p, "Exención", 120, row4, 1300);
-            number(fee ? kFeeExId : kActExId, 1450, row4, 650, InputType::Short, 4, 0,
+            label("lblEx" + p, "Exención", 120, row4, 1500);
+            number(fee ? kFeeExId : kActExId, 1650, row4, 650, InputType::Short, 4, 0,
                    kCodePicture);
-            button(fee ? "Btn_extasa" : "Btn_eximpuesto", "...", "imagenes\\btnPrompt.jpg", 2130,
+            button(fee ? "Btn_extasa" : "Btn_eximpuesto", "...", "imagenes\\btnPrompt.jpg", 2330,
                    row4, 330, 300);
-            text(fee ? kFeeExDesc : kActExDesc, 2500, row4, 3800, 70, true);
+            text(fee ? kFeeExDesc : kActExDesc, 2700, row4, 3600, 70, true);
             number(fee ? kFeeExPorc : kActExPorc, 6400, row4, 900, InputType::Currency, 7, 3,
                    kPercentPicture);
-            number(fee ? kFeeExValor : kActExValor, 7400, row4, 1600, InputType::Currency, 14, 2,
+            number(fee ? kFeeExValor : kActExValor, 7400, row4, 1500, InputType::Currency, 14, 2,
                    kMoneyPicture);
             const int row5 = row4 + 400;
-            label("lblObs" + p, "Observaciones", 120, row5, 1300);
-            text(fee ? kFeeObs : kActObs, 1450, row5, 3000, 20, false);
-            label("lblTot" + p, "Total", 6100, row5, 1000);
-            number(fee ? kFeeTotal : kActTotal, 7150, row5, 1600, InputType::Currency, 14, 2,
+            label("lblObs" + p, "Observaciones", 120, row5, 1500);
+            text(fee ? kFeeObs : kActObs, 1650, row5, 3000, 20, false);
+            label("lblTot" + p, "Total", 6200, row5, 1000);
+            number(fee ? kFeeTotal : kActTotal, 7250, row5, 1500, InputType::Currency, 14, 2,
                    kMoneyPicture, true);
         };
         side(false, 480);
         v.controls.push_back({.name = "Btn_vunica", .kind = ControlKind::Button,
-                              .caption = "Vivienda Única", .left = 4600, .top = 2080,
-                              .width = 1400, .height = 300, .tabIndex = tab++,
+                              .caption = "Vivienda Única", .left = 4750, .top = 2080,
+                              .width = 1300, .height = 300, .tabIndex = tab++,
                               .image = "Imagenes\\IcoVUnica.jpg", .enabled = false,
                               .tooltip = "Asistente Liquidación Impuesto Compra-Venta de "
                                          "Vivienda Única con Mutuo"});
@@ -179,8 +179,8 @@ const ViewDef& WCARGAACTO::View() const {
                               .left = 60, .top = 2520, .width = 10200, .height = 2580,
                               .transparent = true, .bold = true, .foreColor = kWhite});
         side(true, 2800);
-        label("lblCotiz", "Cotización Moneda:", 120, 5350, 1800);
-        number(kExchange, 1950, 5350, 1600, InputType::Currency, 14, 3, kMoneyPicture, true);
+        label("lblCotiz", "Cotización Moneda:", 120, 5350, 2000);
+        number(kExchange, 2200, 5350, 1500, InputType::Currency, 14, 3, kMoneyPicture, true);
         button("Btn_aceptar", "Aceptar", "Imagenes\\btnAceptar.jpg", 7300, 5700, 1335, 345);
         button("Btn_cancel", "Cancelar", "Imagenes\\btnCancelar.jpg", 8700, 5700, 1335, 345);
         return v;
@@ -296,7 +296,7 @@ void WCARGAACTO::ShowRecord() {
 void WCARGAACTO::TakeField(const std::string& control) {
     if (control.empty() || !HasControl(control)) return;
     const ControlDef* def = View().Find(control);
-    if (!def || def->kind != ControlKind::TextBox || def->locked) return;
+    if (!def || def->kind != ControlKind::TextBox || Locked(control)) return;
     ActLiquidation& r = d_->calc.record();
     const std::string& t = Text(control);
     const auto cur = [&] { return VN_AXFUN::ValCurrency(t, def->digits, def->decimals); };

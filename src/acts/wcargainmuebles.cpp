@@ -143,6 +143,9 @@ bool WCARGAINMUEBLES::PartidaValid(bool showMessage) {
 
 void WCARGAINMUEBLES::OnLostFocus(const std::string& control) {
     if (control == kPartidaText) {
+        // Passing through the empty box (to the cancel button, say) is no
+        // error: the confirmation asks for every mandatory value.
+        if (Trim(Text(kPartidaText)).empty()) return;
         if (!PartidaValid(true)) FocusControl(kPartidaText);
         return;
     }

@@ -99,6 +99,9 @@ TEST_F(ActPanelTest, FieldExitRules) {
          [](const ActLiquidation& r) { EXPECT_EQ(r.act.operationAmount, Money()); }},
         {{{W::kMOA, "1000"}, {W::kMOA, "0"}}, "",
          [](const ActLiquidation& r) { EXPECT_EQ(r.fee.operationAmount, Amount("1000")); }},
+        // Compare mode "C": the comparable amount is typed and may set the base.
+        {{{W::kMOA, "1000"}, {W::kActCode, "100"}, {W::kMCA, "5000"}}, "",
+         [](const ActLiquidation& r) { EXPECT_EQ(r.act.taxableAmount, Amount("5000")); }},
         {{{W::kMOT, "-1"}}, kNegative,
          [](const ActLiquidation& r) { EXPECT_EQ(r.fee.operationAmount, Money()); }},
         {{{W::kActCode, "102"}, {W::kActQty, "0"}}, "La cantidad no puede ser cero",

@@ -327,6 +327,7 @@ TEST_F(PropertyDialogTest, PartidaIsSixDigitsAndNotZero) {
         {"12345", kSix, "12345"},
         {"12 345", kSix, "12 345"},
         {"12345A", kSix, "12345A"},
+        {"", "", ""},  // leaving it empty: the confirmation asks for it
         {"000000", "El campo partida debe ser numérico y no se admiten valores en cero ni "
                    "negativos", ""},
     };
