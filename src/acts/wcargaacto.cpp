@@ -497,7 +497,9 @@ void WCARGAACTO::ActCodeLeft() {  // U19V4K2
         SetEnabled("Btn_vunica", true);
         MsgBox(kSingleDwellingOn, MsgButtons::Ok, MsgIcon::Information);
     } else {
-        SetEnabled("Btn_vunica", false);
+        // Also gives back the lists that choosing the single-dwelling act
+        // from its list disabled.
+        SetListButtons(false);
     }
     ShowFeeSection(true);
     LookUpAct();

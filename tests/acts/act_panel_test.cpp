@@ -501,5 +501,22 @@ TEST_F(SingleDwellingTest, ACodeOfZeroInTheParametersMeansNone) {
     EXPECT_TRUE(exemptionList);
 }
 
+TEST_F(SingleDwellingTest, AnotherTypedActGivesBackTheListsTheSingleDwellingActDisabled) {
+    host.OnScreen("WVN0030", [](Screen& s) {
+        s.UserType(WVN0030::kFilter, "VIVIENDA");
+        s.UserClick("Btn_enter");
+    });
+    bool disabled = true, enabledAgain = false;
+    Open([&](W& w) {
+        Enter(w, W::kMOA, "1000");
+        w.UserClick("Btn_impuesto");
+        disabled = !w.Enabled("Btn_tasa") && !w.Enabled("Btn_eximpuesto") && w.Enabled("Btn_vunica");
+        Enter(w, W::kActCode, "101");
+        enabledAgain = w.Enabled("Btn_tasa") && w.Enabled("Btn_eximpuesto") && !w.Enabled("Btn_vunica");
+    });
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(enabledAgain);
+}
+
 }  // namespace
 }  // namespace kodavi

@@ -358,6 +358,15 @@ TEST_F(PropertyDialogTest, ConfirmationReturnsTheValuesOnScreen) {
     EXPECT_EQ(ok.valuacion, Amount("0.01"));
     EXPECT_EQ(ok.certLib, Money::fromInt(77));
     EXPECT_EQ(ok.nControl, Money::fromInt(78));
+    // The deed panel adds it to the deed's properties; the same pair again is refused.
+    for (int i = 0; i < 2; ++i)
+        PTMPAGREGAINMUEBLES_MOD::Execute(db(), ok.partida, ok.certificado, ok.certLib,
+                                         ok.valuacion, ok.nControl);
+    EXPECT_EQ(Count("TMPINMUEBLES"), 1);
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{
+                  "Atención la partida con ese nº de certificado ya esta incluida en la lista"});
+    host.messages.clear();
 
     // A valid partida edited into an invalid one is not confirmed with the
     // earlier value.
