@@ -267,6 +267,4 @@ bool WSELECCIONAINMUEBLES::OnGridEdit(const std::string& grid, int row, int colu
     return true;
 }
 
-bool WSELECCIONAINMUEBLES::OnGridMove(const std::string&, int, int) { return true; }
-
 }  // namespace kodavi

@@ -46,7 +46,6 @@ protected:
     void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
     bool OnGridEdit(const std::string& grid, int row, int column, const std::string& text) override;
-    bool OnGridMove(const std::string& grid, int fromRow, int toRow) override;
 
 private:
     bool Confirm();
