@@ -84,8 +84,11 @@ TEST_F(ActPanelTest, TypedActCodeFollowsTheListRanges) {
             },
             c.type);
         EXPECT_EQ(codeAfter, c.codeAfter);
-        if (*c.message) EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-        else EXPECT_TRUE(Messages().empty());
+        if (*c.message) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
     }
 }
 
@@ -138,8 +141,11 @@ TEST_F(ActPanelTest, FieldExitRules) {
             after = w.Record();
         });
         c.check(after);
-        if (*c.message) EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
-        else EXPECT_TRUE(Messages().empty());
+        if (*c.message) {
+            EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(Messages().empty());
+        }
     }
 }
 

@@ -340,8 +340,11 @@ TEST_F(PropertyDialogTest, PartidaIsSixDigitsAndNotZero) {
             textAfter = s.Text(WCARGAINMUEBLES::kPartidaText);
         });
         EXPECT_EQ(textAfter, c.textAfter);
-        if (*c.message) EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message});
-        else EXPECT_TRUE(host.messages.empty());
+        if (*c.message) {
+            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message});
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+        }
     }
 }
 

@@ -164,7 +164,9 @@ TEST(ActsViews, EveryScreenOpensInARealWindow) {
                 ASSERT_NE(grid->model(), nullptr) << c.caption;
                 EXPECT_EQ(grid->model()->rowCount(), c.rows) << c.caption;
             }
-            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            if (c.box) {
+                EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            }
             if (c.fill) {
                 c.fill(screen);
                 QCoreApplication::processEvents();
