@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
-#include "runtime/screen_mode.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen_mode.h"
 
 namespace kodavi {
 

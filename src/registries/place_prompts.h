@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

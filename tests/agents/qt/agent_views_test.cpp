@@ -17,12 +17,12 @@
 #include "agents/wcambiaclaveagente.h"
 #include "agents/winsusuario.h"
 #include "agents/wtcagentes.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -19,13 +19,13 @@
 #include "parameters/admin_password.h"
 #include "parameters/tparametros.h"
 #include "parameters/wvn00o0.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/winput.h"
+#include "runtime/database/tempdb.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/winput.h"
 #include "support/test_db.h"
 
 namespace kodavi {

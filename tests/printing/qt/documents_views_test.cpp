@@ -19,11 +19,11 @@
 #include "printing/wboletadepositoescr.h"
 #include "printing/wcalcint.h"
 #include "printing/wevalfechas.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -22,11 +22,11 @@
 #include "registries/wselmoneda.h"
 #include "registries/wvn00h0.h"
 #include "registries/wvn00n0.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/test_db.h"
 
 namespace kodavi {

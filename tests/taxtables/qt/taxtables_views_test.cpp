@@ -18,11 +18,11 @@
 #include <optional>
 
 #include "acts/wvn0060.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "taxtables/talicuotassellos.h"
