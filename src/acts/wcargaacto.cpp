@@ -236,8 +236,10 @@ int16_t WCARGAACTO::VNObjDsp(WCARGAACTO_Args& args) {
             w.alicInteres = static_cast<int16_t>(r.act.interestFlag);
             w.tasaInteres = static_cast<int16_t>(r.fee.interestFlag);
             w.decJurId = d_->in.declarationId;
-            args.valuationFlag =
-                (r.act.compareMode == "V" || r.fee.compareMode == "V") ? 1 : 0;
+            // A fee's compare mode counts only while the act has a fee: an
+            // act without one keeps the mode of the fee it hid.
+            const bool feeValued = r.fee.code != 0 && r.fee.compareMode == "V";
+            args.valuationFlag = (r.act.compareMode == "V" || feeValued) ? 1 : 0;
         });
 }
 
@@ -403,6 +405,10 @@ bool WCARGAACTO::ShareAmong(bool fee) {
     ActCharge& c = fee ? r.fee : r.act;
     if (fee) c.comparableAmount = Money();
     d_->shareSide = fee ? "T" : "I";
+    // The grid replaces this side's rows when it is confirmed; closed
+    // otherwise it hands back no selection, so rows of an earlier selection
+    // (perhaps of another act or fee code) must not stay behind.
+    PBORRATEMPORALES_MOD::Execute(ProgramDatabase(), d_->shareSide, d_->in.actNumber);
     Money base, amount, sum;
     ScreenInstance<WSELECCIONAINMUEBLES>().VNObjDsp(
         d_->in.actNumber, static_cast<int16_t>(c.code), c.operationAmount, d_->shareSide,
@@ -554,6 +560,13 @@ void WCARGAACTO::ChooseExemption(bool fee) {  // U12V4K2 / U15V4K2
     int16_t code = static_cast<int16_t>(c.exemptionId);
     ScreenInstance<WVN00I0>().VNObjDsp(code);
     c.exemptionId = code;
+    if (code == 0) {
+        // A cancelled list leaves no exemption: nothing may stay exempted
+        // under code 0.
+        c.exemptionDescription.clear();
+        c.exemptionPercent = Money();
+        c.exemptionAmount = Money();
+    }
     LookUpExemption(c);
     Liquidate();
     ShowRecord();

@@ -176,6 +176,41 @@ TEST_F(ActPanelTest, ExemptionPercentageAndAmountExcludeEachOther) {
     EXPECT_EQ(args.act.totalImpuesto, Amount("450"));
 }
 
+TEST_F(ActPanelTest, ACancelledExemptionListLeavesNoExemption) {
+    const auto chooseFirst = [](Screen& s) {
+        static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
+        s.UserClick("Btn_enter");
+    };
+    const auto cancel = [](Screen& s) { s.UserClick("Btn_cancel"); };
+    // Act side by percentage, fee side by amount.
+    const auto args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "100");
+        Enter(w, W::kFeeCode, "10");
+        host.OnScreen("WVN00I0", chooseFirst);
+        w.UserClick("Btn_eximpuesto");
+        Enter(w, W::kActExPorc, "10");
+        host.OnScreen("WVN00I0", chooseFirst);
+        w.UserClick("Btn_extasa");
+        Enter(w, W::kFeeExValor, "1000");
+        host.OnScreen("WVN00I0", cancel);
+        w.UserClick("Btn_eximpuesto");
+        host.OnScreen("WVN00I0", cancel);
+        w.UserClick("Btn_extasa");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    const WorkingAct& a = args.act;
+    EXPECT_EQ(std::tie(a.exActoId, a.exActoDet, a.exTasaId, a.exTasaDet),
+              std::make_tuple(int16_t{0}, std::string(), int16_t{0}, std::string()));
+    for (Money m : {a.exActoPorc, a.exActoValor, a.exTasaPorc, a.exTasaValor})
+        EXPECT_EQ(m, Money());
+    // 100000 at 12 and at 3 per mille, nothing exempted.
+    EXPECT_EQ(a.mia, Amount("100000"));
+    EXPECT_EQ(a.totalImpuesto, Amount("1200"));
+    EXPECT_EQ(a.totTasa, Amount("300"));
+}
+
 TEST_F(ActPanelTest, ExemptionLeavingANegativeChargeIsRefusedAtAcceptance) {
     WCARGAACTO_Args args = Open([&](W& w) {
         Enter(w, W::kMOA, "1000");
@@ -394,6 +429,44 @@ TEST_F(ActPanelSharesTest, ShareRowsTheActDoesNotUseAreRemoved) {
         });
         EXPECT_EQ(Count("TMPINMUEBLESIMP"), c.taxRows);
     }
+}
+
+TEST_F(ActPanelSharesTest, AGridClosedWithoutConfirmingLeavesNoEarlierSelection) {
+    // Act 104 is shared, then act 105 (mode "H") takes its place and its grid
+    // is closed: the act has no selection, so the rows written for 104 go.
+    host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
+    host.OnScreen("WSELECCIONAINMUEBLES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    WCARGAACTO_Args args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "104");
+        EXPECT_EQ(Count("TMPINMUEBLESIMP"), 2);
+        Enter(w, W::kActCode, "105");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    EXPECT_EQ(args.act.actoId, 105);
+    EXPECT_EQ(args.act.mca, Money());
+    EXPECT_EQ(Count("TMPINMUEBLESIMP"), 0);
+}
+
+TEST_F(ActPanelSharesTest, TheFeeOfAnActWithoutFeeGivesNoValuationFlag) {
+    testing::AddFee(db(), 12, "TASA INMUEBLES", "V");
+    testing::AddFeeLine(db(), 12, 1, Ymd(2024, 1, 1), Amount("1"), Money());
+    // A fee shared among the properties, then an act without fee in mode
+    // "N": the fee is gone, and with it its special valuation.
+    host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
+    WCARGAACTO_Args args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "100");
+        Enter(w, W::kFeeCode, "12");
+        EXPECT_EQ(Count("TMPINMUEBLESTAS"), 2);
+        Enter(w, W::kActCode, "101");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    EXPECT_EQ(args.act.tasaId, 0);
+    EXPECT_EQ(args.valuationFlag, 0);
+    EXPECT_EQ(Count("TMPINMUEBLESTAS"), 0);
 }
 
 TEST_F(ActPanelSharesTest, SharedActWithoutPropertiesClosesThePanel) {
