@@ -575,6 +575,7 @@ void WCARGAACTO::ChooseExemption(bool fee) {  // U12V4K2 / U15V4K2
 void WCARGAACTO::RunAssistant() {  // U13V4K2
     ActLiquidation& r = d_->calc.record();
     r.fee.code = 30;
+    LookUpFee();  // its compare mode, not the one of the fee it replaces
     d_->calc.LookUpFeeRateLine();
     // The rate lines of acts 80 and 121 are looked up as the assistant's
     // companions; the assistant works with its own default rates.
@@ -788,9 +789,22 @@ void WCARGAACTO::OnUnload() {
     Database& db = ProgramDatabase();
     const ActLiquidation& r = d_->calc.record();
     const bool accepted = d_->result == "F";
-    const bool keepTax = accepted && SharedMode(r.act.compareMode);
-    const bool keepFee = accepted && r.fee.code != 0 && SharedMode(r.fee.compareMode);
+    // Rows written for another code (an act or fee that was replaced
+    // without its grid opening again) are not this act's either.
+    const auto onlyOfCode = [&](const char* table, const char* actField, const char* codeField,
+                                int code) {
+        auto q = db.Select(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + actField +
+                               " = ? AND " + codeField + " <> ?",
+                           {Value(static_cast<int>(d_->in.actNumber.toDouble())), Value(code)});
+        return q->Eof() || q->Get(0).toInt() == 0;
+    };
     try {
+        const bool keepTax =
+            accepted && SharedMode(r.act.compareMode) &&
+            onlyOfCode("TMPINMUEBLESIMP", "tmpInmueblesImpActo", "tmpInmueblesImpCod", r.act.code);
+        const bool keepFee =
+            accepted && r.fee.code != 0 && SharedMode(r.fee.compareMode) &&
+            onlyOfCode("TMPINMUEBLESTAS", "tmpInmueblesTasActo", "tmpInmueblesTasCod", r.fee.code);
         Transaction t(db);
         if (!keepTax) PBORRATEMPORALES_MOD::Execute(db, "I", d_->in.actNumber);
         if (!keepFee) PBORRATEMPORALES_MOD::Execute(db, "T", d_->in.actNumber);
