@@ -526,9 +526,15 @@ bool WPERSONAINS::ComposeAddress(bool remind) {
 }
 
 bool WPERSONAINS::Complete() {
-    const std::string missing = person_checks::MissingFields(Held(), hasCuit_);
-    if (missing.empty()) return true;
-    Inform(person_checks::kMissingFieldsMessage + missing);
+    // The document type is named in the list when something else is missing,
+    // but it is not a condition of its own.
+    const PersonRecord p = Held();
+    const bool valid = !registries::Blank(p.name) && !registries::Blank(p.address) &&
+                       (hasCuit_ != 1 || !p.cuit.isZero()) &&
+                       (hasCuit_ != 0 || !p.docNumber.isZero()) && p.province != 0 &&
+                       p.locality != 0;
+    if (valid) return true;
+    Inform(person_checks::kMissingFieldsMessage + person_checks::MissingFields(p, hasCuit_));
     return false;
 }
 
