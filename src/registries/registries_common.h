@@ -15,6 +15,10 @@ namespace kodavi::registries {
 inline constexpr uint32_t kBack = Rgb(48, 105, 139);
 inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
 
+// What the VAT lists show for the codes 1 to 5.
+inline constexpr const char* kVatNames[] = {"Responsable Inscripto", "Responsable No Inscripto",
+                                            "Monotributista", "Exento", "No Contribuyente"};
+
 std::string TrimRight(std::string_view s);
 bool Blank(std::string_view s);
 
@@ -28,6 +32,13 @@ ControlDef Box(const std::string& name, int left, int top, int width, int tabInd
 // digits (Short up to 4, else Currency) and shown by `picture`.
 ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
                      int digits, const std::string& picture);
+// The same with its length and its reading chosen by the caller.
+ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
+                     int maxLength, InputType type, int digits, const std::string& picture);
+// A drop-down list in "Courier New" 9.
+ControlDef ComboBox(const std::string& name, int left, int top, int width, int tabIndex);
+// The digits of a text, without the separators its picture shows.
+std::string DigitsOf(std::string_view text);
 // The place of a grid.
 inline ControlDef GridBox(const std::string& name, int left, int top, int width, int height,
                           int tabIndex) {
