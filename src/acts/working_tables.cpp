@@ -53,6 +53,20 @@ bool SeekAndLock(Recordset& rs, const char* keyField, const Value& key) {
     return true;
 }
 
+// Runs `body` in one transaction, committed only when the body returns
+// true; a database error undoes it all and reads as false.
+template <class Body>
+bool InOneTransaction(Database& db, Body&& body) {
+    try {
+        Transaction tx(db);
+        if (!body()) return false;
+        tx.Commit();
+        return true;
+    } catch (const DaoError&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 namespace working_tables {
@@ -114,14 +128,10 @@ void EmptyAll(Database& db) {
 
 namespace PTMPELIMINA_MOD {
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         working_tables::EmptyAll(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPELIMINA_MOD
 
@@ -190,8 +200,7 @@ namespace PTMPBORRAIMPUESTO_MOD {
 bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode*/,
              int16_t /*feeCode*/) {
     auto rs = db.OpenTable("TMPIMPUESTOS", "ITMPIMPUESTOS");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         if (!SeekAndLock(*rs, "tmpImpuestosId", Value(Whole(actRowId)))) return false;
         const int64_t number = rs->Get("tmpImpuestosActoNro").toInt();
         rs->Delete();
@@ -199,26 +208,19 @@ bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode
             db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.acto) + " = ?",
                        {Value(number)});
         working_tables::NormalizeActNumbers(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRAIMPUESTO_MOD
 
 namespace PBORRAACTOSTODOS_MOD {
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         db.Execute("DELETE FROM TMPIMPUESTOS");
         db.Execute("DELETE FROM TMPINMUEBLESIMP");
         db.Execute("DELETE FROM TMPINMUEBLESTAS");
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PBORRAACTOSTODOS_MOD
 
@@ -288,15 +290,11 @@ int Execute(Database& db) {
 
 namespace PASIGNADJINM_MOD {
 bool Execute(Database& db, Money decJurId) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         db.Execute("UPDATE TMPINMUEBLESTAS SET tmpInmueblesTasDecJur = ?", {Value(decJurId)});
         db.Execute("UPDATE TMPINMUEBLESIMP SET tmpInmueblesImpDecJur = ?", {Value(decJurId)});
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PASIGNADJINM_MOD
 
@@ -315,8 +313,7 @@ void InsertSkippingDuplicate(Database& db, const std::string& sql, const std::ve
 }  // namespace
 
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         {
             const std::string insert =
                 "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
@@ -359,11 +356,8 @@ bool Execute(Database& db) {
                      q->Get(6), q->Get(7), q->Get(8), q->Get(9), q->Get(10)});
             }
         }
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTRANSINMUEBLES_MOD
 
@@ -403,8 +397,7 @@ bool Execute(Database& db, Money partida, Money certificado, Money certLib, Mone
 namespace PTMPBORRAINMUEBLE_MOD {
 bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRowId) {
     auto rs = db.OpenTable("TMPINMUEBLES", "ITMPINMUEBLES");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         std::vector<int64_t> acts;
         for (const ShareTable& t : kShareTables) {
             auto q = db.Select("SELECT DISTINCT " + Q(t.acto) + " FROM " + Q(t.table) + " WHERE " +
@@ -416,11 +409,8 @@ bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRow
         if (SeekAndLock(*rs, "tmpInmueblesId", Value(static_cast<int64_t>(propertyRowId))))
             rs->Delete();
         working_tables::NormalizeActNumbers(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRAINMUEBLE_MOD
 
@@ -476,15 +466,11 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
 namespace PTMPBORRACONTRATANTE_MOD {
 bool Execute(Database& db, Money partyRowId) {
     auto rs = db.OpenTable("TMPCONTRATANTES", "ITMPCONTRATANTES");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         if (!SeekAndLock(*rs, "tmpContratantesId", Value(Whole(partyRowId)))) return false;
         rs->Delete();
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRACONTRATANTE_MOD
 
