@@ -54,17 +54,24 @@ bool SeekAndLock(Recordset& rs, const char* keyField, const Value& key) {
 }
 
 // Runs `body` in one transaction, committed only when the body returns
-// true; a database error undoes it all and reads as false.
+// true; a database error undoes it all, drops an edit it left pending on
+// `pending` (when given), and reads as false.
 template <class Body>
-bool InOneTransaction(Database& db, Body&& body) {
+bool InOneTransaction(Database& db, Recordset* pending, Body&& body) {
     try {
         Transaction tx(db);
         if (!body()) return false;
         tx.Commit();
         return true;
     } catch (const DaoError&) {
+        if (pending && pending->editMode() != Recordset::EditMode::None) pending->CancelUpdate();
         return false;
     }
+}
+
+template <class Body>
+bool InOneTransaction(Database& db, Body&& body) {
+    return InOneTransaction(db, nullptr, std::forward<Body>(body));
 }
 
 }  // namespace
@@ -231,8 +238,7 @@ bool Execute(Database& db, const WorkingShare& s) {
     const bool tax = side == "I";
     const std::string p = tax ? "tmpInmueblesImp" : "tmpInmueblesTas";
     auto rs = db.OpenTable(tax ? "TMPINMUEBLESIMP" : "TMPINMUEBLESTAS");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, rs.get(), [&] {
         rs->AddNew();
         rs->Set(p + "Part", s.partida);
         rs->Set(p + "Cert", s.certificado);
@@ -246,12 +252,8 @@ bool Execute(Database& db, const WorkingShare& s) {
         rs->Set(p + "NControl", s.nControl);
         if (!tax) rs->Set("tmpInmueblesTasProRat", s.porcTasa);
         rs->Update();
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        if (rs->editMode() != Recordset::EditMode::None) rs->CancelUpdate();
-        return false;
-    }
+    });
 }
 }  // namespace PAGREGAINMUEBLES_MOD
 
@@ -422,8 +424,7 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
              int16_t& closed) {
     auto rs = db.OpenTable("TMPCONTRATANTES", "ITMPCONTRATANTES");
     int16_t newClosed = closed;
-    try {
-        Transaction tx(db);
+    const bool added = InOneTransaction(db, rs.get(), [&] {
         if (optional != 0) {
             newClosed = 1;
         } else {
@@ -453,13 +454,10 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
         rs->Set("tmpContratantesCerrado", newClosed);
         rs->Set("tmpContratantesCiOpt", optional != 0 ? 1 : 0);
         rs->Update();
-        tx.Commit();
-        closed = newClosed;
         return true;
-    } catch (const DaoError&) {
-        if (rs->editMode() != Recordset::EditMode::None) rs->CancelUpdate();
-        return false;
-    }
+    });
+    if (added) closed = newClosed;
+    return added;
 }
 }  // namespace PTMPAGREGACONTRATANTE_MOD
 
