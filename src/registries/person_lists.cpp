@@ -241,7 +241,7 @@ bool WVN0100::OnKeyDown(int keyCode, int shift) {
 
 WSELCONT::WSELCONT()
     : OneFilterPrompt("WSELCONT", "ctrS5gs",
-                   {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
+                      {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
 
 const ViewDef& WSELCONT::View() const {
     static const ViewDef v = [] {

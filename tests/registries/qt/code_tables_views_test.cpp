@@ -65,16 +65,16 @@ TEST(CodeTablesViews, EveryScreenOpensInARealWindow) {
              ScreenInstance<WSELMONEDA>().VNObjDsp(id, d);
          },
          WSELMONEDA::kGrid, nullptr, WSELMONEDA::kIdFilter, "Btn_cancel", 1},
-        {"País", Of<TPAIS>(), [] { ScreenInstance<TPAIS>().VNObjDsp(); }, nullptr, nullptr, TPAIS::kName,
-         "Btn_cancel"},
+        {"País", Of<TPAIS>(), [] { ScreenInstance<TPAIS>().VNObjDsp(); }, nullptr, nullptr,
+         TPAIS::kName, "Btn_cancel"},
         {"Lista de Selección País", Of<WVN00N0>(),
          [] {
              int16_t code = 0;
              ScreenInstance<WVN00N0>().VNObjDsp(code);
          },
          WVN00N0::kGrid, nullptr, WVN00N0::kNameFilter, "Btn_cancel1", 1},
-        {"Estado Civil", Of<TESTCIVIL>(), [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, nullptr, nullptr,
-         TESTCIVIL::kDesc, "Btn_cancel"},
+        {"Estado Civil", Of<TESTCIVIL>(), [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, nullptr,
+         nullptr, TESTCIVIL::kDesc, "Btn_cancel"},
         {"Lista de Selección Estado Civil", Of<WVN00H0>(),
          [] {
              int16_t code = 0;
