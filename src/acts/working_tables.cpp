@@ -312,52 +312,45 @@ void InsertSkippingDuplicate(Database& db, const std::string& sql, const std::ve
     }
 }
 
+// Copies each row of `select` by `insert`, the rows numbered from 1 right
+// after their first two columns (the declaration and the act).
+void CopyNumbered(Database& db, const std::string& select, const std::string& insert) {
+    auto q = db.Select(select);
+    int64_t line = 0;
+    for (; !q->Eof(); q->MoveNext()) {
+        ++line;
+        std::vector<Value> v{q->Get(0), q->Get(1), Value(line)};
+        for (int i = 2; i < q->FieldCount(); ++i) v.push_back(q->Get(i));
+        InsertSkippingDuplicate(db, insert, v);
+    }
+}
+
 }  // namespace
 
 bool Execute(Database& db) {
     return InOneTransaction(db, [&] {
-        {
-            const std::string insert =
-                "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
-                "ActoInmuebleID, ActoInmuebleParteIndivisa, ActoInmuebleMtoImponible, "
-                "ActoInmuebleIdInm, ActoInmueblePartida, ActoInmuebleCertificado, "
-                "ActoInmuebleValuacion, ActoInmuebleCertificadoLib, ActoInmuebleNControl) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?)";
-            auto q = db.Select(
-                "SELECT tmpInmueblesImpDecJur, tmpInmueblesImpActo, tmpInmueblesImpPindiv, "
-                "tmpInmueblesImpIMP, tmpInmueblesImpCod, tmpInmueblesImpPart, tmpInmueblesImpCert, "
-                "tmpInmueblesImpVesp, tmpInmueblesImpCertLib, tmpInmueblesImpNControl "
-                "FROM TMPINMUEBLESIMP ORDER BY tmpInmueblesImpId");
-            int64_t line = 0;
-            for (; !q->Eof(); q->MoveNext()) {
-                ++line;
-                InsertSkippingDuplicate(
-                    db, insert,
-                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
-                     q->Get(6), q->Get(7), q->Get(8), q->Get(9)});
-            }
-        }
-        {
-            const std::string insert =
-                "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC2 (DecJurEscribanosSellosid, ActosId, "
-                "TasaInmuebleId, TasaInmuebleParteIndivisa, TasaInmuebleMtoImponible, "
-                "TasaInmuebleIdInm, TasaInmueblePartida, TasaInmuebleCertificado, "
-                "TasaInmuebleValuacion, TasaInmueblePorcP, TasaInmuebleCertificadoLib, "
-                "TasaInmuebleNControl) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-            auto q = db.Select(
-                "SELECT tmpInmueblesTasDecJur, tmpInmueblesTasActo, tmpInmueblesTasPindiv, "
-                "tmpInmueblesTasIMP, tmpInmueblesTasCod, tmpInmueblesTasPart, tmpInmueblesTasCert, "
-                "tmpInmueblesTasVesp, tmpInmueblesTasProRat, tmpInmueblesTasCertLib, "
-                "tmpInmueblesTasNControl FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId");
-            int64_t line = 0;
-            for (; !q->Eof(); q->MoveNext()) {
-                ++line;
-                InsertSkippingDuplicate(
-                    db, insert,
-                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
-                     q->Get(6), q->Get(7), q->Get(8), q->Get(9), q->Get(10)});
-            }
-        }
+        CopyNumbered(
+            db,
+            "SELECT tmpInmueblesImpDecJur, tmpInmueblesImpActo, tmpInmueblesImpPindiv, "
+            "tmpInmueblesImpIMP, tmpInmueblesImpCod, tmpInmueblesImpPart, tmpInmueblesImpCert, "
+            "tmpInmueblesImpVesp, tmpInmueblesImpCertLib, tmpInmueblesImpNControl "
+            "FROM TMPINMUEBLESIMP ORDER BY tmpInmueblesImpId",
+            "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
+            "ActoInmuebleID, ActoInmuebleParteIndivisa, ActoInmuebleMtoImponible, "
+            "ActoInmuebleIdInm, ActoInmueblePartida, ActoInmuebleCertificado, "
+            "ActoInmuebleValuacion, ActoInmuebleCertificadoLib, ActoInmuebleNControl) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        CopyNumbered(
+            db,
+            "SELECT tmpInmueblesTasDecJur, tmpInmueblesTasActo, tmpInmueblesTasPindiv, "
+            "tmpInmueblesTasIMP, tmpInmueblesTasCod, tmpInmueblesTasPart, tmpInmueblesTasCert, "
+            "tmpInmueblesTasVesp, tmpInmueblesTasProRat, tmpInmueblesTasCertLib, "
+            "tmpInmueblesTasNControl FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId",
+            "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC2 (DecJurEscribanosSellosid, ActosId, "
+            "TasaInmuebleId, TasaInmuebleParteIndivisa, TasaInmuebleMtoImponible, "
+            "TasaInmuebleIdInm, TasaInmueblePartida, TasaInmuebleCertificado, "
+            "TasaInmuebleValuacion, TasaInmueblePorcP, TasaInmuebleCertificadoLib, "
+            "TasaInmuebleNControl) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         return true;
     });
 }
