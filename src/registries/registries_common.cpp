@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "runtime/vndcjet.h"
+
 namespace kodavi::registries {
 
 std::string TrimRight(std::string_view s) {
@@ -44,6 +46,16 @@ ControlDef NumberBox(const std::string& name, int left, int top, int width, int 
 ControlDef ComboBox(const std::string& name, int left, int top, int width, int tabIndex) {
     return {.name = name, .kind = ControlKind::ComboBox, .left = left, .top = top, .width = width,
             .height = 315, .tabIndex = tabIndex, .font = "Courier New", .fontSize = 9};
+}
+
+void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db) {
+    list.SourceControl(screen, control);
+    list.SourceDB = &db;
+    list.SourceTbl = "MONEDASELLOS";
+    list.SourceKey = "MonedaId";
+    list.SourceField = "MonedaDescripcion";
+    list.Sorted = true;
+    list.FillControl();
 }
 
 std::string DigitsOf(std::string_view text) {

@@ -9,6 +9,11 @@
 #include "runtime/subfile.h"
 #include "runtime/value.h"
 
+namespace kodavi {
+class Database;
+class VNDCJET;
+}  // namespace kodavi
+
 namespace kodavi::registries {
 
 // The windows' background colour and their white labels.
@@ -48,6 +53,10 @@ inline ControlDef GridBox(const std::string& name, int left, int top, int width,
 // A picture button.
 ControlDef ImageButton(const std::string& name, const std::string& image, int left, int top,
                        int width, int height, int tabIndex, const std::string& tooltip = {});
+
+// Fills the drop-down `control` of `screen` with the currencies of `db`,
+// by description.
+void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db);
 
 // Rows fetched whole when a load starts (a query with bound parameters, a
 // sort in code), then handed to the grid a page at a time.
