@@ -187,11 +187,8 @@ void WPERSONAINS::vn_Init_all() {
 void WPERSONAINS::Start() {
     vatList_.SourceControl(*this, kVat);
     vatList_.Clear();
-    vatList_.AddItem(Value(1), "Responsable Inscripto");
-    vatList_.AddItem(Value(2), "Responsable No Inscripto");
-    vatList_.AddItem(Value(3), "Monotributista");
-    vatList_.AddItem(Value(4), "Exento");
-    vatList_.AddItem(Value(5), "No Contribuyente");
+    for (int code = 1; code <= 5; ++code)
+        vatList_.AddItem(Value(code), registries::kVatNames[code - 1]);
     docTypes_.SourceControl(*this, kDocType);
     docTypes_.SourceDB = &ProgramDatabase();
     docTypes_.SourceTbl = "DOCUMENTO";
