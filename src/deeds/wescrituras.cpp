@@ -203,6 +203,9 @@ std::string FourDigits(int64_t n) {
     return buf;
 }
 
+// An AutoNumber key held as an amount, as the database compares it.
+Value KeyValue(Money key) { return Value(static_cast<long long>(key.raw() / Money::kScale)); }
+
 int64_t WholeOf(const std::string& text) {
     const Money m = VN_AXFUN::ValCurrency(Trim(text), 14, 0);
     return m.raw() / Money::kScale;
@@ -779,7 +782,7 @@ void WESCRITURAS::Impl::ReadSentState() {
     auto q = Db().Select(
         "SELECT DecJurEscribanosSellosEnviado, DecJurEscribanosSellosTramite FROM "
         "DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
-        {Value(id)});
+        {KeyValue(id)});
     if (!q->Eof()) {
         sentFlag = static_cast<int16_t>(q->Get(0).toInt());
         storedTramite = static_cast<int16_t>(q->Get(1).toInt());
@@ -1248,11 +1251,12 @@ void WESCRITURAS::Impl::ChooseForeignAgent() {
         self.IsBusy = false;
         const Money chosen = args[1].toMoney();
         auto q = Db().Select(
-            "SELECT P.ContribuyentesSellosCUIT, P.ContribuyentesSellosNombreRs FROM "
-            "AGENTESSELLOS A JOIN CONTRIBUYENTESSELLOS P ON P.ContribuyentesSellosid = "
-            "A.AgentessellosId WHERE A.AgentessellosId = ?",
-            {Value(chosen)});
-        if (!q->Eof()) {
+            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
+            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
+            {KeyValue(chosen)});
+        auto a = Db().Select("SELECT 1 FROM AGENTESSELLOS WHERE AgentessellosId = ?",
+                             {Value(chosen)});
+        if (!a->Eof() && !q->Eof()) {
             h.agenteForaneo = chosen;
             ag.foraneoCuit = q->Get(0).toMoney();
             ag.foraneoNombre = q->Get(1).toText();
@@ -1491,9 +1495,9 @@ void WESCRITURAS::Impl::AddAct() {
         self.IsBusy = false;
         WorkingAct act = call.act;
         if (RTrim(call.result) == "F") {
-            // Only an accepted act says whether the deed carries a special
-            // valuation.
-            h.vanInm = call.valuationFlag;
+            // The deed carries a special valuation once an accepted act
+            // does; a cancelled act panel says nothing about it.
+            if (call.valuationFlag != 0) h.vanInm = 1;
             PCUENTAACTOS_MOD::Execute(Db(), number);
             act.actoNro = number;
             act.decJurId = id;
@@ -1627,12 +1631,16 @@ bool WESCRITURAS::Impl::HeaderCheck() {
 
 std::string WESCRITURAS::Impl::PartyWithoutCuit() {
     auto q = Db().Select(
-        "SELECT P.ContribuyentesSellosCUIT, P.ContribuyentesSellosNombreRs, "
-        "T.tmpContratantesCiId FROM TMPCONTRATANTES T JOIN CONTRIBUYENTESSELLOS P ON "
-        "P.ContribuyentesSellosid = T.tmpContratantesCod ORDER BY T.tmpContratantesId");
+        "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES ORDER BY "
+        "tmpContratantesId");
     for (; !q->Eof(); q->MoveNext()) {
-        const int ci = static_cast<int>(q->Get(2).toInt());
-        if (q->Get(0).toMoney().isZero() && ci != 20 && ci != 44) return q->Get(1).toText();
+        auto p = Db().Select(
+            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
+            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
+            {KeyValue(q->Get(0).toMoney())});
+        if (p->Eof()) continue;  // a party whose person is not found passes
+        const int ci = static_cast<int>(q->Get(1).toInt());
+        if (p->Get(0).toMoney().isZero() && ci != 20 && ci != 44) return p->Get(1).toText();
     }
     return {};
 }
