@@ -1,5 +1,6 @@
 #pragma once
-// Makes the screens of the persons registry known to the screen registry.
+// Makes the screens of the persons registry, the currencies and exchange
+// rates, the countries and the civil states known to the screen registry.
 namespace kodavi {
 
 // Each is registered by its VNObjDsp; the arguments, in the order of its
@@ -15,6 +16,14 @@ namespace kodavi {
 //   "TDOCUMENTO"         [0] code, [1] mode (in/out, unchanged)
 //   "WTCTIPOSDOCUMENTO"  [0] code (out), [1] list mode "TRC" or "PRM" (in)
 //   "WSELTIPODOC"        [0] code, [1] description (out)
+//   "WMONEDA"            none
+//   "WCOTIZACIONES"      [0] currency (Money, in)
+//   "TCOTIZACIONES"      [0] currency, [1] rate key (Money, in/out), [2] mode (in/out)
+//   "TMONEDASELLOS"      [0] currency key (Money, in/out), [1] mode (in/out)
+//   "WSELMONEDA"         [0] currency (Money), [1] description (out)
+//   "TPAIS", "TESTCIVIL" none (browsing forms)
+//   "WVN00N0"            [0] country code (out)
+//   "WVN00H0"            [0] civil-status code (out)
 void RegisterRegistriesScreens();
 
 }  // namespace kodavi

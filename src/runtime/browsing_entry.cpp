@@ -156,6 +156,13 @@ void BrowsingEntryScreen::AfterWrite(Mode written) {
             ShowBlank();
             break;
         case Mode::Update:
+            // The row as now stored is the one on screen: a later change or
+            // delete compares against it, not against the row before the write.
+            try {
+                if (SeekKey()) ShowRecordBuffer();
+            } catch (const DaoError& e) {
+                VN_LOCFU_MOD::HandleError(e);
+            }
             EnableDelete(true);
             break;
         case Mode::Delete:

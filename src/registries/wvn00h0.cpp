@@ -1,0 +1,76 @@
+#include "registries/wvn00h0.h"
+
+#include "registries/code_table_look.h"
+#include "runtime/like_pattern.h"
+
+namespace kodavi {
+
+using namespace code_table_look;
+
+WVN00H0::WVN00H0()
+    : PromptScreen(
+          "WVN00H0", kGrid,
+          {{.field = "EstCod", .type = FieldType::Int16, .caption = "Código de estado civil",
+            .picture = "0", .width = 2100},
+           {.field = "EstDesc", .type = FieldType::Text, .size = 15, .caption = "Estado civiul",
+            .width = 3000}},
+          {{.control = kCodeFilter, .isKey = true, .column = 0},
+           {.control = kDescFilter, .column = 1, .match = FilterMatch::Like,
+            .pattern = [](const std::string& typed) { return vn_stdfu_mod::LikeToPattern(typed); }}}) {}
+
+const ViewDef& WVN00H0::View() const {
+    static const ViewDef view = [] {
+        ViewDef v{.caption = "Lista de Selección Estado Civil", .width = 6780, .height = 5235,
+                  .border = BorderStyle::None, .background = kBackground, .backColor = kEntryBlue};
+        ControlDef code = NumberBox(kCodeFilter, 2280, 240, 330, 0, 1, "0");
+        code.selectOnFocus = true;
+        ControlDef enter = Button("Btn_enter1", "Confirmar", "Imagenes\\btnConfirmar.jpg", 240,
+                                  4680, 1335, 345, 3);
+        enter.isDefault = true;
+        ControlDef cancel = Button("Btn_cancel1", "Cerrar", "Imagenes\\btnCerrar.jpg", 5205, 4680,
+                                   1335, 345, 5);
+        cancel.isCancel = true;
+        v.controls = {
+            Label("lblVNVCestcod", "Código de estado civil", 240, 240, 2000),
+            code,
+            Label("lblVNVCestdesc", "Estado civiul", 240, 600, 2000),
+            Box(kDescFilter, 2280, 600, 2000, 1, 15),
+            {.name = kGrid, .kind = ControlKind::Grid, .left = 240, .top = 1080, .width = 6300,
+             .height = 3420, .tabIndex = 2},
+            enter,
+            Button("Btn_help1", "Ayuda", "Imagenes\\btnAyuda.jpg", 2722, 4680, 1335, 345, 4),
+            cancel,
+        };
+        return v;
+    }();
+    return view;
+}
+
+int16_t WVN00H0::VNObjDsp(int16_t& EstCod) {
+    return Envelope([&] { result_ = 0; }, [&] { EstCod = result_; });
+}
+
+GridListScreen::BaseTable WVN00H0::Base() const {
+    return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}};
+}
+
+void WVN00H0::TakeRow(const std::vector<Value>& row) {
+    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
+}
+
+bool WVN00H0::OnClick(const std::string& control) {
+    if (control == "Btn_enter1") {
+        // The filter just typed reloads the list first; its first row is chosen.
+        RefreshList();
+        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
+        Choose();
+        return true;
+    }
+    if (control == "Btn_cancel1") {
+        CloseRequested = true;
+        return true;
+    }
+    return PromptScreen::OnClick(control);
+}
+
+}  // namespace kodavi

@@ -1,0 +1,32 @@
+#pragma once
+// "Lista de Selección Estado Civil": the civil states from a code on,
+// filtered by a Like pattern over the description (exact case), handing
+// back the code of the row chosen, or 0 when closed without a choice.
+#include <cstdint>
+#include <string>
+
+#include "runtime/grid_screen.h"
+
+namespace kodavi {
+
+class WVN00H0 : public PromptScreen {
+public:
+    WVN00H0();
+    const ViewDef& View() const override;
+    // EstCod: out only (the value passed in is not read).
+    int16_t VNObjDsp(int16_t& EstCod);
+
+    static constexpr const char* kGrid = "ctrS10gs";
+    static constexpr const char* kCodeFilter = "edtVNVCestcod";
+    static constexpr const char* kDescFilter = "edtVNVCestdesc";
+
+protected:
+    BaseTable Base() const override;
+    void TakeRow(const std::vector<Value>& row) override;
+    bool OnClick(const std::string& control) override;
+
+private:
+    int16_t result_ = 0;
+};
+
+}  // namespace kodavi

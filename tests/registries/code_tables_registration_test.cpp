@@ -1,0 +1,60 @@
+// The currency, rate, country and civil-status screens are opened by name,
+// as the menus, the main menu panel and the deed panel open them, with their
+// arguments in order; by-reference results come back in the same places.
+#include <gtest/gtest.h>
+
+#include "code_tables_fixture.h"
+#include "registries/registries_screens.h"
+#include "registries/wselmoneda.h"
+#include "runtime/screen_registry.h"
+
+namespace kodavi {
+namespace {
+
+class CodeTablesRegistration : public testing::CodeTablesTest {};
+
+TEST_F(CodeTablesRegistration, EveryScreenIsOpenedByItsName) {
+    RegisterRegistriesScreens();
+    AddCurrency("DOLAR");
+    const int64_t rate = AddRate(1, Date::serialOf(2026, 1, 2), Money::fromInt(1000));
+    testing::CodeTablesHost host;
+
+    for (const char* name : {"WMONEDA", "TPAIS", "TESTCIVIL"}) OpenScreen(name);
+    std::vector<Value> add{Value(Money::fromInt(1))};
+    OpenScreen("WCOTIZACIONES", add);
+
+    std::vector<Value> change{Value(Money::fromInt(1)), Value(Money::fromInt(rate)), Value("UPD")};
+    OpenScreen("TCOTIZACIONES", change);
+    EXPECT_EQ(change[1].toMoney(), Money::fromInt(rate));
+    EXPECT_EQ(change[2].toText(), "UPD");
+
+    host.OnScreen("TMONEDASELLOS", [](Screen& s) {
+        s.UserFocus("edtVNA108");
+        s.UserType("edtVNA108", "EURO");
+        s.UserClick("Btn_enter");
+    });
+    std::vector<Value> currency{Value(Money()), Value("INS")};
+    OpenScreen("TMONEDASELLOS", currency);
+    EXPECT_EQ(currency[0].toMoney(), Money::fromInt(2));  // the key the database gave it
+
+    host.OnScreen("WSELMONEDA", [](Screen& s) {
+        s.UserFocus(WSELMONEDA::kGrid);
+        static_cast<WSELMONEDA&>(s).UserGridSelect(WSELMONEDA::kGrid, 1);
+        s.UserClick("Btn_enter");
+    });
+    std::vector<Value> chosen{Value(Money()), Value("")};
+    OpenScreen("WSELMONEDA", chosen);
+    EXPECT_EQ(chosen[0].toMoney(), Money::fromInt(2));
+    EXPECT_EQ(chosen[1].toText(), "EURO");
+
+    for (const char* name : {"WVN00N0", "WVN00H0"}) {
+        std::vector<Value> code{Value(int16_t{5})};
+        OpenScreen(name, code);
+        EXPECT_EQ(code[0].toInt(), 0) << name;  // closed without a choice
+    }
+    EXPECT_TRUE(host.MessageTexts().empty());
+    EXPECT_EQ(Count("COTIZACIONES"), 1);  // a rate with an amount survives its window
+}
+
+}  // namespace
+}  // namespace kodavi

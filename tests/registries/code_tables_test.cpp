@@ -1,0 +1,204 @@
+// Countries and civil states through the browsing form: browsed, added,
+// changed and deleted; the country code is the database's, the civil
+// state's the one typed; the select buttons use their prompts; a failed
+// write never shows "Done".
+#include <gtest/gtest.h>
+
+#include "registries/testcivil.h"
+#include "registries/tpais.h"
+#include "registries/wvn00h0.h"
+#include "registries/wvn00n0.h"
+#include "registries/wmoneda.h"
+#include "registries/wselmoneda.h"
+#include "code_tables_fixture.h"
+#include "runtime/current_login.h"
+#include "runtime/screen_registry.h"
+#include "runtime/vn_disp_mod.h"
+
+namespace kodavi {
+namespace {
+
+using testing::CodeTablesHost;
+using testing::CodeTablesTest;
+
+class CodeTables : public CodeTablesTest {
+protected:
+    void AddCivil(int code, const std::string& desc) {
+        db().Execute("INSERT INTO ESTCIVIL (EstCod, EstDesc) VALUES (?, ?)", {Value(code), Value(desc)});
+    }
+    void AddCountry(const std::string& name, const std::string& lower, int state) {
+        db().Execute("INSERT INTO PAIS (PaiDenominacion, PaiDenMin, PaiEstado) VALUES (?, ?, ?)",
+                     {Value(name), Value(lower), Value(state)});
+    }
+    std::string CivilDesc(int code) {
+        auto q = db().Select("SELECT EstDesc FROM ESTCIVIL WHERE EstCod = ?", {Value(code)});
+        return q->Eof() ? "<none>" : q->Get(0).toText();
+    }
+    static void TypeKey(Screen& s, const std::string& control, const std::string& next,
+                        const std::string& key) {
+        s.UserFocus(control);
+        s.UserType(control, key);
+        s.UserFocus(next);
+    }
+};
+
+TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted) {
+    CodeTablesHost host;
+    host.OnScreen("TESTCIVIL", [&](Screen& s) {
+        auto& t = static_cast<TESTCIVIL&>(s);
+        // An empty table: blank, in insert, nothing to delete.
+        EXPECT_TRUE(t.Vn_mode == Mode::Insert);
+        EXPECT_FALSE(s.Enabled("Btn_delete"));
+        for (auto [code, desc] : {std::pair{"7", "VIUDO"}, {"2", "CASADO"}, {"1", "SOLTERO"}}) {
+            TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, code);
+            EXPECT_TRUE(t.Vn_mode == Mode::Insert);
+            s.UserType(TESTCIVIL::kDesc, desc);
+            s.UserClick("Btn_enter");
+            EXPECT_TRUE(t.Vn_mode == Mode::Insert) << code;  // blank again for the next
+            EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "");
+            EXPECT_FALSE(s.Enabled("Btn_delete"));
+        }
+        EXPECT_EQ(host.DoneCount(), 3);
+        // Browsing: first, next, last, past the end.
+        s.UserClick("Btn_first");
+        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "SOLTERO");
+        EXPECT_TRUE(s.Enabled("Btn_delete"));
+        s.UserClick("Btn_next");
+        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADO");
+        s.VNMoveMnu(3);
+        s.UserClick("Btn_next");
+        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "7");
+        // A typed stored code shows its row; a change is written and stays shown.
+        TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "2");
+        EXPECT_TRUE(t.Vn_mode == Mode::Update);
+        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADO");
+        s.UserType(TESTCIVIL::kDesc, "CASADA");
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADA");
+        // Delete declined, then done: the next row is shown.
+        host.answers = {MsgAnswer::No, MsgAnswer::Yes};
+        s.UserClick("Btn_delete");
+        EXPECT_TRUE(t.Vn_mode == Mode::Update);
+        s.UserClick("Btn_delete");
+        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "7");
+        // The select button through its prompt: code 0 at the first row.
+        s.UserClick("Btn_select");
+        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "1");
+        s.UserClick("Btn_cancel");
+    });
+    host.OnScreen("WVN00H0", [](Screen& s) {
+        // The description filter keeps the exact case.
+        s.UserFocus(WVN00H0::kDescFilter);
+        s.UserType(WVN00H0::kDescFilter, "viudo");
+        s.UserFocus(WVN00H0::kGrid);
+        EXPECT_EQ(static_cast<WVN00H0&>(s).Grid().RowCount(), 0);
+        s.UserClick("Btn_cancel1");
+    });
+    ScreenInstance<TESTCIVIL>().VNObjDsp();
+    EXPECT_EQ(CivilDesc(1), "SOLTERO");
+    EXPECT_EQ(CivilDesc(2), "<none>");
+    EXPECT_EQ(CivilDesc(7), "VIUDO");
+}
+
+TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCommand) {
+    AddCountry("ARGENTINA", "Argentina", 0);
+    AddCountry("URUGUAY", "Uruguay", 1);
+    CodeTablesHost host;
+    host.OnScreen("TPAIS", [&](Screen& s) {
+        auto& t = static_cast<TPAIS&>(s);
+        EXPECT_EQ(s.Text("edtVNVPgmname"), "TPais");
+        EXPECT_EQ(s.Text(TPAIS::kName), "ARGENTINA");
+        EXPECT_FALSE(s.HasControl("Btn_delete"));
+        // A code that is not stored starts an insert; the database picks the code.
+        TypeKey(s, TPAIS::kCode, TPAIS::kName, "50");
+        EXPECT_TRUE(t.Vn_mode == Mode::Insert);
+        s.UserType(TPAIS::kName, "chile");
+        EXPECT_EQ(s.Text(TPAIS::kName), "CHILE");
+        s.UserClick("Btn_enter");
+        // Changed, then deleted from the default menu's command.
+        s.UserClick("Btn_last");
+        EXPECT_EQ(s.Text(TPAIS::kName), "CHILE");
+        s.UserFocus(TPAIS::kNation);
+        s.UserType(TPAIS::kNation, "chilena");
+        s.UserClick("Btn_enter");
+        host.answers = {MsgAnswer::Yes};
+        s.VNMoveMnu(6);
+        EXPECT_EQ(s.Text(TPAIS::kName), "URUGUAY");  // the previous one, the deleted was last
+        // The prompt: a PaiEstado of 1 and up.
+        s.UserClick("Btn_select");
+        EXPECT_EQ(s.Text(TPAIS::kName), "URUGUAY");
+        s.UserClick("Btn_cancel");
+    });
+    host.OnScreen("WVN00N0", [](Screen& s) {
+        s.UserFocus(WVN00N0::kStateFilter);
+        s.UserType(WVN00N0::kStateFilter, "1");
+        s.UserClick("Btn_enter1");
+    });
+    ScreenInstance<TPAIS>().VNObjDsp();
+    auto q = db().Select("SELECT PaiCod, PaiNacionalidad FROM PAIS ORDER BY PaiCod");
+    std::vector<int64_t> codes;
+    for (; !q->Eof(); q->MoveNext()) codes.push_back(q->Get(0).toInt());
+    EXPECT_EQ(codes, (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(db().Select("SELECT MAX(seq) FROM sqlite_sequence WHERE name = 'PAIS'")->Get(0).toInt(), 3);
+    EXPECT_EQ(host.DoneCount(), 3);
+}
+
+TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
+    db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ESTCIVIL BEGIN "
+                 "SELECT RAISE(ABORT, 'no'); END");
+    CodeTablesHost host;
+    host.OnScreen("TESTCIVIL", [&](Screen& s) {
+        TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "3");
+        s.UserType(TESTCIVIL::kDesc, "DIVORCIADO");
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "DIVORCIADO");  // nothing lost
+        s.UserClick("Btn_cancel");
+    });
+    ScreenInstance<TESTCIVIL>().VNObjDsp();
+    EXPECT_EQ(host.DoneCount(), 0);
+    EXPECT_FALSE(host.messages.empty());
+    EXPECT_EQ(Count("ESTCIVIL"), 0);
+}
+
+TEST_F(CodeTables, TheApplicationsShortcutsDoNothingOnTheDefaultMenuScreens) {
+    const ShellHooks saved = Shell();
+    VN_DISP_MOD::InstallShellHooks();
+    CurrentLogin::SetAdministrator();
+    Program().ObjectCount = 1;  // the main menu panel is open
+    int imports = 0;
+    RegisterScreen("WPARAMETROS", [&](std::vector<Value>&) { ++imports; });
+    CodeTablesHost host;
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        int importsOpened;
+    };
+    const Case cases[] = {
+        {"TPAIS", [] { ScreenInstance<TPAIS>().VNObjDsp(); }, 0},
+        {"TESTCIVIL", [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, 0},
+        {"WSELMONEDA",
+         [] {
+             Money id;
+             std::string d;
+             ScreenInstance<WSELMONEDA>().VNObjDsp(id, d);
+         },
+         0},
+        {"WMONEDA", [] { ScreenInstance<WMONEDA>().VNObjDsp(); }, 1},  // the application menu's
+    };
+    for (const Case& c : cases) {
+        imports = 0;
+        host.OnScreen(c.name, [](Screen& s) {
+            s.UserKey('P', keys::ShiftMask);
+            s.UserClose();
+        });
+        c.open();
+        EXPECT_EQ(imports, c.importsOpened) << c.name;
+    }
+    CurrentLogin::Reset();
+    Program().ObjectCount = 0;
+    Shell() = saved;
+}
+
+}  // namespace
+}  // namespace kodavi

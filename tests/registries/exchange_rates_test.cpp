@@ -1,0 +1,224 @@
+// Exchange rates: the three procedures, the rate screen's close rule (the
+// stored amount decides), the missing-rate road of the deed panel, the date
+// and amount checks, and the add-rate dialog.
+#include <gtest/gtest.h>
+
+#include "registries/rate_procedures.h"
+#include "registries/tcotizaciones.h"
+#include "registries/wcotizaciones.h"
+#include "code_tables_fixture.h"
+
+namespace kodavi {
+namespace {
+
+using testing::CodeTablesHost;
+using testing::CodeTablesTest;
+
+const Date kDay = Date::serialOf(2026, 3, 10);
+
+class ExchangeRates : public CodeTablesTest {
+protected:
+    // Opens the rate screen on a key in a mode, running `script` on it.
+    void OpenRate(CodeTablesHost& host, int64_t currency, int64_t key, const char* mode,
+                  std::function<void(Screen&)> script) {
+        if (script) host.OnScreen("TCOTIZACIONES", script);
+        Money c = Money::fromInt(currency), k = Money::fromInt(key);
+        std::string m = mode;
+        ScreenInstance<TCOTIZACIONES>().VNObjDsp(c, k, m);
+    }
+};
+
+TEST_F(ExchangeRates, ProceduresAddPlaceholdersAndCompleteRatesAndDeleteOnlyTheKeyGiven) {
+    Money first, second;
+    PAGREGACOTIZ_MOD::Execute(db(), first, Money::fromInt(2), kDay);
+    PAGREGACOTIZ_MOD::Execute(db(), second, Money::fromInt(2), kDay);
+    EXPECT_GT(first, Money());
+    EXPECT_NE(first, second);  // two placeholders of one currency and day
+    EXPECT_EQ(RateAmount(first.raw() / Money::kScale), Money());
+
+    const Money currency = Money::fromInt(3), rate = *Money::parse("1050.5");
+    const Date day = kDay;
+    PINSCOTIZACION_MOD::Execute(db(), currency, day, rate);
+    auto q = db().Select("SELECT MonedaId, CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES "
+                         "WHERE CotizacionesId = (SELECT MAX(CotizacionesId) FROM COTIZACIONES)");
+    EXPECT_EQ(q->Get(0).toMoney(), currency);
+    EXPECT_EQ(q->Get(1).toDate(), day);
+    EXPECT_EQ(q->Get(2).toMoney(), rate);
+
+    // Keys that are not stored delete nothing; a stored one goes whatever its amount.
+    for (int64_t missing : {int64_t{0}, int64_t{999}}) PBORRACOTIZ_MOD::Execute(db(), Money::fromInt(missing));
+    EXPECT_EQ(Count("COTIZACIONES"), 3);
+    PBORRACOTIZ_MOD::Execute(db(), Money::fromInt(3));
+    PBORRACOTIZ_MOD::Execute(db(), first);
+    EXPECT_EQ(Count("COTIZACIONES"), 1);
+    PBORRACOTIZ_MOD::Execute(db(), first);  // already gone
+    EXPECT_EQ(Count("COTIZACIONES"), 1);
+}
+
+TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStoredAmountIs0) {
+    AddCurrency("DOLAR");
+    CodeTablesHost host;
+
+    // The deed panel's road: no rate for the day, a placeholder, the screen in "UPD".
+    Money key;
+    PAGREGACOTIZ_MOD::Execute(db(), key, Money::fromInt(1), kDay);
+    const int64_t placeholder = key.raw() / Money::kScale;
+    OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
+        // The date has the first focus: the row is read at once.
+        EXPECT_EQ(s.FocusedControl(), TCOTIZACIONES::kDate);
+        EXPECT_EQ(s.Text(TCOTIZACIONES::kDate), "10/03/2026");
+        EXPECT_EQ(s.Text(TCOTIZACIONES::kAmount), "0.000");
+        EXPECT_FALSE(s.Visible(TCOTIZACIONES::kKey));
+        s.UserFocus(TCOTIZACIONES::kAmount);
+        s.UserType(TCOTIZACIONES::kAmount, "1234.5");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(RateAmount(placeholder), *Money::parse("1234.5"));  // kept, with its amount
+    EXPECT_EQ(host.DoneCount(), 1);
+
+    // Cancelled with a rate typed: nothing written; the stored rate stays.
+    OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
+        s.UserFocus(TCOTIZACIONES::kAmount);
+        s.UserType(TCOTIZACIONES::kAmount, "0");
+        s.UserClick("Btn_cancel");
+    });
+    EXPECT_EQ(RateAmount(placeholder), *Money::parse("1234.5"));
+
+    // A placeholder left without a rate goes, also when a rate was typed and cancelled.
+    for (const char* typed : {"", "99"}) {
+        PAGREGACOTIZ_MOD::Execute(db(), key, Money::fromInt(1), kDay);
+        const int64_t k = key.raw() / Money::kScale;
+        OpenRate(host, 1, k, "UPD", [&](Screen& s) {
+            if (*typed) {
+                s.UserFocus(TCOTIZACIONES::kAmount);
+                s.UserType(TCOTIZACIONES::kAmount, typed);
+            }
+            s.UserClick("Btn_cancel");
+        });
+        EXPECT_FALSE(RateAmount(k).has_value()) << typed;
+    }
+
+    // A rate set to 0 is written and then dropped.
+    OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
+        s.UserFocus(TCOTIZACIONES::kAmount);
+        s.UserType(TCOTIZACIONES::kAmount, "0");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_FALSE(RateAmount(placeholder).has_value());
+}
+
+TEST_F(ExchangeRates, AMissingKeyClosesAtOnceAndADeclinedDeleteKeepsARateWithAnAmount) {
+    AddCurrency("DOLAR");
+    const int64_t rate = AddRate(1, kDay, Money::fromInt(900));
+    CodeTablesHost host;
+    bool shown = false;
+    OpenRate(host, 1, 0, "UPD", [&](Screen&) { shown = true; });
+    EXPECT_FALSE(shown);  // the failed insert's key 0: closed before anything is typed
+    EXPECT_EQ(host.CountOf("No se encontró el registro"), 1);
+    EXPECT_EQ(Count("COTIZACIONES"), 1);
+
+    host.answers = {MsgAnswer::No};
+    OpenRate(host, 1, rate, "DLT", nullptr);
+    EXPECT_TRUE(RateAmount(rate).has_value());
+    host.answers = {MsgAnswer::Yes};
+    OpenRate(host, 1, rate, "DLT", nullptr);
+    EXPECT_FALSE(RateAmount(rate).has_value());
+    EXPECT_EQ(host.CountOf("Realmente desea eliminar estos datos?"), 2);
+}
+
+TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
+    AddCurrency("DOLAR");
+    const int64_t rate = AddRate(1, kDay, Money::fromInt(900));
+    CodeTablesHost host;
+    struct Case {
+        const char* date;
+        const char* amount;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"32/13/2026", "1", TCOTIZACIONES::kMsgBadDate},
+        {"11/03/2026", "-5", TCOTIZACIONES::kMsgNegative},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        OpenRate(host, 1, rate, "UPD", [&](Screen& s) {
+            s.UserType(TCOTIZACIONES::kDate, c.date);
+            s.UserFocus(TCOTIZACIONES::kAmount);
+            s.UserType(TCOTIZACIONES::kAmount, c.amount);
+            s.UserClick("Btn_enter");
+            EXPECT_TRUE(s.Loaded()) << c.message;  // still open
+            s.UserClick("Btn_cancel");
+        });
+        ASSERT_FALSE(host.messages.empty()) << c.message;
+        EXPECT_EQ(host.messages.front().text, c.message);
+        if (std::string(c.message) == TCOTIZACIONES::kMsgBadDate) {
+            EXPECT_EQ(host.messages.front().title, "Cotizaciones");
+        }
+        EXPECT_EQ(RateAmount(rate), Money::fromInt(900));
+    }
+    // Before 1 January 100 a date is out of range; the empty date itself is not.
+    host.messages.clear();
+    EXPECT_FALSE(TCOTIZACIONES::DateInRange(Date::fromSerial(Date().serial() - 1)));
+    EXPECT_TRUE(TCOTIZACIONES::DateInRange(Date()));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, TCOTIZACIONES::kMsgDateOutOfRange);
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
+    // An empty date is a date: written as the empty date.
+    OpenRate(host, 1, rate, "UPD", [&](Screen& s) {
+        s.UserType(TCOTIZACIONES::kDate, "");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(db().Select("SELECT CotizacionesFecha FROM COTIZACIONES")->Get(0).toDate(), Date());
+}
+
+TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDefault) {
+    FixedClock clock(Date::serialOf(2026, 5, 4));
+    AddCurrency("dolar");
+    CodeTablesHost host;
+    struct Case {
+        const char* rate;
+        bool viaEnterOnly;
+        bool added;
+    };
+    const Case cases[] = {{"0", false, false}, {"-3", false, false}, {"1.5", true, false},
+                          {"1.5", false, true}};
+    for (const Case& c : cases) {
+        const int64_t before = Count("COTIZACIONES");
+        host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
+            EXPECT_EQ(s.Text(WCOTIZACIONES::kDesc), "DOLAR");
+            EXPECT_EQ(s.Text(WCOTIZACIONES::kDate), "04/05/2026");
+            s.UserFocus(WCOTIZACIONES::kRate);
+            s.UserType(WCOTIZACIONES::kRate, c.rate);
+            if (c.viaEnterOnly) {
+                s.UserKey(keys::Enter);
+                EXPECT_EQ(s.Text(WCOTIZACIONES::kRate), "1.500");
+                s.UserClick("Btn_cancel");
+            } else {
+                s.UserClick("Btn_aceptar");
+            }
+            EXPECT_FALSE(s.Loaded());
+        });
+        ScreenInstance<WCOTIZACIONES>().VNObjDsp(Money::fromInt(1));
+        EXPECT_EQ(Count("COTIZACIONES") - before, c.added ? 1 : 0) << c.rate;
+    }
+    auto q = db().Select("SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES");
+    EXPECT_EQ(q->Get(0).toDate(), Date::serialOf(2026, 5, 4));
+    EXPECT_EQ(q->Get(1).toMoney(), *Money::parse("1.5"));
+
+    // An unreadable date keeps the dialog open on the date.
+    host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
+        s.UserType(WCOTIZACIONES::kDate, "xx");
+        s.UserClick("Btn_aceptar");
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_EQ(s.FocusedControl(), WCOTIZACIONES::kDate);
+        s.UserClick("Btn_cancel");
+    });
+    host.messages.clear();
+    ScreenInstance<WCOTIZACIONES>().VNObjDsp(Money::fromInt(1));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, "Fecha inválida");
+    EXPECT_EQ(host.messages[0].title, "Cotizaciones");
+}
+
+}  // namespace
+}  // namespace kodavi
