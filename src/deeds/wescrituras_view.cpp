@@ -13,7 +13,8 @@ constexpr uint32_t kLightBlue = Rgb(204, 229, 255);
 ControlDef Label(const char* name, const char* caption, int left, int top, int width,
                  int height = 240) {
     return {.name = name, .kind = ControlKind::Label, .caption = caption, .left = left,
-            .top = top, .width = width, .height = height, .transparent = true};
+            .top = top, .width = width, .height = height, .transparent = true,
+            .wordWrap = false};
 }
 
 ControlDef Box(const char* name, int left, int top, int width, int tab, int maxLength,
@@ -96,18 +97,18 @@ ViewDef MakeView() {
     c.push_back(Label("Lbl_agenteresp", "Agente Responsable", 150, 1500, 2000));
     c.push_back(Coloured(Box(W::kAgentName, 150, 1740, 3800, -1, 70), kDisplayBack,
                          kDisplayFore));
-    c.push_back(Label("Lbl_nroagente", "Número de Agente", 150, 2130, 1500));
-    c.push_back(Coloured(Box(W::kAgentNumber, 1700, 2100, 1300, -1, 10, InputType::Currency, 10,
+    c.push_back(Label("Lbl_nroagente", "Número de Agente", 150, 2130, 1700));
+    c.push_back(Coloured(Box(W::kAgentNumber, 1900, 2100, 1300, -1, 10, InputType::Currency, 10,
                              0, "#########0;-########0", Align::Right),
                          kDisplayBack, kDisplayFore));
     auto agentId = Box(W::kAgentId, 3100, 2100, 850, -1, 11, InputType::Currency, 11, 0,
                        "##########0;-#########0");
     agentId.visible = false;
     c.push_back(agentId);
-    c.push_back(Label("Lbl_suplente", "Agente Suplente", 150, 2520, 1250));
-    c.push_back(Combo(W::kSubstitute, 1400, 2490, 2550, 7));
-    c.push_back(Label("Lbl_agenteforaneo", "Agente Foraneo", 150, 2910, 1250));
-    c.push_back(Combo(W::kForeign, 1400, 2880, 2550, 8));
+    c.push_back(Label("Lbl_suplente", "Agente Suplente", 150, 2520, 1400));
+    c.push_back(Combo(W::kSubstitute, 1550, 2490, 2400, 7));
+    c.push_back(Label("Lbl_agenteforaneo", "Agente Foraneo", 150, 2910, 1400));
+    c.push_back(Combo(W::kForeign, 1550, 2880, 2400, 8));
     ControlDef flag{.name = W::kProcedureFlag, .kind = ControlKind::CheckBox, .left = 150,
                     .top = 3300, .width = 300, .height = 240, .visible = false};
     c.push_back(flag);
@@ -133,82 +134,82 @@ ViewDef MakeView() {
                        360, "Borra un Acto/Tasa/Exención de la escritura"));
 
     // Payments on account.
-    c.push_back(Label("Lbl_pagosacuenta", "Pagos a Cuenta", 150, 5490, 1500));
-    c.push_back(Label("Lbl_pcfecha", "Fecha", 1000, 5490, 1200));
-    c.push_back(Label("Lbl_pcdetalle", "Detalle ", 2250, 5490, 1400));
-    c.push_back(Label("Lbl_pcimporte", "Importe", 3700, 5490, 1500));
-    c.push_back(Label("Lbl_pcimpuestos", "Impuestos", 150, 5760, 850));
-    c.push_back(DateBox(W::kTaxPayDate, 1000, 5730, 12));
-    c.push_back(Box(W::kTaxPayDetail, 2250, 5730, 1400, 13, 20));
-    c.push_back(Coloured(Box(W::kTaxPay, 3700, 5730, 1500, 14, 17, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_pagosacuenta", "Pagos a Cuenta", 150, 5480, 1500));
+    c.push_back(Label("Lbl_pcfecha", "Fecha", 1000, 5720, 1200));
+    c.push_back(Label("Lbl_pcdetalle", "Detalle ", 2250, 5720, 1400));
+    c.push_back(Label("Lbl_pcimporte", "Importe", 3700, 5720, 1500));
+    c.push_back(Label("Lbl_pcimpuestos", "Impuestos", 150, 6000, 850));
+    c.push_back(DateBox(W::kTaxPayDate, 1000, 5970, 12));
+    c.push_back(Box(W::kTaxPayDetail, 2250, 5970, 1400, 13, 20));
+    c.push_back(Coloured(Box(W::kTaxPay, 3700, 5970, 1500, 14, 17, InputType::Currency, 14, 2,
                              kMoney14, Align::Right),
                          kOrange));
-    c.push_back(Label("Lbl_pctasas", "Tasas", 150, 6090, 850));
-    c.push_back(DateBox(W::kFeePayDate, 1000, 6060, 15));
-    c.push_back(Box(W::kFeePayDetail, 2250, 6060, 1400, 16, 20));
-    c.push_back(Coloured(Box(W::kFeePay, 3700, 6060, 1500, 17, 17, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_pctasas", "Tasas", 150, 6330, 850));
+    c.push_back(DateBox(W::kFeePayDate, 1000, 6300, 15));
+    c.push_back(Box(W::kFeePayDetail, 2250, 6300, 1400, 16, 20));
+    c.push_back(Coloured(Box(W::kFeePay, 3700, 6300, 1500, 17, 17, InputType::Currency, 14, 2,
                              kMoney14, Align::Right),
                          kOrange));
 
     // Folios, interest and totals.
-    c.push_back(Label("Lbl_fojas", "Fojas, Intereses y Totales", 5400, 5490, 2200));
-    c.push_back(Label("Lbl_totimpuestos", "Impuestos", 6300, 5490, 1250));
-    c.push_back(Label("Lbl_totfojas", "Total Fojas", 7600, 5490, 1250));
-    c.push_back(Label("Lbl_intereses", "Intereses", 8900, 5490, 1250));
-    c.push_back(Label("Lbl_ftimpuestos", "Impuestos", 5400, 5760, 850));
-    c.push_back(Coloured(Box(W::kTaxTotal, 6300, 5730, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_fojas", "Fojas, Intereses y Totales", 5400, 5480, 3000));
+    c.push_back(Label("Lbl_totimpuestos", "Impuestos", 6300, 5720, 1250));
+    c.push_back(Label("Lbl_totfojas", "Total Fojas", 7600, 5720, 1250));
+    c.push_back(Label("Lbl_intereses", "Intereses", 8900, 5720, 1250));
+    c.push_back(Label("Lbl_ftimpuestos", "Impuestos", 5400, 6000, 850));
+    c.push_back(Coloured(Box(W::kTaxTotal, 6300, 5970, 1250, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Box(W::kTaxFolios, 7600, 5730, 1250, 18, 14, InputType::Currency, 14, 2, kFolios,
+    c.push_back(Box(W::kTaxFolios, 7600, 5970, 1250, 18, 14, InputType::Currency, 14, 2, kFolios,
                     Align::Right));
     c.back().tooltip = "Botón derecho para llamar asistente cálculo fojas";
-    c.push_back(Coloured(Box(W::kTaxInterest, 8900, 5730, 1250, -1, 14, InputType::Currency, 14,
+    c.push_back(Coloured(Box(W::kTaxInterest, 8900, 5970, 1250, -1, 14, InputType::Currency, 14,
                              2, kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Label("Lbl_fttasas", "Tasas", 5400, 6090, 850));
-    c.push_back(Coloured(Box(W::kFeeTotal, 6300, 6060, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_fttasas", "Tasas", 5400, 6330, 850));
+    c.push_back(Coloured(Box(W::kFeeTotal, 6300, 6300, 1250, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Box(W::kFeeFolios, 7600, 6060, 1250, 19, 14, InputType::Currency, 14, 2, kFolios,
+    c.push_back(Box(W::kFeeFolios, 7600, 6300, 1250, 19, 14, InputType::Currency, 14, 2, kFolios,
                     Align::Right));
     c.back().tooltip = "Botón derecho para llamar asistente cálculo fojas";
-    c.push_back(Coloured(Box(W::kFeeInterest, 8900, 6060, 1250, -1, 14, InputType::Currency, 14,
+    c.push_back(Coloured(Box(W::kFeeInterest, 8900, 6300, 1250, -1, 14, InputType::Currency, 14,
                              2, kTotals, Align::Right),
                          kLightBlue));
 
-    c.push_back(Label("Lbl_descuentoesc", "(-) Colegio Escribanos:", 150, 6480, 1800));
-    c.push_back(Coloured(Box(W::kCollege, 1950, 6450, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_descuentoesc", "(-) Colegio Escribanos:", 150, 6720, 2100));
+    c.push_back(Coloured(Box(W::kCollege, 2300, 6690, 1250, -1, 14, InputType::Currency, 14, 2,
                              kFolios, Align::Right),
                          kOrange));
-    c.push_back(Label("Lbl_totalgeneral", "Total General:", 3400, 6480, 1200));
-    c.push_back(Coloured(Box(W::kGrandTotal, 4650, 6450, 1300, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Label("Lbl_totalgeneral", "Total General:", 3750, 6720, 1300));
+    c.push_back(Coloured(Box(W::kGrandTotal, 5100, 6690, 1300, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Label("Lbl_adepositar", "Total a Depositar:", 6150, 6480, 1450));
-    c.push_back(Coloured(Box(W::kDeposit, 7600, 6450, 1400, -1, 14, InputType::Currency, 12, 2,
+    c.push_back(Label("Lbl_adepositar", "Total a Depositar:", 6600, 6720, 1700));
+    c.push_back(Coloured(Box(W::kDeposit, 8350, 6690, 1400, -1, 14, InputType::Currency, 12, 2,
                              "###,###,##0.00;-##,###,##0.00", Align::Right),
                          kDisplayBack, kDisplayFore));
 
-    c.push_back(Label("Lbl_observaciones", "Observaciones:", 150, 6930, 1300));
-    auto obs = Box(W::kObservation, 1450, 6900, 5600, 20, 120);
+    c.push_back(Label("Lbl_observaciones", "Observaciones:", 150, 7140, 1300));
+    auto obs = Box(W::kObservation, 1450, 7110, 4700, 20, 120);
     obs.height = 600;
     obs.multiline = true;
     c.push_back(obs);
 
     // The panel's buttons.
-    auto enter = Button("Btn_enter", "Confirmar", "Imagenes\\btnConfirmar.jpg", 7200, 6900, 700,
+    auto enter = Button("Btn_enter", "Confirmar", "Imagenes\\btnConfirmar.jpg", 6250, 7110, 850,
                         600, "", 21);
     c.push_back(enter);
-    c.push_back(Button("Btn_nuevo", "Nuevo", "Imagenes\\btnNuevo.jpg", 7950, 6900, 700, 600, "",
+    c.push_back(Button("Btn_nuevo", "Nuevo", "Imagenes\\btnNuevo.jpg", 7150, 7110, 850, 600, "",
                        22));
-    c.push_back(Button("Btn_imprimir", "Imprimir", "Imagenes\\btnImprimir.jpg", 8700, 6900, 700,
+    c.push_back(Button("Btn_imprimir", "Imprimir", "Imagenes\\btnImprimir.jpg", 8050, 7110, 850,
                        600, "Imprime la declaración jurada", 23));
-    c.push_back(Button("Btn_deposito", "Boleta", "Imagenes\\btnRecibo.jpg", 9450, 6900, 700, 600,
+    c.push_back(Button("Btn_deposito", "Boleta", "Imagenes\\btnRecibo.jpg", 8950, 7110, 850, 600,
                        "Genera la boleta de depósito para el impuesto de sellos", 24));
-    c.push_back(Button("Btn_colegioesc", "Colegio", "Imagenes\\btnBoletaEscribanos.jpg", 10200,
-                       6900, 700, 600,
+    c.push_back(Button("Btn_colegioesc", "Colegio", "Imagenes\\btnBoletaEscribanos.jpg", 9850,
+                       7110, 850, 600,
                        "Genera la boleta de depósito para el colegio de escribanos", 25));
-    auto cancel = Button("Btn_cancel", "Cerrar", "Imagenes\\btnCerrar.jpg", 10950, 6900, 700, 600,
+    auto cancel = Button("Btn_cancel", "Cerrar", "Imagenes\\btnCerrar.jpg", 10750, 7110, 850, 600,
                          "", 26);
     cancel.isCancel = true;
     c.push_back(cancel);
