@@ -712,7 +712,9 @@ void WESCRITURAS::Impl::StartSubroutine() {
     h.tFojasT = Money();
     h.tFojasI = Money();
 
-    PTMPELIMINA_MOD::Execute(Db());
+    // A stored declaration's load empties the working tables itself, in the
+    // same transaction that fills them.
+    if (Is(DeedMode::Add) || !mode) PTMPELIMINA_MOD::Execute(Db());
     ReadSentState();
     EnableByMode();
     if (abort) return;

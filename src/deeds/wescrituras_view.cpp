@@ -84,7 +84,7 @@ ViewDef MakeView() {
     c.push_back(Coloured(DateBox(W::kLoadDate, 6550, 300, -1), kDisplayBack, kDisplayFore));
     c.push_back(Label("Lbl_vencimiento", "Vto. Pago", 7850, 60, 1200));
     c.push_back(Coloured(DateBox(W::kDueDate, 7850, 300, -1), kDisplayBack, kDisplayFore));
-    c.push_back(Label("Lbl_vtopres", "Vto Presentación Web", 9150, 60, 1800));
+    c.push_back(Label("Lbl_vtopres", "Vto Presentación Web", 9150, 60, 2600));
     c.push_back(Coloured(DateBox(W::kFilingDue, 9150, 300, -1), kDisplayBack, kDisplayFore));
 
     // Left column: currency, rate, agents.
@@ -105,10 +105,10 @@ ViewDef MakeView() {
                        "##########0;-#########0");
     agentId.visible = false;
     c.push_back(agentId);
-    c.push_back(Label("Lbl_suplente", "Agente Suplente", 150, 2520, 1400));
-    c.push_back(Combo(W::kSubstitute, 1550, 2490, 2400, 7));
-    c.push_back(Label("Lbl_agenteforaneo", "Agente Foraneo", 150, 2910, 1400));
-    c.push_back(Combo(W::kForeign, 1550, 2880, 2400, 8));
+    c.push_back(Label("Lbl_suplente", "Agente Suplente", 150, 2520, 1450));
+    c.push_back(Combo(W::kSubstitute, 1650, 2490, 2300, 7));
+    c.push_back(Label("Lbl_agenteforaneo", "Agente Foraneo", 150, 2910, 1450));
+    c.push_back(Combo(W::kForeign, 1650, 2880, 2300, 8));
     ControlDef flag{.name = W::kProcedureFlag, .kind = ControlKind::CheckBox, .left = 150,
                     .top = 3300, .width = 300, .height = 240, .visible = false};
     c.push_back(flag);
