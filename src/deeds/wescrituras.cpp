@@ -17,6 +17,8 @@
 #include "printing/wboletadeposito.h"
 #include "printing/wboletadepositoescr.h"
 #include "printing/wcalcint.h"
+#include "registries/rate_procedures.h"
+#include "registries/tcotizaciones.h"
 #include "runtime/clock.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
@@ -1231,9 +1233,11 @@ void WESCRITURAS::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         // The rate screen opens on a new row of the currency for that day;
         // closing it without an amount removes the row.
         Money key;
-        std::vector<Value> args{Value(h.monedaId), Value(key), Value("UPD")};
+        PAGREGACOTIZ_MOD::Execute(Db(), key, h.monedaId, rateDay);
+        Money currency = h.monedaId;
+        std::string rateMode = "UPD";
         self.IsBusy = true;
-        OpenScreen("TCOTIZACIONES", args);
+        ScreenInstance<TCOTIZACIONES>().VNObjDsp(currency, key, rateMode);
         self.IsBusy = false;
         found = lookUp(rateDay);
     }

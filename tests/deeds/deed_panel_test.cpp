@@ -3,6 +3,7 @@
 // the currency and its rate.
 #include "deed_panel_fixture.h"
 
+#include "registries/tcotizaciones.h"
 #include "runtime/vn_stdfu_mod.h"
 
 namespace kodavi::deed_panel {
@@ -603,8 +604,9 @@ protected:
         mon->AddNew();
         mon->Set("MonedaDescripcion", "DOLAR");
         mon->Update();
-        // The working day before Friday 01/03/2024 is Thursday 29/02; two
-        // rows for the day: the later one counts.
+        // Currency 2. The working day before Friday
+        // 01/03/2024 is Thursday 29/02; two rows for the day: the later one
+        // counts.
         AddRate(Ymd(2024, 2, 29), M(840));
         AddRate(Ymd(2024, 2, 29), M(850));
         AddRate(Ymd(2024, 3, 1), M(900));
@@ -649,10 +651,14 @@ TEST_F(DeedCurrencyTest, AForeignCurrencyTakesTheRateOfTheWorkingDayBefore) {
 
 TEST_F(DeedCurrencyTest, AMissingRateIsAskedForThroughTheRateScreen) {
     testing::ScriptedHost host;
-    std::vector<std::vector<Value>> rateScreen;
-    RegisterScreen("TCOTIZACIONES", [&](std::vector<Value>& a) {
-        rateScreen.push_back(a);
-        AddRate(Ymd(2024, 3, 8), M(870));  // what the user enters
+    // The rate screen opens on the row just added for Friday 08/03, the
+    // working day before; the user types the rate.
+    std::string rateDate;
+    host.OnScreen("TCOTIZACIONES", [&](Screen& s) {
+        rateDate = s.Text(TCOTIZACIONES::kDate);
+        s.UserFocus(TCOTIZACIONES::kAmount);
+        s.UserType(TCOTIZACIONES::kAmount, "870");
+        s.UserClick("Btn_enter");
     });
     Money rate;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
@@ -670,9 +676,7 @@ TEST_F(DeedCurrencyTest, AMissingRateIsAskedForThroughTheRateScreen) {
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización "
               "a la fecha 11/03/24");
-    ASSERT_EQ(rateScreen.size(), 1u);
-    EXPECT_EQ(rateScreen[0][0].toMoney(), M(2));
-    EXPECT_EQ(rateScreen[0][2].toText(), "UPD");
+    EXPECT_EQ(rateDate, "08/03/2024");
     EXPECT_EQ(rate, M(870));
 }
 
