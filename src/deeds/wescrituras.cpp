@@ -19,6 +19,7 @@
 #include "printing/wcalcint.h"
 #include "registries/rate_procedures.h"
 #include "registries/tcotizaciones.h"
+#include "registries/wselmoneda.h"
 #include "runtime/clock.h"
 #include "runtime/msgbox.h"
 #include "runtime/program_state.h"
@@ -291,6 +292,7 @@ struct WESCRITURAS::Impl {
     DeedPanelHeader h;
     DeedPanelAgents ag;
     Date actsDate;
+    Date deedDateBefore;                     // the deed date before the field was stored
     Money rateCurrency = Money::fromInt(1);  // the currency the rate was determined for
     std::string currentField;
     bool pickerOpen = false;
@@ -366,6 +368,7 @@ struct WESCRITURAS::Impl {
     void FolioAmountRule(bool tax);          // U32V362, U33V362
     void DetermineRate(bool currencyChanged, bool dateChanged);  // U28V362
     void ChooseForeignAgent();               // U53V362
+    void ChooseCurrency();                   // U19V3627
 
     // Grids.
     void CreateGrids();
@@ -960,6 +963,13 @@ void WESCRITURAS::Impl::NewDeclaration() {
     h.vtoPres = Date();
     actsDate = Date();
     self.SetLocked(W::kType, false);
+    // The fields the view locked open again for the new declaration.
+    for (const char* c : {W::kNumber, W::kTaxPay, W::kFeePay, W::kTaxPayDate, W::kFeePayDate,
+                          W::kTaxPayDetail, W::kFeePayDetail, W::kTaxFolios, W::kFeeFolios,
+                          W::kObservation, W::kSubstitute, W::kForeign})
+        self.SetLocked(c, false);
+    self.SetVisible(W::kForeign, true);
+    self.SetVisible("Lbl_agenteforaneo", true);
     RefreshEvent();
     Display();
 }
@@ -969,9 +979,8 @@ void WESCRITURAS::Impl::NewDeclaration() {
 // ---------------------------------------------------------------------------
 
 void WESCRITURAS::Impl::DeedDateRule() {
-    const Date previous = h.fechaEsc;
-    (void)previous;
     ReadScreen();
+    const bool dateChanged = h.fechaEsc != deedDateBefore;
     int paramsYear = Date().year();
     int16_t period = 0, periodDoc = 0;
     ParameterValues(paramsYear, period, periodDoc);
@@ -1005,7 +1014,9 @@ void WESCRITURAS::Impl::DeedDateRule() {
         }
     }
     bool actsCleared = false;
+    bool actsAsked = false;
     if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && ActCount() > 0) {
+        actsAsked = true;
         self.IsBusy = true;
         const MsgAnswer a = MsgBox(kMsgActsQuestion, MsgButtons::YesNo, MsgIcon::Question);
         self.IsBusy = false;
@@ -1037,8 +1048,10 @@ void WESCRITURAS::Impl::DeedDateRule() {
             PDIASLABORABLES_MOD::Execute(Db(), h.fechaEsc, Money::fromInt(periodDoc), h.vtoPres);
         }
     }
-    // A foreign currency's rate belongs to the deed date.
-    if (!h.fechaEsc.isEmpty() && h.monedaId != Money::fromInt(1) && (actsCleared || true))
+    // A foreign currency's rate belongs to the deed date; acts the user chose
+    // to keep stay with the rate they were computed at.
+    if (dateChanged && !h.fechaEsc.isEmpty() && h.monedaId != Money::fromInt(1) &&
+        (!actsAsked || actsCleared))
         DetermineRate(false, true);
     Liquidate();
     if (abort) return;
@@ -1246,6 +1259,22 @@ void WESCRITURAS::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     if (found) rateCurrency = h.monedaId;
     acts.Reload(false);
     Display();
+}
+
+void WESCRITURAS::Impl::ChooseCurrency() {
+    ReadScreen();
+    if (!Editing()) {
+        Display();
+        return;
+    }
+    Money chosen;
+    std::string description;
+    self.IsBusy = true;
+    ScreenInstance<WSELMONEDA>().VNObjDsp(chosen, description);
+    self.IsBusy = false;
+    // Closing the list without a choice keeps the currency.
+    if (!chosen.isZero()) h.monedaId = chosen;
+    DetermineRate(h.monedaId != rateCurrency, false);
 }
 
 void WESCRITURAS::Impl::ChooseForeignAgent() {
@@ -1970,7 +1999,7 @@ void WESCRITURAS::VNDspMnu(const std::string& id) {
     else if (id == "ImpuestosDel") d.DeleteAct();
     else if (id == "Boleta") d.WithholdingSlip();
     else if (id == "Imprimir") d.PrintDeclaration();
-    else if (id == "pMoneda") d.DetermineRate(true, false);
+    else if (id == "pMoneda") d.ChooseCurrency();
     else if (id == "BuscaForaneo") d.ChooseForeignAgent();
     else if (id == "Calcular") {
         if (d.Is(DeedMode::Add)) d.Liquidate();
@@ -2054,6 +2083,7 @@ void WESCRITURAS::OnLostFocus(const std::string& control) {
     const Field* f = d.FieldOf(control);
     if (!f || d.pickerOpen) return;
     d.currentField = control;
+    d.deedDateBefore = d.h.fechaEsc;
     const bool readable = d.ReadField();
     d.currentField.clear();
     if (!readable) {

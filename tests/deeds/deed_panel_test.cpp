@@ -160,6 +160,36 @@ TEST_F(DeedPanelTest, ViewLocksEverythingAndItsButtonsChangeNothing) {
     EXPECT_EQ(actCalls.size(), 2u);
 }
 
+TEST_F(DeedPanelTest, NewAfterASaveStartsAnotherDeclaration) {
+    testing::ScriptedHost host;
+    Money firstKey;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        FillNewDeed(s);
+        s.UserClick("Btn_enter");
+        firstKey = Panel(s).DeclarationId();
+        s.UserClick("Btn_nuevo");
+        W& p = Panel(s);
+        EXPECT_EQ(p.PanelMode(), DeedMode::Add);
+        EXPECT_TRUE(p.DeclarationId().isZero());
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 0);
+        EXPECT_FALSE(s.Locked(W::kNumber));
+        EXPECT_TRUE(s.Enabled("Btn_enter"));
+        QueueSellerAndBuyer();
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        Enter(s, W::kNumber, "124", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        s.UserClick("Btn_enter");
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_NE(key, firstKey);
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 2);
+}
+
 // --- Header rules ------------------------------------------------------------
 
 struct RuleCase {
