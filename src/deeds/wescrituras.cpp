@@ -17,6 +17,7 @@
 #include "printing/wboletadeposito.h"
 #include "printing/wboletadepositoescr.h"
 #include "printing/wcalcint.h"
+#include "registries/person_checks.h"
 #include "registries/rate_procedures.h"
 #include "registries/tcotizaciones.h"
 #include "registries/wselmoneda.h"
@@ -1395,8 +1396,16 @@ void WESCRITURAS::Impl::ReadGridRows() {
 }
 
 void WESCRITURAS::Impl::PutPartiesRow() {
-    // The parties grid shows what the working table holds; nothing to write
-    // back beyond redrawing it.
+    // The current party shows its name and capacity in capitals; the working
+    // table keeps them as entered.
+    if (parties.IsEmpty()) return;
+    const int row = parties.CurrentRow() >= 0 ? parties.CurrentRow() : 0;
+    if (row > parties.LastLine()) return;
+    parties.SetCell(row, 0, Value(partyRow.id));
+    parties.SetCell(row, 1, Value(partyRow.cod));
+    parties.SetCell(row, 2, Value(person_checks::Upper(RTrim(partyRow.nom))));
+    parties.SetCell(row, 3, Value(static_cast<int>(partyRow.ciId)));
+    parties.SetCell(row, 4, Value(person_checks::Upper(RTrim(partyRow.ciDet))));
 }
 
 // ---------------------------------------------------------------------------
@@ -2144,8 +2153,11 @@ void WESCRITURAS::OnMouseDown(const std::string& control, int button) {
     else if (c == kTaxPayDate) target = &d.h.fecACtaA;
     else if (c == kFeePayDate) target = &d.h.fecACtaT;
     if (!target) return;
+    // The picked day goes into the field; it is stored, and its rule runs,
+    // when the field is left.
+    Date picked = *target;
     d.pickerOpen = true;
-    vn_mcal_mod::PickDateForField(*this, control, kDatePicture, *target);
+    vn_mcal_mod::PickDateForField(*this, control, kDatePicture, picked);
     d.pickerOpen = false;
     d.currentField = control;
 }

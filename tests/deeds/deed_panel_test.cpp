@@ -741,6 +741,50 @@ TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
     EXPECT_EQ(actRows, 1);
 }
 
+TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
+    AddRate(Ymd(2024, 3, 8), M(0));  // a rate stored without its amount
+    testing::ScriptedHost host;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        QueueSellerAndBuyer();
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "11/03/2024");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(s.Text(W::kRate), "0.000");
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        host.messages.clear();
+        s.UserClick("Btn_enter");
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0],
+              "Atención: La cotización de la moneda no puede ser menor que (Cero)");
+}
+
+TEST_F(DeedPanelTest, TheCalendarFillsADateFieldAndItsRuleRunsOnLeaving) {
+    testing::ScriptedHost host;
+    host.calendarAnswers.push_back(Ymd(2024, 3, 1));
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        s.UserMouseDown(W::kDeedDate, 2);
+        EXPECT_EQ(s.Text(W::kDeedDate), "01/03/2024");
+        s.UserFocus(W::kObservation);
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(host.calendarShown.size(), 1u);
+    EXPECT_EQ(after.fechaEsc, Ymd(2024, 3, 1));
+    EXPECT_EQ(after.vencimiento, Ymd(2024, 3, 22));
+}
+
 // --- Documents -------------------------------------------------------------------------
 
 TEST_F(DeedPanelTest, DocumentsNeedASavedDeclaration) {
