@@ -7,9 +7,6 @@
 #include <optional>
 
 #include "acts/working_tables.h"
-#if __has_include("acts/wcargaacto.h")
-#include "acts/wcargaacto.h"
-#endif
 #include "agents/pagenteactivo_mod.h"
 #include "deeds/deed_store.h"
 #include "parameters/pversion_mod.h"
@@ -238,25 +235,11 @@ void OpenActPanel(ActPanelCall& call) {
         ActPanelStandIn()(call);
         return;
     }
-#if __has_include("acts/wcargaacto.h")
-    WCARGAACTO_Args args;
-    args.deedDate = call.deedDate;
-    args.rectification = call.rectification;
-    args.exchangeRate = call.exchangeRate;
-    args.actNumber = call.actNumber;
-    args.procedureType = call.procedureType;
-    args.declarationId = call.declarationId;
-    ScreenInstance<WCARGAACTO>().VNObjDsp(args);
-    call.result = args.result;
-    call.act = args.act;
-    call.valuationFlag = args.valuationFlag;
-#else
     std::vector<Value> args{Value(call.deedDate), Value(static_cast<int>(call.rectification)),
                             Value(call.exchangeRate), Value(call.actNumber),
                             Value(static_cast<int>(call.procedureType)),
                             Value(call.declarationId)};
     OpenScreen("WCARGAACTO", args);
-#endif
 }
 
 }  // namespace
