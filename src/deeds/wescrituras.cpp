@@ -1975,8 +1975,6 @@ void WESCRITURAS::Start() {
     d.StartRoutine();
 }
 
-void WESCRITURAS::OnShown() {}
-
 void WESCRITURAS::OnUnload() {
     auto& d = *d_;
     d.ReadField();
@@ -2081,12 +2079,6 @@ void WESCRITURAS::OnGotFocus(const std::string& control) {
     if (d.FieldOf(control)) d.currentField = control;
 }
 
-void WESCRITURAS::StoreTyped(const std::string& control) {
-    // Numbers are clamped with a beep by the base; dates are read by the
-    // panel itself.
-    SubfileScreen::StoreTyped(control);
-}
-
 void WESCRITURAS::OnLostFocus(const std::string& control) {
     auto& d = *d_;
     const Field* f = d.FieldOf(control);
@@ -2160,10 +2152,6 @@ void WESCRITURAS::OnMouseDown(const std::string& control, int button) {
     vn_mcal_mod::PickDateForField(*this, control, kDatePicture, picked);
     d.pickerOpen = false;
     d.currentField = control;
-}
-
-bool WESCRITURAS::OnGridMove(const std::string& grid, int /*fromRow*/, int /*toRow*/) {
-    return !grid.empty();
 }
 
 void WESCRITURAS::OnGridClick(const std::string& grid, int row, int /*column*/) {

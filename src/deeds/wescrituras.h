@@ -166,7 +166,6 @@ public:
 protected:
     void vn_Init_all() override;
     void Start() override;
-    void OnShown() override;
     void OnUnload() override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
@@ -175,8 +174,6 @@ protected:
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;
     void OnMouseDown(const std::string& control, int button) override;
-    void StoreTyped(const std::string& control) override;
-    bool OnGridMove(const std::string& grid, int fromRow, int toRow) override;
     void OnGridClick(const std::string& grid, int row, int column) override;
 
 private:

@@ -741,6 +741,33 @@ TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
     EXPECT_EQ(actRows, 1);
 }
 
+TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        W& p = Panel(s);
+        host.AnswerDialog("F");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(p.Header().monedaId, M(1));
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 2);
+        host.AnswerDialog("T");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(p.Header().monedaId, M(2));
+        EXPECT_EQ(p.Header().monedaCotizacion, M(850));
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 0);
+        EXPECT_EQ(p.Header().taf, M(0));
+    });
+    Money key = first;
+    std::string mode = "M";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    // Nothing was confirmed: the stored deed keeps its acts.
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
+}
+
 TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
     AddRate(Ymd(2024, 3, 8), M(0));  // a rate stored without its amount
     testing::ScriptedHost host;
