@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "acts/wcargaacto.h"
 #include "acts/working_tables.h"
 #include "agents/pagenteactivo_mod.h"
 #include "deeds/deed_store.h"
@@ -235,11 +236,17 @@ void OpenActPanel(ActPanelCall& call) {
         ActPanelStandIn()(call);
         return;
     }
-    std::vector<Value> args{Value(call.deedDate), Value(static_cast<int>(call.rectification)),
-                            Value(call.exchangeRate), Value(call.actNumber),
-                            Value(static_cast<int>(call.procedureType)),
-                            Value(call.declarationId)};
-    OpenScreen("WCARGAACTO", args);
+    WCARGAACTO_Args args;
+    args.deedDate = call.deedDate;
+    args.rectification = call.rectification;
+    args.exchangeRate = call.exchangeRate;
+    args.actNumber = call.actNumber;
+    args.procedureType = call.procedureType;
+    args.declarationId = call.declarationId;
+    ScreenInstance<WCARGAACTO>().VNObjDsp(args);
+    call.result = args.result;
+    call.act = args.act;
+    call.valuationFlag = args.valuationFlag;
 }
 
 }  // namespace
