@@ -175,6 +175,9 @@ protected:
     void OnChange(const std::string& control) override;
     void OnMouseDown(const std::string& control, int button) override;
     void OnGridClick(const std::string& grid, int row, int column) override;
+    // The grids keep the order in which the lines were entered.
+    bool SortsOnHeaderClick(const std::string&) const override { return false; }
+    bool SelectsTextOnFocus() const override { return true; }
 
 private:
     struct Impl;

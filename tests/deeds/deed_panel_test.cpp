@@ -32,6 +32,9 @@ TEST_F(DeedPanelTest, ANewDeedFromEmptyToSavedWithItsLiquidation) {
         EXPECT_EQ(p.GridFor(W::kPropertiesGrid)->RowCount(), 1);
         EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 2);
         EXPECT_EQ(s.Text(W::kGrandTotal), "1,111.82");
+        // A header click keeps the order of entry.
+        p.UserHeaderClick(W::kActsGrid, 13);
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowValues(0)[1].toInt(), 100);
         s.UserClick("Btn_enter");
         modeAfter = std::string(DeedModeText(p.PanelMode()));
     });
