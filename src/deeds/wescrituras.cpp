@@ -1626,6 +1626,10 @@ void WESCRITURAS::Impl::Liquidate() {
 void WESCRITURAS::Impl::Interest(Money taxSubtotal) {
     const Date end = h.fecha;
     const Date due = h.vencimiento;
+    // Without a due date (no deed date yet, or a calendar that does not
+    // reach it) nothing is late: interest from the empty date would charge
+    // every month of the rates table.
+    if (due.isEmpty()) return;
     if (!h.aCtaAlic.isZero())
         PPAGOSACUENTA_MOD::Execute(Db(), due, h.fecACtaA, end, h.tafi, h.aCtaAlic, h.interesA);
     else

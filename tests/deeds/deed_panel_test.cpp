@@ -605,6 +605,28 @@ TEST_F(DeedPanelTest, TheCollegeContributionEndsAfterItsCutOverDate) {
     EXPECT_EQ(contributions, (std::vector<Money>{M(20), M(0), M(20)}));
 }
 
+TEST_F(DeedPanelTest, WithoutADueDateNoInterestIsCharged) {
+    // The calendar ends with 2024: a deed of 2025 gets no due date.
+    FixedClock clock(Ymd(2025, 4, 15));
+    db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {Value(Ymd(2025, 1, 2))});
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "03/03/2025");
+        acts.push_back({.act = Act(100, M(1000), M(100), 1, 1)});
+        s.UserClick("Btn_impuestomas");
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_TRUE(after.vencimiento.isEmpty());
+    EXPECT_EQ(after.interesA, M(0));
+    EXPECT_EQ(after.interesT, M(0));
+    EXPECT_EQ(after.tgf, M(1100));
+}
+
 TEST_F(DeedPanelTest, APaymentOnAccountLargerThanTheTaxLeavesNothingToDeposit) {
     testing::ScriptedHost host;
     DeedPanelHeader after;
