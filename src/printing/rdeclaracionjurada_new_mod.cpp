@@ -517,7 +517,9 @@ void Report::Annex() {
                 Money base = special >= prorated ? special : prorated;
                 base = base - (money_ratio::MulDiv(Money::fromInt(a.exTasaPorc), base, 100) +
                                a.exTasaValor);
-                Money fee = money_ratio::MulDiv(base, rate, 1000);
+                // Base times rate is kept in currency before the division, as
+                // the act's own fee is.
+                Money fee = money_ratio::Div(base * rate, 1000);
                 if (fee < feeMinimum) fee = feeMinimum;
                 feeTotal += fee;
                 baseTotal += base;
