@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "agents/agent_rules.h"
 #include "parameters/pversion_mod.h"
 #include "printing/money_ratio.h"
 #include "printing/report_kit.h"
@@ -704,9 +705,7 @@ std::string ProcedureTypeText(int type) {
 }
 
 std::string AgentConditionText(int64_t state) {
-    static const char* kTexts[] = {"Titular", "Suplente", "Interino", "Ascripto", "Foraneo",
-                                   "Gobierno"};
-    return state >= 0 && state <= 5 ? kTexts[state] : "";
+    return state >= 0 && state <= 5 ? agent_rules::kConditionNames[state] : "";
 }
 
 std::string SubstituteAgentText(Database& db, Money agentKey) {
