@@ -2,6 +2,7 @@
 
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
+#include "deeds/deeds_screens.h"
 #include "export/export_screens.h"
 #include "parameters/wparametros.h"
 #include "printing/printing_screens.h"
@@ -20,6 +21,7 @@ void RegisterProgramScreens() {
     RegisterTaxTableScreens();
     RegisterExportScreens();
     RegisterRegistriesScreens();
+    RegisterDeedsScreens();
     // The registration functions of the other subsystems are called here as
     // they become available (declarations, currencies).
 }

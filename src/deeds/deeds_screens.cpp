@@ -1,0 +1,12 @@
+#include "deeds/deeds_screens.h"
+
+#include "deeds/wescrituras.h"
+#include "runtime/screen_registry.h"
+
+namespace kodavi {
+
+void RegisterDeedsScreens() {
+    RegisterScreenCall("WESCRITURAS", &WESCRITURAS::VNObjDsp);
+}
+
+}  // namespace kodavi
