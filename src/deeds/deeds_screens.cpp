@@ -1,7 +1,7 @@
 #include "deeds/deeds_screens.h"
 
 #include "deeds/wescrituras.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 
