@@ -287,6 +287,12 @@ void WSELTIPODOC::TakeRow(const std::vector<Value>& row) {
 
 void WSELTIPODOC::Vn_Enter_exec() {
     StoreFilter(FocusedControl());
+    // A filter typed and confirmed at once is applied before the row is
+    // read, and the first type it leaves is the one chosen.
+    if (RefreshRequested()) {
+        RefreshList();
+        if (!Grid().IsEmpty()) Grid().MoveTo(0, 0);
+    }
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }

@@ -160,6 +160,8 @@ void WSELPROV::TakeRow(const std::vector<Value>& row) {
 
 void WSELPROV::Vn_Enter_exec() {
     StoreFilter(FocusedControl());
+    // A filter typed and confirmed at once is applied before the row is read.
+    RefreshList();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }
@@ -277,6 +279,7 @@ void WSELLOCALIDADES::Search() {
 
 void WSELLOCALIDADES::Vn_Enter_exec() {
     if (FocusedControl() == kLocName) StoreFilter();
+    RefreshList();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }
@@ -409,6 +412,7 @@ void WSELCALLES::Search() {
 
 void WSELCALLES::Vn_Enter_exec() {
     if (FocusedControl() == kStreetName) StoreFilter();
+    RefreshList();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }

@@ -435,5 +435,59 @@ TEST_F(PersonScreens, DocumentTypes) {
     EXPECT_EQ(description, "DNI");
 }
 
+
+// A code or name typed into a prompt's filter and confirmed with Enter at
+// once chooses the first row the filter leaves, not nothing.
+TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
+    struct Case {
+        const char* filter;
+        const char* text;
+        int16_t code;
+        const char* name;
+    };
+    for (const Case& c : {Case{"edtVNVCprocod", "7", 7, ""}, Case{"edtVNVCprocod", "12", 12, "VALDORRA"}}) {
+        SCOPED_TRACE(c.text);
+        host.OnScreen("WSELPROV", [&](Screen& s) {
+            Type(s, c.filter, c.text);
+            s.UserKey(keys::Enter);
+        });
+        int16_t code = 0, home = 0;
+        std::string name;
+        ScreenInstance<WSELPROV>().VNObjDsp(code, name, home);
+        EXPECT_EQ(code, c.code);
+        if (*c.name) {
+            EXPECT_EQ(name, c.name);
+        }
+    }
+
+    host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
+        Type(s, "edtVNVClocdescripcion", "laguna");
+        s.UserKey(keys::Enter);
+    });
+    int16_t locality = 0, postal = 0, sub = 0, spare = 0;
+    std::string name;
+    ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, locality, name, postal, sub, spare);
+    EXPECT_EQ(locality, 75);
+    EXPECT_EQ(postal, 3620);
+
+    host.OnScreen("WSELCALLES", [](Screen& s) {
+        Type(s, "edtVNVCcaldescripcion", "santa");
+        s.UserKey(keys::Enter);
+    });
+    int16_t street = 0;
+    ScreenInstance<WSELCALLES>().VNObjDsp(68, street, name);
+    EXPECT_EQ(street, 40);
+    EXPECT_EQ(name, "SANTA FE");
+
+    host.OnScreen("WSELTIPODOC", [](Screen& s) {
+        Type(s, "edtVNVCdoccod", "6");
+        s.UserKey(keys::Enter);
+    });
+    int16_t docType = 0;
+    std::string description;
+    ScreenInstance<WSELTIPODOC>().VNObjDsp(docType, description);
+    EXPECT_EQ(docType, 6);
+    EXPECT_EQ(description, "DNI");
+}
 }  // namespace
 }  // namespace kodavi
