@@ -104,8 +104,15 @@ QString StyleFor(const ControlDef& def, const ControlState& st) {
     QString css;
     if (st.foreColor != kNoColor) css += "color: " + ColourName(st.foreColor) + ";";
     if (st.bold != def.bold) css += st.bold ? "font-weight: bold;" : "font-weight: normal;";
-    if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
-    else if (def.transparent) css += "background: transparent;";
+    // A check box or option button takes no background in its style sheet
+    // (it is see-through over its form anyway): any background there, even
+    // "transparent", paints its box too, and on the dark forms an unticked
+    // box could not be seen at all.
+    const bool toggle = def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton;
+    if (!toggle && def.backColor != kNoColor)
+        css += "background-color: " + ColourName(def.backColor) + ";";
+    else if (!toggle && def.transparent)
+        css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
     // A masked box shows "*" for every character, whatever the style's own
     // password character is.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QImage>
 #include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLabel>
@@ -161,6 +163,47 @@ TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
         uno->setFocus(Qt::MouseFocusReason);
         Settle();
         EXPECT_EQ(uno->selectedText(), "primero");
+        s.UserClose();
+    });
+    s.VNObjDsp();
+}
+
+// A check box on a dark form, in the form's colour with a white caption, as
+// the export and status windows have them.
+class DarkFormScreen : public Screen {
+public:
+    DarkFormScreen() : Screen("WCASILLAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 1000;
+            d.backColor = 0x000080;
+            d.controls = {
+                {.name = "chkUno", .kind = ControlKind::CheckBox, .caption = "Presentadas",
+                 .top = 100, .width = 2500, .height = 300, .tabIndex = 0, .foreColor = 0xFFFFFF,
+                 .backColor = 0x000080},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
+    DarkFormScreen s;
+    Later([&] {
+        auto* box = Find<QCheckBox>(s, "chkUno");
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(box->isChecked());
+        // The box itself is drawn left of the caption: some of it must be light.
+        const QImage shot = box->grab().toImage();
+        int light = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < std::min(shot.width(), 18); ++x)
+                if (qGray(shot.pixel(x, y)) > 160) ++light;
+        EXPECT_GT(light, 20);
         s.UserClose();
     });
     s.VNObjDsp();
