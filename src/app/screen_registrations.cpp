@@ -2,6 +2,7 @@
 
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
+#include "deeds/deeds_screens.h"
 #include "parameters/wparametros.h"
 #include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
@@ -18,6 +19,7 @@ void RegisterProgramScreens() {
     RegisterActsScreens();
     RegisterTaxTableScreens();
     RegisterRegistriesScreens();
+    RegisterDeedsScreens();
     // The registration functions of the other subsystems are called here as
     // they become available (declarations, currencies, export).
 }
