@@ -54,6 +54,25 @@ void LoadProgramSettings(const std::string& settingsFile, const std::string& pro
     SetRegional(ReadRegionalSettings(settingsFile));
 }
 
+namespace {
+
+// Declarations are kept in a currency of MONEDASELLOS, currency 1 being the
+// local one, and no screen of the program adds a currency: a new database
+// starts with the local currency and the two whose exchange rates the
+// authority publishes in its parameter file.
+void AddStandardCurrencies(Database& db) {
+    if (db.Select("SELECT COUNT(*) FROM MONEDASELLOS")->Get(0).toInt() != 0) return;
+    static const std::pair<int, const char*> kCurrencies[] = {
+        {1, "PESOS"}, {2, "DOLAR"}, {3, "EURO"}};
+    Transaction t(db);
+    for (const auto& [id, name] : kCurrencies)
+        db.Execute("INSERT INTO MONEDASELLOS (MonedaId, MonedaDescripcion) VALUES (?, ?)",
+                   {Value(id), Value(name)});
+    t.Commit();
+}
+
+}  // namespace
+
 bool OpenProgramDatabase() {
     ProgramState& p = Program();
     std::string path = p.DataFolder + kDatabaseFileName;
@@ -64,6 +83,7 @@ bool OpenProgramDatabase() {
         database_mark::CheckDatabaseFile(path);
         p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
         database_mark::MarkIfNeeded(p.database->handle());
+        AddStandardCurrencies(*p.database);
         return true;
     } catch (const DaoError& e) {
         reason = e.number() == daoerr::kNotADatabase

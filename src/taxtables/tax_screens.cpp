@@ -96,8 +96,8 @@ void TaxEntryScreen::OnChange(const std::string& control) {
 
 // --- TaxWorkList ---------------------------------------------------------------------
 
-TaxWorkList::TaxWorkList(std::string name, std::vector<GridColumn> columns)
-    : WorkListScreen(std::move(name), "ctrS4gs", std::move(columns)) {}
+TaxWorkList::TaxWorkList(std::string name, std::vector<GridColumn> columns, std::string gridControl)
+    : WorkListScreen(std::move(name), std::move(gridControl), std::move(columns)) {}
 
 void TaxWorkList::Vn_Enter_exec() { RefreshList(); }
 
@@ -136,8 +136,8 @@ void TaxWorkList::RunEntry(Mode mode, bool keepPosition) {
 
 // --- List controls ------------------------------------------------------------------
 
-ControlDef ListGrid(int left, int top, int width, int height) {
-    return {.name = "ctrS4gs", .kind = ControlKind::Grid, .left = left, .top = top, .width = width,
+ControlDef ListGrid(int left, int top, int width, int height, const std::string& name) {
+    return {.name = name, .kind = ControlKind::Grid, .left = left, .top = top, .width = width,
             .height = height, .tabIndex = 0};
 }
 

@@ -78,7 +78,8 @@ public:
     void Vn_Enter_exec() override;
 
 protected:
-    TaxWorkList(std::string name, std::vector<GridColumn> columns);
+    TaxWorkList(std::string name, std::vector<GridColumn> columns,
+                std::string gridControl = "ctrS4gs");
     void RunEntry(Mode mode, bool keepPosition);
     void OnDoubleClick(const std::string& control) override;
     void OnGridClick(const std::string& grid, int row, int column) override;
@@ -87,7 +88,8 @@ protected:
 };
 
 // The grid, close button, hint labels and background of a list window.
-ControlDef ListGrid(int left, int top, int width, int height);
+ControlDef ListGrid(int left, int top, int width, int height,
+                    const std::string& name = "ctrS4gs");
 ControlDef ListPictureButton(const std::string& name, const std::string& image,
                              const std::string& caption, int left, int top, int tabIndex,
                              const std::string& tooltip = {});

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 #include "runtime/database_mark.h"
@@ -45,12 +46,25 @@ TEST(ProgramDatabase, MissingFileIsCreatedWithTheSchema) {
     EXPECT_EQ(Program().database->path(), data.file("VN_DATA.MDB"));
     EXPECT_TRUE(Program().database->HasTable("PARAMETROS"));
     EXPECT_EQ(&ProgramDatabase(), Program().database.get());
+    // A new database starts with the local currency 1 and the two whose
+    // rates the authority publishes.
+    auto currencies = [] {
+        std::vector<std::string> names;
+        auto q = ProgramDatabase().Select(
+            "SELECT MonedaId, MonedaDescripcion FROM MONEDASELLOS ORDER BY MonedaId");
+        for (; !q->Eof(); q->MoveNext())
+            names.push_back(q->Get(0).toText() + " " + q->Get(1).toText());
+        return names;
+    };
+    EXPECT_EQ(currencies(), (std::vector<std::string>{"1 PESOS", "2 DOLAR", "3 EURO"}));
+    ProgramDatabase().Execute("UPDATE MONEDASELLOS SET MonedaDescripcion = 'DOLARES' WHERE MonedaId = 2");
     CloseProgramDatabases();
     EXPECT_FALSE(Program().database);
     EXPECT_THROW(ProgramDatabase(), DaoError);
 
     // Opened again, the same file is used as it is.
     ASSERT_TRUE(OpenProgramDatabase());
+    EXPECT_EQ(currencies(), (std::vector<std::string>{"1 PESOS", "2 DOLARES", "3 EURO"}));
     CloseProgramDatabases();
 }
 

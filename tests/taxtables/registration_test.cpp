@@ -13,7 +13,7 @@ using testing::TaxTablesTest;
 
 TEST_F(TaxTablesTest, EveryScreenIsOpenedByItsName) {
     RegisterTaxTableScreens();
-    for (const char* name : {"WEXENCIONES", "WTCREGIMENES", "WREGIMENES", "WTCCARACTERINV",
+    for (const char* name : {"WIMPUESTOS", "WTASAS", "WEXENCIONES", "WTCREGIMENES", "WREGIMENES", "WTCCARACTERINV",
                              "WTCTIPOTRAMITE"}) {
         host.opened.clear();
         OpenScreen(name);
@@ -28,7 +28,8 @@ TEST_F(TaxTablesTest, EveryScreenIsOpenedByItsName) {
     OpenScreen("TEXENCIONESSELLOS", args);
     EXPECT_EQ(args[0].toInt(), 1);
     EXPECT_EQ(args[1].toText(), "INS");
-    for (const char* name : {"TREGIMENESSELLOS", "TCARACTERINVESTIDO", "TTIPOTRAMITE"}) {
+    for (const char* name : {"TREGIMENESSELLOS", "TCARACTERINVESTIDO", "TTIPOTRAMITE",
+                             "TALICUOTASSELLOS", "TTASASSELLOS"}) {
         host.opened.clear();
         std::vector<Value> shown{Value(5), Value("DSP")};
         OpenScreen(name, shown);  // no such row: said and closed

@@ -23,13 +23,18 @@
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/tempdb.h"
+#include "support/scripted_host.h"
 #include "support/test_db.h"
+#include "taxtables/talicuotassellos.h"
 #include "taxtables/tcaracterinvestido.h"
 #include "taxtables/texencionessellos.h"
 #include "taxtables/tregimenessellos.h"
+#include "taxtables/ttasassellos.h"
 #include "taxtables/ttipotramite.h"
 #include "taxtables/wexenciones.h"
+#include "taxtables/wimpuestos.h"
 #include "taxtables/wregimenes.h"
+#include "taxtables/wtasas.h"
 #include "taxtables/wtccaracterinv.h"
 #include "taxtables/wtcregimenes.h"
 #include "taxtables/wtctipotramite.h"
@@ -74,6 +79,14 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
     db.Execute("INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, CaracterInvestidoDet, "
                "CaracterInvestidoContraparte, CaracterInvestidoOpcional) VALUES (1, 'VENDEDOR', 2, 1)");
     db.Execute("INSERT INTO TIPOTRAMITE (TipoTramiteDesc) VALUES ('Escritura')");
+    db.Execute("INSERT INTO ALICUOTASSELLOS (AlicuotasSellosId, AlicuotasSellosDetalle, "
+               "AlicuotasSellosCompara) VALUES (1, 'COMPRAVENTA', 'C')");
+    db.Execute("INSERT INTO ALICUOTASSELLOSLINEAACTOS (AlicuotasSellosId, AlicuotasSellosLineaId, "
+               "AlicuotasSellosLineaPorcentaje) VALUES (1, 1, 150000)");
+    db.Execute("INSERT INTO TASASSELLOS (TasasSellosId, TasasSellosDetalle, TasasSellosCompara) "
+               "VALUES (1, 'RETRIBUTIVA', 'N')");
+    db.Execute("INSERT INTO TASASSELLOSLINEA (TasasSellosId, TasasSellosLineaId, TasasSellosLineaInteres) "
+               "VALUES (1, 1, 1)");
 
     InstallGridWidgets();
     QMdiArea area;
@@ -101,6 +114,14 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
          TTIPOTRAMITE::kDesc},
         {"Administrador Tipos de Trámite", Of<WTCTIPOTRAMITE>(),
          [] { ScreenInstance<WTCTIPOTRAMITE>().VNObjDsp(); }, "ctrS4gs", "Id Trámite", nullptr},
+        {"Impuestos", Of<WIMPUESTOS>(), [] { ScreenInstance<WIMPUESTOS>().VNObjDsp(); },
+         WIMPUESTOS::kGrid, "Id", nullptr},
+        {"ADM Impuestos", Of<TALICUOTASSELLOS>(), Entry<TALICUOTASSELLOS>(1, "DSP"),
+         TALICUOTASSELLOS::kGrid, "Nro", TALICUOTASSELLOS::kKey},
+        {"Tasas", Of<WTASAS>(), [] { ScreenInstance<WTASAS>().VNObjDsp(); }, WTASAS::kGrid, "Tasa",
+         nullptr},
+        {"Tasas Sellos", Of<TTASASSELLOS>(), Entry<TTASASSELLOS>(1, "DSP"), TTASASSELLOS::kGrid,
+         "Tasa", TTASASSELLOS::kCompare},
         {"Caracter Investido", Of<WVN0060>(),
          [] {
              int16_t chosen = 0;
@@ -206,6 +227,81 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     auto q = Program().database->Select("SELECT ExensionesSellosDetalle FROM EXENSIONESSELLOS");
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Get(0).toText(), "EXENTO");
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// The rate-line grid in its real widget: on the new-row line the number,
+// rate and fixed amount cells refuse letters, the interest cell offers
+// "Si" and "No".
+TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    Program().database->Execute("INSERT INTO ALICUOTASSELLOS (AlicuotasSellosId, AlicuotasSellosDetalle) "
+                                "VALUES (4, 'CESION')");
+    InstallGridWidgets();
+    {
+        testing::ScriptedHost host;
+        host.OnScreen("TALICUOTASSELLOS", [&](Screen& s) {
+            auto& t = static_cast<TALICUOTASSELLOS&>(s);
+            ScreenForm form(s);
+            auto* view = qobject_cast<SubfileGridView*>(form.Widget(TALICUOTASSELLOS::kGrid));
+            ASSERT_NE(view, nullptr);
+            form.show();
+            s.UserFocus(TALICUOTASSELLOS::kGrid);
+            ASSERT_EQ(t.Level(), 2);
+            QApplication::processEvents();
+            SubfileModel* model = view->Model();
+            ASSERT_EQ(model->rowCount(), 1);  // the new-row line
+            for (int column : {0, 1, 2}) {
+                SCOPED_TRACE(column);
+                const QModelIndex cell = model->index(0, column);
+                view->setCurrentIndex(cell);
+                view->edit(cell);
+                QApplication::processEvents();
+                auto* edit = view->viewport()->findChild<QLineEdit*>();
+                ASSERT_NE(edit, nullptr);
+                edit->clear();
+                for (QChar c : QString("1a2z")) {
+                    QKeyEvent press(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + (c.unicode() - '0')
+                                                                  : Qt::Key_A + (c.unicode() - 'a'),
+                                    Qt::NoModifier, QString(c));
+                    QApplication::sendEvent(edit, &press);
+                }
+                EXPECT_EQ(edit->text(), "12");
+                view->closePersistentEditor(cell);
+                view->setFocus();
+                QApplication::processEvents();
+            }
+            const QModelIndex interest = model->index(0, 4);
+            view->setCurrentIndex(interest);
+            view->edit(interest);
+            QApplication::processEvents();
+            auto* combo = view->viewport()->findChild<QComboBox*>();
+            ASSERT_NE(combo, nullptr);
+            ASSERT_EQ(combo->count(), 2);
+            EXPECT_EQ(combo->itemText(0), "Si");
+            EXPECT_EQ(combo->itemText(1), "No");
+            s.UserClick("Btn_cancel");
+        });
+        int16_t key = 4;
+        std::string mode = "UPD";
+        ScreenInstance<TALICUOTASSELLOS>().VNObjDsp(key, mode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    ScreenForm::SetWidgetFactory({});
     Program().database.reset();
     vn_stdfu_mod::TempDatabase(0);
     if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);

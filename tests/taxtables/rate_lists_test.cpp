@@ -1,0 +1,137 @@
+// The act types and fee types lists, through the scripted host.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "taxtables/talicuotassellos.h"
+#include "taxtables/ttasassellos.h"
+#include "taxtables/wimpuestos.h"
+#include "taxtables/wtasas.h"
+#include "taxtables_fixture.h"
+
+namespace kodavi {
+namespace {
+
+using testing::TaxTablesTest;
+
+struct ListCase {
+    const char* list;
+    const char* entry;
+    const char* grid;
+    const char* table;
+    const char* codeField;
+    const char* detailField;
+    const char* compareField;
+    std::function<void()> open;
+};
+
+const ListCase kLists[] = {
+    {"WIMPUESTOS", "TALICUOTASSELLOS", WIMPUESTOS::kGrid, "ALICUOTASSELLOS", "AlicuotasSellosId",
+     "AlicuotasSellosDetalle", "AlicuotasSellosCompara", [] { ScreenInstance<WIMPUESTOS>().VNObjDsp(); }},
+    {"WTASAS", "TTASASSELLOS", WTASAS::kGrid, "TASASSELLOS", "TasasSellosId", "TasasSellosDetalle",
+     "TasasSellosCompara", [] { ScreenInstance<WTASAS>().VNObjDsp(); }},
+};
+
+class RateListsTest : public TaxTablesTest {
+protected:
+    void Fill(const ListCase& c) {
+        const std::string sql = std::string("INSERT INTO ") + c.table + " (" + c.codeField + ", " +
+                                c.detailField + ", " + c.compareField + ") VALUES (?, ?, ?)";
+        const struct {
+            int code;
+            const char* detail;
+            const char* compare;
+        } rows[] = {{1, "compraventa  ", "V"}, {5, "HIPOTECA", "N"}, {899, "OTROS", "H"},
+                    {900, "MINIMO", "C"},      {950, "PORCENTAJE", "C"}, {951, "MAXIMO", "I"}};
+        for (const auto& r : rows) db().Execute(sql, {Value(r.code), Value(r.detail), Value(r.compare)});
+    }
+    static auto& ListOf(Screen& s) { return static_cast<taxtables::RateTypesList&>(s); }
+};
+
+TEST_F(RateListsTest, TheListsStopAtCode900AndShowTheCompareCaptions) {
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.list);
+        Fill(c);
+        host.OnScreen(c.list, [&](Screen& s) {
+            auto& l = ListOf(s);
+            SubfileGrid& g = l.Grid();
+            ASSERT_EQ(g.RowCount(), 3);
+            EXPECT_EQ(g.RowValues(2)[0].toInt(), 899);
+            // The load stopped at 900 instead of reading the table to its end.
+            EXPECT_LE(g.RowsReadLastLoad(), 4);
+            EXPECT_EQ(g.CellText(2, g.RowValues(1)[2]), "No Compara");
+            EXPECT_EQ(g.CellText(2, g.RowValues(2)[2]), "");  // "H" is not offered
+            for (const char* b : {"Btn_mas", "Btn_menos", "Btn_edit"}) EXPECT_FALSE(s.Enabled(b)) << b;
+            EXPECT_TRUE(s.Enabled("Btn_ver"));
+            // The compare column sorts by the code letter: N, V, then none first.
+            s.UserFocus(c.grid);
+            l.UserHeaderClick(c.grid, 2);
+            EXPECT_EQ(g.RowValues(0)[0].toInt(), 899);
+            EXPECT_EQ(g.RowValues(1)[0].toInt(), 5);
+            l.UserHeaderClick(c.grid, 2);
+            EXPECT_EQ(g.RowValues(0)[0].toInt(), 1);
+        });
+        c.open();
+    }
+}
+
+TEST_F(RateListsTest, ADetailClickRewritesItsRowAndBtnVerReloadsFromTheFirstRow) {
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.list);
+        Fill(c);
+        int16_t shownKey = -1;
+        std::string shownMode;
+        host.OnScreen(c.entry, [&](Screen& s) {
+            auto& e = static_cast<RecordEntryScreen&>(s);
+            shownKey = static_cast<int16_t>(e.Var(1).toInt());
+            shownMode = s.Vn_mode.Text();
+        });
+        host.OnScreen(c.entry, [&](Screen& s) {
+            shownKey = static_cast<int16_t>(static_cast<RecordEntryScreen&>(s).Var(1).toInt());
+        });
+        host.OnScreen(c.list, [&](Screen& s) {
+            auto& l = ListOf(s);
+            SubfileGrid& g = l.Grid();
+            s.UserFocus(c.grid);
+            // Clicks in other columns open nothing.
+            l.UserGridClick(c.grid, 0, 0);
+            l.UserGridClick(c.grid, 0, 2);
+            EXPECT_EQ(shownKey, -1);
+            // A "Detalle" click shows the row and rewrites it in capitals.
+            l.UserGridClick(c.grid, 0, 1);
+            EXPECT_EQ(shownKey, 1);
+            EXPECT_EQ(shownMode, "DSP");
+            EXPECT_EQ(g.RowValues(0)[1].toText(), "COMPRAVENTA");
+            EXPECT_EQ(g.CellText(2, g.RowValues(0)[2]), g.Columns()[2].listTexts.at(1));
+            EXPECT_EQ(g.CurrentRow(), 0);
+            // F5 shows it as stored again.
+            s.UserKey(keys::F5);
+            EXPECT_EQ(g.RowValues(0)[1].toText(), "compraventa  ");
+            // Btn_ver shows the current row, then the list starts again at
+            // its first row.
+            l.UserGridSelect(c.grid, 2, 0);
+            s.UserClick("Btn_ver");
+            EXPECT_EQ(shownKey, 899);
+            EXPECT_EQ(g.CurrentRow(), 0);
+        });
+        c.open();
+        // The view never changes the table.
+        EXPECT_EQ(Field(c.table, c.codeField, 1, c.detailField).toText(), "compraventa  ");
+    }
+}
+
+TEST_F(RateListsTest, AnEmptyTableShowsNothingAndAViewSaysNoRowWasFound) {
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.list);
+        host.messages.clear();
+        host.OnScreen(c.list, [&](Screen& s) {
+            EXPECT_EQ(ListOf(s).Grid().RowCount(), 0);
+            s.UserClick("Btn_ver");
+        });
+        c.open();
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"No se encontró el registro"});
+    }
+}
+
+}  // namespace
+}  // namespace kodavi
