@@ -142,10 +142,10 @@ const ViewDef& WTCDECLARACIONES::View() const {
                                  5490, Align::Right);
         d.controls = {
             {.name = kDeeds, .kind = ControlKind::CheckBox, .left = 720, .top = 150,
-             .width = 255, .height = 255, .tabIndex = 1, .transparent = true},
+             .width = 255, .height = 255, .tabIndex = 1},
             Label("lbl29", "Escrituras", 1020, 150, 1000),
             {.name = kOthers, .kind = ControlKind::CheckBox, .left = 2160, .top = 150,
-             .width = 255, .height = 255, .tabIndex = 2, .transparent = true},
+             .width = 255, .height = 255, .tabIndex = 2},
             Label("lbl35", "Trámites Varios", 2430, 150, 1800),
             count,
             {.name = kGrid, .kind = ControlKind::Grid, .left = 300, .top = 390, .width = 11010,
