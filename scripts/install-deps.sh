@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, everything Kodavi needs to build, run and
 # test. Safe to run again: it only installs what is missing.
+# p7zip-full is a test tool only: the tests open the export archive with 7z,
+# a reader independent of the program's own (libarchive).
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
-  libsodium-dev p7zip-full googletest libgtest-dev libbenchmark-dev
+  libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n)
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)

@@ -3,6 +3,7 @@
 #include "acts/acts_screens.h"
 #include "agents/agents_screens.h"
 #include "deeds/deeds_screens.h"
+#include "export/export_screens.h"
 #include "parameters/wparametros.h"
 #include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
@@ -18,10 +19,11 @@ void RegisterProgramScreens() {
     RegisterPrintingScreens();
     RegisterActsScreens();
     RegisterTaxTableScreens();
+    RegisterExportScreens();
     RegisterRegistriesScreens();
     RegisterDeedsScreens();
     // The registration functions of the other subsystems are called here as
-    // they become available (declarations, currencies, export).
+    // they become available (declarations, currencies).
 }
 
 }  // namespace kodavi

@@ -1,18 +1,18 @@
 #include "parameters/archiver.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QProcess>
-#include <QString>
-#include <QStringList>
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
-#include <functional>
 
 #include "runtime/screen_host.h"
-#include "runtime/settings.h"
 
 namespace kodavi::archiver {
 
@@ -20,134 +20,199 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string& ConfiguredPath() {
-    static std::string path;
-    return path;
-}
-
-// The last few lines of the archiver's output: enough to tell the user why.
-std::string Tail(const QByteArray& output) {
-    QStringList lines = QString::fromLocal8Bit(output).split('\n', Qt::SkipEmptyParts);
-    QStringList keep;
-    for (const QString& l : lines) {
-        QString t = l.trimmed();
-        if (!t.isEmpty()) keep << t;
-    }
-    while (keep.size() > 3) keep.removeFirst();
-    return keep.join(" / ").toStdString();
-}
-
 std::string LowerAscii(std::string s) {
     for (auto& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
 }
 
-}  // namespace
-
-std::string SevenZipPath() {
-    if (!ConfiguredPath().empty()) return ConfiguredPath();
-    std::string v = Setting(kSettingsSection, kSettingsKey, "");
-    return v.empty() ? std::string(kDefaultSevenZipPath) : v;
+std::string ArchiveError(archive* a, const char* fallback) {
+    const char* e = archive_error_string(a);
+    return e && *e ? std::string(e) : std::string(fallback);
 }
 
-void OverrideSevenZipPath(std::string path) { ConfiguredPath() = std::move(path); }
+struct ReadHandle {
+    archive* a = archive_read_new();
+    ~ReadHandle() { archive_read_free(a); }
+};
 
-namespace {
+struct WriteHandle {
+    archive* a = archive_write_new();
+    ~WriteHandle() { archive_write_free(a); }
+};
 
-// Starts the archiver with the arguments and hands what it writes on its
-// standard output to `sink` as it comes, while window events are processed.
-// When `sink` answers false the archiver is stopped and `stopped` is set.
-// With `merged`, its error output goes to the sink too; otherwise it is kept
-// for the outcome's detail.
-Outcome RunStreaming(const std::vector<std::string>& args, bool merged,
-                     const std::function<bool(const QByteArray&)>& sink, bool& stopped) {
-    Outcome out;
-    stopped = false;
-    const std::string exe = SevenZipPath();
-    std::error_code ec;
-    // Only an absolute path: the program run never depends on the current
-    // folder or on PATH.
-    if (exe.empty() || exe.front() != '/' || !fs::is_regular_file(exe, ec) ||
-        ::access(exe.c_str(), X_OK) != 0) {
-        out.status = Status::NotFound;
-        return out;
-    }
-    QProcess p;
-    p.setProgram(QString::fromStdString(exe));
-    QStringList qargs;
-    for (const auto& a : args) qargs << QString::fromStdString(a);
-    p.setArguments(qargs);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.setProcessChannelMode(merged ? QProcess::MergedChannels : QProcess::SeparateChannels);
-    p.start();
-    if (!p.waitForStarted(-1)) {
-        out.status = Status::StartFailed;
-        out.detail = p.errorString().toStdString();
-        return out;
-    }
-    QByteArray errors;
-    auto drain = [&] {
-        if (!merged) {
-            errors += p.readAllStandardError();
-            if (errors.size() > 64 * 1024) errors = errors.right(64 * 1024);
-        }
-        QByteArray chunk = p.readAllStandardOutput();
-        return chunk.isEmpty() || sink(chunk);
-    };
-    while (p.state() != QProcess::NotRunning) {
-        p.waitForReadyRead(100);
-        if (!drain()) {
-            stopped = true;
-            p.kill();
-            p.waitForFinished(-1);
-            out.status = Status::Failed;
-            return out;
-        }
-        ProcessPendingEvents();
-    }
-    p.waitForFinished(-1);
-    if (!drain()) {
-        stopped = true;
+struct EntryHandle {
+    archive_entry* e = archive_entry_new();
+    ~EntryHandle() { archive_entry_free(e); }
+};
+
+// The formats the authority's archives come in.
+bool OpenForReading(ReadHandle& r, const std::string& path, Outcome& out) {
+    archive_read_support_format_zip(r.a);
+    archive_read_support_format_7zip(r.a);
+    archive_read_support_filter_all(r.a);
+    if (archive_read_open_filename(r.a, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
         out.status = Status::Failed;
-        return out;
+        out.detail = ArchiveError(r.a, "no es un archivo comprimido");
+        return false;
     }
-    out.exitCode = p.exitCode();
-    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        out.status = Status::Failed;
-        out.detail = Tail(errors);
-        if (p.exitStatus() != QProcess::NormalExit && out.detail.empty())
-            out.detail = p.errorString().toStdString();
-    }
-    return out;
+    return true;
 }
 
-// The listing of a hostile archive could be endless: beyond this it is refused.
-constexpr qsizetype kMaxListingBytes = 32 * 1024 * 1024;
+std::string LastPart(const std::string& name) {
+    std::string n = name;
+    while (!n.empty() && (n.back() == '/' || n.back() == '\\')) n.pop_back();
+    size_t slash = n.find_last_of("/\\");
+    return slash == std::string::npos ? n : n.substr(slash + 1);
+}
+
+// A name that, unpacked as it stands, would land outside the folder.
+bool LeavesItsFolder(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.front() == '\\') return true;
+    if (name.size() > 1 && name[1] == ':') return true;  // "C:..."
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool WriteAll(int fd, const char* p, size_t left) {
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Lets the window breathe during a long loop, at most every 10 ms.
+class Yielder {
+public:
+    void Tick() {
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_ > std::chrono::milliseconds(10)) {
+            ProcessPendingEvents();
+            last_ = std::chrono::steady_clock::now();
+        }
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
 
 }  // namespace
-
-Outcome Run(const std::vector<std::string>& args) {
-    QByteArray output;
-    bool stopped = false;
-    Outcome out = RunStreaming(args, true, [&](const QByteArray& chunk) {
-        output += chunk;
-        if (output.size() > 64 * 1024) output = output.right(64 * 1024);
-        return true;
-    }, stopped);
-    if (out.status == Status::Failed && out.detail.empty()) out.detail = Tail(output);
-    return out;
-}
 
 Outcome AddFile(const std::string& archivePath, const std::string& filePath,
                 const std::string& password) {
-    std::vector<std::string> args{"a"};
-    std::string trimmed = password;
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-    if (!trimmed.empty()) args.push_back("-p" + password);
-    // "--": names that begin with "-" are names, not switches.
-    args.insert(args.end(), {"--", archivePath, filePath});
-    return Run(args);
+    Outcome out;
+    auto fail = [&](std::string detail) {
+        out.status = Status::Failed;
+        out.detail = std::move(detail);
+        return out;
+    };
+    int in = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return fail("no se puede leer " + filePath + ": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return fail("no se puede leer " + filePath);
+    }
+    // The zip header carries 32-bit sizes: a larger file would need the
+    // Zip64 extension, which the authority's reader may not know.
+    if (static_cast<std::uint64_t>(st.st_size) >= 0xFFFFFFFFull) {
+        ::close(in);
+        return fail("el archivo " + filePath + " es demasiado grande para comprimirlo");
+    }
+
+    fs::path target(archivePath);
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, created exclusively
+    if (fd < 0) {
+        ::close(in);
+        return fail("no se puede crear el archivo comprimido en " + folder.string() + ": " +
+                    std::strerror(errno));
+    }
+    bool ok = true;
+    std::string detail;
+    {
+        WriteHandle w;
+        EntryHandle entry;
+        std::string trimmed = password;
+        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        archive_write_set_format_zip(w.a);
+        // Never the Zip64 extension: the size is known before the data.
+        archive_write_set_format_option(w.a, "zip", "zip64", nullptr);
+        if (!trimmed.empty()) {
+            if (archive_write_set_format_option(w.a, "zip", "encryption", "zipcrypt") != ARCHIVE_OK ||
+                archive_write_set_passphrase(w.a, password.c_str()) != ARCHIVE_OK) {
+                ok = false;
+                detail = ArchiveError(w.a, "no se pudo proteger el archivo");
+            }
+        }
+        if (ok && archive_write_open_fd(w.a, fd) != ARCHIVE_OK) {
+            ok = false;
+            detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+        }
+        if (ok) {
+            archive_entry_set_pathname(entry.e, fs::path(filePath).filename().string().c_str());
+            archive_entry_set_filetype(entry.e, AE_IFREG);
+            archive_entry_set_perm(entry.e, 0644);
+            archive_entry_set_size(entry.e, st.st_size);
+            archive_entry_set_mtime(entry.e, st.st_mtim.tv_sec, 0);
+            if (archive_write_header(w.a, entry.e) != ARCHIVE_OK) {
+                ok = false;
+                detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+            }
+        }
+        Yielder yield;
+        std::vector<char> buf(256 * 1024);
+        while (ok) {
+            ssize_t n = ::read(in, buf.data(), buf.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                detail = std::string("no se puede leer ") + filePath + ": " + std::strerror(errno);
+                break;
+            }
+            if (n == 0) break;
+            if (archive_write_data(w.a, buf.data(), static_cast<size_t>(n)) != n) {
+                ok = false;
+                detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+            }
+            yield.Tick();
+        }
+        if (ok && (archive_write_finish_entry(w.a) != ARCHIVE_OK || archive_write_close(w.a) != ARCHIVE_OK)) {
+            ok = false;
+            detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+        }
+    }
+    ::close(in);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        detail = std::string("no se pudo escribir el archivo comprimido: ") + std::strerror(errno);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        detail = std::string("no se pudo escribir el archivo comprimido: ") + std::strerror(errno);
+    }
+    if (ok && ::rename(tmpl.c_str(), archivePath.c_str()) != 0) {
+        ok = false;
+        detail = "no se pudo reemplazar " + archivePath + ": " + std::strerror(errno);
+    }
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return fail(detail);
+    }
+    return out;
 }
 
 ExtractedFile::ExtractedFile(std::string folder, std::string path)
@@ -160,56 +225,39 @@ ExtractedFile::~ExtractedFile() {
 
 Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members) {
     members.clear();
-    QByteArray listing;
-    bool stopped = false;
-    // "-slt": one "Key = value" line per property, an empty line between
-    // members; the archive's own properties come before the "----------" line.
-    Outcome out = RunStreaming({"l", "-slt", "--", archivePath}, false,
-                               [&](const QByteArray& chunk) {
-                                   listing += chunk;
-                                   return listing.size() <= kMaxListingBytes;
-                               },
-                               stopped);
-    if (stopped) {
-        out.status = Status::Failed;
-        out.detail = "el archivo comprimido contiene demasiados archivos";
-    }
-    if (!out.ok()) return out;
-
-    const std::string text = listing.toStdString();
-    const size_t body = text.find("\n----------\n");
-    if (body == std::string::npos) return out;
-    Member current;
-    bool inMember = false, folder = false;
-    auto finish = [&] {
-        // Only top-level files: a name with a folder in it is another file.
-        if (inMember && !folder && !current.name.empty() &&
-            current.name.find('/') == std::string::npos)
-            members.push_back(current);
-        current = Member{};
-        inMember = folder = false;
-    };
-    size_t pos = body + 12;
-    while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
-        if (eol == std::string::npos) eol = text.size();
-        std::string line = text.substr(pos, eol - pos);
-        pos = eol + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("Path = ", 0) == 0) {
-            finish();
-            current.name = line.substr(7);
-            inMember = true;
-        } else if (inMember && line.rfind("Size = ", 0) == 0) {
-            try {
-                current.size = std::stoull(line.substr(7));
-            } catch (const std::exception&) {
-            }
-        } else if (inMember && line == "Folder = +") {
-            folder = true;
+    Outcome out;
+    ReadHandle r;
+    if (!OpenForReading(r, archivePath, out)) return out;
+    // A hostile directory could be endless: beyond this it is refused.
+    constexpr size_t kMaxEntries = 100000;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        int rc = archive_read_next_header(r.a, &entry);
+        if (rc == ARCHIVE_EOF) break;
+        if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
+            out.status = Status::Failed;
+            out.detail = ArchiveError(r.a, "el archivo comprimido está dañado");
+            members.clear();
+            return out;
         }
+        if (members.size() >= kMaxEntries) {
+            out.status = Status::Failed;
+            out.detail = "el archivo comprimido contiene demasiados archivos";
+            members.clear();
+            return out;
+        }
+        const mode_t type = archive_entry_filetype(entry);
+        const char* name = archive_entry_pathname(entry);
+        if (type != AE_IFDIR && name) {
+            Member m;
+            m.name = name;
+            if (archive_entry_size_is_set(entry)) m.size = static_cast<std::uint64_t>(archive_entry_size(entry));
+            m.link = type == AE_IFLNK || archive_entry_hardlink(entry) != nullptr ||
+                     archive_entry_symlink(entry) != nullptr;
+            members.push_back(std::move(m));
+        }
+        archive_read_data_skip(r.a);
     }
-    finish();
     return out;
 }
 
@@ -228,24 +276,36 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
     std::vector<Member> members;
     out = ListMembers(archivePath, members);
     if (!out.ok()) return out;
-    std::vector<const Member*> exact, otherCase;
+    std::vector<size_t> exact, otherCase;
     const std::string wanted = LowerAscii(member);
-    for (const auto& m : members) {
-        if (m.name == member) exact.push_back(&m);
-        else if (LowerAscii(m.name) == wanted) otherCase.push_back(&m);
+    for (size_t i = 0; i < members.size(); ++i) {
+        const std::string last = LastPart(members[i].name);
+        if (last == member) exact.push_back(i);
+        else if (LowerAscii(last) == wanted) otherCase.push_back(i);
     }
-    const std::vector<const Member*>& candidates = exact.empty() ? otherCase : exact;
+    const std::vector<size_t>& candidates = exact.empty() ? otherCase : exact;
     if (candidates.empty()) {
         out.status = Status::NoMember;
         return out;
     }
     if (candidates.size() > 1) {
         out.status = Status::Ambiguous;
-        for (const Member* m : exact) out.names.push_back(m->name);
-        for (const Member* m : otherCase) out.names.push_back(m->name);
+        for (size_t i : exact) out.names.push_back(members[i].name);
+        for (size_t i : otherCase) out.names.push_back(members[i].name);
         return out;
     }
-    const Member& chosen = *candidates.front();
+    const size_t index = candidates.front();
+    const Member& chosen = members[index];
+    if (chosen.link) {
+        out.status = Status::Unsafe;
+        out.detail = chosen.name + " es un enlace";
+        return out;
+    }
+    if (LeavesItsFolder(chosen.name)) {
+        out.status = Status::Unsafe;
+        out.detail = chosen.name + " sale de su carpeta";
+        return out;
+    }
     if (chosen.size && *chosen.size > maxBytes) {
         out.status = Status::TooLarge;
         out.limit = maxBytes;
@@ -266,44 +326,56 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
         out.detail = "no se pudo crear el archivo temporal";
         return out;
     }
-    // The member comes through a pipe ("-so") and is written here, so its
-    // size is counted as it comes; "-ssc": the name listed, exactly.
-    std::size_t written = 0;
-    bool tooLarge = false, writeFailed = false, stopped = false;
-    out = RunStreaming({"e", "-so", "-ssc", "--", archivePath, chosen.name}, false,
-                       [&](const QByteArray& chunk) {
-                           written += static_cast<std::size_t>(chunk.size());
-                           if (written > maxBytes) {
-                               tooLarge = true;
-                               return false;
-                           }
-                           const char* p = chunk.constData();
-                           std::size_t left = static_cast<std::size_t>(chunk.size());
-                           while (left > 0) {
-                               ssize_t n = ::write(fd, p, left);
-                               if (n < 0) {
-                                   if (errno == EINTR) continue;
-                                   writeFailed = true;
-                                   return false;
-                               }
-                               p += n;
-                               left -= static_cast<std::size_t>(n);
-                           }
-                           return true;
-                       },
-                       stopped);
-    if (::close(fd) != 0) writeFailed = true;
-    if (tooLarge) {
-        out.status = Status::TooLarge;
-        out.limit = maxBytes;
+    auto fail = [&](Status status, std::string detail) {
+        ::close(fd);
+        out.status = status;
+        out.detail = std::move(detail);
+        if (status == Status::TooLarge) out.limit = maxBytes;
         return out;
+    };
+
+    // Walk to the chosen entry again (the listing counted the entries).
+    ReadHandle r;
+    if (!OpenForReading(r, archivePath, out)) return fail(out.status, out.detail);
+    archive_entry* entry = nullptr;
+    size_t seen = 0;
+    bool found = false;
+    for (;;) {
+        int rc = archive_read_next_header(r.a, &entry);
+        if (rc == ARCHIVE_EOF) break;
+        if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN)
+            return fail(Status::Failed, ArchiveError(r.a, "el archivo comprimido está dañado"));
+        if (archive_entry_filetype(entry) == AE_IFDIR || !archive_entry_pathname(entry)) {
+            archive_read_data_skip(r.a);
+            continue;
+        }
+        if (seen++ == index) {
+            found = archive_entry_pathname(entry) == chosen.name;
+            break;
+        }
+        archive_read_data_skip(r.a);
     }
-    if (writeFailed) {
+    if (!found) return fail(Status::Failed, "el archivo comprimido cambió mientras se leía");
+
+    Yielder yield;
+    std::vector<char> buf(256 * 1024);
+    std::size_t written = 0;
+    for (;;) {
+        la_ssize_t n = archive_read_data(r.a, buf.data(), buf.size());
+        if (n == 0) break;
+        if (n < 0) return fail(Status::Failed, ArchiveError(r.a, "no se pudo descomprimir el archivo"));
+        written += static_cast<std::size_t>(n);
+        if (written > maxBytes) return fail(Status::TooLarge, "");
+        if (!WriteAll(fd, buf.data(), static_cast<size_t>(n)))
+            return fail(Status::Failed, "no se pudo escribir el archivo temporal");
+        yield.Tick();
+    }
+    if (::close(fd) != 0) {
         out.status = Status::Failed;
         out.detail = "no se pudo escribir el archivo temporal";
         return out;
     }
-    if (!out.ok()) return out;
+    out = Outcome{};
     file = std::move(holder);
     return out;
 }
@@ -311,16 +383,8 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
 std::string DescribeFailure(const Outcome& o, const std::string& archivePath, const std::string& member) {
     switch (o.status) {
         case Status::Ok: return {};
-        case Status::NotFound:
-            return "No se encuentra la utilidad de compresión de archivos 7z (" + SevenZipPath() +
-                   "), puede instalarla con el paquete p7zip-full o comuníquese con el personal del " +
-                   kSupportAbbreviation;
-        case Status::StartFailed:
-            return "No se pudo ejecutar la utilidad de compresión de archivos 7z (" + SevenZipPath() +
-                   "): " + o.detail;
         case Status::Failed: {
             std::string text = "No se pudo procesar el archivo comprimido " + archivePath;
-            if (o.exitCode != 0) text += " (7z terminó con el código " + std::to_string(o.exitCode) + ")";
             if (!o.detail.empty()) text += ": " + o.detail;
             return text;
         }
@@ -336,6 +400,8 @@ std::string DescribeFailure(const Outcome& o, const std::string& archivePath, co
             return "El archivo comprimido " + archivePath + " contiene varios archivos que pueden ser " +
                    member + " (" + names + "); no se sabe cuál importar";
         }
+        case Status::Unsafe:
+            return "El archivo comprimido " + archivePath + " no se descomprime por seguridad: " + o.detail;
     }
     return {};
 }

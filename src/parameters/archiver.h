@@ -1,7 +1,8 @@
 #pragma once
-// The outside archiver (7-Zip's command-line program "7z"). It is started by
-// its absolute path with an argument list: no shell reads the arguments, and
-// its standard input is closed so that it can never stop to ask a question.
+// Archives, in-process (libarchive): packing the export file into a zip
+// archive protected by a password, and unpacking the parameter file from the
+// archive the authority publishes. No outside program is run, so a password
+// never appears on a command line.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,44 +12,30 @@
 
 namespace kodavi::archiver {
 
-inline constexpr const char* kDefaultSevenZipPath = "/usr/bin/7z";
-// Who to call when the archiver is missing (ends the message).
-inline constexpr const char* kSupportAbbreviation = "DGF";
-
-// The program run: the setting "SevenZip" of section "VNFiles" when it is
-// given, else kDefaultSevenZipPath.
-inline constexpr const char* kSettingsSection = "VNFiles";
-inline constexpr const char* kSettingsKey = "SevenZip";
-std::string SevenZipPath();
-// Tests: a fixed program in place of the setting. Empty: back to the setting.
-void OverrideSevenZipPath(std::string path);
-
 enum class Status {
-    Ok,           // ran and ended with exit code 0
-    NotFound,     // no executable file at SevenZipPath()
-    StartFailed,  // found but could not be started
-    Failed,       // started and ended with an error (or crashed)
-    NoMember,     // extraction: the archive does not hold the member asked for
-    TooLarge,     // extraction: the member is larger than the limit
-    Ambiguous,    // extraction: several members answer to the name (see `names`)
+    Ok,
+    Failed,     // the archive could not be read or written (see `detail`)
+    NoMember,   // extraction: the archive does not hold the member asked for
+    TooLarge,   // extraction: the member is larger than the limit
+    Ambiguous,  // extraction: several members answer to the name (see `names`)
+    Unsafe,     // extraction: the member is a link or its name leaves its folder
 };
 
 struct Outcome {
     Status status = Status::Ok;
-    int exitCode = 0;
-    std::string detail;  // the archiver's last output lines, or the start error
+    std::string detail;              // why, for Failed and Unsafe
     std::vector<std::string> names;  // Ambiguous: the members found
     std::size_t limit = 0;           // TooLarge: the limit in bytes
     bool ok() const { return status == Status::Ok; }
 };
 
-// Runs SevenZipPath() with the arguments and waits until it ends. Window
-// events are processed meanwhile (through the current screen host).
-Outcome Run(const std::vector<std::string>& args);
-
-// Adds one file to an archive (made when missing; the format follows the
-// archive's extension). A password that is not blank protects the archive.
-// Note: the password travels on the archiver's command line.
+// Packs one file into a new zip archive at `archivePath` (replacing one of
+// that name), as its only member, named by the file's own name. A password
+// that is not blank (trailing blanks do not count) protects the member with
+// the traditional zip encryption, which every zip reader opens; a blank one
+// packs it unprotected. The archive is written under a temporary name in its
+// folder (mode 0600) and renamed when complete, so a failure leaves no half
+// archive. Window events are processed while a large file is packed.
 Outcome AddFile(const std::string& archivePath, const std::string& filePath,
                 const std::string& password);
 
@@ -68,23 +55,26 @@ private:
     std::string path_;
 };
 
-// The members at the archive's top level (files, not folders), as its
-// directory lists them, with their sizes when the archive gives them.
+// Every entry of the archive that is not a folder, with its full name inside
+// the archive, its size when the archive gives it, and whether it is a link.
 struct Member {
     std::string name;
     std::optional<std::uint64_t> size;
+    bool link = false;
 };
 Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members);
 
-// Unpacks only the member into a new private temporary folder, under the
-// name asked for. The archive is listed first: the member named exactly so
-// is taken; without one, the single member whose name differs only in
-// letter case (archives made where case does not count); several such
-// members are refused (Ambiguous), naming them. A member larger than
+// Unpacks the member (zip or 7z archives) into a new private temporary
+// folder, under the name asked for. Members are found at any depth, by their
+// last name part, the folders being ignored. The archive is listed first: the
+// member named exactly so is taken; without one, the single member whose name
+// differs only in letter case; several such members are refused (Ambiguous),
+// naming them. A member that is a link, or whose name is absolute or climbs
+// out of its folder (".."), is refused (Unsafe). A member larger than
 // `maxBytes` is refused before anything is written, and the unpacking stops
-// as soon as it would write more (a directory that lies about the size).
-// On success `file` holds it; on any failure nothing is left behind and
-// `file` is empty.
+// as soon as it would write more (a directory that lies about the size). On
+// success `file` holds it; on any failure nothing is left behind and `file`
+// is empty.
 Outcome ExtractMember(const std::string& archivePath, const std::string& member,
                       std::unique_ptr<ExtractedFile>& file, std::size_t maxBytes);
 

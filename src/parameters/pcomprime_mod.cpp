@@ -1,35 +1,31 @@
 #include "parameters/pcomprime_mod.h"
 
+#include <filesystem>
+
 #include "parameters/archiver.h"
-#include "runtime/msgbox.h"
 
 namespace kodavi::PCOMPRIME_MOD {
 
+namespace {
+constexpr std::size_t kMaxUnpackedBytes = 200u * 1024 * 1024;
+}
+
 void Execute(std::string& archivePath, std::string& filePath, int16_t& mode,
              std::string& password, int16_t& result) {
-    archiver::Outcome out;
     if (mode == 1) {
-        out = archiver::AddFile(archivePath, filePath, password);
-    } else {
-        std::vector<std::string> args{"e", "-y"};
-        std::string trimmed = password;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
-        if (!trimmed.empty()) args.push_back("-p" + password);
-        args.insert(args.end(), {"--", archivePath, filePath});
-        out = archiver::Run(args);
+        result = archiver::AddFile(archivePath, filePath, password).ok() ? 0 : 1;
+        return;
     }
-    switch (out.status) {
-        case archiver::Status::Ok: result = 0; break;
-        case archiver::Status::NotFound:
-            MsgBox(archiver::DescribeFailure(out, archivePath), MsgButtons::Ok, MsgIcon::Information);
-            result = 1;
-            break;
-        case archiver::Status::StartFailed: result = 2; break;
-        case archiver::Status::Failed:
-        case archiver::Status::NoMember:
-        case archiver::Status::TooLarge:
-        case archiver::Status::Ambiguous: result = 3; break;
+    namespace fs = std::filesystem;
+    std::unique_ptr<archiver::ExtractedFile> file;
+    const std::string name = fs::path(filePath).filename().string();
+    if (!archiver::ExtractMember(archivePath, name, file, kMaxUnpackedBytes).ok()) {
+        result = 1;
+        return;
     }
+    std::error_code ec;
+    fs::copy_file(file->path(), fs::current_path(ec) / name, fs::copy_options::overwrite_existing, ec);
+    result = ec ? 1 : 0;
 }
 
 }  // namespace kodavi::PCOMPRIME_MOD

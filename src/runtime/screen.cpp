@@ -122,6 +122,8 @@ void Screen::ResetControls() {
         st.visible = def.visible;
         st.locked = def.locked;
         st.foreColor = def.foreColor;
+        st.bold = def.bold;
+        st.tooltip = def.tooltip;
         st.items = def.items;
         controls_.emplace(def.name, std::move(st));
     }
@@ -183,6 +185,16 @@ void Screen::SetMasked(const std::string& name, bool masked) {
 
 void Screen::SetForeColor(const std::string& name, uint32_t color) {
     Assign<uint32_t>(name, &ControlState::foreColor, color);
+}
+
+bool Screen::Bold(const std::string& name) const { return State(name).bold; }
+
+void Screen::SetBold(const std::string& name, bool bold) { Assign<bool>(name, &ControlState::bold, bold); }
+
+const std::string& Screen::ToolTip(const std::string& name) const { return State(name).tooltip; }
+
+void Screen::SetToolTip(const std::string& name, const std::string& tooltip) {
+    Assign<std::string>(name, &ControlState::tooltip, tooltip);
 }
 
 void Screen::SetItems(const std::string& name, std::vector<std::string> items) {

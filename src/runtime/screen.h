@@ -118,6 +118,8 @@ struct ControlState {
     bool locked = false;
     bool checked = false;        // check and option buttons
     bool masked = false;         // text box shows every character as "*"
+    bool bold = false;           // bold type (starts as the control's own)
+    std::string tooltip;         // starts as the control's own
     uint32_t foreColor = kNoColor;
     std::vector<std::string> items;
     int listIndex = -1;
@@ -220,6 +222,10 @@ public:
     void SetChecked(const std::string& name, bool checked);
     void SetMasked(const std::string& name, bool masked);
     void SetForeColor(const std::string& name, uint32_t color);
+    bool Bold(const std::string& name) const;
+    void SetBold(const std::string& name, bool bold);
+    const std::string& ToolTip(const std::string& name) const;
+    void SetToolTip(const std::string& name, const std::string& tooltip);
     void SetItems(const std::string& name, std::vector<std::string> items);
     // Selects the entry at a position of a combo or list box (-1: none); the
     // control's text becomes the entry's.

@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
-
 #include <filesystem>
 #include <fstream>
 
@@ -21,86 +22,119 @@ using Strings = std::vector<std::string>;
 namespace fs = std::filesystem;
 constexpr std::size_t kLimit = 1024 * 1024;
 
+// One entry of an archive made for a test: a file, or a link to `target`.
+struct Entry {
+    Entry(std::string n, std::string c, std::string link = {})
+        : name(std::move(n)), content(std::move(c)), symlink(std::move(link)) {}
+    std::string name;
+    std::string content;
+    std::string symlink;  // not empty: a symbolic link
+};
+
+// Writes an archive with exactly these entries (zip unless `sevenZip`).
+void MakeArchive(const std::string& path, const std::vector<Entry>& entries, bool sevenZip = false) {
+    archive* a = archive_write_new();
+    if (sevenZip) archive_write_set_format_7zip(a);
+    else archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+    for (const auto& e : entries) {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, e.name.c_str());
+        archive_entry_set_perm(entry, 0644);
+        if (!e.symlink.empty()) {
+            archive_entry_set_filetype(entry, AE_IFLNK);
+            archive_entry_set_symlink(entry, e.symlink.c_str());
+        } else {
+            archive_entry_set_filetype(entry, AE_IFREG);
+            archive_entry_set_size(entry, static_cast<la_int64_t>(e.content.size()));
+        }
+        archive_write_header(a, entry);
+        if (!e.content.empty()) archive_write_data(a, e.content.data(), e.content.size());
+        archive_entry_free(entry);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
 class Archiver : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(archiver::kDefaultSevenZipPath)) GTEST_SKIP() << "7z is not installed";
+        fs::create_directory(tmp);
+        ::setenv("TMPDIR", tmp.c_str(), 1);
     }
-    void TearDown() override {
-        archiver::OverrideSevenZipPath("");
-        ::unsetenv("TMPDIR");
-    }
-
-    std::string Script(const std::string& name, const std::string& body) {
-        std::string path = param_test::WriteFile(dir.file(name), "#!/bin/sh\n" + body + "\n");
-        ::chmod(path.c_str(), 0700);
-        return path;
-    }
-    std::string Zip(const std::string& name, const std::vector<std::string>& files) {
-        std::string archive = dir.file(name);
-        for (const auto& f : files) EXPECT_TRUE(archiver::AddFile(archive, f, "").ok());
-        return archive;
-    }
+    void TearDown() override { ::unsetenv("TMPDIR"); }
 
     testing::TempDir dir;
+    std::string tmp = dir.file("tmp");
     param_test::MessageCapture messages;
 };
 
-TEST_F(Archiver, ExtractsOnlyTheMemberIntoAPrivateFolderThatGoesAwayWithIt) {
-    std::string xml = param_test::WriteFile(dir.file("Parametros.xml"), "<a/>");
-    std::string other = param_test::WriteFile(dir.file("otro.txt"), "x");
-    std::string archive = Zip("p.zip", {xml, other});
-    std::unique_ptr<archiver::ExtractedFile> file;
-    auto out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
-    ASSERT_TRUE(out.ok()) << out.detail;
-    ASSERT_TRUE(file);
-    std::string folder = file->folder();
-    EXPECT_NE(folder, dir.path().string());
-    EXPECT_EQ(fs::path(file->path()).filename(), "Parametros.xml");
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
-    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
-    file.reset();
-    EXPECT_FALSE(fs::exists(folder));
-
-    // An archive made where letter case does not count may spell the name
-    // otherwise; a file of that name in a subfolder is not taken.
-    fs::create_directory(dir.file("upper"));
-    std::string upper = param_test::WriteFile(dir.file("upper/PARAMETROS.XML"), "<b/>");
-    std::string upperArchive = Zip("upper.zip", {upper});
-    ASSERT_TRUE(archiver::ExtractMember(upperArchive, "Parametros.xml", file, kLimit).ok());
-    EXPECT_EQ(fs::path(file->path()).filename(), "Parametros.xml");
-    EXPECT_EQ(param_test::ReadFile(file->path()), "<b/>");
-    fs::create_directory(dir.file("deep"));
-    param_test::WriteFile(dir.file("deep/Parametros.xml"), "<c/>");
-    std::string deepArchive = dir.file("deep.zip");
-    ASSERT_TRUE(archiver::Run({"a", "--", deepArchive, dir.file("deep")}).ok());
-    EXPECT_EQ(archiver::ExtractMember(deepArchive, "Parametros.xml", file, kLimit).status, archiver::Status::NoMember);
+TEST_F(Archiver, ExtractsOnlyTheMemberAtAnyDepthIntoAPrivateFolderThatGoesAwayWithIt) {
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        bool sevenZip;
+        std::string expected;
+    } cases[] = {
+        {"top level", {{"Parametros.xml", "<a/>"}, {"otro.txt", "x"}}, false, "<a/>"},
+        {"in a folder", {{"otro.txt", "x"}, {"2026/enero/Parametros.xml", "<b/>"}}, false, "<b/>"},
+        {"other spelling", {{"PARAMETROS.XML", "<c/>"}}, false, "<c/>"},
+        {"7z archive", {{"datos/Parametros.xml", "<d/>"}}, true, "<d/>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string archive = dir.file("p.zip");
+        fs::remove(archive);
+        MakeArchive(archive, c.entries, c.sevenZip);
+        std::unique_ptr<archiver::ExtractedFile> file;
+        auto out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
+        ASSERT_TRUE(out.ok()) << out.detail;
+        ASSERT_TRUE(file);
+        std::string folder = file->folder();
+        EXPECT_EQ(fs::path(folder).parent_path(), fs::path(tmp));
+        EXPECT_EQ(fs::path(file->path()).filename(), "Parametros.xml");
+        EXPECT_EQ(param_test::ReadFile(file->path()), c.expected);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+        EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+        file.reset();
+        EXPECT_FALSE(fs::exists(folder));
+    }
 }
 
-TEST_F(Archiver, FailuresAreToldApartAndLeaveNothingBehind) {
-    std::string tmp = dir.file("tmp");
-    fs::create_directory(tmp);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    std::string other = param_test::WriteFile(dir.file("otro.txt"), "x");
-    std::string noMember = Zip("sin.zip", {other});
+TEST_F(Archiver, RefusalsAreToldApartAndLeaveNothingBehind) {
+    std::string noMember = dir.file("sin.zip");
+    MakeArchive(noMember, {{"otro.txt", "x"}});
     std::string garbage = param_test::WriteFile(dir.file("roto.zip"), "esto no es un zip");
+    std::string exact = dir.file("both.zip");
+    MakeArchive(exact, {{"a/PARAMETROS.XML", "<upper/>"}, {"b/Parametros.xml", "<exact/>"}});
+    std::string twoOther = dir.file("two.zip");
+    MakeArchive(twoOther, {{"PARAMETROS.XML", "<upper/>"}, {"x/parametros.xml", "<lower/>"}});
+    std::string symlink = dir.file("enlace.zip");
+    MakeArchive(symlink, {{"Parametros.xml", "", "/etc/passwd"}});
+    std::string climbs = dir.file("sube.zip");
+    MakeArchive(climbs, {{"../Parametros.xml", "<a/>"}});
+    std::string climbsDeep = dir.file("sube2.zip");
+    MakeArchive(climbsDeep, {{"a/../../Parametros.xml", "<a/>"}});
+    std::string absolute = dir.file("absoluto.zip");
+    MakeArchive(absolute, {{"/tmp/Parametros.xml", "<a/>"}});
+
     struct Case {
-        const char* name;
-        std::string program;  // "" : the real one
+        const char* what;
         std::string archive;
         archiver::Status status;
         const char* messagePart;
     } cases[] = {
-        {"no archiver", dir.file("no-existe/7z"), noMember, archiver::Status::NotFound, "No se encuentra la utilidad"},
-        {"relative path", "7z", noMember, archiver::Status::NotFound, "No se encuentra la utilidad"},
-        {"failing archiver", Script("7z-falla", "echo 'ERROR: disco lleno' >&2; exit 2"), noMember,
-         archiver::Status::Failed, "disco lleno"},
-        {"broken archive", "", garbage, archiver::Status::Failed, "código 2"},
-        {"no member", "", noMember, archiver::Status::NoMember, "no contiene el archivo Parametros.xml"},
+        {"missing archive", dir.file("falta.zip"), archiver::Status::Failed, "No se pudo procesar el archivo comprimido"},
+        {"broken archive", garbage, archiver::Status::Failed, "No se pudo procesar el archivo comprimido"},
+        {"no member", noMember, archiver::Status::NoMember, "no contiene el archivo Parametros.xml"},
+        {"two other spellings", twoOther, archiver::Status::Ambiguous, "(PARAMETROS.XML, x/parametros.xml)"},
+        {"symbolic link", symlink, archiver::Status::Unsafe, "Parametros.xml es un enlace"},
+        {"climbs out", climbs, archiver::Status::Unsafe, "../Parametros.xml sale de su carpeta"},
+        {"climbs out deeper", climbsDeep, archiver::Status::Unsafe, "sale de su carpeta"},
+        {"absolute name", absolute, archiver::Status::Unsafe, "sale de su carpeta"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        archiver::OverrideSevenZipPath(c.program);
+        SCOPED_TRACE(c.what);
         std::unique_ptr<archiver::ExtractedFile> file;
         auto out = archiver::ExtractMember(c.archive, "Parametros.xml", file, kLimit);
         EXPECT_EQ(out.status, c.status);
@@ -108,50 +142,22 @@ TEST_F(Archiver, FailuresAreToldApartAndLeaveNothingBehind) {
         std::string text = archiver::DescribeFailure(out, c.archive, "Parametros.xml");
         EXPECT_NE(text.find(c.messagePart), std::string::npos) << text;
     }
-    // No temporary folder is left over.
+    // No temporary folder is left over, and nothing landed beside the archives.
     EXPECT_TRUE(fs::is_empty(tmp));
-}
+    EXPECT_FALSE(fs::exists(dir.file("Parametros.xml")));
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "Parametros.xml"));
 
-TEST_F(Archiver, TheExactNameWinsAndTwoOtherSpellingsAreRefusedByName) {
-    std::string tmp = dir.file("tmp");
-    fs::create_directory(tmp);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
-    auto fileIn = [&](const std::string& folder, const std::string& name, const std::string& text) {
-        fs::create_directories(dir.file(folder));
-        return param_test::WriteFile(dir.file(folder + "/" + name), text);
-    };
-    // The directory order puts the other spelling first.
-    std::string both = Zip("both.zip", {fileIn("a", "PARAMETROS.XML", "<upper/>"),
-                                        fileIn("b", "Parametros.xml", "<exact/>")});
+    // With the exact name among other spellings, the exact one is taken,
+    // whatever the directory's order.
     std::unique_ptr<archiver::ExtractedFile> file;
-    ASSERT_TRUE(archiver::ExtractMember(both, "Parametros.xml", file, kLimit).ok());
+    ASSERT_TRUE(archiver::ExtractMember(exact, "Parametros.xml", file, kLimit).ok());
     EXPECT_EQ(param_test::ReadFile(file->path()), "<exact/>");
-    file.reset();
-
-    std::string twoOther = Zip("two.zip", {fileIn("c", "PARAMETROS.XML", "<upper/>"),
-                                           fileIn("d", "parametros.xml", "<lower/>")});
-    auto out = archiver::ExtractMember(twoOther, "Parametros.xml", file, kLimit);
-    EXPECT_EQ(out.status, archiver::Status::Ambiguous);
-    EXPECT_FALSE(file);
-    std::string text = archiver::DescribeFailure(out, twoOther, "Parametros.xml");
-    EXPECT_NE(text.find("PARAMETROS.XML"), std::string::npos) << text;
-    EXPECT_NE(text.find("parametros.xml"), std::string::npos) << text;
-    EXPECT_TRUE(fs::is_empty(tmp));
 }
 
 TEST_F(Archiver, AMemberPastTheLimitIsRefusedWithoutFillingTheDisk) {
-    std::string tmp = dir.file("tmp");
-    fs::create_directory(tmp);
-    ::setenv("TMPDIR", tmp.c_str(), 1);
     // Eight times the limit of zeros packs into a few kilobytes.
-    fs::create_directory(dir.file("big"));
-    std::string big = dir.file("big/Parametros.xml");
-    {
-        std::ofstream out(big, std::ios::binary);
-        std::string zeros(kLimit, '\0');
-        for (int i = 0; i < 8; ++i) out << zeros;
-    }
-    std::string archive = Zip("bomba.zip", {big});
+    std::string archive = dir.file("bomba.zip");
+    MakeArchive(archive, {{"Parametros.xml", std::string(8 * kLimit, '\0')}});
     ASSERT_LT(fs::file_size(archive), kLimit / 8);
     std::unique_ptr<archiver::ExtractedFile> file;
     auto out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
@@ -160,45 +166,76 @@ TEST_F(Archiver, AMemberPastTheLimitIsRefusedWithoutFillingTheDisk) {
     EXPECT_TRUE(fs::is_empty(tmp));
     EXPECT_NE(archiver::DescribeFailure(out, archive, "Parametros.xml").find("1 MB"), std::string::npos);
 
-    // A directory that understates the size: the unpacking stops at the
-    // limit all the same, and what it wrote goes away.
-    std::string liar = Script("7z-miente",
-                              "case \"$1\" in\n"
-                              "  l) printf -- '--\\nPath = x.zip\\n\\n----------\\nPath = Parametros.xml\\n"
-                              "Folder = -\\nSize = 10\\n\\n' ;;\n"
-                              "  e) head -c 3000000 /dev/zero ;;\n"
-                              "esac");
-    archiver::OverrideSevenZipPath(liar);
-    out = archiver::ExtractMember(archive, "Parametros.xml", file, kLimit);
-    EXPECT_EQ(out.status, archiver::Status::TooLarge);
+    // A directory that understates the size (patched to 10 bytes in the
+    // central directory): the unpacking stops all the same, and what it
+    // wrote goes away.
+    std::string bytes = param_test::ReadFile(archive);
+    size_t central = bytes.find(std::string("PK\x01\x02", 4));
+    ASSERT_NE(central, std::string::npos);
+    const char ten[4] = {10, 0, 0, 0};
+    bytes.replace(central + 24, 4, ten, 4);
+    std::string liar = param_test::WriteFile(dir.file("miente.zip"), bytes);
+    out = archiver::ExtractMember(liar, "Parametros.xml", file, kLimit);
+    EXPECT_FALSE(out.ok());
     EXPECT_FALSE(file);
     EXPECT_TRUE(fs::is_empty(tmp));
 }
 
-TEST_F(Archiver, PacksWithAPasswordAndTellsFailuresToTheCaller) {
-    std::string xml = param_test::WriteFile(dir.file("export.xml"), "<DDJJ/>");
+// The zip's records, as a reader independent of the program's sees them.
+bool HasZip64Records(const std::string& bytes) {
+    return bytes.find(std::string("PK\x06\x06", 4)) != std::string::npos ||
+           bytes.find(std::string("PK\x06\x07", 4)) != std::string::npos;
+}
+
+TEST_F(Archiver, PacksOneMemberThatAnIndependentReaderOpensOnlyWithThePassword) {
+    if (!fs::exists("/usr/bin/7z")) GTEST_SKIP() << "7z (test tool) is not installed";
+    fs::create_directory(dir.file("prog"));
+    std::string xml = param_test::WriteFile(dir.file("prog/20123_7.xml"), "<DATA>ñ</DATA>");
     std::string archive = xml + ".zip";
-    std::string password = "20123456";
+    // An older archive of that name is replaced, not added to.
+    MakeArchive(archive, {{"viejo.xml", "<old/>"}});
+    std::string password = "20123";
     int16_t mode = 1, result = -1;
     PCOMPRIME_MOD::Execute(archive, xml, mode, password, result);
-    EXPECT_EQ(result, 0);
-    // Without the password the member cannot be read.
-    std::unique_ptr<archiver::ExtractedFile> file;
-    EXPECT_EQ(archiver::ExtractMember(archive, "export.xml", file, kLimit).status, archiver::Status::Failed);
-    auto listed = archiver::Run({"x", "-y", "-p" + password, "-o" + dir.file("out"), "--", archive});
-    EXPECT_TRUE(listed.ok()) << listed.detail;
-    EXPECT_TRUE(fs::exists(dir.file("out/export.xml")));
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("prog")), fs::directory_iterator()), 2);
+    EXPECT_FALSE(HasZip64Records(param_test::ReadFile(archive)));
+    std::vector<archiver::Member> members;
+    ASSERT_TRUE(archiver::ListMembers(archive, members).ok());
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].name, "20123_7.xml");
 
-    archiver::OverrideSevenZipPath(dir.file("falta/7z"));
-    PCOMPRIME_MOD::Execute(archive, xml, mode, password, result);
+    auto sevenZip = [&](const std::string& args) {
+        std::string cmd = "/usr/bin/7z " + args + " >/dev/null 2>&1 </dev/null";
+        return std::system(cmd.c_str());
+    };
+    std::string out = dir.file("out");
+    EXPECT_NE(sevenZip("x -y -pmala -o" + out + " " + archive), 0);
+    EXPECT_NE(sevenZip("t -y -p -o" + out + " " + archive), 0);
+    fs::remove_all(out);
+    ASSERT_EQ(sevenZip("x -y -p" + password + " -o" + out + " " + archive), 0);
+    EXPECT_EQ(param_test::ReadFile(out + "/20123_7.xml"), "<DATA>ñ</DATA>");
+
+    // A blank password (an agent without a registration number) packs
+    // without protection.
+    std::string blank = "   ";
+    fs::remove_all(out);
+    PCOMPRIME_MOD::Execute(archive, xml, mode, blank, result);
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(sevenZip("x -y -p -o" + out + " " + archive), 0);
+    EXPECT_EQ(param_test::ReadFile(out + "/20123_7.xml"), "<DATA>ñ</DATA>");
+
+    // Failures reach the caller without a message of their own, and leave
+    // no half archive behind.
+    std::string missing = dir.file("prog/falta.xml");
+    std::string elsewhere = dir.file("no-existe/x.zip");
+    PCOMPRIME_MOD::Execute(archive, missing, mode, password, result);
     EXPECT_EQ(result, 1);
-    ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0].rfind("No se encuentra la utilidad de compresión de archivos 7z", 0), 0u);
-
-    archiver::OverrideSevenZipPath(Script("7z-falla", "exit 7"));
-    PCOMPRIME_MOD::Execute(archive, xml, mode, password, result);
-    EXPECT_EQ(result, 3);
-    EXPECT_EQ(messages.texts.size(), 1u);  // the caller reports it
+    PCOMPRIME_MOD::Execute(elsewhere, xml, mode, password, result);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(messages.texts.empty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("prog")), fs::directory_iterator()), 2);
 }
 
 TEST_F(Archiver, TheArchiveRoadImportsTheSampleAndNeverReadsAStaleFile) {
@@ -220,8 +257,8 @@ TEST_F(Archiver, TheArchiveRoadImportsTheSampleAndNeverReadsAStaleFile) {
     // lying in the current folder.
     messages.texts.clear();
     std::string before = param_test::Snapshot(db);
-    std::string other = param_test::WriteFile(dir.file("otro.txt"), "x");
-    std::string noMember = Zip("sin.zip", {other});
+    std::string noMember = dir.file("sin.zip");
+    MakeArchive(noMember, {{"otro.txt", "x"}});
     fs::path cwd = fs::current_path();
     fs::current_path(dir.path());
     fs::copy_file(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml", dir.file("Parametros.xml"));

@@ -31,7 +31,6 @@ protected:
     void TearDown() override { Program().database.reset(); }
     Database& db() { return *Program().database; }
     WPARAMETROS& panel() { return ScreenInstance<WPARAMETROS>(); }
-    bool Has7z() const { return fs::exists(archiver::kDefaultSevenZipPath); }
 
     // Opens the panel on the interactive road, running `script` while it is up.
     void Open(std::function<void(Screen&)> script, std::string archive = "") {
@@ -151,7 +150,6 @@ TEST_F(WParametros, SameDateQuestionGoesOnOnlyWithAccept) {
 }
 
 TEST_F(WParametros, ChosenArchiveIsUnpackedThenImported) {
-    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
     // An upper-case extension is taken as well.
     std::string zip = dir.file("PARAMETROS.ZIP");
     fs::copy_file(kSampleZip, zip);
@@ -176,7 +174,6 @@ TEST_F(WParametros, ChosenArchiveIsUnpackedThenImported) {
 }
 
 TEST_F(WParametros, ChosenArchiveThatCannotBeUnpackedKeepsItsNameAndMeetsTheHeaderCheck) {
-    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
     std::string bad = param_test::WriteFile(dir.file("roto.zip"), "no es un zip");
     std::string before = param_test::Snapshot(db());
     // A good archive first: what it unpacked is not taken after the bad one.
@@ -200,7 +197,6 @@ TEST_F(WParametros, ChosenArchiveThatCannotBeUnpackedKeepsItsNameAndMeetsTheHead
 }
 
 TEST_F(WParametros, GivenArchiveIsImportedWithoutShowingThePanel) {
-    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
     std::string archive = kSampleZip;
     panel().VNObjDsp(archive);
     EXPECT_EQ(archive, kSampleZip);
@@ -210,7 +206,6 @@ TEST_F(WParametros, GivenArchiveIsImportedWithoutShowingThePanel) {
 }
 
 TEST_F(WParametros, GivenArchiveThatCannotBeUnpackedOpensThePanel) {
-    if (!Has7z()) GTEST_SKIP() << "7z is not installed";
     std::string before = param_test::Snapshot(db());
     std::string archive = dir.file("falta.zip");
     bool shown = false;

@@ -103,6 +103,7 @@ Qt::Alignment Alignment(Align a, bool vcenter) {
 QString StyleFor(const ControlDef& def, const ControlState& st) {
     QString css;
     if (st.foreColor != kNoColor) css += "color: " + ColourName(st.foreColor) + ";";
+    if (st.bold != def.bold) css += st.bold ? "font-weight: bold;" : "font-weight: normal;";
     if (def.backColor != kNoColor) css += "background-color: " + ColourName(def.backColor) + ";";
     else if (def.transparent) css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
@@ -364,6 +365,7 @@ void ScreenForm::Apply(const std::string& control) {
         if (!b->property("kodaviPicture").toBool())
             b->setText(text.isEmpty() && def->kind == ControlKind::Button ? Q(def->tooltip) : text);
     }
+    if (w->toolTip() != Q(st.tooltip)) w->setToolTip(Q(st.tooltip));
     const QString css = StyleFor(*def, st);
     if (w->styleSheet() != css) w->setStyleSheet(css);
     applying_ = false;
