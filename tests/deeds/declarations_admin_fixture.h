@@ -52,6 +52,7 @@ protected:
         VN_LOCFU_MOD::LastErrorNumber() = 0;
         oldRegional_ = Regional();
         SetRegional(RegionalSettings{});  // "," decimals, "." thousands
+        RegisterDeedsScreens();
     }
     void TearDown() override {
         // The real windows back under their names.
