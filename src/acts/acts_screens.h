@@ -2,7 +2,7 @@
 
 namespace kodavi {
 
-// Registers the screens of the acts subsystem (the capacity prompt WVN0060).
+// Registers the screens of the acts subsystem that are opened by name.
 void RegisterActsScreens();
 
 }  // namespace kodavi

@@ -25,8 +25,11 @@ void Execute(Database& db, Money& agentId, Money& agentNumber, std::string& acti
     auto lines = db.OpenTable("AGENTESSELLOSLINEA", "IAGENTESSELLOSLINEA");
     auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
 
-    const std::string key = VNCryptS::NewKey();
-    const std::string hash = VNCryptS::Hash(password, key);
+    // A blank password is no password: the agent (a foreign one) is stored
+    // without hash and key and can never log in.
+    const bool none = VNCryptS::TrimBlanks(password).empty();
+    const std::string key = none ? std::string() : VNCryptS::NewKey();
+    const std::string hash = none ? std::string() : VNCryptS::Hash(password, key);
 
     try {
         // The agent and its regime line are stored together or not at all.

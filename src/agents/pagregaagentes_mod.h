@@ -13,7 +13,8 @@ namespace kodavi::PAGREGAAGENTES_MOD {
 // (regime 1), together. result is 1 when the agent row was stored, 0 when it
 // was not: an agent with that id already exists (it keeps its user name,
 // password and key, and gets the regime-1 line when it lacked one) or the
-// database refused the rows (then nothing is stored). Shows no message.
+// database refused the rows (then nothing is stored). A blank password
+// stores no hash and no key: that agent cannot log in. Shows no message.
 void Execute(Database& db, Money& agentId, Money& agentNumber, std::string& activeFlag,
              Money& condition, int32_t& notarialRegister, std::string& userName,
              std::string& password, int16_t& result);

@@ -10,7 +10,8 @@ namespace kodavi::PCAMBIACLAVEAGENTE_MOD {
 // Stores the user name and the password (as a hash under a fresh key) of the
 // agent with that id. An id that no agent has writes nothing; a failed write
 // keeps the old user name, password and key. Takes no old password and shows
-// no message. The password comes before the user name.
-void Execute(Database& db, Money& agentId, std::string& password, std::string& userName);
+// no message. The password comes before the user name. Returns whether the
+// row was written.
+bool Execute(Database& db, Money& agentId, std::string& password, std::string& userName);
 
 }  // namespace kodavi::PCAMBIACLAVEAGENTE_MOD

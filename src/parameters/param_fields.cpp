@@ -1,6 +1,7 @@
 #include "parameters/param_fields.h"
 #include "runtime/utf8.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,9 @@ long LeadingDigits(std::string_view s, int& count) {
 }  // namespace
 
 double LeadingNumber(std::string_view text) {
-    // Gather the characters that form the number, skipping blanks, then let
-    // strtod read them.
+    // Gather the characters that form the number, skipping blanks, then read
+    // them with from_chars: unlike strtod it ignores the process locale, whose
+    // decimal point is "," on a Spanish desktop.
     std::string num;
     enum { Sign, Int, Frac, ExpSign, Exp } state = Sign;
     bool sawDigit = false;
@@ -65,8 +67,12 @@ double LeadingNumber(std::string_view text) {
     if (!sawDigit) return 0.0;
     // A dangling exponent mark ("12e") does not count.
     while (!num.empty() && (num.back() == 'e' || num.back() == '+' || num.back() == '-')) num.pop_back();
-    double v = std::strtod(num.c_str(), nullptr);
-    if (!std::isfinite(v)) return 0.0;
+    double v = 0.0;
+    const char* first = num.data();
+    if (*first == '+') ++first;  // from_chars takes no plus sign
+    auto [end, error] = std::from_chars(first, num.data() + num.size(), v);
+    if (error == std::errc::result_out_of_range) return 0.0;
+    if (error != std::errc() || !std::isfinite(v)) return 0.0;
     return v;
 }
 

@@ -1,5 +1,8 @@
 #include "parameters/wparametros.h"
 
+#include "parameters/tparametros.h"
+#include "parameters/wvn00o0.h"
+
 #include <algorithm>
 #include <cctype>
 #include <optional>
@@ -250,6 +253,9 @@ void WPARAMETROS::OnUnload() { extracted_.reset(); }
 
 void RegisterParameterScreens() {
     RegisterScreenCall("WPARAMETROS", &WPARAMETROS::VNObjDsp);
+    // Reached by no menu: the entry "Parametros de Sistema" is never enabled.
+    RegisterScreenCall("TPARAMETROS", &TPARAMETROS::VNObjDsp);
+    RegisterScreenCall("WVN00O0", &WVN00O0::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -64,7 +64,8 @@ private:
 };
 
 // Registers "WPARAMETROS" for the menus (Id_importar, Shift+P) and the main
-// menu panel: args[0], when given, is the archive path.
+// menu panel (args[0], when given, is the archive path), and the parameters
+// editor "TPARAMETROS" with its list "WVN00O0" (no menu reaches them).
 void RegisterParameterScreens();
 
 }  // namespace kodavi

@@ -250,6 +250,12 @@ void DispatchMenu(const std::string& id) {
     } else if (id == "Id_esctado_escrituras") {
         Money agent = ReadAgent();
         OpenWith("WESTADOS", {Value(agent)});
+    } else if (id == "Id_eliminar_agente") {
+        // Reached only if its entry were enabled.
+        auto& db = Program().database;
+        if (db && Hooks().deleteAgent) Hooks().deleteAgent(*db);
+    } else if (id == "Id_parm_sistema") {
+        OpenWith("TPARAMETROS", {});
     } else if (id == "Id_personas") {
         OpenWith("WTCCONTRIBUYENTES", {});
     } else if (id == "Id_tipos_documento") {

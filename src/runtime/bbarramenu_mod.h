@@ -60,6 +60,9 @@ struct Services {
     // The active agent of the parameters record (left as passed when there
     // is none).
     std::function<void(Database&, Money&)> currentUser;
+    // "Eliminar Agente": asks which agent and deletes it with its
+    // declarations (the entry is never enabled).
+    std::function<void(Database&)> deleteAgent;
 };
 Services& Hooks();
 

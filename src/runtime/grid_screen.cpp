@@ -18,11 +18,20 @@ std::string Trim(const std::string& s) {
 }
 
 // A typed key filter read as the type of the key's column.
+// A typed number as its box shows it: "," only separates thousands.
+std::string WithoutThousands(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ',') out += c;
+    return out;
+}
+
 Value KeyValue(const std::string& text, FieldType type) {
     switch (type) {
         case FieldType::Text: return Value(text);
-        case FieldType::Currency: return Value(Money::parse(text).value_or(Money()));
-        case FieldType::Double: return Value(Money::parse(text).value_or(Money()).toDouble());
+        case FieldType::Currency: return Value(Money::parse(WithoutThousands(text)).value_or(Money()));
+        case FieldType::Double:
+            return Value(Money::parse(WithoutThousands(text)).value_or(Money()).toDouble());
         case FieldType::Date: {
             std::string picture = "dd/mm/yyyy";
             bool error = false;

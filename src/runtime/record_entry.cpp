@@ -129,6 +129,12 @@ void RecordEntryScreen::ShowField(int field) {
         return;
     }
     if (!HasControl(ef.control)) return;
+    if (IsSecretField(field)) {
+        const bool typed = !v.toText().empty() &&
+                           !SameValue(v, record_[static_cast<size_t>(field - 1)]);
+        SetText(ef.control, typed ? v.toText() : std::string());
+        return;
+    }
     const ControlDef* def = View().Find(ef.control);
     if (def && def->kind == ControlKind::CheckBox) {
         SetChecked(ef.control, v.toInt() != 0);
@@ -622,7 +628,7 @@ bool RecordEntryScreen::WriteRecord() {
             Transaction tx(Data());
             for (size_t i = 0; i < fields_.size(); ++i) {
                 if (i == 0 && assigned) continue;
-                cursor_->Set(fields_[i].column, vars_[i]);
+                cursor_->Set(fields_[i].column, ValueToWrite(static_cast<int>(i + 1)));
             }
             cursor_->Update();
             tx.Commit();
@@ -635,7 +641,8 @@ bool RecordEntryScreen::WriteRecord() {
         } else if (Vn_mode == Mode::Update) {
             if (cursor_->editMode() != Recordset::EditMode::Edit) return false;
             Transaction tx(Data());
-            for (size_t i = 1; i < fields_.size(); ++i) cursor_->Set(fields_[i].column, vars_[i]);
+            for (size_t i = 1; i < fields_.size(); ++i)
+                cursor_->Set(fields_[i].column, ValueToWrite(static_cast<int>(i + 1)));
             // A failed update is reported like any other write error: the
             // row stays as it was and the screen says so.
             cursor_->Update();
@@ -655,6 +662,14 @@ bool RecordEntryScreen::WriteRecord() {
     }
     VN_LOCFU_MOD::LastErrorNumber() = 0;
     return true;
+}
+
+Value RecordEntryScreen::ValueToWrite(int field) const {
+    const size_t i = static_cast<size_t>(field - 1);
+    if (!IsSecretField(field)) return vars_[i];
+    // Nothing typed: the stored value stays as it is.
+    if (RTrim(vars_[i].toText()).empty() || SameValue(vars_[i], record_[i])) return record_[i];
+    return SecretToStore(field, RTrim(vars_[i].toText()));
 }
 
 void RecordEntryScreen::ShowVariables() {

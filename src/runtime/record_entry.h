@@ -165,6 +165,11 @@ protected:
     // focus stays in the field.
     virtual bool Rule(int /*field*/) { return true; }
     virtual std::vector<DeleteCheck> DeleteChecks() const { return {}; }
+    // A field whose stored value is never shown (a password kept as its
+    // hash): its box shows only what the user typed, a box left blank keeps
+    // the stored value, and a typed text is stored as SecretToStore(typed).
+    virtual bool IsSecretField(int /*field*/) const { return false; }
+    virtual Value SecretToStore(int /*field*/, const std::string& typed) const { return Value(typed); }
     // The screen's own start steps, run once the cursor is open and before
     // the mode is processed (fill lookup combos here). (UP)
     virtual void StartSteps() {}
@@ -232,6 +237,8 @@ private:
     void ReadField(int field);
     void ShowField(int field);
     Value FromControl(int field) const;
+    // The value a write stores for a field (a secret field: see IsSecretField).
+    Value ValueToWrite(int field) const;
     Value Normalized(int field, const Value& value) const;
     bool SameAsCompare() const;
     bool KeyIsAssigned() const;

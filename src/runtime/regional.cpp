@@ -1,7 +1,7 @@
 #include "runtime/regional.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "runtime/settings.h"
 #include "runtime/vn_stdfu_mod.h"
@@ -78,13 +78,19 @@ std::string AmountText(Money value, const RegionalSettings& r) {
 
 std::string RealText(double value, const RegionalSettings& r) {
     if (value == 0 || !std::isfinite(value)) return value == 0 ? "0" : std::to_string(value);
+    // Written as printf's "%.15G" would in the "C" locale: the process
+    // locale (which the toolkit takes from the desktop) must not choose the
+    // decimal point. "1.5E-05" and "1E+15": the exponent keeps two digits at
+    // least; only the decimal point changes.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s = buf;
-    // "1.5E-05" and "1E+15": the exponent keeps two digits at least, as
-    // printf writes it; only the decimal point changes.
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
     std::string out;
-    for (char c : s) out += c == '.' ? r.decimalSeparator : std::string(1, c);
+    for (const char* p = buf; p != res.ptr; ++p) {
+        if (*p == '.')
+            out += r.decimalSeparator;
+        else
+            out += *p == 'e' ? 'E' : *p;
+    }
     return out;
 }
 

@@ -48,7 +48,7 @@ TEST_F(LoginTest, FirstRunWelcomesAndOpensTheHolderRegistration) {
               "Se está ejecutando el sistema por primera vez\n"
               "Se debe ingresar el escribano titular como primer usuario\n"
               "También debe importar los parámetros actualizados");
-    // The welcome, then the registration (a placeholder until it exists),
+    // The welcome, then the registration (closed without registering),
     // then the login window itself.
     EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINSUSUARIO", "UKODAVI"}));
     EXPECT_TRUE(Login().IsRunning);

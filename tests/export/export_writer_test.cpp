@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +16,7 @@
 #include "export_fixtures.h"
 #include "runtime/clock.h"
 #include "runtime/regional.h"
+#include "support/comma_locale.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -155,6 +160,39 @@ TEST_F(ExportWriter, ValueFormsFollowTheRegionalSettings) {
     // The double of the control sum and a negative amount.
     EXPECT_NE(xml.find("<DecJurEscribanosSellosTAF>-11.75</DecJurEscribanosSellosTAF>"), std::string::npos);
     EXPECT_EQ(regional::RealText(0.1 + 0.2, r), "0.3");
+}
+
+// The control sum (a double) follows the regional settings, whatever the
+// process locale says about the decimal point.
+TEST_F(ExportWriter, TheRealFormFollowsTheRegionalSettingsNotTheProcessLocale) {
+    testing::TempDir locales;
+    if (!testing::UseCommaNumericLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma";
+    testing::RestoreCLocale restore;
+    ASSERT_EQ(std::string(std::localeconv()->decimal_point), ",");
+    RegionalSettings r;
+    r.decimalSeparator = ".";
+    r.thousandsSeparator = ",";
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{70602.5, "70602.5"}, {-0.25, "-0.25"}, {0.1 + 0.2, "0.3"}, {1e15, "1E+15"},
+                 {1.5e-7, "1.5E-07"}, {123456789012345.6, "123456789012346"}};
+    for (const auto& c : cases) EXPECT_EQ(regional::RealText(c.value, r), c.text) << c.value;
+    r.decimalSeparator = ",";
+    EXPECT_EQ(regional::RealText(70602.5, r), "70602,5");
+
+    SetRegional(r = RegionalSettings{});
+    r.decimalSeparator = ".";
+    SetRegional(r);
+    std::vector<Money> keys = export_fixtures::AddDeclarations(db());
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosChk = 70602.5 "
+                 "WHERE DecJurEscribanosSellosid = ?",
+                 {Value(keys[0].raw() / Money::kScale)});
+    std::string path = dir.file("x.xml");
+    int16_t year = 0, month = 0;
+    ASSERT_EQ(Export(path, 1, year, month), 1);
+    EXPECT_NE(testing::ReadFile(path).find("<DecJurEscribanosSellosChk>70602.5</DecJurEscribanosSellosChk>"),
+              std::string::npos);
 }
 
 TEST_F(ExportWriter, DerivedValuesAndMissingLookups) {

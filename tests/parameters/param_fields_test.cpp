@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "parameters/param_fields.h"
+#include "support/comma_locale.h"
 
 namespace kodavi {
 namespace {
@@ -17,6 +20,20 @@ TEST(ParamFields, LeadingNumberReadsLikeTheFileWritesNumbers) {
         {".5", 0.5},     {"-", 0},         {"12e", 12},       {"+7", 7},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+// The file always writes "." before decimals; a desktop whose numbers use a
+// decimal comma (the toolkit takes the desktop's locale at start-up) must not
+// change how they read.
+TEST(ParamFields, NumbersReadTheSameUnderADecimalCommaLocale) {
+    testing::TempDir locales;
+    if (!testing::UseCommaNumericLocale(locales)) GTEST_SKIP() << "no locale with a decimal comma";
+    testing::RestoreCLocale restore;
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+    EXPECT_DOUBLE_EQ(LeadingNumber("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(LeadingNumber("-0.25e1"), -2.5);
+    EXPECT_EQ(WholeNumber("2.5"), 2);
+    EXPECT_EQ(AmountX1000("1234.5"), AmountX1000("1234.5000"));
 }
 
 TEST(ParamFields, WholeNumbersRoundHalfToEvenAndRefuseWhatDoesNotFit) {

@@ -1,0 +1,73 @@
+#include "acts/wvn0030.h"
+
+#include "acts/tax_prompt_support.h"
+
+namespace kodavi {
+
+WVN0030::WVN0030()
+    : PromptScreen(
+          "WVN0030", kGrid,
+          {{.field = "AlicuotasSellosId", .type = FieldType::Int16, .caption = "Id",
+            .picture = "###0;-##0", .width = 700},
+           {.field = "AlicuotasSellosDetalle", .type = FieldType::Text, .size = 70,
+            .caption = "Impuesto", .width = 5600},
+           {.field = "AlicuotasSellosConTasa", .type = FieldType::Int16, .caption = "Tasa",
+            .picture = "0", .width = 700},
+           {.field = "AlicuotasSellosCompara", .type = FieldType::Text, .size = 1,
+            .caption = "Compara", .width = 900}},
+          {{.control = kFilter, .column = 1, .everyKeystroke = true, .match = FilterMatch::Like}},
+          /*onePass=*/true) {}
+
+const ViewDef& WVN0030::View() const {
+    static const ViewDef v =
+        tax_prompts::PromptView("Impuestos", 9315, 6450, kFilter, "Impuesto", 70, kGrid, true);
+    return v;
+}
+
+int16_t WVN0030::VNObjDsp(int16_t& frAV5Alicuo, int16_t frAV8TipoTr) {
+    return Envelope(
+        [&] {
+            result_ = 0;
+            procedureType_ = frAV8TipoTr;
+        },
+        [&] { frAV5Alicuo = result_; });
+}
+
+bool WVN0030::CodeAllowed(int code, int procedureType) {
+    if (code <= 0) return false;
+    return procedureType == 3 ? code > 200 && code < 900 : code < 200;
+}
+
+GridListScreen::BaseTable WVN0030::Base() const {
+    return {"ALICUOTASSELLOS", "IALICUOTASSELLOS",
+            {"AlicuotasSellosId", "AlicuotasSellosDetalle", "AlicuotasSellosConTasa",
+             "AlicuotasSellosCompara"}};
+}
+
+bool WVN0030::Condition(const std::vector<Value>& row) const {
+    const int code = static_cast<int>(row[0].toInt());
+    // The list's ranges; codes of 0 and below are no acts either.
+    if (!CodeAllowed(code, procedureType_)) return false;
+    return tax_prompts::DescriptionMatches(row[1].toText(), FilterValue(kFilter));
+}
+
+void WVN0030::TakeRow(const std::vector<Value>& row) {
+    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
+}
+
+bool WVN0030::OnClick(const std::string& control) {
+    if (control == "Btn_enter") {
+        RefreshList();
+        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
+        Choose();
+        return true;
+    }
+    if (control == "Btnbuscar") {
+        RequestRefresh();
+        RefreshList();
+        return true;
+    }
+    return PromptScreen::OnClick(control);
+}
+
+}  // namespace kodavi

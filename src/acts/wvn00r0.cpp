@@ -1,0 +1,67 @@
+#include "acts/wvn00r0.h"
+
+#include "acts/tax_prompt_support.h"
+
+namespace kodavi {
+
+WVN00R0::WVN00R0()
+    : PromptScreen(
+          "WVN00R0", kGrid,
+          {{.field = "TasasSellosId", .type = FieldType::Int16, .caption = "Tasa",
+            .picture = "###0;-##0", .width = 700},
+           {.field = "TasasSellosDetalle", .type = FieldType::Text, .size = 70,
+            .caption = "Detalle", .width = 5400},
+           {.field = "TasasSellosCompara", .type = FieldType::Text, .size = 1,
+            .caption = "Compara", .width = 900}},
+          {{.control = kFilter, .column = 1, .match = FilterMatch::Like}}) {}
+
+const ViewDef& WVN00R0::View() const {
+    static const ViewDef v = tax_prompts::PromptView("Selection List Tasas Sellos", 7980, 4980,
+                                                     kFilter, "Detalle:", 70, kGrid, true);
+    return v;
+}
+
+int16_t WVN00R0::VNObjDsp(int16_t& frAV5Tasas) {
+    return Envelope([&] { result_ = 0; }, [&] { frAV5Tasas = result_; });
+}
+
+GridListScreen::BaseTable WVN00R0::Base() const {
+    return {"TASASSELLOS", "ITASASSELLOS",
+            {"TasasSellosId", "TasasSellosDetalle", "TasasSellosCompara"}};
+}
+
+std::unique_ptr<GridRowSource> WVN00R0::OpenSource() {
+    // Reading stops at the reserved codes (900 and up): the query never
+    // returns them.
+    auto rows = std::make_unique<SqlRowSource>(
+        Data(),
+        "SELECT TasasSellosId, TasasSellosDetalle, TasasSellosCompara FROM TASASSELLOS "
+        "WHERE TasasSellosId < 900 ORDER BY TasasSellosId");
+    rows->condition = [this](const std::vector<Value>& row) { return Condition(row); };
+    return rows;
+}
+
+bool WVN00R0::Condition(const std::vector<Value>& row) const {
+    return tax_prompts::DescriptionMatches(row[1].toText(), FilterValue(kFilter));
+}
+
+void WVN00R0::TakeRow(const std::vector<Value>& row) {
+    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
+}
+
+bool WVN00R0::OnClick(const std::string& control) {
+    if (control == "Btn_enter") {
+        RefreshList();
+        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
+        Choose();
+        return true;
+    }
+    if (control == "Btnbuscar") {
+        RequestRefresh();
+        RefreshList();
+        return true;
+    }
+    return PromptScreen::OnClick(control);
+}
+
+}  // namespace kodavi

@@ -1,0 +1,32 @@
+#pragma once
+// "Selection List Tasas Sellos": the fee prompt. Lists the fees below code
+// 900 a page at a time, filtered by a text over the description taken when
+// the filter is left, and hands back the chosen code, or 0.
+#include <cstdint>
+
+#include "runtime/grid_screen.h"
+
+namespace kodavi {
+
+class WVN00R0 : public PromptScreen {
+public:
+    WVN00R0();
+    const ViewDef& View() const override;
+    // frAV5Tasas: out only: the chosen fee code, or 0.
+    int16_t VNObjDsp(int16_t& frAV5Tasas);
+
+    static constexpr const char* kFilter = "edtVNVCtasassellosdetalle";
+    static constexpr const char* kGrid = "ctrS9gs";
+
+protected:
+    BaseTable Base() const override;
+    std::unique_ptr<GridRowSource> OpenSource() override;
+    bool Condition(const std::vector<Value>& row) const override;
+    void TakeRow(const std::vector<Value>& row) override;
+    bool OnClick(const std::string& control) override;
+
+private:
+    int16_t result_ = 0;
+};
+
+}  // namespace kodavi

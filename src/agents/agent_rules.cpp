@@ -1,0 +1,27 @@
+#include "agents/agent_rules.h"
+
+#include "runtime/vncrypts.h"
+
+namespace kodavi::agent_rules {
+
+bool UserNameTaken(Database& db, const std::string& userName, const Money& self) {
+    const std::string wanted = VNCryptS::TrimBlanks(userName);
+    if (wanted.empty()) return false;
+    auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
+    bool taken = false;
+    for (; !agents->Eof() && !taken; agents->MoveNext()) {
+        if (agents->Get("AgentessellosId").toMoney() == self) continue;
+        taken = VNCryptS::TrimBlanks(agents->Get("AgentesSellosUsr").toText()) == wanted;
+    }
+    db.Idle();
+    return taken;
+}
+
+std::string PersonName(Database& db, const Money& id) {
+    auto persons = db.OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
+    persons->Seek("=", {Value(id)});
+    db.Idle();
+    return persons->NoMatch() ? std::string() : persons->Get("ContribuyentesSellosNombreRs").toText();
+}
+
+}  // namespace kodavi::agent_rules

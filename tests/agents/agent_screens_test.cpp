@@ -1,0 +1,672 @@
+// The agent screens through the scripted host: the holder registration of
+// the first run, the agent registration panel, the agent record transaction,
+// the agents administrator with its rights, the password change and the
+// selection lists.
+#include <gtest/gtest.h>
+
+#include "agents/agent_prompts.h"
+#include "agents/agents_screens.h"
+#include "agents/tagentessellos.h"
+#include "agents/wagentes.h"
+#include "agents/wcambiaclaveagente.h"
+#include "agents/winsusuario.h"
+#include "agents/wtcagentes.h"
+#include "runtime/vncrypts.h"
+#include "screens_fixture.h"
+
+using namespace kodavi::testing;
+
+namespace kodavi {
+namespace {
+
+using W = WINSUSUARIO;
+
+Money M(int64_t v) { return Money::fromInt(v); }
+
+class AgentScreensTest : public ScreensFixture {
+protected:
+    void SetUp() override {
+        ScreensFixture::SetUp();
+        RegisterAgentsScreens();
+    }
+
+    // Fills a complete holder registration.
+    // Focuses a box and types into it, as the user does.
+    static void Put(Screen& s, const std::string& control, const std::string& text) {
+        s.UserFocus(control);
+        s.UserType(control, text);
+    }
+    // Fills a complete holder registration; the focus ends in the register.
+    static void FillHolder(Screen& s, const std::string& user = "titular",
+                           const std::string& password = "Clave.1") {
+        Put(s, W::kName, "PEREZ JUAN");
+        Put(s, W::kDocType, "96");  // no document types yet: typed
+        Put(s, W::kDocNumber, "20123456");
+        Put(s, W::kCuit, "20-20123456-6");
+        Put(s, W::kStreetName, "SAN MARTIN");
+        Put(s, W::kDoor, "123");
+        Put(s, W::kUser, user);
+        Put(s, W::kPassword, password);
+        Put(s, W::kConfirm, password);
+        Put(s, W::kAgentNumber, "345");
+        Put(s, W::kRegister, "12");
+    }
+
+    int Count(const std::string& table) {
+        return static_cast<int>(db().Select("SELECT COUNT(*) FROM " + table)->Get(0).toInt());
+    }
+    std::string AgentText(int64_t id, const std::string& field) {
+        return db().Select("SELECT " + field + " FROM AGENTESSELLOS WHERE AgentessellosId = ?",
+                           {Value(M(id))})
+            ->Get(0)
+            .toText();
+    }
+    Money AgentMoney(int64_t id, const std::string& field) {
+        return db().Select("SELECT " + field + " FROM AGENTESSELLOS WHERE AgentessellosId = ?",
+                           {Value(M(id))})
+            ->Get(0)
+            .toMoney();
+    }
+    // The texts of the system messages (wMsg) shown while `run` runs.
+    std::vector<std::string> SystemMessages(int count) {
+        auto texts = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < count; ++i)
+            host.OnScreen("wMsg", [texts](Screen& s) {
+                texts->push_back(s.Text("Lbl_mensaje"));
+                s.UserClick("Btn_enter");
+            });
+        wmsgTexts_ = texts;
+        return {};
+    }
+    std::vector<std::string> Shown() const { return wmsgTexts_ ? *wmsgTexts_ : std::vector<std::string>{}; }
+    void AddRegime1() {
+        db().Execute("INSERT INTO REGIMENESSELLOS (RegimenesSellosDetalle, RegimenesSellosClave) "
+                     "VALUES ('ESCRIBANOS', 'ES')");
+    }
+
+private:
+    std::shared_ptr<std::vector<std::string>> wmsgTexts_;
+};
+
+// --- The first run ------------------------------------------------------------------------
+
+TEST_F(AgentScreensTest, FirstRunRegistersTheHolderWhoThenLogsIn) {
+    host.OnScreen("wMsg", [](Screen& s) { s.UserClick("Btn_enter"); });  // the welcome
+    std::string caption;
+    host.OnScreen("WINSUSUARIO", [&](Screen& s) {
+        caption = s.Caption();
+        EXPECT_EQ(s.Text(W::kVat), "Monotributista");
+        EXPECT_EQ(s.Text(W::kCondition), "Titular");
+        EXPECT_TRUE(s.State(W::kPassword).masked);
+        FillHolder(s);
+        s.UserClick("Btn_enter");
+    });
+    Login().VNObjDsp();
+    EXPECT_EQ(caption, "Alta de Usuarios del sistema");
+    EXPECT_TRUE(host.messages.empty()) << host.MessageTexts().front();
+
+    ASSERT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+    const int64_t id = db().Select("SELECT ContribuyentesSellosid FROM CONTRIBUYENTESSELLOS")->Get(0).toInt();
+    EXPECT_EQ(AgentText(id, "AgentesSellosUsr"), "titular");
+    EXPECT_EQ(AgentText(id, "AgentesSellosActivo"), "");
+    EXPECT_EQ(AgentMoney(id, "AgentesSellosEstado"), Money());
+    EXPECT_EQ(AgentMoney(id, "AgentesSellosNroInscripcion"), M(345));
+    EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 1);
+    auto person = db().Select("SELECT DocCod, ContribuyentesSellosTipoIva, ContribuyentesSellosDomicilio "
+                              "FROM CONTRIBUYENTESSELLOS");
+    EXPECT_EQ(person->Get(0).toInt(), 96);
+    EXPECT_EQ(person->Get(1).toInt(), 3);
+    EXPECT_EQ(person->Get(2).toText(), "SAN MARTIN  123   0 --");
+
+    // The login as that agent.
+    Login().UserType("edtVNVAgentessellosusr", "titular");
+    Login().UserType("edtVNVAgentessellosclave", "Clave.1");
+    Login().UserClick("Btn_enter");
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(CurrentLogin::AgentId(), M(id));
+    EXPECT_EQ(AgentText(id, "AgentesSellosActivo"), "S");
+
+    // The next start does not welcome again.
+    Panel().CloseForMainWindow();
+    program_lock::Release();
+    host.opened.clear();
+    Login().VNObjDsp();
+    EXPECT_EQ(host.opened, std::vector<std::string>{"UKODAVI"});
+}
+
+TEST_F(AgentScreensTest, HolderRegistrationListsEveryMissingField) {
+    host.OnScreen("WINSUSUARIO", [](Screen& s) {
+        s.UserClick("Btn_enter");  // all empty
+        s.UserType(W::kPassword, "abc");
+        s.UserType(W::kConfirm, "abd");
+        s.UserClick("Btn_enter");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    const std::string head =
+        "El registro no se ha podido ingresar porque hay campos obligatorios (*) sin ingresar: ";
+    ASSERT_EQ(host.MessageTexts().size(), 2u);
+    EXPECT_EQ(host.MessageTexts()[0], head + " CUIT  Nombre  Código Documento  Nº Documento  Clave  "
+                                             "Nº Inscripción Agente  Registro Notarial  Usuario ");
+    EXPECT_EQ(host.MessageTexts()[1], head + " CUIT  Nombre  Código Documento  Nº Documento  "
+                                             "Nº Inscripción Agente  Registro Notarial  Clave no "
+                                             "confirmada  Usuario ");
+    EXPECT_EQ(id, Money());
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
+// Leaving the document number and the CUIT: the checks speak, the focus
+// moves on, and nothing stops the confirmation.
+TEST_F(AgentScreensTest, HolderFieldChecksOnLeaving) {
+    AddPerson(db(), "YA ESTA", 96, 20123456);
+    host.OnScreen("WINSUSUARIO", [this](Screen& s) {
+        Put(s, W::kDocNumber, "0");
+        s.UserFocus(W::kCuit);
+        EXPECT_EQ(s.FocusedControl(), "Btn_seltipodoc");
+        Put(s, W::kDocType, "96");
+        Put(s, W::kDocNumber, "20123456");
+        s.UserFocus(W::kCuit);  // same type and number: warned only
+        s.UserType(W::kCuit, "20-20123456-5");
+        s.UserFocus(W::kStreetName);
+        EXPECT_EQ(s.FocusedControl(), W::kCuit);
+        s.UserType(W::kCuit, "20-20123456-6");
+        s.UserFocus(W::kStreetName);
+        EXPECT_EQ(s.FocusedControl(), "Btn_selprov");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{"No se puede dejar en cero el número de documento",
+                                        "Atencion, el Documento ingresado ya existe",
+                                        "Por favor revise el ingreso del CUIT, parece haber errores"}));
+}
+
+// A password as long as its box is confirmed in a box as long.
+TEST_F(AgentScreensTest, HolderPasswordOfThirtyTwoCharactersIsConfirmed) {
+    const std::string longPassword(32, 'x');
+    host.OnScreen("WINSUSUARIO", [&](Screen& s) {
+        FillHolder(s, "titular", longPassword);
+        s.UserClick("Btn_enter");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    EXPECT_GT(id, Money());
+    EXPECT_TRUE(VNCryptS::Verify(longPassword, AgentText(id.raw() / Money::kScale, "AgentesSellosKey"),
+                                 AgentText(id.raw() / Money::kScale, "AgentesSellosClave")));
+}
+
+// When the agent cannot be stored, the person is not kept either, and a
+// retry stores one person.
+TEST_F(AgentScreensTest, HolderRegistrationStoresBothOrNeither) {
+    AddAgent(db(), 1, "otro");  // the id the first person will get
+    host.OnScreen("WINSUSUARIO", [&](Screen& s) {
+        FillHolder(s);
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+        EXPECT_FALSE(s.CloseRequested);
+        db().Execute("DELETE FROM AGENTESSELLOS");
+        s.UserClick("Btn_enter");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{W::kMsgFailed});
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+    EXPECT_EQ(Count("AGENTESSELLOS"), 1);
+    EXPECT_EQ(AgentText(id.raw() / Money::kScale, "AgentesSellosUsr"), "titular");
+}
+
+TEST_F(AgentScreensTest, HolderUserNameAlreadyTakenIsRefused) {
+    AddAgent(db(), 50, " titular ");
+    host.OnScreen("WINSUSUARIO", [&](Screen& s) {
+        FillHolder(s, "titular");
+        s.UserClick("Btn_enter");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Ese usuario ya está asignado a otro agente"});
+    EXPECT_EQ(id, Money());
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
+TEST_F(AgentScreensTest, HolderAddressIsCutAtItsSeventyCharacters) {
+    const std::string address = W::ComposeAddress(std::string(50, 'A'), 1234, 12, "B",
+                                                  "PUERTO LENAR", "VALDORRA");
+    EXPECT_EQ(address.size(), 70u);
+    EXPECT_EQ(address.substr(0, 62), std::string(50, 'A') + " 1234  12 B-");
+    EXPECT_EQ(W::ComposeAddress("mitre", 123, 2, "b", "centro", "valdorra"),
+              "MITRE  123   2 B-CENTRO-VALDORRA");
+}
+
+// The postal code finds a locality of the chosen province only.
+TEST_F(AgentScreensTest, HolderPostalCodeLooksOnlyInTheChosenProvince) {
+    db().Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (12, 'VALDORRA'), (3, 'OTRA')");
+    db().Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
+                 "(12, 68, 'PUERTO LENAR', 3600), (12, 70, 'LENAR NORTE', 3600), (3, 90, 'LEJOS', 3600), "
+                 "(3, 91, 'SOLO OTRA', 4000)");
+    host.OnScreen("WSELPROV", [](Screen& p) {
+        static_cast<SubfileScreen&>(p).UserGridSelect("ctrS8gs", 1);  // 12 VALDORRA, after 3
+        EXPECT_EQ(static_cast<GridListScreen&>(p).Grid().RowCount(), 2);
+        p.UserKey(keys::Enter);
+    });
+    host.OnScreen("WINSUSUARIO", [](Screen& s) {
+        s.UserFocus(W::kSubPostal);
+        s.UserClick("Btn_selprov");
+        EXPECT_EQ(s.Text(W::kProvinceName), "VALDORRA");
+        Put(s, W::kPostal, "3600");
+        s.UserFocus(W::kSubPostal);
+        EXPECT_EQ(s.Text(W::kLocalityName), "LENAR NORTE");  // the last of province 12
+        Put(s, W::kPostal, "4000");
+        s.UserFocus(W::kSubPostal);
+        EXPECT_EQ(s.Text(W::kLocalityName), "LENAR NORTE");  // another province's: unchanged
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+}
+
+// --- The agent registration panel --------------------------------------------------------------
+
+class AgentPanelTest : public AgentScreensTest {
+protected:
+    using P = WAGENTES;
+    int64_t person = 0;
+    void SetUp() override {
+        AgentScreensTest::SetUp();
+        person = AddPerson(db(), "GOMEZ ANA", 0, 0, 27111111115, "CALLE 1");
+    }
+    void Run(const std::function<void(Screen&)>& script) {
+        host.OnScreen("WAGENTES", script);
+        Money id = M(person);
+        std::string action = "INS";
+        ScreenInstance<P>().VNObjDsp(id, action);
+        EXPECT_EQ(id, Money());
+        EXPECT_EQ(action, "INS");
+    }
+};
+
+TEST_F(AgentPanelTest, RegistersAnAgentWithTheLastTitularsRegister) {
+    AddAgent(db(), 900, "a", "N", 1, 0, 7);
+    AddAgent(db(), 901, "b", "N", 2, 1, 8);  // a suplente: not its register
+    Run([](Screen& s) {
+        EXPECT_EQ(s.Text(P::kName), "GOMEZ ANA");
+        EXPECT_EQ(s.Text(P::kCuit), "27-11111111-5");
+        EXPECT_EQ(s.Text(P::kRegister), "7");
+        EXPECT_EQ(s.Text(P::kRegime), "ES");
+        s.UserType(P::kNumber, "55");
+        s.UserType(P::kUser, "ana");
+        s.UserType(P::kPassword, "secreta");
+        s.UserType(P::kConfirm, "secreta  ");
+        s.UserClick("Btn_aceptar");
+    });
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Agente ingresado correctamente"});
+    EXPECT_EQ(AgentText(person, "AgentesSellosActivo"), "N");
+    EXPECT_EQ(AgentMoney(person, "AgentesSellosNroInscripcion"), M(55));
+    EXPECT_TRUE(VNCryptS::Verify("secreta", AgentText(person, "AgentesSellosKey"),
+                                 AgentText(person, "AgentesSellosClave")));
+}
+
+TEST_F(AgentPanelTest, RefusalsInTheirOrder) {
+    AddAgent(db(), 900, "ocupado", "N", 55, 0, 7);
+    AddAgent(db(), 901, "x", "N", 55, 2, 7);
+    AddAgent(db(), 902, "", "N", 56, 4, 7);  // a foreign agent's number is free
+    struct Case {
+        std::string number, user, password, confirm;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"55", "u", "p", "p", {"Ese Número de Agente ya existe", "Ese Número de Agente ya existe"}},
+        {"0", "u", "p", "p", {"Debe ingresar el número de agente para poder darlo de alta"}},
+        {"56", " ", "p", "p", {"Debe ingresar un nombre de usuario"}},
+        {"56", " ocupado", "p", "p", {"Ese usuario ya está asignado a otro agente"}},
+        {"56", "u", "", "", {"Debe ingresar una contraseña"}},
+        {"56", "u", "p", "q", {"La clave ingresada no esta confirmada"}},
+    };
+    for (const Case& c : cases) {
+        host.messages.clear();
+        Run([&](Screen& s) {
+            s.UserType(P::kNumber, c.number);
+            s.UserType(P::kUser, c.user);
+            s.UserType(P::kPassword, c.password);
+            s.UserType(P::kConfirm, c.confirm);
+            s.UserClick("Btn_aceptar");
+        });
+        EXPECT_EQ(host.MessageTexts(), c.messages) << c.number << "/" << c.user;
+        EXPECT_EQ(Count("AGENTESSELLOS"), 3);
+    }
+}
+
+TEST_F(AgentPanelTest, AForeignAgentIsStoredWithoutNumberUserOrPassword) {
+    AddAgent(db(), 900, "t", "N", 1, 0, 7);
+    Run([](Screen& s) {
+        s.UserType(P::kNumber, "77");
+        s.UserType(P::kUser, "quien");
+        s.UserFocus(P::kCondition);
+        s.UserType(P::kCondition, "Foraneo");
+        s.UserFocus(P::kRegime);
+        EXPECT_FALSE(s.Visible(P::kUser));
+        EXPECT_TRUE(s.Locked(P::kActive));
+        EXPECT_EQ(s.Text(P::kActive), "Inactivo");
+        s.UserClick("Btn_aceptar");
+    });
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Agente ingresado correctamente"});
+    EXPECT_EQ(AgentMoney(person, "AgentesSellosNroInscripcion"), Money());
+    EXPECT_EQ(AgentText(person, "AgentesSellosUsr"), "");
+    EXPECT_EQ(AgentText(person, "AgentesSellosClave"), "");
+    EXPECT_EQ(AgentText(person, "AgentesSellosKey"), "");
+    EXPECT_EQ(AgentMoney(person, "AgentesSellosEstado"), M(4));
+}
+
+TEST_F(AgentPanelTest, LeavingTheConditionResetsActiveAndAPersonWithoutCuitIsRefused) {
+    const int64_t noCuit = AddPerson(db(), "SIN CUIT");
+    host.OnScreen("WAGENTES", [](Screen& s) {
+        s.UserFocus(P::kActive);
+        s.UserType(P::kActive, "Activo");
+        s.UserFocus(P::kCondition);
+        s.UserFocus(P::kRegister);
+        EXPECT_EQ(s.Text(P::kActive), "Inactivo");
+        s.UserType(P::kNumber, "9");
+        s.UserClick("Btn_aceptar");
+    });
+    Money id = M(noCuit);
+    std::string action = "INS";
+    ScreenInstance<P>().VNObjDsp(id, action);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Debe ingresar el número CUIT"});
+}
+
+// --- The agent record transaction --------------------------------------------------------------
+
+class AgentRecordTest : public AgentScreensTest {
+protected:
+    using T = TAGENTESSELLOS;
+    int64_t agent = 0;
+    void SetUp() override {
+        AgentScreensTest::SetUp();
+        agent = AddAgentWithPassword("ROJAS LUIS", "luis", "clave");
+    }
+    void Open(const std::string& mode, const std::function<void(Screen&)>& script) {
+        host.OnScreen("TAGENTESSELLOS", script);
+        Money id = M(agent);
+        std::string m = mode;
+        ScreenInstance<T>().VNObjDsp(id, m);
+        EXPECT_EQ(id, M(agent));
+        EXPECT_EQ(m, mode);
+    }
+};
+
+TEST_F(AgentRecordTest, AChangeKeepsTheCredentialsAndClosesFromTheButton) {
+    const std::string hash = AgentText(agent, "AgentesSellosClave");
+    Open("UPD", [](Screen& s) {
+        EXPECT_EQ(s.Text(T::kName), "ROJAS LUIS");
+        EXPECT_EQ(s.FocusedControl(), T::kPhone);
+        s.UserType(T::kPhone, "tel 123");
+        EXPECT_EQ(s.Text(T::kPhone), "TEL 123");
+        s.UserType(T::kNumber, "0");  // accepted as it is
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.CloseRequested || s.DoneEvent);
+    });
+    EXPECT_EQ(AgentText(agent, "AgentesSellosTelefono"), "TEL 123");
+    EXPECT_EQ(AgentText(agent, "AgentesSellosUsr"), "luis");
+    EXPECT_EQ(AgentText(agent, "AgentesSellosClave"), hash);
+    EXPECT_TRUE(host.closedByHost.empty());
+}
+
+// Enter in the first field writes the agent and stays at its regime lines;
+// a confirm there adds the regime-1 line when it is missing.
+TEST_F(AgentRecordTest, EnterInThePhoneStaysAtTheLinesWhichAddTheMissingLine) {
+    db().Execute("DELETE FROM AGENTESSELLOSLINEA");
+    Open("UPD", [&](Screen& s) {
+        auto& t = static_cast<T&>(s);
+        s.UserType(T::kPhone, "5");
+        s.UserKey(keys::Enter);
+        EXPECT_TRUE(t.AtLines());
+        EXPECT_TRUE(s.Enabled("Btn_first"));
+        EXPECT_FALSE(s.Enabled("Btn_delete"));
+        EXPECT_EQ(AgentText(agent, "AgentesSellosTelefono"), "5");
+        s.UserKey(keys::Enter);  // regime 1 is not in the table
+        EXPECT_EQ(host.MessageTexts().back(), "No existe 'RegimenesSellos'.");
+        AddRegime1();
+        s.UserKey(keys::Enter);
+        EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 1);
+        s.UserKey(keys::Enter);  // there already: nothing written
+        EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 1);
+        EXPECT_EQ(host.status[2], "Done");
+        s.UserFocus(T::kNumber);  // back at the agent: the opening ends
+        EXPECT_TRUE(s.DoneEvent);
+    });
+    EXPECT_TRUE(host.closedByHost.empty());
+}
+
+TEST_F(AgentRecordTest, DisplayLocksEverything) {
+    Open("DSP", [](Screen& s) {
+        EXPECT_TRUE(s.Locked(T::kPhone));
+        EXPECT_TRUE(s.Locked(T::kCondition));
+        EXPECT_EQ(s.Text(T::kCondition), "Titular");
+    });
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(AgentRecordTest, DeletionAsksChecksAsksAgainAndKeepsThePerson) {
+    // "Cancelar" to the first question: not even read.
+    host.AnswerDialog("F");
+    Open("DLT", [](Screen&) { ADD_FAILURE() << "shown"; });
+    EXPECT_EQ(Count("AGENTESSELLOS"), 1);
+    host.closedByHost.clear();
+
+    // A declaration with the agent as responsible agent refuses it.
+    db().Execute("INSERT INTO DECJURESCRIBANOSSELLOS (StAgenteResponsableId) VALUES (?)", {Value(M(agent))});
+    host.AnswerDialog("T");
+    Open("DLT", [](Screen&) {});
+    EXPECT_EQ(host.MessageTexts().back(),
+              "Eliminación no válida, hay información en \"Declaración Jurada Escribanos\"");
+    db().Execute("DELETE FROM DECJURESCRIBANOSSELLOS");
+
+    // "No" to the second question.
+    host.messages.clear();
+    host.AnswerDialog("T");
+    host.answers.push_back(MsgAnswer::No);
+    Open("DLT", [](Screen&) {});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Eliminar toda la información enAgentes de Sellos?"});
+    EXPECT_EQ(Count("AGENTESSELLOS"), 1);
+
+    host.AnswerDialog("T");
+    host.answers.push_back(MsgAnswer::Yes);
+    Open("DLT", [](Screen&) {});
+    EXPECT_EQ(Count("AGENTESSELLOS"), 0);
+    EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 0);
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+}
+
+// --- The agents administrator --------------------------------------------------------------------
+
+class AdministratorTest : public AgentScreensTest {
+protected:
+    int64_t titular = 0, suplente = 0, other = 0;
+    void SetUp() override {
+        AgentScreensTest::SetUp();
+        titular = AddAgentWithPassword("TITULAR", "tit", "a");
+        suplente = AddAgentWithPassword("SUPLENTE", "sup", "b");
+        other = AddAgentWithPassword("ORV", "otro", "c");  // a name gives no rights
+        db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosEstado = ? WHERE AgentessellosId <> ?",
+                     {Value(M(1)), Value(M(titular))});
+    }
+    // The row of an agent in the list (ids ascending).
+    int RowOf(int64_t id) const { return id == titular ? 0 : id == suplente ? 1 : 2; }
+};
+
+TEST_F(AdministratorTest, RightsTable) {
+    struct Case {
+        const char* who;
+        std::function<std::unique_ptr<ScopedLogin>()> login;
+        int64_t reference;
+        bool onOwn, onOther;
+    };
+    const std::vector<Case> cases = {
+        {"administrator", [] { return std::make_unique<ScopedLogin>(); }, 0, true, true},
+        {"titular", [&] { return std::make_unique<ScopedLogin>(M(titular)); }, titular, true, true},
+        {"suplente", [&] { return std::make_unique<ScopedLogin>(M(suplente)); }, suplente, true, false},
+        {"person named ORV", [&] { return std::make_unique<ScopedLogin>(M(other)); }, other, true, false},
+        {"agent, unknown reference", [&] { return std::make_unique<ScopedLogin>(M(suplente)); }, 0,
+         false, false},
+    };
+    for (const Case& c : cases) {
+        auto login = c.login();
+        host.OnScreen("WTCAGENTES", [&](Screen& s) {
+            auto& list = static_cast<WTCAGENTES&>(s);
+            const int64_t own = c.reference ? c.reference : suplente;
+            const int64_t another = own == titular ? suplente : titular;
+            EXPECT_EQ(list.Allowed(M(own)), c.onOwn) << c.who;
+            EXPECT_EQ(list.Allowed(M(another)), c.onOther) << c.who;
+            EXPECT_FALSE(list.Allowed(Money())) << c.who;
+        });
+        Money ref = M(c.reference);
+        ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+        EXPECT_EQ(ref, M(c.reference));
+    }
+}
+
+TEST_F(AdministratorTest, RefusalsAndTheActiveAgent) {
+    ScopedLogin login(M(suplente));
+    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosActivo = 'S' WHERE AgentessellosId = ?",
+                 {Value(M(suplente))});
+    host.OnScreen("WTCAGENTES", [&](Screen& s) {
+        auto& list = static_cast<WTCAGENTES&>(s);
+        list.UserGridSelect(WTCAGENTES::kGrid, RowOf(titular));
+        s.UserClick("Btn_edit");
+        s.UserClick("Btn_menos");
+        s.UserClick("Btn_clave");
+        list.UserGridSelect(WTCAGENTES::kGrid, RowOf(suplente));
+        s.UserClick("Btn_menos");  // active: refused for everyone
+        s.UserClick("Btn_mas");    // no person chosen
+    });
+    Money ref = M(suplente);
+    ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{WTCAGENTES::kMsgNoEdit, WTCAGENTES::kMsgNoDelete,
+                                        WTCAGENTES::kMsgNoPassword, WTCAGENTES::kMsgActive,
+                                        WTCAGENTES::kMsgNoPerson}));
+}
+
+TEST_F(AdministratorTest, AddsAPersonAsAgentAndRefusesAnAgentAgain) {
+    ScopedLogin login;
+    const int64_t person = AddPerson(db(), "NUEVO", 0, 0, 20222222223);
+    auto choose = [this](int64_t id) {
+        host.OnScreen("WSELCONT", [id](Screen& p) {
+            auto& list = static_cast<GridListScreen&>(p);
+            for (int r = 0; r < list.Grid().RowCount(); ++r) {
+                list.UserGridSelect("ctrS5gs", r);
+                if (list.CurrentRowValues()[2].toMoney() == M(id)) break;
+            }
+            p.UserClick("Btn_enter");
+        });
+    };
+    host.OnScreen("WTCAGENTES", [&](Screen& s) {
+        auto& list = static_cast<WTCAGENTES&>(s);
+        EXPECT_EQ(list.Grid().RowCount(), 3);
+        choose(person);
+        host.OnScreen("WAGENTES", [](Screen& a) {
+            a.UserType(WAGENTES::kNumber, "901");
+            a.UserType(WAGENTES::kRegister, "4");
+            a.UserType(WAGENTES::kUser, "nuevo");
+            a.UserType(WAGENTES::kPassword, "n");
+            a.UserType(WAGENTES::kConfirm, "n");
+            a.UserClick("Btn_aceptar");
+        });
+        s.UserClick("Btn_mas");
+        EXPECT_EQ(list.Grid().RowCount(), 4) << ::testing::PrintToString(host.MessageTexts())
+                                             << ::testing::PrintToString(host.opened);
+        choose(titular);
+        s.UserClick("Btn_mas");
+    });
+    Money ref;
+    ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+    EXPECT_EQ(AgentText(person, "AgentesSellosUsr"), "nuevo");
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"Agente ingresado correctamente",
+                                                             WTCAGENTES::kMsgAlreadyAgent}));
+}
+
+// --- The password change -------------------------------------------------------------------------
+
+class PasswordChangeTest : public AdministratorTest {
+protected:
+    void Change(int64_t id, const std::string& password, const std::string& confirm,
+                const std::string& user = "") {
+        host.OnScreen("WCAMBIACLAVEAGENTE", [=](Screen& s) {
+            EXPECT_EQ(s.FocusedControl(), WCAMBIACLAVEAGENTE::kNew);
+            if (!user.empty()) s.UserType(WCAMBIACLAVEAGENTE::kUser, user);
+            s.UserType(WCAMBIACLAVEAGENTE::kNew, password);
+            s.UserType(WCAMBIACLAVEAGENTE::kConfirm, confirm);
+            s.UserClick("Btn_enter");
+        });
+        SystemMessages(1);
+        Money m = M(id);
+        ScreenInstance<WCAMBIACLAVEAGENTE>().VNObjDsp(m);
+        EXPECT_EQ(m, M(id));
+    }
+    bool Matches(int64_t id, const std::string& password) {
+        return VNCryptS::Verify(password, AgentText(id, "AgentesSellosKey"),
+                                AgentText(id, "AgentesSellosClave"));
+    }
+};
+
+TEST_F(PasswordChangeTest, RightEmptyMismatchAndWithoutRights) {
+    {
+        ScopedLogin login(M(suplente));
+        Change(suplente, "nueva", "nueva  ", "sup2");
+        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgDone});
+        EXPECT_TRUE(Matches(suplente, "nueva"));
+        EXPECT_EQ(AgentText(suplente, "AgentesSellosUsr"), "sup2");
+
+        Change(suplente, "", "");
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Debe ingresar una contraseña"});
+        Change(suplente, "x", "y");
+        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgMismatch});
+        Change(suplente, "otra", "otra", "tit");
+        EXPECT_EQ(Shown(), std::vector<std::string>{"Ese usuario ya está asignado a otro agente"});
+        EXPECT_TRUE(Matches(suplente, "nueva"));
+
+        Change(titular, "robada", "robada");
+        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgNoRight});
+        EXPECT_TRUE(Matches(titular, "a"));
+    }
+    ScopedLogin titularLogin(M(titular));
+    Change(suplente, "puesta", "puesta");
+    EXPECT_TRUE(Matches(suplente, "puesta"));
+}
+
+// --- The selection lists ---------------------------------------------------------------------------
+
+TEST_F(AdministratorTest, SelectionListsFilter) {
+    const int64_t foreign = AddPerson(db(), "FORANEO");
+    AddAgent(db(), foreign, "", "N", 0, 4);
+    // Filter 1: the foreign notary only; confirming returns it.
+    host.OnScreen("WSELECCIONAGENTES", [&](Screen& s) {
+        auto& g = static_cast<GridListScreen&>(s);
+        EXPECT_EQ(g.Grid().RowCount(), 1);
+        g.UserGridSelect("ctrS5gs", 0);
+        s.UserClick("Btn_enter");
+    });
+    Money chosen = M(99);
+    ScreenInstance<WSELECCIONAGENTES>().VNObjDsp(1, chosen);
+    EXPECT_EQ(chosen, M(foreign));
+    // Any other filter: every agent; a cancel returns 0.
+    host.OnScreen("WSELECCIONAGENTES", [&](Screen& s) {
+        EXPECT_EQ(static_cast<GridListScreen&>(s).Grid().RowCount(), 4);
+    });
+    ScreenInstance<WSELECCIONAGENTES>().VNObjDsp(2, chosen);
+    EXPECT_EQ(chosen, Money());
+
+    // The regime lines of one agent from the filter up.
+    db().Execute("INSERT INTO AGENTESSELLOSLINEA (AgentessellosId, RegimenesSellosId) VALUES (?, 3), (?, 5), (?, 4)",
+                 {Value(M(titular)), Value(M(titular)), Value(M(suplente))});
+    host.OnScreen("WVN01U1", [&](Screen& s) {
+        auto& g = static_cast<GridListScreen&>(s);
+        EXPECT_EQ(g.Grid().RowCount(), 3);  // 1, 3, 5
+        s.UserType(WVN01U1::kFilter, "3");
+        s.UserClick("Btn_enter1");
+    });
+    int16_t regime = 0;
+    ScreenInstance<WVN01U1>().VNObjDsp(M(titular), regime);
+    EXPECT_EQ(regime, 3);
+}
+
+}  // namespace
+}  // namespace kodavi

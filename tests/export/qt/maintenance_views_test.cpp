@@ -1,0 +1,144 @@
+// The status list, the deletion panels, the parameters editor and its list
+// in real windows, off screen: each is built from its control table and
+// closes with its close button.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+
+#include "export/wborratemp.h"
+#include "export/westados.h"
+#include "export/wreset.h"
+#include "parameters/admin_password.h"
+#include "parameters/tparametros.h"
+#include "parameters/wvn00o0.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+#include "runtime/tempdb.h"
+#include "runtime/vn_stdfu_mod.h"
+#include "runtime/winput.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+struct ViewCase {
+    const char* caption;
+    Screen* screen;
+    std::function<void()> open;
+    const char* grid;   // a grid that must show one row, or nullptr
+    const char* box;    // a text box that must be there, or nullptr
+    const char* close;  // the close button
+};
+
+TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    Program().ProgramFolder = dir.path().string() + "/";
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    Database& db = *Program().database;
+    db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosPwdAdmin, ParametrosAgente) "
+               "VALUES (1, ?, ?)",
+               {Value(admin_password::HashOf("clave")), Value(Money::fromInt(7))});
+    db.Execute("INSERT INTO DECJURESCRIBANOSSELLOS (DecJurEscribanosSellosFecha, "
+               "StAgenteResponsableId, DecJurEscribanosSellosEscritur) VALUES (?, ?, ?)",
+               {Value(Date::serialOf(2024, 3, 1)), Value(Money::fromInt(1)), Value(Money::fromInt(55))});
+
+    InstallGridWidgets();
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+
+    Money agent = Money::fromInt(1);
+    int16_t clean = 0;
+    int16_t key = 0;
+    const std::vector<ViewCase> cases = {
+        {"Estado de Escrituras", &ScreenInstance<WESTADOS>(),
+         [&] { ScreenInstance<WESTADOS>().VNObjDsp(agent); }, WESTADOS::kGrid, WESTADOS::kFrom,
+         "Btn_cancel"},
+        {"Borrar todas DDJJ", &ScreenInstance<WRESET>(),
+         [&] { ScreenInstance<WRESET>().VNObjDsp(clean); }, nullptr, nullptr, "Btn_cancel"},
+        {"Parametros", &ScreenInstance<TPARAMETROS>(),
+         [&] { ScreenInstance<TPARAMETROS>().VNObjDsp(); }, nullptr, TPARAMETROS::kPwdAdmin,
+         "Btn_cancel"},
+        {"Selection List Parametros", &ScreenInstance<WVN00O0>(),
+         [&] { ScreenInstance<WVN00O0>().VNObjDsp(key); }, WVN00O0::kGrid,
+         "edtVNVCparametrosagente", "Btn_cancel1"},
+    };
+    for (const ViewCase& c : cases) {
+        bool looked = false;
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+        safety.start(10000);
+        // Answers the editor's password prompt, then looks at the window.
+        std::function<void()> look = [&] {
+            if (ScreenForm* prompt = host.FormOf(ScreenInstance<WINPUT>())) {
+                ScreenInstance<WINPUT>().UserType("edtVNVImp", "clave");
+                QTimer::singleShot(20, look);
+                qobject_cast<QPushButton*>(prompt->Widget("Btn_enter"))->click();
+                return;
+            }
+            QMdiSubWindow* window = host.WindowOf(*c.screen);
+            ScreenForm* form = host.FormOf(*c.screen);
+            if (!window || !form) {
+                QTimer::singleShot(20, look);
+                return;
+            }
+            EXPECT_EQ(window->windowTitle(), QString::fromStdString(c.caption));
+            if (c.grid) {
+                auto* grid = qobject_cast<SubfileGridView*>(form->Widget(c.grid));
+                ASSERT_NE(grid, nullptr) << c.caption;
+                EXPECT_EQ(grid->model()->rowCount(), 1) << c.caption;
+            }
+            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            if (c.screen == &ScreenInstance<TPARAMETROS>()) {
+                auto* pwd = qobject_cast<QLineEdit*>(form->Widget(TPARAMETROS::kPwdAdmin));
+                EXPECT_EQ(pwd->echoMode(), QLineEdit::Password);
+                EXPECT_TRUE(pwd->text().isEmpty());
+            }
+            looked = true;
+            if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
+                window->grab().save(QString(shots) + "/" + QString::fromStdString(c.screen->Name()) + ".png");
+            qobject_cast<QPushButton*>(form->Widget(c.close))->click();
+        };
+        QTimer::singleShot(0, look);
+        c.open();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(looked) << c.caption;
+        EXPECT_TRUE(area.subWindowList().isEmpty()) << c.caption;
+    }
+
+    // The temporary-file panel shows itself and returns at once.
+    ScreenInstance<WBORRATEMP>().VNObjDsp();
+    ScreenForm* form = host.FormOf(ScreenInstance<WBORRATEMP>());
+    ASSERT_NE(form, nullptr);
+    if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
+        host.WindowOf(ScreenInstance<WBORRATEMP>())->grab().save(QString(shots) + "/WBORRATEMP.png");
+    qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    ScreenForm::SetWidgetFactory({});
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
