@@ -236,8 +236,10 @@ int16_t WCARGAACTO::VNObjDsp(WCARGAACTO_Args& args) {
             w.alicInteres = static_cast<int16_t>(r.act.interestFlag);
             w.tasaInteres = static_cast<int16_t>(r.fee.interestFlag);
             w.decJurId = d_->in.declarationId;
-            args.valuationFlag =
-                (r.act.compareMode == "V" || r.fee.compareMode == "V") ? 1 : 0;
+            // A fee's compare mode counts only while the act has a fee: an
+            // act without one keeps the mode of the fee it hid.
+            const bool feeValued = r.fee.code != 0 && r.fee.compareMode == "V";
+            args.valuationFlag = (r.act.compareMode == "V" || feeValued) ? 1 : 0;
         });
 }
 
@@ -403,6 +405,10 @@ bool WCARGAACTO::ShareAmong(bool fee) {
     ActCharge& c = fee ? r.fee : r.act;
     if (fee) c.comparableAmount = Money();
     d_->shareSide = fee ? "T" : "I";
+    // The grid replaces this side's rows when it is confirmed; closed
+    // otherwise it hands back no selection, so rows of an earlier selection
+    // (perhaps of another act or fee code) must not stay behind.
+    PBORRATEMPORALES_MOD::Execute(ProgramDatabase(), d_->shareSide, d_->in.actNumber);
     Money base, amount, sum;
     ScreenInstance<WSELECCIONAINMUEBLES>().VNObjDsp(
         d_->in.actNumber, static_cast<int16_t>(c.code), c.operationAmount, d_->shareSide,
@@ -554,6 +560,13 @@ void WCARGAACTO::ChooseExemption(bool fee) {  // U12V4K2 / U15V4K2
     int16_t code = static_cast<int16_t>(c.exemptionId);
     ScreenInstance<WVN00I0>().VNObjDsp(code);
     c.exemptionId = code;
+    if (code == 0) {
+        // A cancelled list leaves no exemption: nothing may stay exempted
+        // under code 0.
+        c.exemptionDescription.clear();
+        c.exemptionPercent = Money();
+        c.exemptionAmount = Money();
+    }
     LookUpExemption(c);
     Liquidate();
     ShowRecord();
@@ -562,6 +575,7 @@ void WCARGAACTO::ChooseExemption(bool fee) {  // U12V4K2 / U15V4K2
 void WCARGAACTO::RunAssistant() {  // U13V4K2
     ActLiquidation& r = d_->calc.record();
     r.fee.code = 30;
+    LookUpFee();  // its compare mode, not the one of the fee it replaces
     d_->calc.LookUpFeeRateLine();
     // The rate lines of acts 80 and 121 are looked up as the assistant's
     // companions; the assistant works with its own default rates.
@@ -775,9 +789,22 @@ void WCARGAACTO::OnUnload() {
     Database& db = ProgramDatabase();
     const ActLiquidation& r = d_->calc.record();
     const bool accepted = d_->result == "F";
-    const bool keepTax = accepted && SharedMode(r.act.compareMode);
-    const bool keepFee = accepted && r.fee.code != 0 && SharedMode(r.fee.compareMode);
+    // Rows written for another code (an act or fee that was replaced
+    // without its grid opening again) are not this act's either.
+    const auto onlyOfCode = [&](const char* table, const char* actField, const char* codeField,
+                                int code) {
+        auto q = db.Select(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + actField +
+                               " = ? AND " + codeField + " <> ?",
+                           {Value(static_cast<int>(d_->in.actNumber.toDouble())), Value(code)});
+        return q->Eof() || q->Get(0).toInt() == 0;
+    };
     try {
+        const bool keepTax =
+            accepted && SharedMode(r.act.compareMode) &&
+            onlyOfCode("TMPINMUEBLESIMP", "tmpInmueblesImpActo", "tmpInmueblesImpCod", r.act.code);
+        const bool keepFee =
+            accepted && r.fee.code != 0 && SharedMode(r.fee.compareMode) &&
+            onlyOfCode("TMPINMUEBLESTAS", "tmpInmueblesTasActo", "tmpInmueblesTasCod", r.fee.code);
         Transaction t(db);
         if (!keepTax) PBORRATEMPORALES_MOD::Execute(db, "I", d_->in.actNumber);
         if (!keepFee) PBORRATEMPORALES_MOD::Execute(db, "T", d_->in.actNumber);

@@ -53,6 +53,27 @@ bool SeekAndLock(Recordset& rs, const char* keyField, const Value& key) {
     return true;
 }
 
+// Runs `body` in one transaction, committed only when the body returns
+// true; a database error undoes it all, drops an edit it left pending on
+// `pending` (when given), and reads as false.
+template <class Body>
+bool InOneTransaction(Database& db, Recordset* pending, Body&& body) {
+    try {
+        Transaction tx(db);
+        if (!body()) return false;
+        tx.Commit();
+        return true;
+    } catch (const DaoError&) {
+        if (pending && pending->editMode() != Recordset::EditMode::None) pending->CancelUpdate();
+        return false;
+    }
+}
+
+template <class Body>
+bool InOneTransaction(Database& db, Body&& body) {
+    return InOneTransaction(db, nullptr, std::forward<Body>(body));
+}
+
 }  // namespace
 
 namespace working_tables {
@@ -114,14 +135,10 @@ void EmptyAll(Database& db) {
 
 namespace PTMPELIMINA_MOD {
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         working_tables::EmptyAll(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPELIMINA_MOD
 
@@ -190,8 +207,7 @@ namespace PTMPBORRAIMPUESTO_MOD {
 bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode*/,
              int16_t /*feeCode*/) {
     auto rs = db.OpenTable("TMPIMPUESTOS", "ITMPIMPUESTOS");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         if (!SeekAndLock(*rs, "tmpImpuestosId", Value(Whole(actRowId)))) return false;
         const int64_t number = rs->Get("tmpImpuestosActoNro").toInt();
         rs->Delete();
@@ -199,26 +215,19 @@ bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode
             db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.acto) + " = ?",
                        {Value(number)});
         working_tables::NormalizeActNumbers(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRAIMPUESTO_MOD
 
 namespace PBORRAACTOSTODOS_MOD {
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         db.Execute("DELETE FROM TMPIMPUESTOS");
         db.Execute("DELETE FROM TMPINMUEBLESIMP");
         db.Execute("DELETE FROM TMPINMUEBLESTAS");
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PBORRAACTOSTODOS_MOD
 
@@ -229,8 +238,7 @@ bool Execute(Database& db, const WorkingShare& s) {
     const bool tax = side == "I";
     const std::string p = tax ? "tmpInmueblesImp" : "tmpInmueblesTas";
     auto rs = db.OpenTable(tax ? "TMPINMUEBLESIMP" : "TMPINMUEBLESTAS");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, rs.get(), [&] {
         rs->AddNew();
         rs->Set(p + "Part", s.partida);
         rs->Set(p + "Cert", s.certificado);
@@ -244,12 +252,8 @@ bool Execute(Database& db, const WorkingShare& s) {
         rs->Set(p + "NControl", s.nControl);
         if (!tax) rs->Set("tmpInmueblesTasProRat", s.porcTasa);
         rs->Update();
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        if (rs->editMode() != Recordset::EditMode::None) rs->CancelUpdate();
-        return false;
-    }
+    });
 }
 }  // namespace PAGREGAINMUEBLES_MOD
 
@@ -288,15 +292,11 @@ int Execute(Database& db) {
 
 namespace PASIGNADJINM_MOD {
 bool Execute(Database& db, Money decJurId) {
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         db.Execute("UPDATE TMPINMUEBLESTAS SET tmpInmueblesTasDecJur = ?", {Value(decJurId)});
         db.Execute("UPDATE TMPINMUEBLESIMP SET tmpInmueblesImpDecJur = ?", {Value(decJurId)});
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PASIGNADJINM_MOD
 
@@ -312,58 +312,47 @@ void InsertSkippingDuplicate(Database& db, const std::string& sql, const std::ve
     }
 }
 
+// Copies each row of `select` by `insert`, the rows numbered from 1 right
+// after their first two columns (the declaration and the act).
+void CopyNumbered(Database& db, const std::string& select, const std::string& insert) {
+    auto q = db.Select(select);
+    int64_t line = 0;
+    for (; !q->Eof(); q->MoveNext()) {
+        ++line;
+        std::vector<Value> v{q->Get(0), q->Get(1), Value(line)};
+        for (int i = 2; i < q->FieldCount(); ++i) v.push_back(q->Get(i));
+        InsertSkippingDuplicate(db, insert, v);
+    }
+}
+
 }  // namespace
 
 bool Execute(Database& db) {
-    try {
-        Transaction tx(db);
-        {
-            const std::string insert =
-                "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
-                "ActoInmuebleID, ActoInmuebleParteIndivisa, ActoInmuebleMtoImponible, "
-                "ActoInmuebleIdInm, ActoInmueblePartida, ActoInmuebleCertificado, "
-                "ActoInmuebleValuacion, ActoInmuebleCertificadoLib, ActoInmuebleNControl) "
-                "VALUES (?,?,?,?,?,?,?,?,?,?,?)";
-            auto q = db.Select(
-                "SELECT tmpInmueblesImpDecJur, tmpInmueblesImpActo, tmpInmueblesImpPindiv, "
-                "tmpInmueblesImpIMP, tmpInmueblesImpCod, tmpInmueblesImpPart, tmpInmueblesImpCert, "
-                "tmpInmueblesImpVesp, tmpInmueblesImpCertLib, tmpInmueblesImpNControl "
-                "FROM TMPINMUEBLESIMP ORDER BY tmpInmueblesImpId");
-            int64_t line = 0;
-            for (; !q->Eof(); q->MoveNext()) {
-                ++line;
-                InsertSkippingDuplicate(
-                    db, insert,
-                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
-                     q->Get(6), q->Get(7), q->Get(8), q->Get(9)});
-            }
-        }
-        {
-            const std::string insert =
-                "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC2 (DecJurEscribanosSellosid, ActosId, "
-                "TasaInmuebleId, TasaInmuebleParteIndivisa, TasaInmuebleMtoImponible, "
-                "TasaInmuebleIdInm, TasaInmueblePartida, TasaInmuebleCertificado, "
-                "TasaInmuebleValuacion, TasaInmueblePorcP, TasaInmuebleCertificadoLib, "
-                "TasaInmuebleNControl) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-            auto q = db.Select(
-                "SELECT tmpInmueblesTasDecJur, tmpInmueblesTasActo, tmpInmueblesTasPindiv, "
-                "tmpInmueblesTasIMP, tmpInmueblesTasCod, tmpInmueblesTasPart, tmpInmueblesTasCert, "
-                "tmpInmueblesTasVesp, tmpInmueblesTasProRat, tmpInmueblesTasCertLib, "
-                "tmpInmueblesTasNControl FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId");
-            int64_t line = 0;
-            for (; !q->Eof(); q->MoveNext()) {
-                ++line;
-                InsertSkippingDuplicate(
-                    db, insert,
-                    {q->Get(0), q->Get(1), Value(line), q->Get(2), q->Get(3), q->Get(4), q->Get(5),
-                     q->Get(6), q->Get(7), q->Get(8), q->Get(9), q->Get(10)});
-            }
-        }
-        tx.Commit();
+    return InOneTransaction(db, [&] {
+        CopyNumbered(
+            db,
+            "SELECT tmpInmueblesImpDecJur, tmpInmueblesImpActo, tmpInmueblesImpPindiv, "
+            "tmpInmueblesImpIMP, tmpInmueblesImpCod, tmpInmueblesImpPart, tmpInmueblesImpCert, "
+            "tmpInmueblesImpVesp, tmpInmueblesImpCertLib, tmpInmueblesImpNControl "
+            "FROM TMPINMUEBLESIMP ORDER BY tmpInmueblesImpId",
+            "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC1 (DecJurEscribanosSellosid, ActosId, "
+            "ActoInmuebleID, ActoInmuebleParteIndivisa, ActoInmuebleMtoImponible, "
+            "ActoInmuebleIdInm, ActoInmueblePartida, ActoInmuebleCertificado, "
+            "ActoInmuebleValuacion, ActoInmuebleCertificadoLib, ActoInmuebleNControl) "
+            "VALUES (?,?,?,?,?,?,?,?,?,?,?)");
+        CopyNumbered(
+            db,
+            "SELECT tmpInmueblesTasDecJur, tmpInmueblesTasActo, tmpInmueblesTasPindiv, "
+            "tmpInmueblesTasIMP, tmpInmueblesTasCod, tmpInmueblesTasPart, tmpInmueblesTasCert, "
+            "tmpInmueblesTasVesp, tmpInmueblesTasProRat, tmpInmueblesTasCertLib, "
+            "tmpInmueblesTasNControl FROM TMPINMUEBLESTAS ORDER BY tmpInmueblesTasId",
+            "INSERT INTO DECJURESCRIBANOSSELLOSLINEAAC2 (DecJurEscribanosSellosid, ActosId, "
+            "TasaInmuebleId, TasaInmuebleParteIndivisa, TasaInmuebleMtoImponible, "
+            "TasaInmuebleIdInm, TasaInmueblePartida, TasaInmuebleCertificado, "
+            "TasaInmuebleValuacion, TasaInmueblePorcP, TasaInmuebleCertificadoLib, "
+            "TasaInmuebleNControl) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTRANSINMUEBLES_MOD
 
@@ -403,8 +392,7 @@ bool Execute(Database& db, Money partida, Money certificado, Money certLib, Mone
 namespace PTMPBORRAINMUEBLE_MOD {
 bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRowId) {
     auto rs = db.OpenTable("TMPINMUEBLES", "ITMPINMUEBLES");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         std::vector<int64_t> acts;
         for (const ShareTable& t : kShareTables) {
             auto q = db.Select("SELECT DISTINCT " + Q(t.acto) + " FROM " + Q(t.table) + " WHERE " +
@@ -416,11 +404,8 @@ bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRow
         if (SeekAndLock(*rs, "tmpInmueblesId", Value(static_cast<int64_t>(propertyRowId))))
             rs->Delete();
         working_tables::NormalizeActNumbers(db);
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRAINMUEBLE_MOD
 
@@ -432,8 +417,7 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
              int16_t& closed) {
     auto rs = db.OpenTable("TMPCONTRATANTES", "ITMPCONTRATANTES");
     int16_t newClosed = closed;
-    try {
-        Transaction tx(db);
+    const bool added = InOneTransaction(db, rs.get(), [&] {
         if (optional != 0) {
             newClosed = 1;
         } else {
@@ -463,28 +447,21 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
         rs->Set("tmpContratantesCerrado", newClosed);
         rs->Set("tmpContratantesCiOpt", optional != 0 ? 1 : 0);
         rs->Update();
-        tx.Commit();
-        closed = newClosed;
         return true;
-    } catch (const DaoError&) {
-        if (rs->editMode() != Recordset::EditMode::None) rs->CancelUpdate();
-        return false;
-    }
+    });
+    if (added) closed = newClosed;
+    return added;
 }
 }  // namespace PTMPAGREGACONTRATANTE_MOD
 
 namespace PTMPBORRACONTRATANTE_MOD {
 bool Execute(Database& db, Money partyRowId) {
     auto rs = db.OpenTable("TMPCONTRATANTES", "ITMPCONTRATANTES");
-    try {
-        Transaction tx(db);
+    return InOneTransaction(db, [&] {
         if (!SeekAndLock(*rs, "tmpContratantesId", Value(Whole(partyRowId)))) return false;
         rs->Delete();
-        tx.Commit();
         return true;
-    } catch (const DaoError&) {
-        return false;
-    }
+    });
 }
 }  // namespace PTMPBORRACONTRATANTE_MOD
 

@@ -11,6 +11,9 @@ namespace kodavi::agent_rules {
 // AgentesSellosEstado.
 inline constexpr int kTitular = 0;
 inline constexpr int kForeign = 4;  // "Foraneo": never logs in
+// What the condition lists show for AgentesSellosEstado 0 to 5.
+inline constexpr const char* kConditionNames[] = {"Titular",  "Suplente", "Interino",
+                                                  "Ascripto", "Foraneo",  "Gobierno"};
 
 inline constexpr const char* kMsgEmptyPassword = "Debe ingresar una contraseña";
 inline constexpr const char* kMsgUserTaken = "Ese usuario ya está asignado a otro agente";

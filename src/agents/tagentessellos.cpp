@@ -26,12 +26,9 @@ constexpr const char* kHiddenKey = "(AgentesSellosKey)";
 
 ControlDef Number(const char* name, int left, int top, int width, int tabIndex, int digits,
                   const char* picture) {
-    ControlDef d = Box(name, left, top, width, tabIndex, digits);
-    d.type = digits > 9 ? InputType::Currency : InputType::Long;
-    d.digits = digits;
-    d.picture = picture;
-    d.align = Align::Right;
-    return d;
+    return registries::NumberBox(name, left, top, width, tabIndex, digits,
+                                 digits > 9 ? InputType::Currency : InputType::Long, digits,
+                                 picture);
 }
 
 ControlDef Picture(const char* name, const char* image, const char* caption, int left, int top,
@@ -135,8 +132,8 @@ void TAGENTESSELLOS::StartSteps() {
         SetEnabled(b, false);
     conditions_.SourceControl(*this, kCondition);
     conditions_.Clear();
-    const char* names[] = {"Titular", "Suplente", "Interino", "Ascripto", "Foraneo", "Gobierno"};
-    for (int i = 0; i < 6; ++i) conditions_.AddItem(Value(Money::fromInt(i)), names[i]);
+    for (int i = 0; i < 6; ++i)
+        conditions_.AddItem(Value(Money::fromInt(i)), agent_rules::kConditionNames[i]);
 
     if (Vn_mode == Mode::Delete) {
         // Asked before the agent is even read.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runtime/admin_credential.h"
+#include "agents/agent_rules.h"
 #include "agents/pactivaagente_mod.h"
 #include "agents/pparmclave_mod.h"
 #include "runtime/program_lock.h"
@@ -253,6 +254,7 @@ void UKODAVI::CheckCredentials() {
     struct Candidate {
         Money id;
         std::string hash, key;
+        bool foreign = false;
     };
     std::vector<Candidate> candidates;
     {
@@ -262,7 +264,9 @@ void UKODAVI::CheckCredentials() {
             if (TrimBlanks(agents->Get("AgentesSellosUsr").toText()) != wanted) continue;
             candidates.push_back({agents->Get("AgentessellosId").toMoney(),
                                   agents->Get("AgentesSellosClave").toText(),
-                                  agents->Get("AgentesSellosKey").toText()});
+                                  agents->Get("AgentesSellosKey").toText(),
+                                  agents->Get("AgentesSellosEstado").toMoney() ==
+                                      Money::fromInt(agent_rules::kForeign)});
         }
         db.Idle();
     }
@@ -272,8 +276,10 @@ void UKODAVI::CheckCredentials() {
     const std::string typed = password_;
     for (const Candidate& agent : candidates) {
         // An agent without a stored password cannot log in at all: an empty
-        // password is no password.
-        if (!TrimBlanks(agent.hash).empty() && VNCryptS::Verify(typed, agent.key, agent.hash)) {
+        // password is no password. Nor can a foreign agent, whatever
+        // credentials it kept from a condition it had before.
+        if (!agent.foreign && !TrimBlanks(agent.hash).empty() &&
+            VNCryptS::Verify(typed, agent.key, agent.hash)) {
             Money id = agent.id;
             PACTIVAAGENTE_MOD::Execute(db, id);
             CurrentLogin::SetAgent(agent.id);

@@ -1,7 +1,5 @@
 #include "agents/wagentes.h"
 
-#include <cctype>
-
 #include "agents/agent_rules.h"
 #include "agents/pagregaagentes_mod.h"
 #include "registries/person_checks.h"
@@ -15,8 +13,11 @@
 namespace kodavi {
 
 using registries::Box;
+using registries::ComboBox;
+using registries::DigitsOf;
 using registries::ImageButton;
 using registries::Label;
+using registries::NumberBox;
 using registries::TrimRight;
 
 namespace {
@@ -27,28 +28,6 @@ constexpr const char* kNumberPicture = "#########0;-########0";
 constexpr const char* kRegisterPicture = "#######0;-######0";
 
 void Inform(const std::string& text) { MsgBox(text, MsgButtons::Ok, MsgIcon::Information); }
-
-ControlDef Number(const char* name, int left, int top, int width, int tabIndex, int maxLength,
-                  InputType type, int digits, const char* picture) {
-    ControlDef d = Box(name, left, top, width, tabIndex, maxLength);
-    d.type = type;
-    d.digits = digits;
-    d.picture = picture;
-    d.align = Align::Right;
-    return d;
-}
-
-ControlDef Combo(const char* name, int left, int top, int width, int tabIndex) {
-    return {.name = name, .kind = ControlKind::ComboBox, .left = left, .top = top, .width = width,
-            .height = 315, .tabIndex = tabIndex, .font = "Courier New", .fontSize = 9};
-}
-
-std::string Digits(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
-    return out;
-}
 
 bool IsForeign(const Money& condition) { return condition == Money::fromInt(agent_rules::kForeign); }
 
@@ -82,24 +61,24 @@ const ViewDef& WAGENTES::View() const {
         d.controls = {
             bold(Label("lblPersonales", "Datos Personales:", 120, 120, 3000)),
             bold(Label("lblId", "Agente ID:", 120, 480, 1700)),
-            Number(kId, 1900, 450, 1500, -1, 11, InputType::Currency, 11, kIdPicture),
+            NumberBox(kId, 1900, 450, 1500, -1, 11, InputType::Currency, 11, kIdPicture),
             bold(Label("lblNombre", "Nombre *", 120, 900, 1700)),
             Box(kName, 1900, 870, 4900, -1, 70),
             bold(Label("lblDomicilio", "Domicilio *", 120, 1320, 1700)),
             Box(kAddress, 1900, 1290, 4900, -1, 70),
             bold(Label("lblCuit", "CUIT *", 120, 1740, 1700)),
-            Number(kCuit, 1900, 1710, 1700, -1, 13, InputType::Text, 0, kCuitPicture),
+            NumberBox(kCuit, 1900, 1710, 1700, -1, 13, InputType::Text, 0, kCuitPicture),
             bold(Label("lblEscribano", "Datos Escribano:", 120, 2220, 3000)),
             bold(Label("lblNro", "Nº Agente ", 120, 2580, 1700)),
-            Number(kNumber, 1900, 2550, 1400, 4, 10, InputType::Currency, 10, kNumberPicture),
+            NumberBox(kNumber, 1900, 2550, 1400, 4, 10, InputType::Currency, 10, kNumberPicture),
             bold(Label("lblActivo", "Activo", 3600, 2580, 1000)),
-            Combo(kActive, 4700, 2550, 2100, 5),
+            ComboBox(kActive, 4700, 2550, 2100, 5),
             bold(Label("lblCondicion", "Condición ", 120, 3000, 1700)),
-            Combo(kCondition, 1900, 2970, 2100, 6),
+            ComboBox(kCondition, 1900, 2970, 2100, 6),
             bold(Label("lblRegimen", "Regímen ", 4200, 3000, 1000)),
             Box(kRegime, 5300, 2970, 500, -1, 2),
             bold(Label("lblRegnotarial", "Reg. Notarial *", 120, 3420, 1700)),
-            Number(kRegister, 1900, 3390, 1100, 8, 8, InputType::Long, 8, kRegisterPicture),
+            NumberBox(kRegister, 1900, 3390, 1100, 8, 8, InputType::Long, 8, kRegisterPicture),
             bold(Label("lblIngreso", "Datos Ingreso al sistema:", 120, 3900, 3500)),
             bold(Label("lblUsuario", "Nombre Usuario ", 120, 4260, 1700)),
             Box(kUser, 1900, 4230, 2200, 9, 15),
@@ -153,8 +132,7 @@ void WAGENTES::Start() {
     activeList_.AddItem(Value("N"), "Inactivo");
     conditionList_.SourceControl(*this, kCondition);
     conditionList_.Clear();
-    const char* conditions[] = {"Titular", "Suplente", "Interino", "Ascripto", "Foraneo", "Gobierno"};
-    for (int i = 0; i < 6; ++i) conditionList_.AddItem(Value(i), conditions[i]);
+    for (int i = 0; i < 6; ++i) conditionList_.AddItem(Value(i), agent_rules::kConditionNames[i]);
     StartLocks();
     SetMasked(kPassword, true);
     SetMasked(kConfirm, true);
@@ -223,7 +201,7 @@ void WAGENTES::ReadField(const std::string& control) {
     const std::string c = control;
     const std::string t = Text(c);
     if (c == kId) personId_ = VN_AXFUN::ValCurrency(t, 11, 0);
-    else if (c == kCuit) cuit_ = VN_AXFUN::ValCurrency(Digits(t), 11, 0);
+    else if (c == kCuit) cuit_ = VN_AXFUN::ValCurrency(DigitsOf(t), 11, 0);
     else if (c == kNumber) number_ = VN_AXFUN::ValCurrency(t, 10, 0);
     else if (c == kRegister) register_ = VN_AXFUN::ValLong(t, 8);
     else if (c == kUser) user_ = t;

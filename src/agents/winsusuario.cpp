@@ -1,7 +1,5 @@
 #include "agents/winsusuario.h"
 
-#include <cctype>
-
 #include "agents/agent_rules.h"
 #include "agents/pagregaagentes_mod.h"
 #include "registries/document_types.h"
@@ -21,8 +19,11 @@
 namespace kodavi {
 
 using registries::Box;
+using registries::ComboBox;
+using registries::DigitsOf;
 using registries::ImageButton;
 using registries::Label;
+using registries::NumberBox;
 using registries::TrimRight;
 
 namespace {
@@ -31,39 +32,16 @@ constexpr const char* kCuitPicture = "##-########-0;-#-########-0";
 
 void Inform(const std::string& text) { MsgBox(text, MsgButtons::Ok, MsgIcon::Information); }
 
-// A numeric box: right-aligned, digits only, read by `type` with `digits`.
-ControlDef Number(const char* name, int left, int top, int width, int tabIndex, int maxLength,
-                  InputType type, int digits, const char* picture) {
-    ControlDef d = Box(name, left, top, width, tabIndex, maxLength);
-    d.type = type;
-    d.digits = digits;
-    d.picture = picture;
-    d.align = Align::Right;
-    return d;
-}
-
 ControlDef LockedBox(ControlDef d) {
     d.locked = true;
     d.tabIndex = -1;
     return d;
 }
 
-ControlDef Combo(const char* name, int left, int top, int width, int tabIndex) {
-    return {.name = name, .kind = ControlKind::ComboBox, .left = left, .top = top, .width = width,
-            .height = 315, .tabIndex = tabIndex, .font = "Courier New", .fontSize = 9};
-}
-
 ControlDef Prompt(const char* name, int left, int top, int tabIndex) {
     ControlDef d = ImageButton(name, "imagenes\\btnPrompt.jpg", left, top, 315, 315, tabIndex);
     d.caption = "...";
     return d;
-}
-
-std::string Digits(const std::string& text) {
-    std::string out;
-    for (char c : text)
-        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
-    return out;
 }
 
 std::string Num(double v, const char* picture) { return vn_stdfu_mod::FormatNumber(v, picture); }
@@ -106,40 +84,41 @@ const ViewDef& WINSUSUARIO::View() const {
             Label("lblNombre", "Nombre o R. Social *", 120, 540, 1750),
             Box(kName, 1900, 510, 6100, 0, 70),
             Label("lblDoccod", "Cod. Doc. *", 120, 960, 1750),
-            Number(kDocType, 1900, 930, 500, 1, 3, InputType::Short, 3, "##0;-#0"),
+            NumberBox(kDocType, 1900, 930, 500, 1, 3, InputType::Short, 3, "##0;-#0"),
             Prompt("Btn_seltipodoc", 2450, 930, 2),
             Label("lblBaja", "Dado de Baja:", 4300, 960, 1400),
-            LockedBox(Combo(kBaja, 5700, 930, 1000, -1)),
+            LockedBox(ComboBox(kBaja, 5700, 930, 1000, -1)),
             Label("lblDocdesc", "Tipo Doc.", 120, 1380, 1750),
             LockedBox(Box(kDocDesc, 1900, 1350, 2300, -1, 20)),
             Label("lblNrodoc", "Nº Documento *", 4300, 1380, 1400),
-            Number(kDocNumber, 5700, 1350, 1500, 3, 11, InputType::Currency, 11,
-                   "##########0;-#########0"),
+            NumberBox(kDocNumber, 5700, 1350, 1500, 3, 11, InputType::Currency, 11,
+                      "##########0;-#########0"),
             Label("lblTipoiva", "Tipo IVA *", 120, 1800, 1750),
-            Combo(kVat, 1900, 1770, 2600, 4),
+            ComboBox(kVat, 1900, 1770, 2600, 4),
             Label("lblCuit", "Cuit *", 4600, 1800, 1000),
-            Number(kCuit, 5700, 1770, 1700, 5, 13, InputType::Text, 0, kCuitPicture),
+            NumberBox(kCuit, 5700, 1770, 1700, 5, 13, InputType::Text, 0, kCuitPicture),
             Label("lblProvincia", "Provincia *", 120, 2220, 1750),
-            LockedBox(Number(kProvince, 1900, 2190, 400, -1, 2, InputType::Short, 2, "#0;-0")),
+            LockedBox(NumberBox(kProvince, 1900, 2190, 400, -1, 2, InputType::Short, 2, "#0;-0")),
             Prompt("Btn_selprov", 2350, 2190, 6),
             LockedBox(Box(kProvinceName, 2750, 2190, 5250, -1, 50)),
             Label("lblLocalidad", "Cod. de Localidad", 120, 2640, 1750),
-            LockedBox(Number(kLocality, 1900, 2610, 600, -1, 4, InputType::Short, 4, "###0;-##0")),
+            LockedBox(
+                NumberBox(kLocality, 1900, 2610, 600, -1, 4, InputType::Short, 4, "###0;-##0")),
             Prompt("Btn_selloc", 2550, 2610, 7),
             Label("lblCpost", "Código Postal", 3000, 2640, 1200),
-            Number(kPostal, 4200, 2610, 600, 8, 4, InputType::Short, 4, "###0;-##0"),
+            NumberBox(kPostal, 4200, 2610, 600, 8, 4, InputType::Short, 4, "###0;-##0"),
             Label("lblSpost", "Sub Postal", 5000, 2640, 1000),
-            Number(kSubPostal, 6000, 2610, 500, 9, 3, InputType::Short, 3, "##0;-#0"),
+            NumberBox(kSubPostal, 6000, 2610, 500, 9, 3, InputType::Short, 3, "##0;-#0"),
             Label("lblLocdesc", "Localidad", 120, 3060, 1750),
             LockedBox(Box(kLocalityName, 1900, 3030, 3000, -1, 20)),
             Label("lblCalle", "Calle *", 120, 3480, 1750),
-            LockedBox(Number(kStreet, 1900, 3450, 600, -1, 4, InputType::Short, 4, "###0;-##0")),
+            LockedBox(NumberBox(kStreet, 1900, 3450, 600, -1, 4, InputType::Short, 4, "###0;-##0")),
             Prompt("Btn_selcalle", 2550, 3450, 10),
             Box(kStreetName, 2950, 3450, 5050, 11, 50),
             Label("lblPuertaNro", "Nro Puerta", 120, 3900, 1750),
-            Number(kDoor, 1900, 3870, 600, 12, 4, InputType::Short, 4, "###0;-##0"),
+            NumberBox(kDoor, 1900, 3870, 600, 12, 4, InputType::Short, 4, "###0;-##0"),
             Label("lblPiso", "Piso", 2700, 3900, 500),
-            Number(kFloor, 3200, 3870, 600, 13, 4, InputType::Short, 4, "###0;-##0"),
+            NumberBox(kFloor, 3200, 3870, 600, 13, 4, InputType::Short, 4, "###0;-##0"),
             Label("lblDto", "Depto.", 4000, 3900, 700),
             Box(kFlat, 4700, 3870, 800, 14, 5),
             Label("lblDomicilio", "Domicilio Completo", 120, 4320, 1750),
@@ -156,12 +135,12 @@ const ViewDef& WINSUSUARIO::View() const {
             Label("lblConfirma", "Confirmar Contraseña *", 3300, 5670, 2150),
             confirm,
             Label("lblNroagente", "Nº Agente *", 120, 6060, 1750),
-            Number(kAgentNumber, 1900, 6030, 1400, 23, 10, InputType::Currency, 10,
-                   "#########0;-########0"),
+            NumberBox(kAgentNumber, 1900, 6030, 1400, 23, 10, InputType::Currency, 10,
+                      "#########0;-########0"),
             Label("lblCondicion", "Condición *", 3500, 6060, 1100),
-            LockedBox(Combo(kCondition, 4600, 6030, 1400, -1)),
+            LockedBox(ComboBox(kCondition, 4600, 6030, 1400, -1)),
             Label("lblRegnotarial", "Reg. Notarial *", 120, 6450, 1750),
-            Number(kRegister, 1900, 6420, 1100, 24, 8, InputType::Long, 8, "#######0;-######0"),
+            NumberBox(kRegister, 1900, 6420, 1100, 24, 8, InputType::Long, 8, "#######0;-######0"),
             Label("lblObligatorios", "* Campos Obligatorios", 120, 6870, 3000),
             enter,
             cancel,
@@ -200,15 +179,11 @@ void WINSUSUARIO::Start() {
     bajaList_.AddItem(Value(0), "No");
     vatList_.SourceControl(*this, kVat);
     vatList_.Clear();
-    vatList_.AddItem(Value(1), "Responsable Inscripto");
-    vatList_.AddItem(Value(2), "Responsable No Inscripto");
-    vatList_.AddItem(Value(3), "Monotributista");
-    vatList_.AddItem(Value(4), "Exento");
-    vatList_.AddItem(Value(5), "No Contribuyente");
+    for (int code = 1; code <= 5; ++code)
+        vatList_.AddItem(Value(code), registries::kVatNames[code - 1]);
     conditionList_.SourceControl(*this, kCondition);
     conditionList_.Clear();
-    const char* conditions[] = {"Titular", "Suplente", "Interino", "Ascripto", "Foraneo", "Gobierno"};
-    for (int i = 0; i < 6; ++i) conditionList_.AddItem(Value(i), conditions[i]);
+    for (int i = 0; i < 6; ++i) conditionList_.AddItem(Value(i), agent_rules::kConditionNames[i]);
     SetCaption("Alta de Usuarios del sistema");
     SetMasked(kPassword, true);
     SetMasked(kConfirm, true);
@@ -273,7 +248,7 @@ void WINSUSUARIO::ReadField(const std::string& control) {
     if (c == kName) name_ = t;
     else if (c == kDocType) docType_ = VN_AXFUN::ValShort(t, 3);
     else if (c == kDocNumber) docNumber_ = VN_AXFUN::ValCurrency(t, 11, 0);
-    else if (c == kCuit) cuit_ = VN_AXFUN::ValCurrency(Digits(t), 11, 0);
+    else if (c == kCuit) cuit_ = VN_AXFUN::ValCurrency(DigitsOf(t), 11, 0);
     else if (c == kPostal) postal_ = VN_AXFUN::ValShort(t, 4);
     else if (c == kSubPostal) subPostal_ = VN_AXFUN::ValShort(t, 3);
     else if (c == kStreetName) streetName_ = t;

@@ -111,7 +111,11 @@ void WTCAGENTES::ReadReference() {
 
 bool WTCAGENTES::Allowed(const Money& rowAgent) const {
     if (rowAgent.isZero()) return false;
-    return rowAgent == reference_ || CurrentLogin::IsAdministrator() || referenceTitular_;
+    if (CurrentLogin::IsAdministrator()) return true;
+    // The reference agent's rights count only when it is the agent who
+    // logged in: a list opened for someone else grants nothing.
+    if (!CurrentLogin::IsAgent() || CurrentLogin::AgentId() != reference_) return false;
+    return rowAgent == reference_ || referenceTitular_;
 }
 
 std::unique_ptr<GridRowSource> WTCAGENTES::OpenSource() {

@@ -3,7 +3,8 @@
 // name. Adds a person as a new agent, shows, changes and deletes an agent
 // and changes its password. Changes, deletions and password changes on
 // another agent's row need the rights of the administrator's login or of
-// a holder notary as reference agent (the agent the list was opened for).
+// a holder notary as reference agent (the agent the list was opened for),
+// and the reference agent gives rights only when it is the one logged in.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "agents/agent_rules.h"
 #include "parameters/pversion_mod.h"
 #include "printing/money_ratio.h"
 #include "printing/report_kit.h"
@@ -517,7 +518,9 @@ void Report::Annex() {
                 Money base = special >= prorated ? special : prorated;
                 base = base - (money_ratio::MulDiv(Money::fromInt(a.exTasaPorc), base, 100) +
                                a.exTasaValor);
-                Money fee = money_ratio::MulDiv(base, rate, 1000);
+                // Base times rate is kept in currency before the division, as
+                // the act's own fee is.
+                Money fee = money_ratio::Div(base * rate, 1000);
                 if (fee < feeMinimum) fee = feeMinimum;
                 feeTotal += fee;
                 baseTotal += base;
@@ -702,9 +705,7 @@ std::string ProcedureTypeText(int type) {
 }
 
 std::string AgentConditionText(int64_t state) {
-    static const char* kTexts[] = {"Titular", "Suplente", "Interino", "Ascripto", "Foraneo",
-                                   "Gobierno"};
-    return state >= 0 && state <= 5 ? kTexts[state] : "";
+    return state >= 0 && state <= 5 ? agent_rules::kConditionNames[state] : "";
 }
 
 std::string SubstituteAgentText(Database& db, Money agentKey) {

@@ -240,8 +240,8 @@ bool WVN0100::OnKeyDown(int keyCode, int shift) {
 // --- WSELCONT -----------------------------------------------------------------------------
 
 WSELCONT::WSELCONT()
-    : PromptScreen("WSELCONT", "ctrS5gs",
-                   {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
+    : OneFilterPrompt("WSELCONT", "ctrS5gs",
+                      {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
 
 const ViewDef& WSELCONT::View() const {
     static const ViewDef v = [] {
@@ -285,6 +285,8 @@ bool WSELCONT::Condition(const std::vector<Value>& row) const {
     return LikeMatch(TrimRight(row[1].toText()), "*" + filter_ + "*");
 }
 
+const char* WSELCONT::FilterBox() const { return kListName; }
+
 void WSELCONT::StoreFilter() {
     const std::string typed = Text(kListName);
     SetText(kListName, person_checks::Upper(TrimRight(typed)));
@@ -293,23 +295,6 @@ void WSELCONT::StoreFilter() {
         toFirstRow_ = true;
         RequestRefresh();
     }
-}
-
-void WSELCONT::ReadFilters() {
-    if (FocusedControl() == kListName) StoreFilter();
-}
-
-void WSELCONT::OnLostFocus(const std::string& control) {
-    if (control == kListName) StoreFilter();
-}
-
-void WSELCONT::OnChange(const std::string& control) {
-    if (control == kListName) Capitals(*this, control);
-}
-
-void WSELCONT::ShowRowVariables() {
-    if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
-    toFirstRow_ = false;
 }
 
 void WSELCONT::TakeRow(const std::vector<Value>& row) {

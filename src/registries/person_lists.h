@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "registries/one_filter_prompt.h"
 #include "runtime/grid_screen.h"
 #include "runtime/money.h"
 #include "runtime/screen_mode.h"
@@ -58,7 +59,7 @@ private:
 // "Seleccione un Contribuyente". Name filter: "*" + the filter as typed +
 // "*", case-sensitive. Btn_buscar and Btn_enter both apply a changed filter
 // (the list then starts at its first row) and confirm.
-class WSELCONT : public PromptScreen {
+class WSELCONT : public OneFilterPrompt {
 public:
     WSELCONT();
     const ViewDef& View() const override;
@@ -75,21 +76,17 @@ protected:
     void vn_Init_all() override;
     BaseTable Base() const override;
     bool Condition(const std::vector<Value>& row) const override;
-    void ReadFilters() override;
-    void ShowRowVariables() override;
+    const char* FilterBox() const override;
+    void StoreFilter() override;
     void TakeRow(const std::vector<Value>& row) override;
-    void OnLostFocus(const std::string& control) override;
-    void OnChange(const std::string& control) override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
 
 private:
-    void StoreFilter();
     void SearchAndConfirm();
 
     std::string filter_;
-    bool toFirstRow_ = false;
     Money result_;
 };
 

@@ -38,10 +38,28 @@ void CancelPending(Recordset& rs) {
     }
 }
 
+// A database error while an existing person row was being changed: a row
+// that went meanwhile reads as not found.
+StoreOutcome ChangeFailure(const DaoError& e, Recordset* rs) {
+    if (rs) CancelPending(*rs);
+    if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
+        return StoreOutcome::Of(StoreOutcome::NotFound);
+    return Failure(e);
+}
+
 // Positions on the person with exactly that key; false when there is none.
 bool SeekPerson(Recordset& rs, const Money& key) {
     rs.Seek(">=", {Value(key)});
     return !rs.NoMatch() && rs.Get(kKey).toMoney() == key;
+}
+
+// Positions on the person with that key and puts it in edit mode; false when
+// there is none or it could not be edited. EditRecord waits out a lock of
+// another program and re-reads the row.
+bool SeekAndEdit(Recordset& rs, const Money& key) {
+    if (!SeekPerson(rs, key)) return false;
+    vn_stdfu_mod::EditRecord(rs);
+    return rs.editMode() == Recordset::EditMode::Edit;
 }
 
 }  // namespace
@@ -76,20 +94,14 @@ StoreOutcome Execute(Database& db, const Money& personKey, const PersonRecord& p
     std::unique_ptr<Recordset> rs;
     try {
         rs = db.OpenTable(kTable, kIndex);
-        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
-        // EditRecord waits out a lock of another program and re-reads the row.
-        vn_stdfu_mod::EditRecord(*rs);
-        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
+        if (!SeekAndEdit(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
         Transaction tx(db);
         SetFields(*rs, person);
         rs->Update();
         tx.Commit();
         return StoreOutcome::Of(StoreOutcome::Written);
     } catch (const DaoError& e) {
-        if (rs) CancelPending(*rs);
-        if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
-            return StoreOutcome::Of(StoreOutcome::NotFound);
-        return Failure(e);
+        return ChangeFailure(e, rs.get());
     }
 }
 
@@ -101,17 +113,12 @@ StoreOutcome Execute(Database& db, const Money& personKey) {
     std::unique_ptr<Recordset> rs;
     try {
         rs = db.OpenTable(kTable, kIndex);
-        if (!SeekPerson(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
-        vn_stdfu_mod::EditRecord(*rs);
-        if (rs->editMode() != Recordset::EditMode::Edit) return StoreOutcome::Of(StoreOutcome::NotFound);
+        if (!SeekAndEdit(*rs, personKey)) return StoreOutcome::Of(StoreOutcome::NotFound);
         rs->CancelUpdate();
         rs->Delete();
         return StoreOutcome::Of(StoreOutcome::Written);
     } catch (const DaoError& e) {
-        if (rs) CancelPending(*rs);
-        if (e.number() == daoerr::kNoCurrentRecord || e.number() == daoerr::kRecordDeleted)
-            return StoreOutcome::Of(StoreOutcome::NotFound);
-        return Failure(e);
+        return ChangeFailure(e, rs.get());
     }
 }
 

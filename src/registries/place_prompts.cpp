@@ -179,7 +179,7 @@ bool WSELPROV::OnKeyDown(int keyCode, int shift) {
 // --- WSELLOCALIDADES ------------------------------------------------------------------
 
 WSELLOCALIDADES::WSELLOCALIDADES()
-    : PromptScreen(
+    : OneFilterPrompt(
           "WSELLOCALIDADES", kGrid4,
           {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
             .picture = "#0;-0", .visible = false},
@@ -242,6 +242,8 @@ std::unique_ptr<GridRowSource> WSELLOCALIDADES::OpenSource() {
     return source;
 }
 
+const char* WSELLOCALIDADES::FilterBox() const { return kLocName; }
+
 void WSELLOCALIDADES::StoreFilter() {
     const std::string typed = Text(kLocName);
     SetText(kLocName, person_checks::Upper(TrimRight(typed)));
@@ -250,25 +252,6 @@ void WSELLOCALIDADES::StoreFilter() {
         toFirstRow_ = true;
         RequestRefresh();
     }
-}
-
-void WSELLOCALIDADES::ReadFilters() {
-    if (FocusedControl() == kLocName) StoreFilter();
-}
-
-void WSELLOCALIDADES::OnLostFocus(const std::string& control) {
-    if (control == kLocName) StoreFilter();
-}
-
-void WSELLOCALIDADES::OnChange(const std::string& control) {
-    if (control != kLocName) return;
-    const std::string upper = person_checks::Upper(Text(kLocName));
-    if (upper != Text(kLocName)) SetText(kLocName, upper);
-}
-
-void WSELLOCALIDADES::ShowRowVariables() {
-    if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
-    toFirstRow_ = false;
 }
 
 void WSELLOCALIDADES::TakeRow(const std::vector<Value>& row) {
@@ -326,7 +309,7 @@ bool WSELLOCALIDADES::OnKeyDown(int keyCode, int shift) {
 // --- WSELCALLES ----------------------------------------------------------------------
 
 WSELCALLES::WSELCALLES()
-    : PromptScreen(
+    : OneFilterPrompt(
           "WSELCALLES", kGrid4,
           {{.field = "LocCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. de Localidad",
             .picture = "###0;-##0", .visible = false},
@@ -390,6 +373,8 @@ std::unique_ptr<GridRowSource> WSELCALLES::OpenSource() {
     });
 }
 
+const char* WSELCALLES::FilterBox() const { return kStreetName; }
+
 void WSELCALLES::StoreFilter() {
     const std::string typed = Text(kStreetName);
     if (typed == shown_) return;  // untouched since it was last shown
@@ -400,25 +385,6 @@ void WSELCALLES::StoreFilter() {
         toFirstRow_ = true;
         RequestRefresh();
     }
-}
-
-void WSELCALLES::ReadFilters() {
-    if (FocusedControl() == kStreetName) StoreFilter();
-}
-
-void WSELCALLES::OnLostFocus(const std::string& control) {
-    if (control == kStreetName) StoreFilter();
-}
-
-void WSELCALLES::OnChange(const std::string& control) {
-    if (control != kStreetName) return;
-    const std::string upper = person_checks::Upper(Text(kStreetName));
-    if (upper != Text(kStreetName)) SetText(kStreetName, upper);
-}
-
-void WSELCALLES::ShowRowVariables() {
-    if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
-    toFirstRow_ = false;
 }
 
 void WSELCALLES::TakeRow(const std::vector<Value>& row) {

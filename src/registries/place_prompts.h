@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "registries/one_filter_prompt.h"
 #include "runtime/grid_screen.h"
 
 namespace kodavi {
@@ -56,7 +57,7 @@ private:
 // whose name in capitals contains the filter in capitals. The search button
 // takes the current row as the result and reloads; a cancel returns the
 // result of the last search, else nothing.
-class WSELLOCALIDADES : public PromptScreen {
+class WSELLOCALIDADES : public OneFilterPrompt {
 public:
     WSELLOCALIDADES();
     const ViewDef& View() const override;
@@ -74,22 +75,18 @@ protected:
     bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
-    void ReadFilters() override;
-    void ShowRowVariables() override;
+    const char* FilterBox() const override;
+    void StoreFilter() override;
     void TakeRow(const std::vector<Value>& row) override;
-    void OnLostFocus(const std::string& control) override;
-    void OnChange(const std::string& control) override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
 
 private:
     void Search();  // U11V2W2
-    void StoreFilter();
 
     int16_t province_ = 0;
     std::string filter_;
-    bool toFirstRow_ = false;
     int16_t locality_ = 0, postal_ = 0, subPostal_ = 0;
     std::string name_;
 };
@@ -99,7 +96,7 @@ private:
 // filter as typed (trailing blanks count) and "*", case-sensitive; in name
 // order. The search button takes the current row as the result, and its
 // code becomes the lowest code listed from then on.
-class WSELCALLES : public PromptScreen {
+class WSELCALLES : public OneFilterPrompt {
 public:
     WSELCALLES();
     const ViewDef& View() const override;
@@ -115,23 +112,19 @@ protected:
     bool SelectsTextOnFocus() const override { return true; }
     void vn_Init_all() override;
     std::unique_ptr<GridRowSource> OpenSource() override;
-    void ReadFilters() override;
-    void ShowRowVariables() override;
+    const char* FilterBox() const override;
+    void StoreFilter() override;
     void TakeRow(const std::vector<Value>& row) override;
-    void OnLostFocus(const std::string& control) override;
-    void OnChange(const std::string& control) override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
 
 private:
     void Search();  // U11V2V2
-    void StoreFilter();
 
     int16_t locality_ = 0;
     std::string filter_;  // as typed, trailing blanks included
     std::string shown_;   // the filter as the field shows it
-    bool toFirstRow_ = false;
     int16_t street_ = 0;  // the result; also the lowest code listed
     std::string name_;
 };

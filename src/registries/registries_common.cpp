@@ -1,5 +1,9 @@
 #include "registries/registries_common.h"
 
+#include <cctype>
+
+#include "runtime/vndcjet.h"
+
 namespace kodavi::registries {
 
 std::string TrimRight(std::string_view s) {
@@ -25,12 +29,40 @@ ControlDef Box(const std::string& name, int left, int top, int width, int tabInd
 
 ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
                      int digits, const std::string& picture) {
-    ControlDef d = Box(name, left, top, width, tabIndex, digits);
-    d.type = digits <= 4 ? InputType::Short : InputType::Currency;
+    return NumberBox(name, left, top, width, tabIndex, digits,
+                     digits <= 4 ? InputType::Short : InputType::Currency, digits, picture);
+}
+
+ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
+                     int maxLength, InputType type, int digits, const std::string& picture) {
+    ControlDef d = Box(name, left, top, width, tabIndex, maxLength);
+    d.type = type;
     d.digits = digits;
     d.picture = picture;
     d.align = Align::Right;
     return d;
+}
+
+ControlDef ComboBox(const std::string& name, int left, int top, int width, int tabIndex) {
+    return {.name = name, .kind = ControlKind::ComboBox, .left = left, .top = top, .width = width,
+            .height = 315, .tabIndex = tabIndex, .font = "Courier New", .fontSize = 9};
+}
+
+void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db) {
+    list.SourceControl(screen, control);
+    list.SourceDB = &db;
+    list.SourceTbl = "MONEDASELLOS";
+    list.SourceKey = "MonedaId";
+    list.SourceField = "MonedaDescripcion";
+    list.Sorted = true;
+    list.FillControl();
+}
+
+std::string DigitsOf(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c))) out += c;
+    return out;
 }
 
 ControlDef ImageButton(const std::string& name, const std::string& image, int left, int top,

@@ -9,11 +9,20 @@
 #include "runtime/subfile.h"
 #include "runtime/value.h"
 
+namespace kodavi {
+class Database;
+class VNDCJET;
+}  // namespace kodavi
+
 namespace kodavi::registries {
 
 // The windows' background colour and their white labels.
 inline constexpr uint32_t kBack = Rgb(48, 105, 139);
 inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
+
+// What the VAT lists show for the codes 1 to 5.
+inline constexpr const char* kVatNames[] = {"Responsable Inscripto", "Responsable No Inscripto",
+                                            "Monotributista", "Exento", "No Contribuyente"};
 
 std::string TrimRight(std::string_view s);
 bool Blank(std::string_view s);
@@ -28,6 +37,13 @@ ControlDef Box(const std::string& name, int left, int top, int width, int tabInd
 // digits (Short up to 4, else Currency) and shown by `picture`.
 ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
                      int digits, const std::string& picture);
+// The same with its length and its reading chosen by the caller.
+ControlDef NumberBox(const std::string& name, int left, int top, int width, int tabIndex,
+                     int maxLength, InputType type, int digits, const std::string& picture);
+// A drop-down list in "Courier New" 9.
+ControlDef ComboBox(const std::string& name, int left, int top, int width, int tabIndex);
+// The digits of a text, without the separators its picture shows.
+std::string DigitsOf(std::string_view text);
 // The place of a grid.
 inline ControlDef GridBox(const std::string& name, int left, int top, int width, int height,
                           int tabIndex) {
@@ -37,6 +53,10 @@ inline ControlDef GridBox(const std::string& name, int left, int top, int width,
 // A picture button.
 ControlDef ImageButton(const std::string& name, const std::string& image, int left, int top,
                        int width, int height, int tabIndex, const std::string& tooltip = {});
+
+// Fills the drop-down `control` of `screen` with the currencies of `db`,
+// by description.
+void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db);
 
 // Rows fetched whole when a load starts (a query with bound parameters, a
 // sort in code), then handed to the grid a page at a time.

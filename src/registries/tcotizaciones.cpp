@@ -1,6 +1,7 @@
 #include "registries/tcotizaciones.h"
 
 #include "registries/code_table_look.h"
+#include "registries/registries_common.h"
 #include "registries/rate_procedures.h"
 #include "runtime/error_translation.h"
 #include "runtime/msgbox.h"
@@ -86,13 +87,7 @@ int16_t TCOTIZACIONES::VNObjDsp(Money& MonedaId, Money& CotizacionesId, std::str
 void TCOTIZACIONES::StartSteps() {
     // The key is the caller's; the user never sees or types it.
     SetVisible(kKey, false);
-    currencies_.SourceControl(*this, kCurrency);
-    currencies_.SourceDB = &Data();
-    currencies_.SourceTbl = "MONEDASELLOS";
-    currencies_.SourceKey = "MonedaId";
-    currencies_.SourceField = "MonedaDescripcion";
-    currencies_.Sorted = true;
-    currencies_.FillControl();
+    registries::ListCurrencies(currencies_, *this, kCurrency, Data());
     SetVar(4, Value(currency_));
     // In "UPD" the base then puts the first focus on the date, which reads
     // the rate at once: a key that is not stored closes the window before

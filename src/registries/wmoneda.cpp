@@ -1,6 +1,7 @@
 #include "registries/wmoneda.h"
 
 #include "registries/code_table_look.h"
+#include "registries/registries_common.h"
 #include "registries/tcotizaciones.h"
 #include "registries/tmonedasellos.h"
 #include "registries/wcotizaciones.h"
@@ -109,13 +110,7 @@ void WMONEDA::BeforeRefresh() {
 }
 
 void WMONEDA::StartSteps() {
-    currencies_.SourceControl(*this, kCurrency);
-    currencies_.SourceDB = &Data();
-    currencies_.SourceTbl = "MONEDASELLOS";
-    currencies_.SourceKey = "MonedaId";
-    currencies_.SourceField = "MonedaDescripcion";
-    currencies_.Sorted = true;
-    currencies_.FillControl();
+    registries::ListCurrencies(currencies_, *this, kCurrency, Data());
     currencies_.SetIdx(Value());
     SetText(kToday, vndtfun_mod::FormatDate(Clock::today(), "dd/mm/yy"));
     SetEnabled("Btn_edit", true);

@@ -187,11 +187,8 @@ void WPERSONAINS::vn_Init_all() {
 void WPERSONAINS::Start() {
     vatList_.SourceControl(*this, kVat);
     vatList_.Clear();
-    vatList_.AddItem(Value(1), "Responsable Inscripto");
-    vatList_.AddItem(Value(2), "Responsable No Inscripto");
-    vatList_.AddItem(Value(3), "Monotributista");
-    vatList_.AddItem(Value(4), "Exento");
-    vatList_.AddItem(Value(5), "No Contribuyente");
+    for (int code = 1; code <= 5; ++code)
+        vatList_.AddItem(Value(code), registries::kVatNames[code - 1]);
     docTypes_.SourceControl(*this, kDocType);
     docTypes_.SourceDB = &ProgramDatabase();
     docTypes_.SourceTbl = "DOCUMENTO";
@@ -526,9 +523,15 @@ bool WPERSONAINS::ComposeAddress(bool remind) {
 }
 
 bool WPERSONAINS::Complete() {
-    const std::string missing = person_checks::MissingFields(Held(), hasCuit_);
-    if (missing.empty()) return true;
-    Inform(person_checks::kMissingFieldsMessage + missing);
+    // The document type is named in the list when something else is missing,
+    // but it is not a condition of its own.
+    const PersonRecord p = Held();
+    const bool valid = !registries::Blank(p.name) && !registries::Blank(p.address) &&
+                       (hasCuit_ != 1 || !p.cuit.isZero()) &&
+                       (hasCuit_ != 0 || !p.docNumber.isZero()) && p.province != 0 &&
+                       p.locality != 0;
+    if (valid) return true;
+    Inform(person_checks::kMissingFieldsMessage + person_checks::MissingFields(p, hasCuit_));
     return false;
 }
 

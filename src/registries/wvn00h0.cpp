@@ -8,7 +8,7 @@ namespace kodavi {
 using namespace code_table_look;
 
 WVN00H0::WVN00H0()
-    : PromptScreen(
+    : CodeSelectionList(
           "WVN00H0", kGrid,
           {{.field = "EstCod", .type = FieldType::Int16, .caption = "Código de estado civil",
             .picture = "0", .width = 2100},
@@ -46,31 +46,10 @@ const ViewDef& WVN00H0::View() const {
     return view;
 }
 
-int16_t WVN00H0::VNObjDsp(int16_t& EstCod) {
-    return Envelope([&] { result_ = 0; }, [&] { EstCod = result_; });
-}
+int16_t WVN00H0::VNObjDsp(int16_t& EstCod) { return ShowFor(EstCod); }
 
 GridListScreen::BaseTable WVN00H0::Base() const {
     return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}};
-}
-
-void WVN00H0::TakeRow(const std::vector<Value>& row) {
-    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
-}
-
-bool WVN00H0::OnClick(const std::string& control) {
-    if (control == "Btn_enter1") {
-        // The filter just typed reloads the list first; its first row is chosen.
-        RefreshList();
-        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
-        Choose();
-        return true;
-    }
-    if (control == "Btn_cancel1") {
-        CloseRequested = true;
-        return true;
-    }
-    return PromptScreen::OnClick(control);
 }
 
 }  // namespace kodavi

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
+#include "registries/code_selection_list.h"
 
 namespace kodavi {
 
-class WVN00H0 : public PromptScreen {
+class WVN00H0 : public CodeSelectionList {
 public:
     WVN00H0();
     const ViewDef& View() const override;
@@ -22,11 +22,6 @@ public:
 
 protected:
     BaseTable Base() const override;
-    void TakeRow(const std::vector<Value>& row) override;
-    bool OnClick(const std::string& control) override;
-
-private:
-    int16_t result_ = 0;
 };
 
 }  // namespace kodavi

@@ -17,7 +17,7 @@ PromptFilter TextFilter(const char* control, int column) {
 }  // namespace
 
 WVN00N0::WVN00N0()
-    : PromptScreen(
+    : CodeSelectionList(
           "WVN00N0", kGrid,
           {{.field = "PaiCod", .type = FieldType::Int16, .caption = "Código", .picture = "##0;-#0",
             .width = 900},
@@ -74,33 +74,12 @@ const ViewDef& WVN00N0::View() const {
     return view;
 }
 
-int16_t WVN00N0::VNObjDsp(int16_t& PaiCod) {
-    return Envelope([&] { result_ = 0; }, [&] { PaiCod = result_; });
-}
+int16_t WVN00N0::VNObjDsp(int16_t& PaiCod) { return ShowFor(PaiCod); }
 
 GridListScreen::BaseTable WVN00N0::Base() const {
     return {"PAIS", "IPAIS",
             {"PaiCod", "PaiDenominacion", "PaiEstado", "PaiDenMin", "Pai2Char", "Pai3Char",
              "PaiNacionalidad"}};
-}
-
-void WVN00N0::TakeRow(const std::vector<Value>& row) {
-    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
-}
-
-bool WVN00N0::OnClick(const std::string& control) {
-    if (control == "Btn_enter1") {
-        // The filter just typed reloads the list first; its first row is chosen.
-        RefreshList();
-        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
-        Choose();
-        return true;
-    }
-    if (control == "Btn_cancel1") {
-        CloseRequested = true;
-        return true;
-    }
-    return PromptScreen::OnClick(control);
 }
 
 void WVN00N0::OnChange(const std::string& control) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
+#include "registries/code_selection_list.h"
 
 namespace kodavi {
 
-class WVN00N0 : public PromptScreen {
+class WVN00N0 : public CodeSelectionList {
 public:
     WVN00N0();
     const ViewDef& View() const override;
@@ -28,12 +28,7 @@ public:
 
 protected:
     BaseTable Base() const override;
-    void TakeRow(const std::vector<Value>& row) override;
-    bool OnClick(const std::string& control) override;
     void OnChange(const std::string& control) override;
-
-private:
-    int16_t result_ = 0;
 };
 
 }  // namespace kodavi

@@ -176,6 +176,41 @@ TEST_F(ActPanelTest, ExemptionPercentageAndAmountExcludeEachOther) {
     EXPECT_EQ(args.act.totalImpuesto, Amount("450"));
 }
 
+TEST_F(ActPanelTest, ACancelledExemptionListLeavesNoExemption) {
+    const auto chooseFirst = [](Screen& s) {
+        static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
+        s.UserClick("Btn_enter");
+    };
+    const auto cancel = [](Screen& s) { s.UserClick("Btn_cancel"); };
+    // Act side by percentage, fee side by amount.
+    const auto args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "100");
+        Enter(w, W::kFeeCode, "10");
+        host.OnScreen("WVN00I0", chooseFirst);
+        w.UserClick("Btn_eximpuesto");
+        Enter(w, W::kActExPorc, "10");
+        host.OnScreen("WVN00I0", chooseFirst);
+        w.UserClick("Btn_extasa");
+        Enter(w, W::kFeeExValor, "1000");
+        host.OnScreen("WVN00I0", cancel);
+        w.UserClick("Btn_eximpuesto");
+        host.OnScreen("WVN00I0", cancel);
+        w.UserClick("Btn_extasa");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    const WorkingAct& a = args.act;
+    EXPECT_EQ(std::tie(a.exActoId, a.exActoDet, a.exTasaId, a.exTasaDet),
+              std::make_tuple(int16_t{0}, std::string(), int16_t{0}, std::string()));
+    for (Money m : {a.exActoPorc, a.exActoValor, a.exTasaPorc, a.exTasaValor})
+        EXPECT_EQ(m, Money());
+    // 100000 at 12 and at 3 per mille, nothing exempted.
+    EXPECT_EQ(a.mia, Amount("100000"));
+    EXPECT_EQ(a.totalImpuesto, Amount("1200"));
+    EXPECT_EQ(a.totTasa, Amount("300"));
+}
+
 TEST_F(ActPanelTest, ExemptionLeavingANegativeChargeIsRefusedAtAcceptance) {
     WCARGAACTO_Args args = Open([&](W& w) {
         Enter(w, W::kMOA, "1000");
@@ -371,29 +406,83 @@ TEST_F(ActPanelSharesTest, ShareRowsTheActDoesNotUseAreRemoved) {
         const char* name;
         std::function<void(W&)> finish;
         int64_t taxRows;
+        const char* result;
     } cases[] = {
-        {"cancelled", [](W& w) { w.UserClick("Btn_cancel"); }, 0},
-        {"escape", [](W& w) { w.UserKey(keys::Escape); }, 0},
-        {"close box", [](W&) {}, 0},
+        {"cancelled", [](W& w) { w.UserClick("Btn_cancel"); }, 0, "T"},
+        {"escape", [](W& w) { w.UserKey(keys::Escape); }, 0, ""},
+        {"close box", [](W&) {}, 0, ""},
         // Another act in compare mode "N" replaces the shared one.
         {"act changed",
          [](W& w) {
              Enter(w, W::kActCode, "101");
              w.UserClick("Btn_aceptar");
          },
-         0},
+         0, "F"},
+        // A refused code, then the fee list makes the act 107 without its
+        // grid opening: the rows of act 104 are not act 107's.
+        {"act replaced without its grid",
+         [this](W& w) {
+             Enter(w, W::kActCode, "950");
+             host.OnScreen("WVN00R0", [](Screen& s) {
+                 static_cast<SubfileScreen&>(s).UserGridSelect("ctrS9gs", 0);
+                 s.UserClick("Btn_enter");
+             });
+             w.UserClick("Btn_tasa");
+             EXPECT_EQ(w.Record().act.code, 107);
+             w.UserClick("Btn_aceptar");
+         },
+         0, "F"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
-        Open([&](W& w) {
+        const WCARGAACTO_Args args = Open([&](W& w) {
             Enter(w, W::kMOA, "100000");
             Enter(w, W::kActCode, "104");
             EXPECT_EQ(Count("TMPINMUEBLESIMP"), 2);
             c.finish(w);
         });
+        EXPECT_EQ(args.result, c.result);
         EXPECT_EQ(Count("TMPINMUEBLESIMP"), c.taxRows);
     }
+}
+
+TEST_F(ActPanelSharesTest, AGridClosedWithoutConfirmingLeavesNoEarlierSelection) {
+    // Act 104 is shared, then act 105 (mode "H") takes its place and its grid
+    // is closed: the act has no selection, so the rows written for 104 go.
+    host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
+    host.OnScreen("WSELECCIONAINMUEBLES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    WCARGAACTO_Args args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "104");
+        EXPECT_EQ(Count("TMPINMUEBLESIMP"), 2);
+        Enter(w, W::kActCode, "105");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    EXPECT_EQ(args.act.actoId, 105);
+    EXPECT_EQ(args.act.mca, Money());
+    EXPECT_EQ(Count("TMPINMUEBLESIMP"), 0);
+}
+
+TEST_F(ActPanelSharesTest, TheFeeOfAnActWithoutFeeGivesNoValuationFlag) {
+    testing::AddFee(db(), 12, "TASA INMUEBLES", "V");
+    testing::AddFeeLine(db(), 12, 1, Ymd(2024, 1, 1), Amount("1"), Money());
+    // A fee shared among the properties, then an act without fee in mode
+    // "N": the fee is gone, and with it its special valuation.
+    host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
+    WCARGAACTO_Args args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "100");
+        Enter(w, W::kFeeCode, "12");
+        EXPECT_EQ(Count("TMPINMUEBLESTAS"), 2);
+        Enter(w, W::kActCode, "101");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    EXPECT_EQ(args.act.tasaId, 0);
+    EXPECT_EQ(args.valuationFlag, 0);
+    EXPECT_EQ(Count("TMPINMUEBLESTAS"), 0);
 }
 
 TEST_F(ActPanelSharesTest, SharedActWithoutPropertiesClosesThePanel) {
@@ -449,6 +538,37 @@ TEST_F(SingleDwellingTest, AssistantAcceptedGivesTheActItsTotalAndTheFeeNothing)
     EXPECT_EQ(args.act.total, Amount("2400"));
     // Interest on the assistant's total (the line bears interest).
     EXPECT_GT(args.act.interesesA, Money());
+}
+
+TEST_F(SingleDwellingTest, TheAssistantsFeeKeepsNoSharesOfTheFeeItReplaced) {
+    // A single-dwelling act that carries a fee; the fee typed first is shared
+    // among the properties, then the assistant sets fee 30.
+    testing::AddAct(db(), 130, "VIVIENDA UNICA CON TASA", 1, "N");
+    testing::AddActLine(db(), 130, 1, Ymd(2024, 1, 1), Amount("20"), Money());
+    SetSingleDwellingCode(130);
+    testing::AddFee(db(), 12, "TASA INMUEBLES", "V");
+    testing::AddFeeLine(db(), 12, 1, Ymd(2024, 1, 1), Amount("1"), Money());
+    testing::AddFee(db(), 30, "TASA VIVIENDA UNICA", "N");
+    testing::AddFeeLine(db(), 30, 1, Ymd(2024, 1, 1), Amount("1"), Money());
+    AddProperty(111111, 10, "100000");
+    host.OnScreen("WSELECCIONAINMUEBLES", [](Screen& s) {
+        auto& g = static_cast<WSELECCIONAINMUEBLES&>(s);
+        g.UserGridCheck(WSELECCIONAINMUEBLES::kGrid, 0, WSELECCIONAINMUEBLES::kColSelected, true);
+        s.UserClick("Btn_enter");
+    });
+    host.OnScreen("WCARGAVUNICA", [](Screen& s) { s.UserClick("Btn_enter"); });
+    WCARGAACTO_Args args = Open([&](W& w) {
+        Enter(w, W::kMOA, "100000");
+        Enter(w, W::kActCode, "130");
+        Enter(w, W::kFeeCode, "12");
+        EXPECT_EQ(Count("TMPINMUEBLESTAS"), 1);
+        w.UserClick("Btn_vunica");
+        w.UserClick("Btn_aceptar");
+    });
+    ASSERT_EQ(args.result, "F");
+    EXPECT_EQ(args.act.tasaId, 30);
+    EXPECT_EQ(args.valuationFlag, 0);
+    EXPECT_EQ(Count("TMPINMUEBLESTAS"), 0);
 }
 
 TEST_F(SingleDwellingTest, CancelledAssistantLeavesTheActAsItWas) {

@@ -506,6 +506,10 @@ TEST_F(AdministratorTest, RightsTable) {
         {"person named ORV", [&] { return std::make_unique<ScopedLogin>(M(other)); }, other, true, false},
         {"agent, unknown reference", [&] { return std::make_unique<ScopedLogin>(M(suplente)); }, 0,
          false, false},
+        // A list opened for a titular while a suplente is logged in.
+        {"agent, another agent's list", [&] { return std::make_unique<ScopedLogin>(M(suplente)); },
+         titular, false, false},
+        {"nobody logged in", [] { return std::unique_ptr<ScopedLogin>(); }, titular, false, false},
     };
     for (const Case& c : cases) {
         auto login = c.login();

@@ -171,6 +171,10 @@ TEST_F(LoginTest, CredentialsMessagesAndFocus) {
     AddAgent(db(), 901, "vacio", "", 0, 0, 0, "");  // a user without a password
     AddAgentWithPassword("Gemelo Uno", "gemelo", "uno");
     AddAgentWithPassword("Gemelo Dos", "gemelo", "dos");
+    // Made foreign after it had credentials: it keeps them and never logs in.
+    const int64_t lejano = AddAgentWithPassword("Lejano", "lejano", "clave");
+    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosEstado = ? WHERE AgentessellosId = ?",
+                 {Value(Money::fromInt(4)), Value(Money::fromInt(lejano))});
     const std::string flagsBefore = Flags(db());
 
     struct Case {
@@ -192,6 +196,7 @@ TEST_F(LoginTest, CredentialsMessagesAndFocus) {
         {"orv", "ORV", {UKODAVI::MissingUserMessage("orv")}, kUser, ""},
         {"vacio", "", {wrong}, kPassword, "vacio"},  // an empty password is no password
         {"gemelo", "nada", {wrong, wrong}, kPassword, "gemelo"},
+        {"lejano", "clave", {wrong}, kPassword, "lejano"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("'" + c.user + "' / '" + c.password + "'");

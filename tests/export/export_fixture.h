@@ -16,38 +16,20 @@
 #include "runtime/program_state.h"
 #include "runtime/tempdb.h"
 #include "runtime/vn_stdfu_mod.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
 namespace kodavi::testing {
 
-class StatusHost : public ScriptedHost {
-public:
-    int CountOf(const std::string& text) const {
-        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                               [&](const ShownMessage& m) { return m.text == text; }));
-    }
-};
-
-class ExportTest : public ::testing::Test {
+class ExportTest : public ProgramDatabaseTest {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
+        ProgramDatabaseTest::SetUp();
         Program().ProgramFolder = dir.path().string() + "/";
         Program().DataFolder = Program().ProgramFolder;
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
-    }
-    void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
     }
 
-    Database& db() { return *Program().database; }
     int64_t Count(const std::string& table, const std::string& where = "",
                   const std::vector<Value>& params = {}) {
         return db().Select("SELECT COUNT(*) FROM " + table + (where.empty() ? "" : " WHERE " + where),
@@ -113,11 +95,7 @@ protected:
         return n;
     }
 
-    TempDir dir;
-    StatusHost host;
-
-private:
-    std::optional<std::string> oldTemp_;
+    StatusRecordingHost host;
 };
 
 }  // namespace kodavi::testing

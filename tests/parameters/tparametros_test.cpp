@@ -15,6 +15,7 @@
 #include "runtime/vn_stdfu_mod.h"
 #include "runtime/vncrypts.h"
 #include "runtime/vndtfun_mod.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -23,36 +24,8 @@ namespace {
 
 using T = TPARAMETROS;
 
-class StatusHost : public testing::ScriptedHost {
-public:
-    std::vector<std::pair<int, std::string>> statusLog;
-    void SetStatusText(int panel, const std::string& text) override {
-        statusLog.emplace_back(panel, text);
-        ScriptedHost::SetStatusText(panel, text);
-    }
-    bool ShowedDone() const {
-        for (const auto& s : statusLog)
-            if (s.first == 2 && s.second == "Done") return true;
-        return false;
-    }
-};
-
-class ParametersEditorTest : public ::testing::Test {
+class ParametersEditorTest : public testing::ProgramDatabaseTest {
 protected:
-    void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
-    }
-    void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
-    }
-    Database& db() { return *Program().database; }
     void AddRow(int16_t id, const std::string& password, int64_t agent = 0) {
         db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosPwdAdmin, ParametrosAgente, "
                      "ParametrosSecPres, ParametrosFoja, ParametrosPwd) VALUES (?, ?, ?, ?, ?, ?)",
@@ -80,11 +53,7 @@ protected:
         return shown;
     }
 
-    testing::TempDir dir;
-    StatusHost host;
-
-private:
-    std::optional<std::string> oldTemp_;
+    testing::StatusRecordingHost host;
 };
 
 TEST_F(ParametersEditorTest, ThePasswordOfTheFirstRowOpensIt) {

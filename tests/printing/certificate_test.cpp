@@ -11,14 +11,10 @@ namespace kodavi {
 namespace {
 
 using testing::Amount;
+using testing::CountWord;
 using testing::PdfWord;
 using testing::PdfWords;
 using testing::Ymd;
-
-int Count(const std::vector<PdfWord>& words, const std::string& text) {
-    return static_cast<int>(std::count_if(words.begin(), words.end(),
-                                          [&](const PdfWord& w) { return w.text == text; }));
-}
 
 class Certificate : public testing::DocumentsFixture {
 protected:
@@ -120,21 +116,21 @@ TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
         EXPECT_EQ(output->documents[0].name, "Boleta Ret");
         EXPECT_EQ(output->documents[0].pages.size(), 1u);
         const auto words = PdfWords(LastPdf("receipts"));
-        EXPECT_EQ(Count(words, "RECIBO"), 2);
-        EXPECT_EQ(Count(words, "Escribano"), 1);
-        EXPECT_EQ(Count(words, "Contratante"), 1);
-        EXPECT_EQ(Count(words, "PARTE"), 2);  // the chosen party, upper case
-        EXPECT_EQ(Count(words, "3"), 2);      // PARTE 3
-        EXPECT_EQ(Count(words, "FALSA"), 2);
-        EXPECT_EQ(Count(words, "FORANEO:"), 2);
-        EXPECT_EQ(Count(words, "20-11111111-2"), 2);
-        EXPECT_EQ(Count(words, "15/04/2024"), 6);  // both interests and the due date, twice
+        EXPECT_EQ(CountWord(words, "RECIBO"), 2);
+        EXPECT_EQ(CountWord(words, "Escribano"), 1);
+        EXPECT_EQ(CountWord(words, "Contratante"), 1);
+        EXPECT_EQ(CountWord(words, "PARTE"), 2);  // the chosen party, upper case
+        EXPECT_EQ(CountWord(words, "3"), 2);      // PARTE 3
+        EXPECT_EQ(CountWord(words, "FALSA"), 2);
+        EXPECT_EQ(CountWord(words, "FORANEO:"), 2);
+        EXPECT_EQ(CountWord(words, "20-11111111-2"), 2);
+        EXPECT_EQ(CountWord(words, "15/04/2024"), 6);  // both interests and the due date, twice
         // The receipts' total leaves out the folio fees (15 + 5).
         const auto& f = s.Current();
         const Money amount = f.total - Amount("20");
         const std::string amountText = vn_stdfu_mod::NumToStr(amount, 12, 2);
-        EXPECT_EQ(Count(words, amountText.substr(amountText.find_first_not_of(' '))), 2);
-        EXPECT_EQ(Count(words, "CON"), 2);
+        EXPECT_EQ(CountWord(words, amountText.substr(amountText.find_first_not_of(' '))), 2);
+        EXPECT_EQ(CountWord(words, "CON"), 2);
     });
 }
 
@@ -157,8 +153,8 @@ TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
         ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
         s.UserClick("Btn_print");
         const auto words = PdfWords(LastPdf("negative"));
-        EXPECT_EQ(Count(words, "---------,--"), 2);
-        EXPECT_EQ(Count(words, std::string(75, '-')), 2);
+        EXPECT_EQ(CountWord(words, "---------,--"), 2);
+        EXPECT_EQ(CountWord(words, std::string(75, '-')), 2);
     });
 }
 

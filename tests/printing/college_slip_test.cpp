@@ -8,15 +8,11 @@ namespace kodavi {
 namespace {
 
 using testing::Amount;
+using testing::CountWord;
 using testing::PdfWord;
 using testing::PdfWords;
 using testing::Ymd;
 using W = WBOLETADEPOSITOESCR;
-
-int Count(const std::vector<PdfWord>& words, const std::string& text) {
-    return static_cast<int>(std::count_if(words.begin(), words.end(),
-                                          [&](const PdfWord& w) { return w.text == text; }));
-}
 
 class CollegeSlip : public testing::DocumentsFixture {
 protected:
@@ -116,13 +112,13 @@ TEST_F(CollegeSlip, EachPrintReplacesTheSlipRowAndPrintsFourCopies) {
     EXPECT_EQ(doc.name, "BoletaEsc");
     ASSERT_EQ(doc.pages.size(), 1u);
     const auto words = PdfWords(LastPdf("slip"));
-    EXPECT_EQ(Count(words, "RECIBIDO"), 4);
-    EXPECT_EQ(Count(words, "ESCRIBANO"), 4);      // the notary's name
-    EXPECT_EQ(Count(words, "08/05/19"), 4);       // two-digit year
-    EXPECT_EQ(Count(words, "1.234,56"), 4);       // tax total, regional separators
-    EXPECT_EQ(Count(words, "24,69"), 8);          // incisos f) and g)
-    EXPECT_EQ(Count(words, "149,38"), 4);
-    EXPECT_EQ(Count(words, "CUARENTA"), 4);       // CIENTO CUARENTA Y NUEVE CON 38/100
+    EXPECT_EQ(CountWord(words, "RECIBIDO"), 4);
+    EXPECT_EQ(CountWord(words, "ESCRIBANO"), 4);      // the notary's name
+    EXPECT_EQ(CountWord(words, "08/05/19"), 4);       // two-digit year
+    EXPECT_EQ(CountWord(words, "1.234,56"), 4);       // tax total, regional separators
+    EXPECT_EQ(CountWord(words, "24,69"), 8);          // incisos f) and g)
+    EXPECT_EQ(CountWord(words, "149,38"), 4);
+    EXPECT_EQ(CountWord(words, "CUARENTA"), 4);       // CIENTO CUARENTA Y NUEVE CON 38/100
 
     // The copies: 331 right and 506 down from the top-left one.
     std::vector<std::pair<double, double>> at;
@@ -166,9 +162,9 @@ TEST_F(CollegeSlip, ThePointSeparatorsOfTheOtherRegionalSetting) {
         s.UserClick("Btn_print");
     });
     const auto words = PdfWords(LastPdf("slip_points"));
-    EXPECT_EQ(Count(words, "1,234.56"), 4);
-    EXPECT_EQ(Count(words, "0.00"), 4);       // inciso g) after the cut-over
-    EXPECT_EQ(Count(words, "1,024.69"), 4);   // the total
+    EXPECT_EQ(CountWord(words, "1,234.56"), 4);
+    EXPECT_EQ(CountWord(words, "0.00"), 4);       // inciso g) after the cut-over
+    EXPECT_EQ(CountWord(words, "1,024.69"), 4);   // the total
 }
 
 TEST(CollegeSlipReport, AnEmptySlipTableGivesNoPage) {

@@ -250,5 +250,29 @@ TEST_F(SwornDeclaration, AnnexComputesEachFeeShare) {
     }
 }
 
+// The fee of a share is the base times the rate kept in currency (four
+// decimals) and then divided by 1000, as the act's own fee is: 1316.6333 at
+// 1.5 o/oo makes 1974.9500 and a fee of 1.9750, which prints 1,98 (the exact
+// quotient 1.97494995 would print 1,97).
+TEST_F(SwornDeclaration, AnnexFeeRoundsTheCurrencyProductFirst) {
+    const Money key = SaveDeed(1, 1, 1);
+    const Value k(key);
+    db().Execute("UPDATE PARAMETROS SET ParametrosTasaMinimo = 0");
+    db().Execute("UPDATE TASASSELLOSLINEA SET TasasSellosLineaPorc = ? WHERE TasasSellosId = 10",
+                 {Value(Amount("1.5"))});
+    db().Execute(
+        "UPDATE DECJURESCRIBANOSSELLOSLINEAACT SET ExencionTasaPorc = 0, ExencionTasaValor = 0 "
+        "WHERE DecJurEscribanosSellosid = ?",
+        {k});
+    db().Execute(
+        "UPDATE DECJURESCRIBANOSSELLOSLINEAAC2 SET TasaInmuebleValuacion = ?, "
+        "TasaInmuebleParteIndivisa = ?, TasaInmueblePorcP = 0 WHERE DecJurEscribanosSellosid = ?",
+        {Value(Amount("1316.6333")), Value(Amount("100")), k});
+    const auto words = PrintWords(key, "annex_rounding");
+    const int annex = PagesOf(words, "ANEXO").at(0);
+    EXPECT_EQ(CountOn(words, annex, "1,98"), 2);  // the share's fee and the act's total
+    EXPECT_EQ(CountOn(words, annex, "1,97"), 0);
+}
+
 }  // namespace
 }  // namespace kodavi

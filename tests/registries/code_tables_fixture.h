@@ -1,6 +1,6 @@
 #pragma once
-// The program's database in a private folder, the grids' temporary database
-// beside it, and a scripted host that keeps every status text.
+// The code-table screens' tests: rows written straight into the currency
+// and rate tables of the program's database in a private folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,45 +15,14 @@
 #include "runtime/money.h"
 #include "runtime/program_state.h"
 #include "runtime/tempdb.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
 namespace kodavi::testing {
 
-class CodeTablesHost : public ScriptedHost {
-public:
-    std::vector<std::pair<int, std::string>> statusLog;
-    void SetStatusText(int panel, const std::string& text) override {
-        statusLog.emplace_back(panel, text);
-        ScriptedHost::SetStatusText(panel, text);
-    }
-    int DoneCount() const {
-        return static_cast<int>(
-            std::count(statusLog.begin(), statusLog.end(), std::make_pair(2, std::string("Done"))));
-    }
-    int CountOf(const std::string& text) const {
-        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                               [&](const ShownMessage& m) { return m.text == text; }));
-    }
-};
-
-class CodeTablesTest : public ::testing::Test {
+class CodeTablesTest : public ProgramDatabaseTest {
 protected:
-    void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
-    }
-    void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
-    }
-
-    Database& db() { return *Program().database; }
     int64_t Count(const std::string& table) {
         return db().Select("SELECT COUNT(*) FROM " + table)->Get(0).toInt();
     }
@@ -74,11 +43,6 @@ protected:
         if (q->Eof()) return std::nullopt;
         return q->Get(0).toMoney();
     }
-
-    TempDir dir;
-
-private:
-    std::optional<std::string> oldTemp_;
 };
 
 }  // namespace kodavi::testing

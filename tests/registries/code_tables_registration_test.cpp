@@ -17,7 +17,7 @@ TEST_F(CodeTablesRegistration, EveryScreenIsOpenedByItsName) {
     RegisterRegistriesScreens();
     AddCurrency("DOLAR");
     const int64_t rate = AddRate(1, Date::serialOf(2026, 1, 2), Money::fromInt(1000));
-    testing::CodeTablesHost host;
+    testing::StatusRecordingHost host;
 
     for (const char* name : {"WMONEDA", "TPAIS", "TESTCIVIL"}) OpenScreen(name);
     std::vector<Value> add{Value(Money::fromInt(1))};

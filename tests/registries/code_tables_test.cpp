@@ -18,7 +18,7 @@
 namespace kodavi {
 namespace {
 
-using testing::CodeTablesHost;
+using testing::StatusRecordingHost;
 using testing::CodeTablesTest;
 
 class CodeTables : public CodeTablesTest {
@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted) {
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
         auto& t = static_cast<TESTCIVIL&>(s);
         // An empty table: blank, in insert, nothing to delete.
@@ -103,7 +103,7 @@ TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted)
 TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCommand) {
     AddCountry("ARGENTINA", "Argentina", 0);
     AddCountry("URUGUAY", "Uruguay", 1);
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.OnScreen("TPAIS", [&](Screen& s) {
         auto& t = static_cast<TPAIS&>(s);
         EXPECT_EQ(s.Text("edtVNVPgmname"), "TPais");
@@ -146,7 +146,7 @@ TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCo
 TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
     db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON ESTCIVIL BEGIN "
                  "SELECT RAISE(ABORT, 'no'); END");
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
         TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "3");
         s.UserType(TESTCIVIL::kDesc, "DIVORCIADO");
@@ -168,7 +168,7 @@ TEST_F(CodeTables, TheApplicationsShortcutsDoNothingOnTheDefaultMenuScreens) {
     Program().ObjectCount = 1;  // the main menu panel is open
     int imports = 0;
     RegisterScreen("WPARAMETROS", [&](std::vector<Value>&) { ++imports; });
-    CodeTablesHost host;
+    StatusRecordingHost host;
     struct Case {
         const char* name;
         std::function<void()> open;

@@ -14,7 +14,7 @@
 namespace kodavi {
 namespace {
 
-using testing::CodeTablesHost;
+using testing::StatusRecordingHost;
 using testing::CodeTablesTest;
 
 class Currencies : public CodeTablesTest {};
@@ -28,7 +28,7 @@ std::vector<std::string> Column(Screen& s, int column) {
 
 TEST_F(Currencies, ACurrencyAndTwoRatesAddedShowTheirHistoryNewestFirst) {
     FixedClock clock(Date::serialOf(2026, 2, 20));
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.OnScreen("WMONEDA", [&](Screen& s) {
         auto& w = static_cast<WMONEDA&>(s);
         EXPECT_EQ(s.Text(WMONEDA::kToday), "20/02/26");
@@ -90,7 +90,7 @@ TEST_F(Currencies, TheWholeHistoryLoadsAtOnceAndRatesOfOtherCurrenciesStayOut) {
     AddRate(2, Date::serialOf(2030, 1, 1), Money::fromInt(5));
     AddRate(0, Date::serialOf(2030, 1, 1), Money::fromInt(5));
     tx.Commit();
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.OnScreen("WMONEDA", [](Screen& s) {
         s.UserType(WMONEDA::kCurrency, "DOLAR");
         s.UserClick(WMONEDA::kCurrency);
@@ -110,7 +110,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
     AddRate(both, Date::serialOf(2026, 1, 2), Money::fromInt(1000));
     for (int64_t c : {both, declared})
         db().Execute("INSERT INTO DECJURESCRIBANOSSELLOS (MonedaId) VALUES (?)", {Value(Money::fromInt(c))});
-    CodeTablesHost host;
+    StatusRecordingHost host;
     host.answers = {MsgAnswer::Yes};
     for (int64_t c : {both, declared, unused}) {
         Money key = Money::fromInt(c);
@@ -127,7 +127,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
 
 TEST_F(Currencies, ThePromptListsFromTheTypedIdAndGivesNothingBackOnCancel) {
     for (const char* d : {"PESO", "DOLAR", "EURO"}) AddCurrency(d);
-    CodeTablesHost host;
+    StatusRecordingHost host;
     Money id = Money::fromInt(7);
     std::string desc = "X";
     host.OnScreen("WSELMONEDA", [](Screen& s) {

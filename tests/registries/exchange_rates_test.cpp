@@ -11,7 +11,7 @@
 namespace kodavi {
 namespace {
 
-using testing::CodeTablesHost;
+using testing::StatusRecordingHost;
 using testing::CodeTablesTest;
 
 const Date kDay = Date::serialOf(2026, 3, 10);
@@ -19,7 +19,7 @@ const Date kDay = Date::serialOf(2026, 3, 10);
 class ExchangeRates : public CodeTablesTest {
 protected:
     // Opens the rate screen on a key in a mode, running `script` on it.
-    void OpenRate(CodeTablesHost& host, int64_t currency, int64_t key, const char* mode,
+    void OpenRate(StatusRecordingHost& host, int64_t currency, int64_t key, const char* mode,
                   std::function<void(Screen&)> script) {
         if (script) host.OnScreen("TCOTIZACIONES", script);
         Money c = Money::fromInt(currency), k = Money::fromInt(key);
@@ -57,7 +57,7 @@ TEST_F(ExchangeRates, ProceduresAddPlaceholdersAndCompleteRatesAndDeleteOnlyTheK
 
 TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStoredAmountIs0) {
     AddCurrency("DOLAR");
-    CodeTablesHost host;
+    StatusRecordingHost host;
 
     // The deed panel's road: no rate for the day, a placeholder, the screen in "UPD".
     Money key;
@@ -110,7 +110,7 @@ TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStor
 TEST_F(ExchangeRates, AMissingKeyClosesAtOnceAndADeclinedDeleteKeepsARateWithAnAmount) {
     AddCurrency("DOLAR");
     const int64_t rate = AddRate(1, kDay, Money::fromInt(900));
-    CodeTablesHost host;
+    StatusRecordingHost host;
     bool shown = false;
     OpenRate(host, 1, 0, "UPD", [&](Screen&) { shown = true; });
     EXPECT_FALSE(shown);  // the failed insert's key 0: closed before anything is typed
@@ -129,7 +129,7 @@ TEST_F(ExchangeRates, AMissingKeyClosesAtOnceAndADeclinedDeleteKeepsARateWithAnA
 TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
     AddCurrency("DOLAR");
     const int64_t rate = AddRate(1, kDay, Money::fromInt(900));
-    CodeTablesHost host;
+    StatusRecordingHost host;
     struct Case {
         const char* date;
         const char* amount;
@@ -174,7 +174,7 @@ TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
 TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDefault) {
     FixedClock clock(Date::serialOf(2026, 5, 4));
     AddCurrency("dolar");
-    CodeTablesHost host;
+    StatusRecordingHost host;
     struct Case {
         const char* rate;
         bool viaEnterOnly;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "registries/document_types.h"
+#include "registries/person_checks.h"
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
+#include "registries/registries_common.h"
 #include "registries/wpersonains.h"
 #include "registries_fixture.h"
 
@@ -153,6 +155,32 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
     EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"El registro se ha modificado correctamente",
                                                              "No se encontró el registro"}));
     EXPECT_EQ(key, person);
+}
+
+// The document type is listed when something else is missing, but it is no
+// condition of its own: a document person without a type is still written.
+TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
+    const Money person = Person("SIN TIPO", 0, 555, 0);
+    Street(12, 68, 11, "BELGRANO");
+    db().Execute("UPDATE CONTRIBUYENTESSELLOS SET CalCod = 11, ContribuyentesSellosNroPuerta = 5 "
+                 "WHERE ContribuyentesSellosid = ?",
+                 {Id(person)});
+    Money key = person;
+    std::string mode = "UPD";
+    Entry(key, mode, [&](Screen& s) {
+        // Without a door number the list names the type beside the address.
+        Type(s, WPERSONAINS::kDoor, "0");
+        s.UserClick("Btn_enter");
+        Type(s, WPERSONAINS::kDoor, "5");
+        Type(s, WPERSONAINS::kName, "CON DOMICILIO");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{std::string(person_checks::kMissingFieldsMessage) +
+                                            " Código Documento  Domicilio ",
+                                        "El registro se ha modificado correctamente"}));
+    auto q = db().Select("SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS");
+    EXPECT_EQ(registries::TrimRight(q->Get(0).toText()), "CON DOMICILIO");
 }
 
 TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <regex>
@@ -95,6 +96,11 @@ std::string WritePdf(const ReportDocument& doc, const std::string& path) {
     std::string error;
     EXPECT_TRUE(WriteReportPdf(doc, path, &error)) << error;
     return path;
+}
+
+int CountWord(const std::vector<PdfWord>& words, const std::string& text) {
+    return static_cast<int>(std::count_if(words.begin(), words.end(),
+                                          [&](const PdfWord& w) { return w.text == text; }));
 }
 
 }  // namespace kodavi::testing

@@ -34,6 +34,8 @@ struct PdfWord {
 };
 // Every word in reading order, with its page.
 std::vector<PdfWord> PdfWords(const std::string& pdf);
+// How many of the words are exactly `text`.
+int CountWord(const std::vector<PdfWord>& words, const std::string& text);
 
 // Writes the document as a PDF into `path` (fails the test when it cannot)
 // and returns the path.

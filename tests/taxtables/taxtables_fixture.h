@@ -14,49 +14,14 @@
 #include "runtime/error_translation.h"
 #include "runtime/program_state.h"
 #include "runtime/tempdb.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
 namespace kodavi::testing {
 
-class StatusRecordingHost : public ScriptedHost {
-public:
-    std::vector<std::pair<int, std::string>> statusLog;
-    void SetStatusText(int panel, const std::string& text) override {
-        statusLog.emplace_back(panel, text);
-        ScriptedHost::SetStatusText(panel, text);
-    }
-    bool ShowedDone() const {
-        return std::count(statusLog.begin(), statusLog.end(), std::make_pair(2, std::string("Done"))) > 0;
-    }
-    int CountOf(const std::string& text) const {
-        return static_cast<int>(std::count_if(messages.begin(), messages.end(),
-                                               [&](const ShownMessage& m) { return m.text == text; }));
-    }
-    const ShownMessage* Find(const std::string& text) const {
-        for (const auto& m : messages)
-            if (m.text == text) return &m;
-        return nullptr;
-    }
-};
-
-class TaxTablesTest : public ::testing::Test {
+class TaxTablesTest : public ProgramDatabaseTest {
 protected:
-    void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
-    }
-    void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
-    }
-
-    Database& db() { return *Program().database; }
     // "Another program" on the same file.
     std::unique_ptr<Database> Other() { return Database::Open(dir.file("VN_DATA.MDB")); }
 
@@ -107,11 +72,7 @@ protected:
                      {Value(Money::fromInt(agent)), Value(regime)});
     }
 
-    TempDir dir;
     StatusRecordingHost host;
-
-private:
-    std::optional<std::string> oldTemp_;
 };
 
 }  // namespace kodavi::testing

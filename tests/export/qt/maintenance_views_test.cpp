@@ -9,9 +9,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
-#include <optional>
+#include <vector>
 
 #include "export/wborratemp.h"
 #include "export/westados.h"
@@ -23,9 +22,10 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
 #include "runtime/vn_stdfu_mod.h"
 #include "runtime/winput.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -42,13 +42,9 @@ struct ViewCase {
 
 TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    testing::ScopedProgramDatabase program(dir);
     Program().ProgramFolder = dir.path().string() + "/";
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    Database& db = program.db();
     db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosPwdAdmin, ParametrosAgente) "
                "VALUES (1, ?, ?)",
                {Value(admin_password::HashOf("clave")), Value(Money::fromInt(7))});
@@ -56,12 +52,9 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
                "StAgenteResponsableId, DecJurEscribanosSellosEscritur) VALUES (?, ?, ?)",
                {Value(Date::serialOf(2024, 3, 1)), Value(Money::fromInt(1)), Value(Money::fromInt(55))});
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::OffscreenDesktop desktop;
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
 
     Money agent = Money::fromInt(1);
     int16_t clean = 0;
@@ -105,15 +98,16 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
                 ASSERT_NE(grid, nullptr) << c.caption;
                 EXPECT_EQ(grid->model()->rowCount(), 1) << c.caption;
             }
-            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            if (c.box) {
+                EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+            }
             if (c.screen == &ScreenInstance<TPARAMETROS>()) {
                 auto* pwd = qobject_cast<QLineEdit*>(form->Widget(TPARAMETROS::kPwdAdmin));
                 EXPECT_EQ(pwd->echoMode(), QLineEdit::Password);
                 EXPECT_TRUE(pwd->text().isEmpty());
             }
             looked = true;
-            if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-                window->grab().save(QString(shots) + "/" + QString::fromStdString(c.screen->Name()) + ".png");
+            testing::SaveViewShot(window, c.screen->Name());
             qobject_cast<QPushButton*>(form->Widget(c.close))->click();
         };
         QTimer::singleShot(0, look);
@@ -127,17 +121,10 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
     ScreenInstance<WBORRATEMP>().VNObjDsp();
     ScreenForm* form = host.FormOf(ScreenInstance<WBORRATEMP>());
     ASSERT_NE(form, nullptr);
-    if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-        host.WindowOf(ScreenInstance<WBORRATEMP>())->grab().save(QString(shots) + "/WBORRATEMP.png");
+    testing::SaveViewShot(host.WindowOf(ScreenInstance<WBORRATEMP>()), "WBORRATEMP");
     qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
-
-    ScreenForm::SetWidgetFactory({});
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace

@@ -10,9 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include <cstdlib>
-#include <functional>
-#include <optional>
+#include <string>
 
 #include "deeds/deed_fixtures.h"
 #include "printing/wboletadeposito.h"
@@ -23,8 +21,9 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
 #include "support/calc_fixtures.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -32,12 +31,8 @@ namespace {
 
 TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
     testing::LoadRateTables(db);
     deed_fixtures::AddPartyReferences(db);
     deed_fixtures::FillWorkingDeed(db, 2, 0, 1);
@@ -46,12 +41,9 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     PESCRITURASAGREGA_MOD::Execute(db, key, deed_fixtures::SampleHeader(), answer);
     ASSERT_EQ(answer, "T");
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::OffscreenDesktop desktop;
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     QTimer safety;
     safety.setSingleShot(true);
     QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
@@ -105,12 +97,6 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     host.CloseAllScreens();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
-
-    ScreenForm::SetWidgetFactory({});
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace

@@ -10,19 +10,17 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
-#include <optional>
 
 #include "acts/wvn0060.h"
 #include "runtime/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "taxtables/talicuotassellos.h"
@@ -42,14 +40,8 @@
 namespace kodavi {
 namespace {
 
-struct ViewCase {
-    const char* caption;
-    std::function<Screen&()> screen;
-    std::function<void()> open;
-    const char* grid;         // the grid control, or nullptr
-    const char* firstHeader;  // its first visible column's caption
-    const char* box;          // a text box that must be there, or nullptr
-};
+using testing::Of;
+using testing::ViewCase;
 
 template <class S>
 std::function<void()> Entry(int16_t key, const char* mode) {
@@ -60,19 +52,10 @@ std::function<void()> Entry(int16_t key, const char* mode) {
     };
 }
 
-template <class S>
-std::function<Screen&()> Of() {
-    return []() -> Screen& { return ScreenInstance<S>(); };
-}
-
 TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
     db.Execute("INSERT INTO EXENSIONESSELLOS (ExensionesSellosDetalle) VALUES ('EXENTO')");
     db.Execute("INSERT INTO REGIMENESSELLOS (RegimenesSellosDetalle, RegimenesSellosClave, "
                "RegimenesSellosPeriodoDias) VALUES ('MENSUAL', 'M', 30)");
@@ -88,12 +71,7 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
     db.Execute("INSERT INTO TASASSELLOSLINEA (TasasSellosId, TasasSellosLineaId, TasasSellosLineaInteres) "
                "VALUES (1, 1, 1)");
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::OffscreenDesktop desktop;
 
     const std::vector<ViewCase> cases = {
         {"Exenciones", Of<WEXENCIONES>(), [] { ScreenInstance<WEXENCIONES>().VNObjDsp(); },
@@ -129,51 +107,7 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
          },
          WVN0060::kGrid, "Caracter Investido", WVN0060::kFilter},
     };
-    for (const ViewCase& c : cases) {
-        Screen& screen = c.screen();
-        bool looked = false;
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-        safety.start(10000);
-        QTimer::singleShot(0, [&] {
-            QMdiSubWindow* window = host.WindowOf(screen);
-            ScreenForm* form = host.FormOf(screen);
-            ASSERT_NE(window, nullptr) << c.caption;
-            ASSERT_NE(form, nullptr) << c.caption;
-            EXPECT_EQ(window->windowTitle(), QString::fromStdString(c.caption));
-            if (c.grid) {
-                auto* grid = qobject_cast<SubfileGridView*>(form->Widget(c.grid));
-                ASSERT_NE(grid, nullptr) << c.caption;
-                ASSERT_NE(grid->model(), nullptr) << c.caption;
-                EXPECT_EQ(grid->model()->rowCount(), 1) << c.caption;
-                int first = 0;
-                while (grid->isColumnHidden(first)) ++first;
-                EXPECT_EQ(grid->model()->headerData(first, Qt::Horizontal).toString(),
-                          QString::fromStdString(c.firstHeader))
-                    << c.caption;
-            }
-            if (c.box) EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
-            auto* close = qobject_cast<QPushButton*>(form->Widget("Btn_cancel"));
-            ASSERT_NE(close, nullptr) << c.caption;
-            EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;
-            looked = true;
-            if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-                window->grab().save(QString(shots) + "/" + QString::fromStdString(screen.Name()) + ".png");
-            close->click();
-        });
-        c.open();
-        // The closed window's widgets (and the grid's model) go now.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(looked) << c.caption;
-        EXPECT_TRUE(area.subWindowList().isEmpty()) << c.caption;
-    }
-
-    ScreenForm::SetWidgetFactory({});
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
+    for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
 }
 
 }  // namespace
@@ -184,11 +118,7 @@ namespace {
 
 TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);
     QMdiArea area;
     area.resize(1024, 768);
     area.show();
@@ -227,10 +157,6 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     auto q = Program().database->Select("SELECT ExensionesSellosDetalle FROM EXENSIONESSELLOS");
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Get(0).toText(), "EXENTO");
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace
@@ -244,11 +170,7 @@ namespace {
 // "Si" and "No".
 TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);
     Program().database->Execute("INSERT INTO ALICUOTASSELLOS (AlicuotasSellosId, AlicuotasSellosDetalle) "
                                 "VALUES (4, 'CESION')");
     InstallGridWidgets();
@@ -302,10 +224,6 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ScreenForm::SetWidgetFactory({});
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace

@@ -1,0 +1,75 @@
+#include "support/qt/view_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <cstdlib>
+
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+
+namespace kodavi::testing {
+
+OffscreenDesktop::OffscreenDesktop() {
+    InstallGridWidgets();
+    area.resize(1024, 768);
+    area.show();
+}
+
+OffscreenDesktop::~OffscreenDesktop() { ScreenForm::SetWidgetFactory({}); }
+
+void SaveViewShot(QWidget* window, const std::string& name) {
+    if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"); shots && window)
+        window->grab().save(QString(shots) + "/" + QString::fromStdString(name) + ".png");
+}
+
+void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
+    QtScreenHost& host = desktop.host;
+    Screen& screen = c.screen();
+    bool looked = false;
+    // A window that never shows its close button must not hang the run.
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+    safety.start(10000);
+    QTimer::singleShot(0, [&] {
+        QMdiSubWindow* window = host.WindowOf(screen);
+        ScreenForm* form = host.FormOf(screen);
+        ASSERT_NE(window, nullptr) << c.caption;
+        ASSERT_NE(form, nullptr) << c.caption;
+        EXPECT_EQ(window->windowTitle(), QString::fromStdString(c.caption));
+        if (c.grid) {
+            auto* grid = qobject_cast<SubfileGridView*>(form->Widget(c.grid));
+            ASSERT_NE(grid, nullptr) << c.caption;
+            ASSERT_NE(grid->model(), nullptr) << c.caption;
+            EXPECT_EQ(grid->model()->rowCount(), c.gridRows) << c.caption;
+            if (c.firstHeader) {
+                int first = 0;
+                while (grid->isColumnHidden(first)) ++first;
+                EXPECT_EQ(grid->model()->headerData(first, Qt::Horizontal).toString(),
+                          QString::fromStdString(c.firstHeader))
+                    << c.caption;
+            }
+        }
+        if (c.box) {
+            EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+        }
+        auto* close = qobject_cast<QPushButton*>(form->Widget(c.close));
+        ASSERT_NE(close, nullptr) << c.caption;
+        EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;
+        looked = true;
+        SaveViewShot(window, screen.Name());
+        close->click();
+    });
+    c.open();
+    // The closed window's widgets (and the grid's model) go now.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(looked) << c.caption;
+    EXPECT_TRUE(desktop.area.subWindowList().isEmpty()) << c.caption;
+}
+
+}  // namespace kodavi::testing

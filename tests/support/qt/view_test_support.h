@@ -1,0 +1,58 @@
+#pragma once
+// Screens in real windows, off screen: an MDI desktop that hosts them and a
+// check that a screen's window is built from its control table, shows its
+// grid and text box, and closes with its close button.
+#include <QMdiArea>
+
+#include <functional>
+#include <string>
+
+#include "runtime/screen.h"
+#include "runtime/screen_host.h"
+#include "runtime/qt/qt_screen_host.h"
+
+class QWidget;
+
+namespace kodavi::testing {
+
+// A desktop area with the real grid widgets; every screen opened while it
+// lives gets a window in it. The widget factory is put back when it goes.
+class OffscreenDesktop {
+public:
+    OffscreenDesktop();
+    ~OffscreenDesktop();
+    OffscreenDesktop(const OffscreenDesktop&) = delete;
+    OffscreenDesktop& operator=(const OffscreenDesktop&) = delete;
+
+    QMdiArea area;
+    QtScreenHost host{&area};
+
+private:
+    ScopedScreenHost installed_{host};
+};
+
+// Saves a picture of the window into the folder KODAVI_VIEW_SHOTS names, if
+// it names one, to look at the windows by eye.
+void SaveViewShot(QWidget* window, const std::string& name);
+
+struct ViewCase {
+    const char* caption;
+    std::function<Screen&()> screen;
+    std::function<void()> open;              // opens the screen and returns when it closes
+    const char* grid = nullptr;              // the grid control, or nullptr
+    const char* firstHeader = nullptr;       // its first visible column's caption, or nullptr
+    const char* box = nullptr;               // a text box that must be there, or nullptr
+    const char* close = "Btn_cancel";        // the button that closes it
+    int gridRows = 1;                        // rows the grid shows on opening
+};
+
+template <class S>
+std::function<Screen&()> Of() {
+    return []() -> Screen& { return ScreenInstance<S>(); };
+}
+
+// Opens the case's screen on the desktop, checks its window, and closes it
+// with its close button; the window must be gone afterwards.
+void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c);
+
+}  // namespace kodavi::testing
