@@ -1,12 +1,13 @@
 #include "deeds/deeds_screens.h"
 
+#include "deeds/wescrituras.h"
 #include "deeds/wtcdeclaraciones.h"
 #include "runtime/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterDeedsScreens() {
-    // The agent in force comes back in the one argument.
+    RegisterScreenCall("WESCRITURAS", &WESCRITURAS::VNObjDsp);
     RegisterScreenCall("WTCDECLARACIONES", &WTCDECLARACIONES::VNObjDsp);
 }
 

@@ -1,6 +1,7 @@
 #include "export/declarations_maintenance.h"
 
 #include <cctype>
+#include <limits>
 
 #include "deeds/deed_store.h"
 #include "runtime/error_translation.h"
@@ -65,12 +66,14 @@ void Execute(Database& db, int16_t clean, std::string& result) {
 namespace PBORRAESCFULL_MOD {
 
 void Execute(Database& db, Money agent) {
+    bool looked = false;
     bool exists = false;
     bool done = false;
     try {
         auto found = db.Select("SELECT COUNT(*) FROM AGENTESSELLOS WHERE AgentessellosId = ?",
                                {Value(agent)});
         exists = found->Get(0).toInt() > 0;
+        looked = true;
         if (exists) {
             Transaction tx(db);
             std::vector<Money> keys;
@@ -98,7 +101,8 @@ void Execute(Database& db, Money agent) {
         db.Idle();
     } catch (const DaoError&) {
     }
-    if (!exists && !done) {
+    // A lookup the database refused is a failure, not a missing agent.
+    if (looked && !exists) {
         MsgBox(kMsgMissing, MsgButtons::Ok, MsgIcon::Information);
     } else if (done) {
         MsgBox(kMsgDone, MsgButtons::Ok, MsgIcon::Information);
@@ -114,10 +118,14 @@ namespace agent_deletion {
 Money LeadingNumber(const std::string& text) {
     size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    // A number larger than any amount can hold names no agent: 0, so that
+    // nothing is deleted (a cut-off or wrapped value could name another).
+    constexpr int64_t kLargest = std::numeric_limits<int64_t>::max() / Money::kScale;
     int64_t n = 0;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-        if (n > 99999999999999LL) break;  // more digits than an agent number has
-        n = n * 10 + (text[i] - '0');
+        const int digit = text[i] - '0';
+        if (n > (kLargest - digit) / 10) return Money();
+        n = n * 10 + digit;
     }
     return Money::fromInt(n);
 }

@@ -42,7 +42,8 @@ std::vector<std::string> DeleteIn(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
     std::vector<fs::path> matches;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    fs::directory_iterator it(folder, ec);
+    for (const fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
         // symlink_status: a link is never followed, whatever it points to.
         if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
@@ -50,6 +51,9 @@ std::vector<std::string> DeleteIn(const std::filesystem::path& folder) {
         if (IsTemporaryName(name)) matches.push_back(it->path());
     }
     std::vector<std::string> failed;
+    // A folder that could not be read (or not to its end) may still hold
+    // files: that is no success.
+    if (ec) failed.push_back(folder.string());
     for (const auto& p : matches)
         if (!RemoveFile(p)) failed.push_back(p.filename().string());
     return failed;

@@ -21,7 +21,7 @@ bool IsTemporaryName(const std::string& fileName);
 
 // Deletes the temporary files directly in `folder`: only regular files (never
 // a link, a folder or anything in a subfolder). Returns the names that could
-// not be deleted.
+// not be deleted, and the folder itself when it could not be read.
 std::vector<std::string> DeleteIn(const std::filesystem::path& folder);
 
 }  // namespace temporary_files

@@ -173,7 +173,7 @@ void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) 
 
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {
     SubfileGrid* g = GridFor(grid);
-    if (!g || !Loaded() || !FormEnabled()) return;
+    if (!g || !Loaded() || !FormEnabled() || !SortsOnHeaderClick(grid)) return;
     RunHandler([&] {
         ReadCurrentRow(grid);
         g->Sort(column);

@@ -100,6 +100,9 @@ protected:
     // Reads the current row of a grid into the screen's row variables
     // before a sort or a button's work.
     virtual void ReadCurrentRow(const std::string& /*grid*/) {}
+    // Whether a click on a column header sorts the grid (display lists whose
+    // order is the order of entry say no).
+    virtual bool SortsOnHeaderClick(const std::string& /*grid*/) const { return true; }
 
 private:
     std::vector<std::pair<std::string, SubfileGrid*>> grids_;

@@ -202,6 +202,14 @@ TEST_F(MaintenanceTest, AMissingAgentOrAFailureDeletesNothing) {
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgFailed});
     EXPECT_EQ(DeclarationRows(), before);
     EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 4);
+
+    // A lookup the database refuses is a failure, not a missing agent.
+    host.messages.clear();
+    db().Execute("DROP TRIGGER refuse");
+    db().Execute("ALTER TABLE AGENTESSELLOS RENAME TO AGENTESSELLOS_OLD");
+    PBORRAESCFULL_MOD::Execute(db(), Money::fromInt(1));
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgFailed});
+    EXPECT_EQ(DeclarationRows(), before);
 }
 
 TEST_F(MaintenanceTest, TheMenuStepsAskBeforeDeletingAnAgent) {
@@ -230,6 +238,10 @@ TEST_F(MaintenanceTest, TheMenuStepsAskBeforeDeletingAnAgent) {
     }
     EXPECT_EQ(Count("DECJURESCRIBANOSSELLOS", "StAgenteResponsableId = ?", {Value(Money::fromInt(2))}), 0);
     EXPECT_EQ(agent_deletion::LeadingNumber("  0012ab"), Money::fromInt(12));
+    // More digits than any amount holds: no agent, nothing deleted.
+    EXPECT_EQ(agent_deletion::LeadingNumber("9999999999999999999999"), Money());
+    EXPECT_EQ(agent_deletion::LeadingNumber("922337203685477"), Money::fromInt(922337203685477));
+    EXPECT_EQ(agent_deletion::LeadingNumber("922337203685478"), Money());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "export/wborratemp.h"
 #include "export_fixture.h"
+#include "runtime/program_state.h"
 
 namespace kodavi {
 namespace {
@@ -87,6 +88,16 @@ TEST_F(TemporaryFilesTest, NamesTheFilesItCouldNotDeleteAndDeletesTheRest) {
     EXPECT_TRUE(fs::exists(folder / "501_3.xml.zip"));
     EXPECT_FALSE(fs::exists(folder / "501_3.xml"));
     EXPECT_FALSE(fs::exists(folder / "Parametros.zip"));
+}
+
+TEST_F(TemporaryFilesTest, AFolderThatCannotBeReadIsNoSuccess) {
+    Touch(dir.path() / "no_carpeta");
+    Program().ProgramFolder = (dir.path() / "no_carpeta").string() + "/";
+    auto& panel = OpenAndConfirm();
+    EXPECT_FALSE(panel.LastSucceeded());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text.rfind(WBORRATEMP::kMsgFailed, 0), 0u);
+    EXPECT_NE(host.messages[0].text.find("no_carpeta"), std::string::npos);
 }
 
 TEST_F(TemporaryFilesTest, NothingToDeleteStillSucceedsAndCancelDeletesNothing) {

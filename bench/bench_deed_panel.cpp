@@ -1,0 +1,120 @@
+// Opening a stored declaration of 20 acts, 10 properties and 10 parties in
+// the deed panel for modification and confirming it again (overwrite
+// accepted), through the scripted screen host, side by side with what the
+// deed store does for the same work alone: load the declaration into the
+// working tables and save it again in place of the stored one. Runs are
+// interleaved; the figure is the ratio of the medians. What the panel adds
+// is mostly its three grids (their work tables made at opening and filled
+// after the load and after the save) and the parties check, which writes
+// the parties' closed flags before the save.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/deeds/deed_fixtures.h"
+#include "bench_report.h"
+#include "deeds/deed_store.h"
+#include "deeds/wescrituras.h"
+#include "runtime/clock.h"
+#include "runtime/msgbox.h"
+#include "runtime/program_state.h"
+#include "runtime/tempdb.h"
+#include "support/calc_fixtures.h"
+#include "support/scripted_host.h"
+
+using namespace kodavi;
+using namespace kodavi::deed_fixtures;
+using Clk = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(Clk::time_point a) {
+    return std::chrono::duration<double, std::milli>(Clk::now() - a).count();
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "bench_deed_panel: %s failed\n", what);
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::stoi(argv[1]) : 21;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("kodavi-bench-panel-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ::setenv("TEMP", dir.string().c_str(), 1);
+    FixedClock clock(testing::Ymd(2024, 4, 15));
+    Program().database = Database::Open((dir / "VN_DATA.MDB").string());
+    Database& db = *Program().database;
+    {
+        Transaction tx(db);
+        AddPartyReferences(db);
+        testing::LoadCalendar(db);
+        testing::LoadInterestTable(db);
+        testing::AddParametersRow(db, 1);
+        db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?",
+                   {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
+        FillWorkingDeed(db, 10, 10, 20);
+        tx.Commit();
+    }
+    Money panelKey, storeKey;
+    std::string answer;
+    PESCRITURASAGREGA_MOD::Execute(db, panelKey, SampleHeader(), answer);
+    if (answer != "T") return Fail("first save");
+    PESCRITURASAGREGA_MOD::Execute(db, storeKey, SampleHeader(), answer);
+    if (answer != "T") return Fail("second save");
+
+    testing::ScriptedHost host;
+    std::vector<double> panel, store;
+    for (int r = 0; r < runs + 1; ++r) {  // round 0 warms up
+        const bool panelFirst = r % 2 == 0;
+        for (int side = 0; side < 2; ++side) {
+            if ((side == 0) == panelFirst) {
+                host.OnScreen("WESCRITURAS", [](Screen& s) { s.UserClick("Btn_enter"); });
+                host.AnswerDialog("T");
+                host.messages.clear();
+                Money key = panelKey;
+                std::string mode = "M";
+                auto t0 = Clk::now();
+                ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+                const double ms = Ms(t0);
+                if (key == panelKey || mode != "V") return Fail("panel confirmation");
+                panelKey = key;
+                if (r > 0) panel.push_back(ms);
+            } else {
+                auto t0 = Clk::now();
+                if (PESCRITURASASIGNATEMPORAL_MOD::Execute(db, storeKey) !=
+                    PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded)
+                    return Fail("load");
+                LoadedHeader h;
+                if (!PESCRITURASASIGNACABECERA_MOD::Execute(db, storeKey, h)) return Fail("header");
+                Money key = storeKey;
+                PESCRITURASAGREGA_MOD::Execute(db, key, h, answer, storeKey);
+                const double ms = Ms(t0);
+                if (answer != "T") return Fail("store save");
+                storeKey = key;
+                if (r > 0) store.push_back(ms);
+            }
+        }
+    }
+    if (Count(db, "DECJURESCRIBANOSSELLOSLINEAACT") != 40) return Fail("lines after the runs");
+    const double p = bench::Median(panel), s = bench::Median(store);
+    std::printf("deed panel: open a stored 20-act deed in \"M\" and confirm it again; %d "
+                "interleaved runs\n",
+                runs);
+    std::printf("%-28s %10.2f ms\n%-28s %10.2f ms\n", "panel (scripted host)", p,
+                "store load + save alone", s);
+    bench::PrintRatio("bench_deed_panel", "open+confirm vs store load+save", p / s, runs,
+                      "2.0 or less");
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    std::filesystem::remove_all(dir);
+    return 0;
+}

@@ -1,0 +1,871 @@
+// The deed panel through the scripted host: a new deed from empty to saved,
+// modifying and viewing it, the header rules, the confirmation's refusals,
+// the currency and its rate.
+#include "deed_panel_fixture.h"
+
+#include "registries/tcotizaciones.h"
+#include "runtime/vn_stdfu_mod.h"
+
+namespace kodavi::deed_panel {
+namespace {
+
+Money StoredMoney(Database& db, Money key, const std::string& field) {
+    auto q = db.Select("SELECT " + field +
+                           " FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
+                       {Value(static_cast<long long>(key.raw() / Money::kScale))});
+    return q->Eof() ? Money::fromInt(-1) : q->Get(0).toMoney();
+}
+
+TEST_F(DeedPanelTest, ANewDeedFromEmptyToSavedWithItsLiquidation) {
+    testing::ScriptedHost host;
+    DeedPanelHeader shown;
+    std::string modeAfter;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        W& p = Panel(s);
+        EXPECT_EQ(p.PanelMode(), DeedMode::Add);
+        EXPECT_EQ(s.Text(W::kAgentName), "ESCRIBANO 1");
+        EXPECT_EQ(s.Text(W::kLoadDate), "15/04/2024");
+        EXPECT_EQ(s.Text(W::kRate), "1.000");
+        FillNewDeed(s);
+        shown = p.Header();
+        EXPECT_EQ(p.GridFor(W::kPartiesGrid)->RowCount(), 2);
+        EXPECT_EQ(p.GridFor(W::kPropertiesGrid)->RowCount(), 1);
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 2);
+        EXPECT_EQ(s.Text(W::kGrandTotal), "1,111.82");
+        // A header click keeps the order of entry.
+        p.UserHeaderClick(W::kActsGrid, 13);
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowValues(0)[1].toInt(), 100);
+        s.UserClick("Btn_enter");
+        modeAfter = std::string(DeedModeText(p.PanelMode()));
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+
+    // 15 working days after 01/03/2024 and 10 for the filing.
+    EXPECT_EQ(shown.vencimiento, Ymd(2024, 3, 22));
+    EXPECT_EQ(shown.vtoPres, Ymd(2024, 3, 15));
+    EXPECT_EQ(shown.fechaCer, Ymd(2024, 3, 1));
+    EXPECT_EQ(shown.anio, 2024);
+    // Taxes 600 + 400, fees 50 + 30; the deed is after the college's
+    // cut-over, so no contribution. Interest from 22/03 to 15/04: 9 days at
+    // 0.12 % and 15 at 0.13 % = 3.03 % of the whole tax (1000.00) and of the
+    // interest-bearing fee (50.00, 1.515 -> 1.52).
+    EXPECT_EQ(shown.taf, M(1000));
+    EXPECT_EQ(shown.tafi, M(600));
+    EXPECT_EQ(shown.ttf, M(80));
+    EXPECT_EQ(shown.ttfi, M(50));
+    EXPECT_EQ(shown.cef, M(0));
+    EXPECT_EQ(shown.interesA, M(30, 3000));
+    EXPECT_EQ(shown.interesT, M(1, 5200));
+    EXPECT_EQ(shown.tgf, M(1111, 8200));
+    EXPECT_EQ(shown.aDep, M(1111, 8200));
+    EXPECT_EQ(shown.vanInm, 1);
+
+    EXPECT_EQ(modeAfter, "V");
+    EXPECT_EQ(mode, "V");
+    EXPECT_FALSE(key.isZero());
+    EXPECT_NE(std::find(host.MessageTexts().begin(), host.MessageTexts().end(),
+                        "Datos guardados con éxito"),
+              host.MessageTexts().end());
+    EXPECT_EQ(StoredMoney(db(), key, "DecJurEscribanosSellosTGF"), M(1111, 8200));
+    EXPECT_EQ(StoredMoney(db(), key, "DecJurEscribanosSellosEscritur"), M(123));
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSCONTRATA"), 2);
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSINMUEBLE"), 1);
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
+    EXPECT_NE(StoredMoney(db(), key, "DecJurEscribanosSellosChk"), M(0));
+    // The act panel got the deed's date, rate and the act's number.
+    ASSERT_EQ(actCalls.size(), 2u);
+    EXPECT_EQ(actCalls[0].deedDate, Ymd(2024, 3, 1));
+    EXPECT_EQ(actCalls[0].exchangeRate, M(1));
+    EXPECT_EQ(actCalls[1].actNumber, M(2));
+}
+
+TEST_F(DeedPanelTest, ModifyingASentDeedSavesItsNextRectificationUnderANewKey) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    ASSERT_FALSE(first.isZero());
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosEnviado = 1");
+
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        W& p = Panel(s);
+        EXPECT_EQ(p.PanelMode(), DeedMode::Modify);
+        EXPECT_EQ(s.Text(W::kRectific), "1");
+        EXPECT_EQ(s.Text(W::kNumber), "123");
+        EXPECT_TRUE(s.Locked(W::kNumber));
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 2);
+        EXPECT_EQ(s.Text(W::kGrandTotal), "1,111.82");
+        Enter(s, W::kObservation, "RECTIFICADA", W::kTaxPayDetail);
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(p.PanelMode(), DeedMode::View);
+    });
+    host.AnswerDialog("T");
+    Money key = first;
+    std::string mode = "M";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+
+    EXPECT_NE(key, first);
+    EXPECT_EQ(StoredMoney(db(), first, "DecJurEscribanosSellosTGF"), M(-1));  // gone
+    EXPECT_EQ(StoredMoney(db(), key, "DecJurEscribanosSellosRectific"), M(1));
+    EXPECT_EQ(StoredMoney(db(), key, "DecJurEscribanosSellosTGF"), M(1111, 8200));
+    auto q = db().Select(
+        "SELECT DecJurEscribanosSellosObservac FROM DECJURESCRIBANOSSELLOS WHERE "
+        "DecJurEscribanosSellosid = ?",
+        {Value(static_cast<long long>(key.raw() / Money::kScale))});
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toText(), "RECTIFICADA");
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
+}
+
+TEST_F(DeedPanelTest, ADeclinedOverwriteWritesNothingAndEndsInView) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    const auto before = deed_fixtures::Picture(db(), first);
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kObservation, "OTRA", W::kTaxPayDetail);
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(Panel(s).PanelMode(), DeedMode::View);
+    });
+    host.AnswerDialog("F");
+    Money key = first;
+    std::string mode = "M";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(key, first);
+    EXPECT_EQ(deed_fixtures::Picture(db(), first), before);
+}
+
+TEST_F(DeedPanelTest, ViewLocksEverythingAndItsButtonsChangeNothing) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        for (const char* c : {W::kDeedDate, W::kType, W::kNumber, W::kTaxPay, W::kFeePay,
+                              W::kTaxPayDate, W::kTaxFolios, W::kObservation, W::kCurrency,
+                              W::kSubstitute, W::kBook, W::kFolio})
+            EXPECT_TRUE(s.Locked(c)) << c;
+        EXPECT_FALSE(s.Enabled("Btn_enter"));
+        EXPECT_TRUE(s.Enabled("Btn_imprimir"));
+        EXPECT_TRUE(s.Enabled("Btn_nuevo"));
+        EXPECT_FALSE(s.Visible(W::kForeign));
+        // A refresh (F5) keeps the deed date locked.
+        s.UserKey(keys::F5);
+        EXPECT_TRUE(s.Locked(W::kDeedDate));
+        s.UserClick("Btn_impuestomenos");
+        s.UserClick("Btn_contratantemenos");
+        s.UserClick("Btn_impuestomas");
+        s.UserClick("Btn_contratantemas");
+    });
+    Money key = first;
+    std::string mode = "V";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(deed_fixtures::Count(db(), "TMPIMPUESTOS"), 2);
+    EXPECT_EQ(deed_fixtures::Count(db(), "TMPCONTRATANTES"), 2);
+    EXPECT_EQ(partyCalls, 2);  // only the two of the first save
+    EXPECT_EQ(actCalls.size(), 2u);
+}
+
+TEST_F(DeedPanelTest, NewAfterASaveStartsAnotherDeclaration) {
+    testing::ScriptedHost host;
+    Money firstKey;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        FillNewDeed(s);
+        s.UserClick("Btn_enter");
+        firstKey = Panel(s).DeclarationId();
+        s.UserClick("Btn_nuevo");
+        W& p = Panel(s);
+        EXPECT_EQ(p.PanelMode(), DeedMode::Add);
+        EXPECT_TRUE(p.DeclarationId().isZero());
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 0);
+        EXPECT_FALSE(s.Locked(W::kNumber));
+        EXPECT_TRUE(s.Enabled("Btn_enter"));
+        QueueSellerAndBuyer();
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        Enter(s, W::kNumber, "124", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        s.UserClick("Btn_enter");
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_NE(key, firstKey);
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 2);
+}
+
+// --- Header rules ------------------------------------------------------------
+
+struct RuleCase {
+    const char* name;
+    const char* field;
+    const char* typed;
+    const char* message;  // nullptr: none
+    const char* shownAfter;
+};
+
+TEST_F(DeedPanelTest, HeaderRulesShowTheirMessageAndReplaceTheValue) {
+    const std::string outdated =
+        "Parametros desactualizados para el testimonio que se esta intentando ingresar, Por "
+        "favor actualice los parametros, puede descargarlos desde la pagina de la Dirección "
+        "General de Fiscorra: ";
+    const RuleCase cases[] = {
+        {"future deed date", W::kDeedDate, "20/04/2024",
+         "No podría haber una declaración con fecha mayor a la actual, por favor revise las "
+         "fechas",
+         "15/04/2024"},
+        {"deed year after the parameters", W::kDeedDate, "02/01/2025", outdated.c_str(), ""},
+        {"unreadable date", W::kDeedDate, "31/02/2024", "Fecha inválida", ""},
+        {"negative number", W::kNumber, "-5", "No se admiten valores negativos", "0"},
+        {"negative folio amount", W::kTaxFolios, "-3", "No se admiten valores negativos", "0.00"},
+        {"tax payment above the tax", W::kTaxPay, "100", "El pago a cuenta no puede ser mayor "
+                                                         "al impuesto liquidado",
+         "0.00"},
+        {"fee payment above the fee", W::kFeePay, "5", "El pago a cuenta no puede ser mayor a "
+                                                       "la tasa liquidada",
+         "0.00"},
+        {"future payment date", W::kTaxPayDate, "16/04/2024",
+         "La fecha de pago a cuenta no puede ser mayor a la fecha actual", "16/04/2024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptedHost host;
+        std::string shown;
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            s.UserFocus(c.field);
+            s.UserType(c.field, c.typed);
+            s.UserFocus(std::string(c.field) == W::kObservation ? W::kTaxPayDetail
+                                                                : W::kObservation);
+            shown = s.Text(c.field);
+        });
+        Money key;
+        std::string mode = "A";
+        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ASSERT_EQ(host.MessageTexts().size(), 1u);
+        EXPECT_EQ(host.MessageTexts()[0], c.message);
+        EXPECT_EQ(shown, c.shownAfter);
+    }
+}
+
+TEST_F(DeedPanelTest, ADuplicateNumberIsClearedWhenTheDeedDateIsLeft) {
+    testing::ScriptedHost host;
+    SaveNewDeed(host);
+    host.messages.clear();
+    DeedPanelHeader after;
+    std::string exists;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "123", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        after = Panel(s).Header();
+        exists = Panel(s).ExistsFlag();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ASSERT_FALSE(host.MessageTexts().empty());
+    EXPECT_EQ(host.MessageTexts()[0],
+              "La declaración Nro. 123 ya existe, por favor ingrese un nuevo número");
+    EXPECT_TRUE(after.escritura.isZero());
+    EXPECT_EQ(exists, "");
+}
+
+TEST_F(DeedPanelTest, TypeThreeTakesBookAndFolioAndItsCertificationDate) {
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    std::vector<std::string> msgs;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        s.UserFocus(W::kType);
+        s.UserType(W::kType, "Otros Trámites");
+        s.UserFocus(W::kObservation);
+        s.UserFocus(W::kBook);
+        EXPECT_TRUE(s.Visible(W::kBook));
+        EXPECT_FALSE(s.Visible(W::kNumber));
+        EXPECT_EQ(s.Text("Lbl_nroescritura"), "Libro/Folio *");
+        Enter(s, W::kBook, "1234", W::kFolio);
+        Enter(s, W::kFolio, "45", W::kDeedDate);
+        EXPECT_EQ(s.Text(W::kBook), "1234");
+        EXPECT_EQ(s.Text(W::kFolio), "45");
+        Enter(s, W::kDeedDate, "01/03/2024", W::kCertDate);
+        EXPECT_FALSE(s.Locked(W::kCertDate));
+        Enter(s, W::kCertDate, "28/02/2011");
+        Enter(s, W::kCertDate, "29/02/2024");
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(after.escritura, Money::fromInt(1234 * 10000 + 45));
+    EXPECT_EQ(after.libro, "1234");
+    EXPECT_EQ(after.folio, "0045");
+    EXPECT_EQ(after.fechaCer, Ymd(2024, 3, 1));  // before the deed date: the deed date
+    const auto m = host.MessageTexts();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0],
+              "No podría haber una certificación con fecha mayor a la actual, o menor al inicio "
+              "del sistema (01/03/2011)");
+    EXPECT_EQ(m[1],
+              "No podría haber una certificación con fecha anterior a la del acto, se toma la "
+              "fecha del acto");
+}
+
+TEST_F(DeedPanelTest, ATypeThreeDeedShowsItsFourDigitBookWhenOpenedAgain) {
+    testing::ScriptedHost host;
+    PTMPELIMINA_MOD::Execute(db());
+    deed_fixtures::FillWorkingDeed(db(), 2, 1, 1);
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.tipoTr = 3;
+    h.escritura = Money::fromInt(1234 * 10000 + 45);
+    Money key;
+    std::string answer;
+    PESCRITURASAGREGA_MOD::Execute(db(), key, h, answer);
+    ASSERT_EQ(answer, "T");
+    for (const char* m : {"M", "V"}) {
+        SCOPED_TRACE(m);
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            EXPECT_EQ(s.Text(W::kBook), "1234");
+            EXPECT_EQ(s.Text(W::kFolio), "45");
+            EXPECT_TRUE(s.Locked(W::kBook));
+            EXPECT_TRUE(s.Locked(W::kFolio));
+        });
+        Money k = key;
+        std::string mode = m;
+        ScreenInstance<WESCRITURAS>().VNObjDsp(k, mode);
+    }
+}
+
+// --- Confirmation -------------------------------------------------------------------
+
+struct ConfirmCase {
+    const char* name;
+    std::function<void(DeedPanelTest&, Screen&)> setUp;
+    const char* message;
+};
+
+TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
+    const ConfirmCase cases[] = {
+        {"empty deed date and no acts", [](DeedPanelTest&, Screen&) {},
+         "Atención: Revise el ingreso de impuestos"},
+        {"a party without its counterpart",
+         [](DeedPanelTest& t, Screen& s) {
+             t.parties.push_back({.person = t.seller_, .name = "GOMEZ ANA"});
+             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+             Enter(s, W::kNumber, "77", W::kDeedDate);
+             Enter(s, W::kDeedDate, "01/03/2024");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_impuestomas");
+         },
+         "Atención: Revise el ingreso de contratantes"},
+        {"a party without CUIT",
+         [](DeedPanelTest& t, Screen& s) {
+             t.db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosCUIT = 0 "
+                            "WHERE ContribuyentesSellosid = ?",
+                            {Value(static_cast<long long>(t.buyer_.raw() / Money::kScale))});
+             t.QueueSellerAndBuyer();
+             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+             Enter(s, W::kNumber, "77", W::kDeedDate);
+             Enter(s, W::kDeedDate, "01/03/2024");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_impuestomas");
+         },
+         "Atención: Contratante sin CUIT/CUIL, PEREZ LUIS Siempre es necesario que el "
+         "contratante tenga Nro. CUIL, con excepción del Mandatario y Requirente que solo "
+         "necesitan DNI"},
+        {"a number equal to the year",
+         [](DeedPanelTest& t, Screen& s) {
+             t.QueueSellerAndBuyer();
+             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+             Enter(s, W::kNumber, "2024", W::kDeedDate);
+             Enter(s, W::kDeedDate, "01/03/2024");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_impuestomas");
+         },
+         "Atención: El número de la escritura no puede ser igual al año de la escritura"},
+        {"a foreign deed without foreign agent",
+         [](DeedPanelTest& t, Screen& s) {
+             t.QueueSellerAndBuyer();
+             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+             s.UserFocus(W::kType);
+             s.UserType(W::kType, "Escritura Foranea");
+             s.UserFocus(W::kNumber);
+             EXPECT_TRUE(s.Visible(W::kForeign));
+             Enter(s, W::kNumber, "77", W::kDeedDate);
+             Enter(s, W::kDeedDate, "01/03/2024");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_contratantemas");
+             s.UserClick("Btn_impuestomas");
+         },
+         "Atención: Se trata de una escritura foranea, debe existir un agente foraneo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptedHost host;
+        DeedMode after = DeedMode::View;
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            c.setUp(*this, s);
+            host.messages.clear();
+            s.UserClick("Btn_enter");
+            after = Panel(s).PanelMode();
+        });
+        Money key;
+        std::string mode = "A";
+        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ASSERT_EQ(host.MessageTexts().size(), 1u);
+        EXPECT_EQ(host.MessageTexts()[0], c.message);
+        EXPECT_EQ(after, DeedMode::Add);
+        EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 0);
+        parties.clear();
+        acts.clear();
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosCUIT = ?",
+                     {Value(Money::fromInt(20333333330))});
+        db().Execute("DELETE FROM DECJURESCRIBANOSSELLOS");
+    }
+}
+
+TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
+    testing::ScriptedHost host;
+    SaveNewDeed(host);
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        // The date first, then the number: the date's search does not see it.
+        Enter(s, W::kDeedDate, "01/03/2024", W::kNumber);
+        Enter(s, W::kNumber, "123", W::kObservation);
+        QueueSellerAndBuyer();
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        host.messages.clear();
+        s.UserClick("Btn_enter");
+        EXPECT_EQ(Panel(s).PanelMode(), DeedMode::Add);
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0],
+              "Atención: Ya existe una escritura con ese Año/Número/Agente Respnsable");
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
+}
+
+TEST_F(DeedPanelTest, ASaveTheStoreRefusesLeavesThePanelEditing) {
+    testing::ScriptedHost host;
+    DeedMode after = DeedMode::View;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        // No number: the panel lets it through (a new declaration carries the
+        // procedure flag) and the store refuses it.
+        QueueSellerAndBuyer();
+        Enter(s, W::kDeedDate, "01/03/2024");
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        // Without a number no act panel opens; add the act directly.
+        PTMPAGREGAIMPUESTO_MOD::Execute(db(), Act(100, M(10), M(1), 0, 0));
+        host.messages.clear();
+        s.UserClick("Btn_enter");
+        after = Panel(s).PanelMode();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_TRUE(actCalls.empty());
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0], "No ha ingresado número de escritura");
+    EXPECT_EQ(after, DeedMode::Add);
+    EXPECT_EQ(mode, "A");
+    EXPECT_TRUE(key.isZero());
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 0);
+}
+
+TEST_F(DeedPanelTest, EnterOrADoubleClickInAGridConfirms) {
+    for (int how = 0; how < 2; ++how) {
+        testing::ScriptedHost host;
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            s.UserFocus(W::kActsGrid);
+            if (how == 0) s.UserKey(keys::Enter);
+            else s.UserDoubleClick(W::kActsGrid);
+        });
+        Money key;
+        std::string mode = "A";
+        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ASSERT_EQ(host.MessageTexts().size(), 1u) << how;
+        EXPECT_EQ(host.MessageTexts()[0], "Atención: Revise el ingreso de impuestos");
+    }
+}
+
+// --- Opening ---------------------------------------------------------------------------
+
+TEST_F(DeedPanelTest, OpeningWithoutParametersOrAgentClosesWithItsMessage) {
+    {
+        testing::ScriptedHost host;
+        db().Execute("UPDATE PARAMETROS SET ParametrosAgente = 0");
+        Money key;
+        std::string mode = "A";
+        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ASSERT_EQ(host.MessageTexts().size(), 1u);
+        EXPECT_EQ(host.MessageTexts()[0],
+                  "No existe un agente activo logueado, por favor pruebe nuevamente reiniciando "
+                  "el programa");
+    }
+    {
+        testing::ScriptedHost host;
+        deed_fixtures::FillWorkingDeed(db(), 1, 0, 1);
+        db().Execute("DELETE FROM PARAMETROS");
+        Money key;
+        std::string mode = "A";
+        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ASSERT_EQ(host.MessageTexts().size(), 1u);
+        EXPECT_EQ(host.MessageTexts()[0],
+                  "No existen valores en la tabla de parametros, por favor asignelos desde la "
+                  "pantalla de parametros, para poder continuar");
+        // The working tables were emptied all the same.
+        EXPECT_EQ(deed_fixtures::Count(db(), "TMPIMPUESTOS"), 0);
+        EXPECT_EQ(deed_fixtures::Count(db(), "TMPCONTRATANTES"), 0);
+    }
+}
+
+// --- Acts ---------------------------------------------------------------------------
+
+TEST_F(DeedPanelTest, ACancelledActAddsNothingAndKeepsTheValuationFlag) {
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        // No act panel without a number.
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_impuestomas");
+        EXPECT_TRUE(actCalls.empty());
+        Enter(s, W::kNumber, "55", W::kObservation);
+        acts.push_back({.cancel = "T", .act = Act(100, M(10), M(1), 0, 0), .valuation = 1});
+        s.UserClick("Btn_impuestomas");
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(actCalls.size(), 1u);
+    EXPECT_EQ(deed_fixtures::Count(db(), "TMPIMPUESTOS"), 0);
+    EXPECT_EQ(after.vanInm, 0);
+}
+
+TEST_F(DeedPanelTest, DeletingAPropertyAsksAndTakesItsActs) {
+    testing::ScriptedHost host;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        QueueProperty();
+        Enter(s, W::kNumber, "123", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_inmueblemas");
+        QueueTwoActs();
+        s.UserClick("Btn_impuestomas");
+        // The act of the property (its share, as the act panel writes it).
+        WorkingShare share;
+        share.side = "I";
+        share.code = 100;
+        share.partida = Money::fromInt(1001);
+        share.certificado = Money::fromInt(2001);
+        share.actoNro = Money::fromInt(1);
+        PAGREGAINMUEBLES_MOD::Execute(db(), share);
+        host.answers.push_back(MsgAnswer::Yes);
+        s.UserClick("Btn_inmueblemenos");
+        EXPECT_EQ(Panel(s).GridFor(W::kPropertiesGrid)->RowCount(), 0);
+        EXPECT_EQ(Panel(s).GridFor(W::kActsGrid)->RowCount(), 0);
+        EXPECT_EQ(Panel(s).Header().taf, M(0));
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_NE(std::find(host.MessageTexts().begin(), host.MessageTexts().end(),
+                        "Se borraran los actos que contengan la partida       1001, Desea "
+                        "Continuar?"),
+              host.MessageTexts().end());
+}
+
+// --- Liquidation -----------------------------------------------------------------------
+
+TEST_F(DeedPanelTest, TheCollegeContributionEndsAfterItsCutOverDate) {
+    FixedClock clock(Ymd(2019, 5, 20));
+    db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {Value(Ymd(2019, 1, 2))});
+    testing::ScriptedHost host;
+    std::vector<Money> contributions;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "08/05/2019");
+        acts.push_back({.act = Act(100, M(1000), M(0), 0, 0)});
+        s.UserClick("Btn_impuestomas");
+        contributions.push_back(Panel(s).Header().cef);
+        // A deed date change asks about the acts; keep them.
+        host.answers.push_back(MsgAnswer::No);
+        Enter(s, W::kDeedDate, "09/05/2019");
+        contributions.push_back(Panel(s).Header().cef);
+        host.answers.push_back(MsgAnswer::No);
+        Enter(s, W::kDeedDate, "08/05/2019");
+        contributions.push_back(Panel(s).Header().cef);
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(contributions, (std::vector<Money>{M(20), M(0), M(20)}));
+}
+
+TEST_F(DeedPanelTest, WithoutADueDateNoInterestIsCharged) {
+    // The calendar ends with 2024: a deed of 2025 gets no due date.
+    FixedClock clock(Ymd(2025, 4, 15));
+    db().Execute("UPDATE PARAMETROS SET ParametrosParmFecha = ?", {Value(Ymd(2025, 1, 2))});
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "03/03/2025");
+        acts.push_back({.act = Act(100, M(1000), M(100), 1, 1)});
+        s.UserClick("Btn_impuestomas");
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_TRUE(after.vencimiento.isEmpty());
+    EXPECT_EQ(after.interesA, M(0));
+    EXPECT_EQ(after.interesT, M(0));
+    EXPECT_EQ(after.tgf, M(1100));
+}
+
+TEST_F(DeedPanelTest, APaymentOnAccountLargerThanTheTaxLeavesNothingToDeposit) {
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        acts.push_back({.act = Act(100, M(100), M(20), 1, 1)});
+        s.UserClick("Btn_impuestomas");
+        Enter(s, W::kTaxPayDate, "01/03/2024");
+        Enter(s, W::kTaxPay, "100");
+        Enter(s, W::kFeePay, "20");
+        Enter(s, W::kTaxFolios, "-1");
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(after.aCtaAlic, M(100));
+    EXPECT_EQ(after.tFojasI, M(0));
+    EXPECT_EQ(after.tgf, M(0));
+    EXPECT_EQ(after.aDep, M(0));
+}
+
+// --- Currency and rate -----------------------------------------------------------------
+
+class DeedCurrencyTest : public DeedPanelTest {
+protected:
+    DeedCurrencyTest() {
+        auto mon = db().OpenTable("MONEDASELLOS");
+        mon->AddNew();
+        mon->Set("MonedaDescripcion", "DOLAR");
+        mon->Update();
+        // Currency 2. The working day before Friday
+        // 01/03/2024 is Thursday 29/02; two rows for the day: the later one
+        // counts.
+        AddRate(Ymd(2024, 2, 29), M(840));
+        AddRate(Ymd(2024, 2, 29), M(850));
+        AddRate(Ymd(2024, 3, 1), M(900));
+    }
+    void AddRate(Date day, Money amount) {
+        auto r = db().OpenTable("COTIZACIONES");
+        r->AddNew();
+        r->Set("MonedaId", Money::fromInt(2));
+        r->Set("CotizacionesFecha", day);
+        r->Set("CotizacionesImporte", amount);
+        r->Update();
+    }
+};
+
+TEST_F(DeedCurrencyTest, AForeignCurrencyTakesTheRateOfTheWorkingDayBefore) {
+    testing::ScriptedHost host;
+    std::vector<Money> rates;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        rates.push_back(Panel(s).Header().monedaCotizacion);
+        EXPECT_EQ(s.Text(W::kRate), "850.000");
+        // A new deed date takes the rate of its own day before (04/03 is a
+        // Monday: Friday 01/03).
+        Enter(s, W::kDeedDate, "04/03/2024");
+        rates.push_back(Panel(s).Header().monedaCotizacion);
+        // Back to pesos: 1.
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "PESOS");
+        s.UserFocus(W::kObservation);
+        rates.push_back(Panel(s).Header().monedaCotizacion);
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(rates, (std::vector<Money>{M(850), M(900), M(1)}));
+    EXPECT_TRUE(host.MessageTexts().empty());
+}
+
+TEST_F(DeedCurrencyTest, AMissingRateIsAskedForThroughTheRateScreen) {
+    testing::ScriptedHost host;
+    // The rate screen opens on the row just added for Friday 08/03, the
+    // working day before; the user types the rate.
+    std::string rateDate;
+    host.OnScreen("TCOTIZACIONES", [&](Screen& s) {
+        rateDate = s.Text(TCOTIZACIONES::kDate);
+        s.UserFocus(TCOTIZACIONES::kAmount);
+        s.UserType(TCOTIZACIONES::kAmount, "870");
+        s.UserClick("Btn_enter");
+    });
+    Money rate;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "11/03/2024");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        rate = Panel(s).Header().monedaCotizacion;
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0],
+              "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización "
+              "a la fecha 11/03/24");
+    EXPECT_EQ(rateDate, "08/03/2024");
+    EXPECT_EQ(rate, M(870));
+}
+
+TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
+    testing::ScriptedHost host;
+    DeedPanelHeader after;
+    int actRows = -1;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        acts.push_back({.act = Act(100, M(100), M(0), 0, 0)});
+        s.UserClick("Btn_impuestomas");
+        host.AnswerDialog("F");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        after = Panel(s).Header();
+        actRows = Panel(s).GridFor(W::kActsGrid)->RowCount();
+        // Accepting deletes the acts and takes the new rate.
+        host.AnswerDialog("T");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(Panel(s).Header().monedaCotizacion, M(850));
+        EXPECT_EQ(Panel(s).GridFor(W::kActsGrid)->RowCount(), 0);
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(after.monedaId, M(1));
+    EXPECT_EQ(after.monedaCotizacion, M(1));
+    EXPECT_EQ(actRows, 1);
+}
+
+TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        W& p = Panel(s);
+        host.AnswerDialog("F");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(p.Header().monedaId, M(1));
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 2);
+        host.AnswerDialog("T");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(p.Header().monedaId, M(2));
+        EXPECT_EQ(p.Header().monedaCotizacion, M(850));
+        EXPECT_EQ(p.GridFor(W::kActsGrid)->RowCount(), 0);
+        EXPECT_EQ(p.Header().taf, M(0));
+    });
+    Money key = first;
+    std::string mode = "M";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    // Nothing was confirmed: the stored deed keeps its acts.
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
+}
+
+TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
+    AddRate(Ymd(2024, 3, 8), M(0));  // a rate stored without its amount
+    testing::ScriptedHost host;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        QueueSellerAndBuyer();
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "11/03/2024");
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, "DOLAR");
+        s.UserFocus(W::kObservation);
+        EXPECT_EQ(s.Text(W::kRate), "0.000");
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        host.messages.clear();
+        s.UserClick("Btn_enter");
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0],
+              "Atención: La cotización de la moneda no puede ser menor que (Cero)");
+}
+
+TEST_F(DeedPanelTest, TheCalendarFillsADateFieldAndItsRuleRunsOnLeaving) {
+    testing::ScriptedHost host;
+    host.calendarAnswers.push_back(Ymd(2024, 3, 1));
+    DeedPanelHeader after;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        s.UserMouseDown(W::kDeedDate, 2);
+        EXPECT_EQ(s.Text(W::kDeedDate), "01/03/2024");
+        s.UserFocus(W::kObservation);
+        after = Panel(s).Header();
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(host.calendarShown.size(), 1u);
+    EXPECT_EQ(after.fechaEsc, Ymd(2024, 3, 1));
+    EXPECT_EQ(after.vencimiento, Ymd(2024, 3, 22));
+}
+
+// --- Documents -------------------------------------------------------------------------
+
+TEST_F(DeedPanelTest, DocumentsNeedASavedDeclaration) {
+    testing::ScriptedHost host;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        // A new declaration whose save the store refused stays editing: the
+        // documents' buttons stay off. Through the menu ids they answer.
+        s.UserMenu("Imprimir");
+        s.UserMenu("Boleta");
+        s.UserMenu("ColegioEsc");
+    });
+    Money key;
+    std::string mode = "A";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>(3, "No ha grabado aún la escritura para poderla imprimir")));
+}
+
+TEST_F(DeedPanelTest, TheCertificateOpensOnTheStoredDeclaration) {
+    testing::ScriptedHost host;
+    const Money first = SaveNewDeed(host);
+    bool opened = false;
+    host.OnScreen("WBOLETADEPOSITO", [&](Screen&) { opened = true; });
+    host.OnScreen("WESCRITURAS", [&](Screen& s) { s.UserClick("Btn_deposito"); });
+    Money key = first;
+    std::string mode = "V";
+    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    EXPECT_TRUE(opened);
+}
+
+}  // namespace
+}  // namespace kodavi::deed_panel

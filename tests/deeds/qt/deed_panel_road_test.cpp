@@ -1,0 +1,200 @@
+// A notary's road through the deed panel in real windows: the panel opened
+// by name for a new deed, the number and the deed date typed into their
+// boxes, two parties, a property and two acts added with the grid buttons,
+// the confirmation with its message box, the sworn declaration printed to a
+// PDF, the panel closed and the deed opened again for modification. The
+// party and property dialogs and the act panel answer through stand-ins.
+//
+// scripts/deed-panel-road.sh runs it under Xvfb on the X11 platform; the
+// tests run it off screen.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+#include "deeds/deed_fixtures.h"
+#include "deeds/deeds_screens.h"
+#include "deeds/wescrituras.h"
+#include "runtime/clock.h"
+#include "runtime/listero.h"
+#include "runtime/program_state.h"
+#include "runtime/qt/qt_screen_host.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/qt/subfile_view.h"
+#include "runtime/screen_registry.h"
+#include "runtime/tempdb.h"
+#include "support/calc_fixtures.h"
+#include "support/pdf_text.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+using deed_fixtures::M;
+
+WorkingAct RoadAct(int16_t code, Money tax, Money fee, int16_t feeInterest) {
+    WorkingAct a;
+    a.actoId = code;
+    a.actoDetalle = code == 100 ? "COMPRAVENTA" : "HIPOTECA";
+    a.tasaId = 10;
+    a.tasaDetalle = "TASA GENERAL";
+    a.totalImpuesto = tax;
+    a.totTasa = fee;
+    a.total = tax + fee;
+    a.alicInteres = 1;
+    a.tasaInteres = feeInterest;
+    return a;
+}
+
+TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
+    testing::TempDir dir;
+    vn_stdfu_mod::TempDatabase(0);
+    std::optional<std::string> oldTemp;
+    if (const char* t = std::getenv("TEMP")) oldTemp = t;
+    ::setenv("TEMP", dir.path().string().c_str(), 1);
+    FixedClock clock(testing::Ymd(2024, 4, 15));
+    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    Database& db = *Program().database;
+    deed_fixtures::AddPartyReferences(db);
+    testing::LoadCalendar(db);
+    testing::LoadInterestTable(db);
+    testing::LoadRateTables(db);
+    db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?, "
+               "ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10",
+               {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
+    const Money seller = deed_fixtures::AddPerson(db, "GOMEZ ANA");
+    const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
+    const std::string pdfs = dir.file("pdf");
+    std::filesystem::create_directories(pdfs);
+    auto pdfOutput = std::make_shared<listero::PdfFolderOutput>(pdfs);
+    auto previousOutput = listero::SetReportOutput(pdfOutput);
+
+    // The dialogs the grid buttons open.
+    int party = 0;
+    RegisterScreen("WCARGACONTRATANTES", [&](std::vector<Value>& a) {
+        const bool first = party++ == 0;
+        a[0] = Value("F");
+        a[1] = Value(first ? seller : buyer);
+        a[2] = Value(first ? "GOMEZ ANA" : "PEREZ LUIS");
+        a[3] = Value(first ? 1 : 2);
+        a[4] = Value(first ? "VENDEDOR" : "COMPRADOR");
+        a[5] = Value(first ? 2 : 1);
+        a[6] = Value(0);
+    });
+    RegisterScreen("WCARGAINMUEBLES", [&](std::vector<Value>& a) {
+        a[0] = Value("F");
+        a[1] = Value(Money::fromInt(1001));
+        a[2] = Value(Money::fromInt(2001));
+        a[3] = Value(Money::fromInt(3001));
+        a[4] = Value(M(250000));
+        a[6] = Value(Money::fromInt(4001));
+    });
+    int act = 0;
+    wescrituras_testing::SetActPanel([&](ActPanelCall& call) {
+        call.result = "F";
+        call.act = act++ == 0 ? RoadAct(100, M(600), M(50), 1) : RoadAct(101, M(400), M(30), 0);
+    });
+    RegisterDeedsScreens();
+
+    InstallGridWidgets();
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+    QtScreenHost host(&area);
+    ScopedScreenHost installed(host);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
+    safety.start(20000);
+
+    // Every message box is read and accepted as the notary would.
+    std::vector<std::string> boxes;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+        }
+    });
+    boxWatch.start(20);
+
+    WESCRITURAS& panel = ScreenInstance<WESCRITURAS>();
+    auto widget = [&](const char* name) { return host.FormOf(panel)->Widget(name); };
+    auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
+    auto type = [&](const char* name, const char* text) {
+        QWidget* w = widget(name);
+        w->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(w, text);
+    };
+    std::string totalShown, modeAfterConfirm;
+    QTimer::singleShot(0, [&] {
+        host.WindowOf(panel)->activateWindow();
+        type(WESCRITURAS::kNumber, "123");
+        type(WESCRITURAS::kDeedDate, "01/03/2024");
+        widget(WESCRITURAS::kObservation)->setFocus();
+        QApplication::processEvents();
+        click("Btn_contratantemas");
+        click("Btn_contratantemas");
+        click("Btn_inmueblemas");
+        click("Btn_impuestomas");
+        click("Btn_impuestomas");
+        totalShown = qobject_cast<QLineEdit*>(widget(WESCRITURAS::kGrandTotal))->text().toStdString();
+        click("Btn_enter");
+        modeAfterConfirm = std::string(DeedModeText(panel.PanelMode()));
+        click("Btn_imprimir");
+        click("Btn_cancel");
+    });
+    std::vector<Value> args{Value(Money()), Value("A")};
+    OpenScreen("WESCRITURAS", args);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    EXPECT_EQ(totalShown, "1,111.82");
+    EXPECT_EQ(modeAfterConfirm, "V");
+    EXPECT_EQ(args[1].toText(), "V");
+    const Money key = args[0].toMoney();
+    EXPECT_FALSE(key.isZero());
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Datos guardados con éxito"), boxes.end());
+    ASSERT_FALSE(pdfOutput->lastPath().empty());
+    const std::string printed = testing::PdfText(pdfOutput->lastPath());
+    EXPECT_NE(printed.find("GOMEZ ANA"), std::string::npos);
+
+    // Opened again for modification: the stored deed with its lines.
+    std::string numberShown, actsShown;
+    QTimer::singleShot(0, [&] {
+        numberShown = qobject_cast<QLineEdit*>(widget(WESCRITURAS::kNumber))->text().toStdString();
+        auto* acts = qobject_cast<SubfileGridView*>(widget(WESCRITURAS::kActsGrid));
+        actsShown = std::to_string(acts->model()->rowCount());
+        if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
+            host.WindowOf(panel)->grab().save(QString(shots) + "/WESCRITURAS-M.png");
+        click("Btn_cancel");
+    });
+    std::vector<Value> again{Value(key), Value("M")};
+    OpenScreen("WESCRITURAS", again);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(numberShown, "123");
+    EXPECT_EQ(actsShown, "2");
+    EXPECT_EQ(again[1].toText(), "M");
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+
+    boxWatch.stop();
+    wescrituras_testing::SetActPanel({});
+    listero::SetReportOutput(previousOutput);
+    Program().database.reset();
+    vn_stdfu_mod::TempDatabase(0);
+    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
+    else ::unsetenv("TEMP");
+}
+
+}  // namespace
+}  // namespace kodavi
