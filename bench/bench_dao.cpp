@@ -19,7 +19,7 @@
 #include <string>
 
 #include "bench_report.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 using namespace kodavi;
 using Clk = std::chrono::steady_clock;

@@ -17,7 +17,7 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "bench_report.h"
 #include "deeds/deed_store.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 
 using namespace kodavi;
 using namespace kodavi::deed_fixtures;

@@ -19,9 +19,9 @@
 #include "../tests/export/export_fixtures.h"
 #include "bench_report.h"
 #include "export/rxmlexporta_mod.h"
-#include "runtime/clock.h"
-#include "runtime/msgbox.h"
-#include "runtime/regional.h"
+#include "runtime/values/clock.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/regional.h"
 
 using namespace kodavi;
 using Clk = std::chrono::steady_clock;

@@ -28,8 +28,8 @@
 #include "bench_report.h"
 #include "param_file_generator.h"
 #include "parameters/param_import.h"
-#include "runtime/dao.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/dao.h"
+#include "runtime/system/msgbox.h"
 
 namespace fs = std::filesystem;
 using namespace kodavi;

@@ -22,9 +22,9 @@
 #include "bench_report.h"
 #include "deeds/deed_store.h"
 #include "printing/rdeclaracionjurada_new_mod.h"
-#include "runtime/listero.h"
-#include "runtime/msgbox.h"
-#include "runtime/report_render.h"
+#include "runtime/reports/listero.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/reports/report_render.h"
 #include "support/calc_fixtures.h"
 
 using namespace kodavi;

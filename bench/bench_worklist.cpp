@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "bench_report.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/subfile.h"
-#include "runtime/tempdb.h"
+#include "runtime/screens/subfile.h"
+#include "runtime/database/tempdb.h"
 
 using namespace kodavi;
 using Clk = std::chrono::steady_clock;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/settings.h"
+#include "runtime/system/settings.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // A plain value: the act panel holds one, the computation fills it in.
 #include <string>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

@@ -7,7 +7,7 @@
 #include "acts/wvn0060.h"
 #include "acts/wvn00i0.h"
 #include "acts/wvn00r0.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

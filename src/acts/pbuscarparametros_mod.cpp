@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi::PBUSCARPARAMETROS_MOD {
 

@@ -2,8 +2,8 @@
 // The yearly minimums and percentages published as reserved codes of the
 // rate tables (acts 900, 950, 951, 952 and fee 900), copied into the
 // parameters record for the year of a date.
-#include "runtime/dao.h"
-#include "runtime/date.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
 
 namespace kodavi::PBUSCARPARAMETROS_MOD {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "parameters/pversion_mod.h"
-#include "runtime/clock.h"
-#include "runtime/program_state.h"
-#include "runtime/regional.h"
-#include "runtime/vn_askm_mod.h"
-#include "runtime/vn_rprin_mod.h"
-#include "runtime/vndtfun_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/regional.h"
+#include "runtime/screens/vn_askm_mod.h"
+#include "runtime/reports/vn_rprin_mod.h"
+#include "runtime/values/vndtfun_mod.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi::RCOMPRAVENTAMUTUO_MOD {
 

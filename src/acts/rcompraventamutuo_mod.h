@@ -3,7 +3,7 @@
 // the single-dwelling assistant, drawn through the report bridge after the
 // destination is asked (screen, printer or file). Reads no table of its own
 // and changes nothing.
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::RCOMPRAVENTAMUTUO_MOD {
 

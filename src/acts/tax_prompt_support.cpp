@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "runtime/like_pattern.h"
+#include "runtime/values/like_pattern.h"
 
 namespace kodavi::tax_prompts {
 

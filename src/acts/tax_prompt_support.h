@@ -3,7 +3,7 @@
 // a grid and a description filter, and the description test.
 #include <string>
 
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi::tax_prompts {
 

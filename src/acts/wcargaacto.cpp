@@ -11,12 +11,12 @@
 #include "acts/wvn0030.h"
 #include "acts/wvn00i0.h"
 #include "acts/wvn00r0.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_host.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

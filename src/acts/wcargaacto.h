@@ -16,9 +16,9 @@
 
 #include "acts/act_liquidation.h"
 #include "acts/working_tables.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

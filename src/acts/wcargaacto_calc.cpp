@@ -4,7 +4,7 @@
 
 #include "printing/money_ratio.h"
 #include "printing/pcalcint_mod.h"
-#include "runtime/clock.h"
+#include "runtime/values/clock.h"
 
 namespace kodavi {
 

@@ -5,7 +5,7 @@
 // The screen owns one; each routine keeps the panel's routine code in its
 // comment.
 #include "acts/act_liquidation.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi {
 

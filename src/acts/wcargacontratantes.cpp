@@ -5,9 +5,9 @@
 #include "acts/wvn0060.h"
 #include "registries/person_lists.h"
 #include "registries/wpersonains.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-#include "runtime/msgbox.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

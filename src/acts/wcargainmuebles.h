@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

@@ -1,10 +1,10 @@
 #include "acts/wcargavunica.h"
 
 #include "acts/rcompraventamutuo_mod.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi {
 

@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

@@ -4,7 +4,7 @@
 
 #include "acts/working_tables.h"
 #include "printing/money_ratio.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi {
 

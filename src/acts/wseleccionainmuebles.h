@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

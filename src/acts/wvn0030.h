@@ -5,7 +5,7 @@
 // over the description, and hands back the chosen code, or 0.
 #include <cstdint>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

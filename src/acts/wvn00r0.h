@@ -4,7 +4,7 @@
 // the filter is left, and hands back the chosen code, or 0.
 #include <cstdint>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

@@ -2,8 +2,8 @@
 
 #include "agents/agent_rules.h"
 #include "registries/registries_common.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -1,6 +1,6 @@
 #include "agents/agent_rules.h"
 
-#include "runtime/vncrypts.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi::agent_rules {
 

@@ -3,8 +3,8 @@
 // in, the agent conditions and the agent's person.
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::agent_rules {
 

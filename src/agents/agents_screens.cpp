@@ -8,7 +8,7 @@
 #include "agents/winsusuario.h"
 #include "agents/wmenuescribanos.h"
 #include "agents/wtcagentes.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

@@ -1,7 +1,7 @@
 #include "agents/pactivaagente_mod.h"
 
 #include "parameters/parametros_record.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi::PACTIVAAGENTE_MOD {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The active agent: the notary of the last agent login, whose declarations
 // the lists, the export and a new declaration use.
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PACTIVAAGENTE_MOD {
 

@@ -1,6 +1,6 @@
 #include "agents/pagregaagentes_mod.h"
 
-#include "runtime/vncrypts.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi::PAGREGAAGENTES_MOD {
 

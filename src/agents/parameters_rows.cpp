@@ -1,8 +1,8 @@
 #include "agents/parameters_rows.h"
 
 #include "parameters/param_section.h"
-#include "runtime/error_translation.h"
-#include "runtime/ui_yield.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/screens/ui_yield.h"
 
 namespace kodavi {
 

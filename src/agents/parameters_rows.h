@@ -3,8 +3,8 @@
 // start-up steps and the administrator's password change do.
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/value.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/value.h"
 
 namespace kodavi {
 

@@ -2,8 +2,8 @@
 // Whether a person is already registered as an agent.
 #include <cstdint>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PBUSCAAGENTE_MOD {
 

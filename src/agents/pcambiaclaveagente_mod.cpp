@@ -1,7 +1,7 @@
 #include "agents/pcambiaclaveagente_mod.h"
 
-#include "runtime/error_translation.h"
-#include "runtime/vncrypts.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi::PCAMBIACLAVEAGENTE_MOD {
 

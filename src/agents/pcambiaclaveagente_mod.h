@@ -2,8 +2,8 @@
 // New user name and password of an existing agent.
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PCAMBIACLAVEAGENTE_MOD {
 

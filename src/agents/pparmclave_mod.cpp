@@ -1,7 +1,7 @@
 #include "agents/pparmclave_mod.h"
 
 #include "agents/parameters_rows.h"
-#include "runtime/admin_credential.h"
+#include "runtime/system/admin_credential.h"
 
 namespace kodavi::PPARMCLAVE_MOD {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The administrator password of the parameters record.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PPARMCLAVE_MOD {
 

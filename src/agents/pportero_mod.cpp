@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "agents/parameters_rows.h"
-#include "runtime/clock.h"
-#include "runtime/companions.h"
+#include "runtime/values/clock.h"
+#include "runtime/shell/companions.h"
 
 namespace kodavi::PPORTERO_MOD {
 

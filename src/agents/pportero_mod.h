@@ -1,7 +1,7 @@
 #pragma once
 // The exit routine: what runs whenever the user leaves the program the
 // ordinary way, while the database is still open.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PPORTERO_MOD {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The id of the active agent alone.
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PUSUARIOACTUAL_MOD {
 

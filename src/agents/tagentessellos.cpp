@@ -4,12 +4,12 @@
 #include "agents/agent_rules.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/record_entry_support.h"
-#include "runtime/screen_host.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/wdialogo.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/record_entry_support.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/wdialogo.h"
 
 namespace kodavi {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/money.h"
-#include "runtime/record_entry.h"
-#include "runtime/vndcjet.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/record_entry.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 

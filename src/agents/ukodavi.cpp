@@ -2,21 +2,21 @@
 
 #include <vector>
 
-#include "runtime/admin_credential.h"
+#include "runtime/system/admin_credential.h"
 #include "agents/agent_rules.h"
 #include "agents/pactivaagente_mod.h"
 #include "agents/pparmclave_mod.h"
-#include "runtime/program_lock.h"
+#include "runtime/system/program_lock.h"
 #include "agents/wmenuescribanos.h"
 #include "parameters/pversion_mod.h"
 #include "parameters/wparametros.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_host.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_stdfu_files.h"
-#include "runtime/vncrypts.h"
-#include "runtime/wmsg.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/database/vn_stdfu_files.h"
+#include "runtime/values/vncrypts.h"
+#include "runtime/screens/wmsg.h"
 
 namespace kodavi {
 

@@ -8,8 +8,8 @@
 // the panel is shown, the login window closes itself.
 #include <string>
 
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

@@ -4,11 +4,11 @@
 #include "agents/pagregaagentes_mod.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vncrypts.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi {
 

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/money.h"
-#include "runtime/screen.h"
-#include "runtime/vndcjet.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 

@@ -3,10 +3,10 @@
 #include "agents/agent_rules.h"
 #include "agents/pcambiaclaveagente_mod.h"
 #include "registries/registries_common.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
-#include "runtime/vncrypts.h"
-#include "runtime/wmsg.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/vncrypts.h"
+#include "runtime/screens/wmsg.h"
 
 namespace kodavi {
 

@@ -8,13 +8,13 @@
 #include "registries/person_checks.h"
 #include "registries/place_prompts.h"
 #include "registries/registries_common.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/utf8.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vncrypts.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/utf8.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 class QTimer;
 

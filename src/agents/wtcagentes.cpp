@@ -7,11 +7,11 @@
 #include "agents/wcambiaclaveagente.h"
 #include "registries/person_lists.h"
 #include "registries/registries_common.h"
-#include "runtime/current_login.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_mode.h"
-#include "runtime/vncrypts.h"
+#include "runtime/system/current_login.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_mode.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi {
 

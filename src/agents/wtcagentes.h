@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

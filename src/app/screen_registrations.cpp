@@ -7,7 +7,7 @@
 #include "parameters/wparametros.h"
 #include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
 
 namespace kodavi {

@@ -4,9 +4,9 @@
 
 #include "acts/working_tables.h"
 #include "deeds/pguardacheck_mod.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/utf8.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/utf8.h"
 
 namespace kodavi {
 

@@ -2,7 +2,7 @@
 
 #include "deeds/wescrituras.h"
 #include "deeds/wtcdeclaraciones.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

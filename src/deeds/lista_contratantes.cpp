@@ -4,8 +4,8 @@
 #include <pugixml.hpp>
 #include <sstream>
 
-#include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

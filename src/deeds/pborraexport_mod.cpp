@@ -1,7 +1,7 @@
 #include "deeds/pborraexport_mod.h"
 
-#include "runtime/date.h"
-#include "runtime/value.h"
+#include "runtime/values/date.h"
+#include "runtime/values/value.h"
 
 namespace kodavi::PBORRAEXPORT_MOD {
 

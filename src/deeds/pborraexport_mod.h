@@ -3,7 +3,7 @@
 // state: the sent flag goes from 1 to 0 and the sending date becomes the
 // empty date. The export tick, the rectification number, the totals and the
 // observation stay as they are. It asks nothing and shows nothing.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PBORRAEXPORT_MOD {
 

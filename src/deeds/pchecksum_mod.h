@@ -2,7 +2,7 @@
 // Position-weighted character sum of a text.
 #include <string_view>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PCHECKSUM_MOD {
 

@@ -1,7 +1,7 @@
 #include "deeds/pguardacheck_mod.h"
 
 #include "deeds/psumacontroldeclaracion_mod.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi::PGUARDACHECK_MOD {
 

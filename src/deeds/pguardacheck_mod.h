@@ -1,7 +1,7 @@
 #pragma once
 // Seals a stored declaration with its control sum.
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PGUARDACHECK_MOD {
 

@@ -1,7 +1,7 @@
 #include "deeds/psumacontroldeclaracion_mod.h"
 
 #include "deeds/pchecksum_mod.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::PSUMACONTROLDECLARACION_MOD {
 

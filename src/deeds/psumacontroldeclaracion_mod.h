@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PSUMACONTROLDECLARACION_MOD {
 

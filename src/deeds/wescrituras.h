@@ -19,10 +19,10 @@
 #include <functional>
 
 #include "acts/working_tables.h"
-#include "runtime/date.h"
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
-#include "runtime/screen_mode.h"
+#include "runtime/values/date.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen_mode.h"
 
 namespace kodavi {
 

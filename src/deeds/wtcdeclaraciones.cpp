@@ -3,11 +3,11 @@
 #include "agents/pusuarioactual_mod.h"
 #include "deeds/deed_store.h"
 #include "deeds/pborraexport_mod.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/wdialogo.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/wdialogo.h"
 
 namespace kodavi {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/date.h"
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
+#include "runtime/values/date.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

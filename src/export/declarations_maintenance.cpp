@@ -4,10 +4,10 @@
 #include <limits>
 
 #include "deeds/deed_store.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/wdialogo.h"
-#include "runtime/winput.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/wdialogo.h"
+#include "runtime/screens/winput.h"
 
 namespace kodavi {
 

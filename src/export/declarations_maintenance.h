@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

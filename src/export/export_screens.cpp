@@ -5,8 +5,8 @@
 #include "export/westados.h"
 #include "export/wexportar.h"
 #include "export/wreset.h"
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/screen_registry.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

@@ -1,6 +1,6 @@
 #include "export/export_state.h"
 
-#include "runtime/clock.h"
+#include "runtime/values/clock.h"
 
 namespace kodavi {
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PSELECCIONA_MOD {
 

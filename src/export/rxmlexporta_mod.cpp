@@ -7,8 +7,8 @@
 
 #include "export/export_xml_writer.h"
 #include "parameters/pversion_mod.h"
-#include "runtime/clock.h"
-#include "runtime/regional.h"
+#include "runtime/values/clock.h"
+#include "runtime/values/regional.h"
 
 namespace kodavi {
 

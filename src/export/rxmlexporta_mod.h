@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::RXMLEXPORTA_MOD {
 

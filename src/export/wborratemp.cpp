@@ -3,9 +3,9 @@
 #include <regex>
 #include <system_error>
 
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/menus/vn_menu_bar.h"
 
 namespace kodavi {
 

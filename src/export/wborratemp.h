@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

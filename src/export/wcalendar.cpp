@@ -1,10 +1,10 @@
 #include "export/wcalendar.h"
 
-#include "runtime/clock.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/date.h"
-#include "runtime/screen.h"
+#include "runtime/values/date.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

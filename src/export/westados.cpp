@@ -1,11 +1,11 @@
 #include "export/westados.h"
 
-#include "runtime/clock.h"
-#include "runtime/msgbox.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

@@ -7,14 +7,14 @@
 #include "export/wcalendar.h"
 #include "export/wextraible.h"
 #include "parameters/pcomprime_mod.h"
-#include "runtime/clock.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_host.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "runtime/msgbox.h"
-#include "runtime/settings.h"
-#include "runtime/vncmddlg_mod.h"
-#include "runtime/vncmddlg_mod_dialogs.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/system/settings.h"
+#include "runtime/screens/vncmddlg_mod.h"
+#include "runtime/screens/vncmddlg_mod_dialogs.h"
 
 namespace kodavi {
 

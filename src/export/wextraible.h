@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

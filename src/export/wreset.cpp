@@ -2,10 +2,10 @@
 
 #include "export/declarations_maintenance.h"
 #include "parameters/admin_password.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/winput.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/winput.h"
 
 namespace kodavi {
 

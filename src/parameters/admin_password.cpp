@@ -1,6 +1,6 @@
 #include "parameters/admin_password.h"
 
-#include "runtime/vncrypts.h"
+#include "runtime/values/vncrypts.h"
 
 namespace kodavi::admin_password {
 

@@ -5,7 +5,7 @@
 // the password itself).
 #include <string>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::admin_password {
 

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "runtime/screen_host.h"
+#include "runtime/screens/screen_host.h"
 
 namespace kodavi::archiver {
 

@@ -4,8 +4,8 @@
 // row is added and no other field is written.
 #include <string>
 
-#include "runtime/date.h"
-#include "runtime/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PACTUALIZAFECHAHORA_MOD {
 

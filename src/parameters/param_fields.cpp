@@ -1,5 +1,5 @@
 #include "parameters/param_fields.h"
-#include "runtime/utf8.h"
+#include "runtime/values/utf8.h"
 
 #include <charconv>
 #include <cmath>

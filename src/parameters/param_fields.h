@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::param_fields {
 

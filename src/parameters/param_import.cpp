@@ -22,7 +22,7 @@
 #include "parameters/pxmlleeint_mod.h"
 #include "parameters/pxmlleeloc_mod.h"
 #include "parameters/pxmlleetasas_mod.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi::param_import {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/dao.h"
-#include "runtime/date.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
 
 namespace kodavi::param_import {
 

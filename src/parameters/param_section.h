@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "parameters/vnxml_reader.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::param_section {
 

@@ -1,7 +1,7 @@
 #include "parameters/parametros_record.h"
 
 #include "parameters/param_section.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi::parametros_record {
 

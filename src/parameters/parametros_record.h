@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::parametros_record {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Empties the act rate lines, then the act types.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETACTOS_MOD {
 

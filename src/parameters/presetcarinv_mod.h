@@ -1,6 +1,6 @@
 #pragma once
 // Empties the capacities of the parties.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETCARINV_MOD {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Empties the exchange rates, those typed in by users included.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETCOT_MOD {
 

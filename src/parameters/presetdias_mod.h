@@ -1,6 +1,6 @@
 #pragma once
 // Empties the working-day calendar.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETDIAS_MOD {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Empties the monthly interest rates.
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETINT_MOD {
 

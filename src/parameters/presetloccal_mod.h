@@ -1,7 +1,7 @@
 #pragma once
 // Empties the streets, then the localities; the provinces stay (the
 // localities reader rewrites them).
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PRESETLOCCAL_MOD {
 

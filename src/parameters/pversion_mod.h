@@ -3,7 +3,7 @@
 // ready for display.
 #include <string>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PVERSION_MOD {
 

@@ -9,7 +9,7 @@
 
 #include "parameters/home_place.h"
 #include "parameters/vnxml_reader.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PXMLLEECAL_MOD {
 

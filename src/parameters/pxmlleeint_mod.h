@@ -5,7 +5,7 @@
 #include <string>
 
 #include "parameters/vnxml_reader.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PXMLLEEINT_MOD {
 

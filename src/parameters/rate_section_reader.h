@@ -6,7 +6,7 @@
 #include <string>
 
 #include "parameters/vnxml_reader.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::rate_section_reader {
 

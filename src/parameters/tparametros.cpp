@@ -4,10 +4,10 @@
 
 #include "parameters/admin_password.h"
 #include "parameters/wvn00o0.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/winput.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/winput.h"
 
 namespace kodavi {
 

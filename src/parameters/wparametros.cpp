@@ -10,13 +10,13 @@
 #include "parameters/param_fields.h"
 #include "parameters/param_import.h"
 #include "parameters/vnxml_reader.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_host.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vncmddlg_mod_dialogs.h"
-#include "runtime/wdialogo.h"
-#include "runtime/wmsg.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/screens/vncmddlg_mod_dialogs.h"
+#include "runtime/screens/wdialogo.h"
+#include "runtime/screens/wmsg.h"
 
 namespace kodavi {
 

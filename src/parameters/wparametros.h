@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "parameters/archiver.h"
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

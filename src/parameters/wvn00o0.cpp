@@ -1,6 +1,6 @@
 #include "parameters/wvn00o0.h"
 
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -4,7 +4,7 @@
 // filter is a lower bound that starts at 0.
 #include <cstdint>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

@@ -4,7 +4,7 @@
 // total the line of 75 dashes the receipts print.
 #include <string>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

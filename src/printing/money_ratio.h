@@ -6,7 +6,7 @@
 // never lands on the wrong side because of binary representation.
 #include <cstdint>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::money_ratio {
 

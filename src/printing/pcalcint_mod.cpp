@@ -1,7 +1,7 @@
 #include "printing/pcalcint_mod.h"
 
 #include "printing/money_ratio.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::PCALCINT_MOD {
 

@@ -2,9 +2,9 @@
 // Interest for late payment: the daily rate (per cent) of each month of
 // TASASINTERES charged on an amount for the days after a start date up to
 // and including an end date.
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PCALCINT_MOD {
 

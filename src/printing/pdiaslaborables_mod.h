@@ -1,8 +1,8 @@
 #pragma once
 // Working-day arithmetic over the calendar DIASLAB.
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PDIASLABORABLES_MOD {
 

@@ -3,7 +3,7 @@
 // college slip print it: "MIL DOSCIENTOS TREINTA Y CUATRO CON 50/100".
 #include <string>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PIMP2TEXT_MOD {
 

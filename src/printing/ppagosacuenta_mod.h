@@ -1,9 +1,9 @@
 #pragma once
 // Interest on a tax of which a part was paid on account: a payment settles
 // first the interest accrued up to its date, then the tax.
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PPAGOSACUENTA_MOD {
 

@@ -4,7 +4,7 @@
 #include "printing/wboletadepositoescr.h"
 #include "printing/wcalcint.h"
 #include "printing/wevalfechas.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

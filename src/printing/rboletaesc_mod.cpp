@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "printing/report_kit.h"
-#include "runtime/vnrview.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi::RBOLETAESC_MOD {
 namespace {

@@ -4,8 +4,8 @@
 // two rows). The slip panel writes the row and then prints it.
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::RBOLETAESC_MOD {
 

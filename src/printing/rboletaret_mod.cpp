@@ -3,10 +3,10 @@
 #include "parameters/pversion_mod.h"
 #include "printing/report_kit.h"
 #include "printing/pimp2text_mod.h"
-#include "runtime/clock.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/values/clock.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi::RBOLETARET_MOD {
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::RBOLETARET_MOD {
 

@@ -6,10 +6,10 @@
 #include "parameters/pversion_mod.h"
 #include "printing/money_ratio.h"
 #include "printing/report_kit.h"
-#include "runtime/clock.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi::RDECLARACIONJURADA_NEW_MOD {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <utility>
 
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::RDECLARACIONJURADA_NEW_MOD {
 

@@ -2,11 +2,11 @@
 
 #include <QString>
 
-#include "runtime/error_translation.h"
-#include "runtime/regional.h"
-#include "runtime/vn_rprin_mod.h"
-#include "runtime/vndtfun_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/values/regional.h"
+#include "runtime/reports/vn_rprin_mod.h"
+#include "runtime/values/vndtfun_mod.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi::report_kit {
 

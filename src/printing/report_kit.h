@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::report_kit {
 

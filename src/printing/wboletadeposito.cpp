@@ -4,12 +4,12 @@
 #include "printing/pcalcint_mod.h"
 #include "printing/ppagosacuenta_mod.h"
 #include "printing/report_kit.h"
-#include "runtime/clock.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "printing/rboletaret_mod.h"
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

@@ -3,14 +3,14 @@
 #include "printing/amount_words.h"
 #include "printing/money_ratio.h"
 #include "printing/rboletaesc_mod.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/utf8.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/utf8.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 namespace {

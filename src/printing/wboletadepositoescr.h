@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/date.h"
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
+#include "runtime/values/date.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

@@ -1,12 +1,12 @@
 #include "printing/wevalfechas.h"
 
 #include "printing/pdiaslaborables_mod.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 namespace {

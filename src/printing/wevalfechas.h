@@ -4,9 +4,9 @@
 // itself and returns at once, leaving its caller enabled.
 #include <cstdint>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

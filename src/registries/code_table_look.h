@@ -4,7 +4,7 @@
 // picture buttons that show their caption where the picture is missing.
 #include <string>
 
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi::code_table_look {
 

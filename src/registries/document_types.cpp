@@ -3,9 +3,9 @@
 #include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
-#include "runtime/like_pattern.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/like_pattern.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/grid_screen.h"
-#include "runtime/record_entry.h"
-#include "runtime/screen_mode.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/screens/record_entry.h"
+#include "runtime/screens/screen_mode.h"
 
 namespace kodavi {
 

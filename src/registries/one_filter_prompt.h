@@ -5,7 +5,7 @@
 // is each list's own rule.
 #include <string>
 
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

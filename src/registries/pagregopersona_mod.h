@@ -1,7 +1,7 @@
 #pragma once
 // Adds a person to CONTRIBUYENTESSELLOS.
 #include "registries/person_record.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PAGREGOPERSONA_MOD {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Deletes a person of CONTRIBUYENTESSELLOS.
 #include "registries/person_record.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::PBORRAPERSONA_MOD {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <vector>
 
-#include "runtime/utf8.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/utf8.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::PCALCUIT_MOD {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi::PCALCUIT_MOD {
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "runtime/utf8.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/utf8.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::person_checks {
 

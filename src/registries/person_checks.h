@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "registries/person_record.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::person_checks {
 

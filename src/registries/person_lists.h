@@ -8,9 +8,9 @@
 #include <string>
 
 #include "registries/one_filter_prompt.h"
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
-#include "runtime/screen_mode.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen_mode.h"
 
 namespace kodavi {
 

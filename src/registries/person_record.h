@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/money.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

@@ -2,7 +2,7 @@
 #include "registries/pagregopersona_mod.h"
 #include "registries/pborrapersona_mod.h"
 #include "registries/pmodifpersona_mod.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi {
 

@@ -5,11 +5,11 @@
 #include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
-#include "runtime/home_place.h"
-#include "runtime/like_pattern.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/home_place.h"
+#include "runtime/values/like_pattern.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "registries/one_filter_prompt.h"
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 
 namespace kodavi {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "runtime/vn_strf_mod.h"
+#include "runtime/values/vn_strf_mod.h"
 
 namespace kodavi::PSOLOLETRAS_MOD {
 

@@ -1,6 +1,6 @@
 #include "registries/rate_procedures.h"
 
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 
 namespace kodavi {
 

@@ -4,9 +4,9 @@
 // when a declaration's currency has no rate for its date, a complete rate
 // from the add-rate dialog, and the deletion of one rate by its key. None
 // of them shows anything; a failed write leaves the table as it was.
-#include "runtime/dao.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
+#include "runtime/database/dao.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
 
 namespace kodavi {
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "runtime/vndcjet.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi::registries {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/screen.h"
-#include "runtime/subfile.h"
-#include "runtime/value.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/subfile.h"
+#include "runtime/values/value.h"
 
 namespace kodavi {
 class Database;

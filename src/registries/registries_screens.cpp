@@ -13,7 +13,7 @@
 #include "registries/wselmoneda.h"
 #include "registries/wvn00h0.h"
 #include "registries/wvn00n0.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

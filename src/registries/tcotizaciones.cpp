@@ -3,10 +3,10 @@
 #include "registries/code_table_look.h"
 #include "registries/registries_common.h"
 #include "registries/rate_procedures.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 

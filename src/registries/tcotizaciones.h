@@ -12,10 +12,10 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/record_entry.h"
-#include "runtime/vndcjet.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/record_entry.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/money.h"
-#include "runtime/record_entry.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/record_entry.h"
 
 namespace kodavi {
 

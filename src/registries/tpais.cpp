@@ -2,7 +2,7 @@
 
 #include "registries/code_table_look.h"
 #include "registries/wvn00n0.h"
-#include "runtime/bvnm_mod.h"
+#include "runtime/shell/bvnm_mod.h"
 
 namespace kodavi {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "runtime/browsing_entry.h"
+#include "runtime/screens/browsing_entry.h"
 
 namespace kodavi {
 

@@ -2,15 +2,15 @@
 
 #include "registries/code_table_look.h"
 #include "registries/rate_procedures.h"
-#include "runtime/clock.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/record_entry_support.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/record_entry_support.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

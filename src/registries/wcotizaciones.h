@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

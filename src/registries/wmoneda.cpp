@@ -6,9 +6,9 @@
 #include "registries/tmonedasellos.h"
 #include "registries/wcotizaciones.h"
 #include "registries/wselmoneda.h"
-#include "runtime/clock.h"
-#include "runtime/record_entry_support.h"
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/screens/record_entry_support.h"
+#include "runtime/values/vndtfun_mod.h"
 
 namespace kodavi {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/grid_screen.h"
-#include "runtime/money.h"
-#include "runtime/vndcjet.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 

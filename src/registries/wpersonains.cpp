@@ -8,14 +8,14 @@
 #include "registries/pmodifpersona_mod.h"
 #include "registries/psololetras_mod.h"
 #include "registries/registries_common.h"
-#include "runtime/error_translation.h"
-#include "runtime/home_place.h"
-#include "runtime/msgbox.h"
-#include "runtime/program_state.h"
-#include "runtime/vn_axfun.h"
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vn_strf_mod.h"
-#include "runtime/wdialogo.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/home_place.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/vn_axfun.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/vn_strf_mod.h"
+#include "runtime/screens/wdialogo.h"
 
 namespace kodavi {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "registries/person_record.h"
-#include "runtime/money.h"
-#include "runtime/screen.h"
-#include "runtime/screen_mode.h"
-#include "runtime/vndcjet.h"
+#include "runtime/values/money.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/screen_mode.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 

@@ -1,8 +1,8 @@
 #include "registries/wselmoneda.h"
 
 #include "registries/code_table_look.h"
-#include "runtime/bvnm_mod.h"
-#include "runtime/record_entry_support.h"
+#include "runtime/shell/bvnm_mod.h"
+#include "runtime/screens/record_entry_support.h"
 
 namespace kodavi {
 

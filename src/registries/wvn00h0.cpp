@@ -1,7 +1,7 @@
 #include "registries/wvn00h0.h"
 
 #include "registries/code_table_look.h"
-#include "runtime/like_pattern.h"
+#include "runtime/values/like_pattern.h"
 
 namespace kodavi {
 

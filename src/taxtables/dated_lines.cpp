@@ -1,8 +1,8 @@
 #include "taxtables/dated_lines.h"
 
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::taxtables {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/subfile.h"
-#include "runtime/vndcjet.h"
+#include "runtime/screens/subfile.h"
+#include "runtime/screens/vndcjet.h"
 #include "taxtables/tax_screens.h"
 
 namespace kodavi::taxtables {

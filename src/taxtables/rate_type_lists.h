@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/vndcjet.h"
+#include "runtime/screens/vndcjet.h"
 #include "taxtables/tax_screens.h"
 
 namespace kodavi::taxtables {

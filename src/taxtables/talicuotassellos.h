@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/vndcjet.h"
+#include "runtime/screens/vndcjet.h"
 #include "taxtables/dated_lines.h"
 
 namespace kodavi {

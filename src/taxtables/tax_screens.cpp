@@ -3,8 +3,8 @@
 #include <QString>
 #include <algorithm>
 
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi::taxtables {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dao.h"
-#include "runtime/grid_screen.h"
-#include "runtime/record_entry.h"
-#include "runtime/screen.h"
+#include "runtime/database/dao.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/screens/record_entry.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi::taxtables {
 

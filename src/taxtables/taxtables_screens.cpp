@@ -1,6 +1,6 @@
 #include "taxtables/taxtables_screens.h"
 
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 #include "taxtables/talicuotassellos.h"
 #include "taxtables/tcaracterinvestido.h"
 #include "taxtables/texencionessellos.h"

@@ -1,7 +1,7 @@
 #include "taxtables/tcaracterinvestido.h"
 
-#include "runtime/msgbox.h"
-#include "runtime/screen_registry.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 

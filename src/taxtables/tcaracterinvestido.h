@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/vndcjet.h"
+#include "runtime/screens/vndcjet.h"
 #include "taxtables/tax_screens.h"
 
 namespace kodavi {

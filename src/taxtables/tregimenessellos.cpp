@@ -1,6 +1,6 @@
 #include "taxtables/tregimenessellos.h"
 
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi {
 

@@ -3,7 +3,7 @@
 #include "acts/pbuscarparametros_mod.h"
 #include "acts/wcargaacto_calc.h"
 #include "printing/pcalcint_mod.h"
-#include "runtime/clock.h"
+#include "runtime/values/clock.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

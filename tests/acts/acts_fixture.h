@@ -9,9 +9,9 @@
 #include <string>
 
 #include "acts/working_tables.h"
-#include "runtime/clock.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"

@@ -1,7 +1,7 @@
 // The acts screens opened by name, with their arguments in order.
 #include "acts/acts_screens.h"
 #include "acts_fixture.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 namespace {

@@ -11,9 +11,9 @@
 #include "acts/wvn0060.h"
 #include "acts_fixture.h"
 #include "registries/person_lists.h"
-#include "runtime/listero.h"
-#include "runtime/regional.h"
-#include "runtime/vn_askm_mod.h"
+#include "runtime/reports/listero.h"
+#include "runtime/values/regional.h"
+#include "runtime/screens/vn_askm_mod.h"
 #include "support/pdf_text.h"
 
 namespace kodavi {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deeds/deed_fixtures.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -5,8 +5,8 @@
 #include <optional>
 
 #include "acts/wvn0060.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "acts/pbuscarparametros_mod.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -11,7 +11,7 @@
 #include "agents/wcambiaclaveagente.h"
 #include "agents/winsusuario.h"
 #include "agents/wtcagentes.h"
-#include "runtime/vncrypts.h"
+#include "runtime/values/vncrypts.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;

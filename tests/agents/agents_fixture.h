@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 #include "support/test_db.h"
 
 namespace kodavi::testing {

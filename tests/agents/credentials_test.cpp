@@ -2,13 +2,13 @@
 
 #include <fstream>
 
-#include "runtime/admin_credential.h"
+#include "runtime/system/admin_credential.h"
 #include "agents/pagregaagentes_mod.h"
 #include "agents/pcambiaclaveagente_mod.h"
 #include "agents/pparmclave_mod.h"
 #include "agents_fixture.h"
-#include "runtime/settings.h"
-#include "runtime/vncrypts.h"
+#include "runtime/system/settings.h"
+#include "runtime/values/vncrypts.h"
 
 using namespace kodavi::testing;
 

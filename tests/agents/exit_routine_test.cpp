@@ -5,8 +5,8 @@
 #include "agents/pparmclave_mod.h"
 #include "agents/pportero_mod.h"
 #include "agents_fixture.h"
-#include "runtime/clock.h"
-#include "runtime/companions.h"
+#include "runtime/values/clock.h"
+#include "runtime/shell/companions.h"
 #include "support/scripted_host.h"
 
 using namespace kodavi::testing;

@@ -6,13 +6,13 @@
 
 #include <filesystem>
 
-#include "runtime/admin_credential.h"
+#include "runtime/system/admin_credential.h"
 #include "parameters/param_import.h"
 #include "parameters/wparametros.h"
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/current_login.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/system/current_login.h"
 #include "runtime/fake_main_window.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/menus/vn_menu_bar.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;

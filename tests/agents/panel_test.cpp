@@ -4,12 +4,12 @@
 #include <fstream>
 
 #include "agents/pactivaagente_mod.h"
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/clock.h"
-#include "runtime/cls_vn_shell.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/values/clock.h"
+#include "runtime/shell/cls_vn_shell.h"
 #include "runtime/fake_main_window.h"
-#include "runtime/screen_menus.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/shell/screen_menus.h"
+#include "runtime/menus/vn_menu_bar.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;

@@ -12,16 +12,16 @@
 
 #include "agents/pactivaagente_mod.h"
 #include "agents/pagregaagentes_mod.h"
-#include "runtime/program_lock.h"
+#include "runtime/system/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
 #include "agents_fixture.h"
-#include "runtime/companions.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_registry.h"
-#include "runtime/settings.h"
-#include "runtime/vn_disp_mod.h"
+#include "runtime/shell/companions.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/system/settings.h"
+#include "runtime/shell/vn_disp_mod.h"
 #include "support/scripted_host.h"
 
 namespace kodavi::testing {

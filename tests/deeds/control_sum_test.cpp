@@ -5,7 +5,7 @@
 #include "deeds/pchecksum_mod.h"
 #include "deeds/pguardacheck_mod.h"
 #include "deeds/psumacontroldeclaracion_mod.h"
-#include "runtime/error_translation.h"
+#include "runtime/database/error_translation.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

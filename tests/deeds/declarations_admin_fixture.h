@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "deeds/deeds_screens.h"
-#include "runtime/error_translation.h"
-#include "runtime/program_state.h"
-#include "runtime/regional.h"
-#include "runtime/screen_registry.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/database/program_state.h"
+#include "runtime/values/regional.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/database/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

@@ -9,7 +9,7 @@
 
 #include "acts/working_tables.h"
 #include "deeds/deed_store.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::deed_fixtures {
 

@@ -4,7 +4,7 @@
 #include "deed_panel_fixture.h"
 
 #include "registries/tcotizaciones.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi::deed_panel {
 namespace {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "deeds/deed_fixtures.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

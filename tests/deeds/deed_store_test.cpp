@@ -4,7 +4,7 @@
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/psumacontroldeclaracion_mod.h"
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "parameters/admin_password.h"
-#include "runtime/current_login.h"
-#include "runtime/error_translation.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
+#include "runtime/values/vn_stdfu_mod.h"
 #include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"

@@ -8,7 +8,7 @@
 
 #include "../deeds/deed_fixtures.h"
 #include "deeds/deed_store.h"
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::export_fixtures {
 

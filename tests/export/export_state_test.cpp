@@ -2,7 +2,7 @@
 
 #include "export/export_state.h"
 #include "export_fixtures.h"
-#include "runtime/clock.h"
+#include "runtime/values/clock.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -14,8 +14,8 @@
 #include "export/export_xml_writer.h"
 #include "export/rxmlexporta_mod.h"
 #include "export_fixtures.h"
-#include "runtime/clock.h"
-#include "runtime/regional.h"
+#include "runtime/values/clock.h"
+#include "runtime/values/regional.h"
 #include "support/comma_locale.h"
 #include "support/test_db.h"
 

@@ -9,8 +9,8 @@
 #include "export/export_screens.h"
 #include "export/wreset.h"
 #include "export_fixture.h"
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/msgbox.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "export/wborratemp.h"
 #include "export_fixture.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 
 namespace kodavi {
 namespace {

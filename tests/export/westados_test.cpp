@@ -4,8 +4,8 @@
 
 #include "export/westados.h"
 #include "export_fixture.h"
-#include "runtime/clock.h"
-#include "runtime/screen_registry.h"
+#include "runtime/values/clock.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 namespace {

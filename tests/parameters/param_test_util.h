@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "parameters/vnxml_reader.h"
-#include "runtime/dao.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/dao.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi::param_test {
 

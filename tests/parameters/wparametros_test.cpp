@@ -6,8 +6,8 @@
 #include "param_test_util.h"
 #include "parameters/param_import.h"
 #include "parameters/wparametros.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_registry.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_registry.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

@@ -5,7 +5,7 @@
 #include "printing/ppagosacuenta_mod.h"
 #include "printing/rboletaret_mod.h"
 #include "printing/wboletadeposito.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/vn_stdfu_mod.h"
 
 namespace kodavi {
 namespace {

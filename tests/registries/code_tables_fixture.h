@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/clock.h"
-#include "runtime/error_translation.h"
-#include "runtime/money.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/values/money.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 #include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"

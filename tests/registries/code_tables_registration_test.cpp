@@ -6,7 +6,7 @@
 #include "code_tables_fixture.h"
 #include "registries/registries_screens.h"
 #include "registries/wselmoneda.h"
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 namespace {

@@ -11,9 +11,9 @@
 #include "registries/wmoneda.h"
 #include "registries/wselmoneda.h"
 #include "code_tables_fixture.h"
-#include "runtime/current_login.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_disp_mod.h"
+#include "runtime/system/current_login.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/shell/vn_disp_mod.h"
 
 namespace kodavi {
 namespace {

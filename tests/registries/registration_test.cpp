@@ -4,10 +4,10 @@
 
 #include "registries/registries_screens.h"
 #include "registries_fixture.h"
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/current_login.h"
-#include "runtime/grid_screen.h"
-#include "runtime/screen_registry.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/system/current_login.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 namespace {

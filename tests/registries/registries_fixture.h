@@ -9,9 +9,9 @@
 #include <string>
 
 #include "registries/pagregopersona_mod.h"
-#include "runtime/home_place.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/system/home_place.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

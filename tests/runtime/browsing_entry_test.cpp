@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "grid_fixtures.h"
-#include "runtime/browsing_entry.h"
+#include "runtime/screens/browsing_entry.h"
 
 namespace kodavi {
 namespace {

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/bvnm_mod.h"
-#include "runtime/companions.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_disp_mod.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/bvnm_mod.h"
+#include "runtime/shell/companions.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/menus/vn_menu_bar.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"

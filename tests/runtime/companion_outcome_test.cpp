@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/companion_outcome.h"
+#include "runtime/shell/companion_outcome.h"
 #include "support/test_db.h"
 
 namespace kodavi {

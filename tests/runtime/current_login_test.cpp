@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runtime/current_login.h"
+#include "runtime/system/current_login.h"
 
 namespace kodavi {
 namespace {

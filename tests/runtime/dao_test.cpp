@@ -4,9 +4,9 @@
 #include <fstream>
 #include <thread>
 
-#include "runtime/dao.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/dao.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "runtime/clock.h"
-#include "runtime/screen.h"
-#include "runtime/vn_mcal_mod.h"
-#include "runtime/vncmddlg_mod_dialogs.h"
+#include "runtime/values/clock.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/screens/vncmddlg_mod_dialogs.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <thread>
 
-#include "runtime/clock.h"
-#include "runtime/database_mark.h"
-#include "runtime/db_maintenance.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/database_mark.h"
+#include "runtime/database/db_maintenance.h"
 #include "support/test_db.h"
 
 namespace kodavi {

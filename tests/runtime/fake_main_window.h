@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/main_window.h"
+#include "runtime/shell/main_window.h"
 
 namespace kodavi::testing {
 

@@ -11,12 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/dao.h"
-#include "runtime/grid_screen.h"
-#include "runtime/msgbox.h"
-#include "runtime/record_entry.h"
-#include "runtime/subfile.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/dao.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/record_entry.h"
+#include "runtime/screens/subfile.h"
+#include "runtime/database/tempdb.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

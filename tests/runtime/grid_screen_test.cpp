@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "grid_fixtures.h"
-#include "runtime/grid_screen.h"
-#include "runtime/like_pattern.h"
-#include "runtime/tempdb.h"
-#include "runtime/vn_axfun_screen.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/values/like_pattern.h"
+#include "runtime/database/tempdb.h"
+#include "runtime/screens/vn_axfun_screen.h"
 
 namespace kodavi {
 namespace {

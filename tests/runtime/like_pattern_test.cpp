@@ -2,7 +2,7 @@
 // typed and the Like matcher.
 #include <gtest/gtest.h>
 
-#include "runtime/like_pattern.h"
+#include "runtime/values/like_pattern.h"
 
 namespace kodavi {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/bvnm_mod.h"
-#include "runtime/msgbox.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/bvnm_mod.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/menus/vn_menu_bar.h"
 
 namespace kodavi {
 namespace {

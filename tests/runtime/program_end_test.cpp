@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/current_login.h"
-#include "runtime/listero.h"
-#include "runtime/program_state.h"
-#include "runtime/screen_menus.h"
-#include "runtime/tempdb.h"
-#include "runtime/vn_disp_mod.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/system/current_login.h"
+#include "runtime/reports/listero.h"
+#include "runtime/database/program_state.h"
+#include "runtime/shell/screen_menus.h"
+#include "runtime/database/tempdb.h"
+#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/menus/vn_menu_bar.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "runtime/program_lock.h"
+#include "runtime/system/program_lock.h"
 #include "support/test_db.h"
 
 namespace kodavi {

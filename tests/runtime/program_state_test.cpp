@@ -6,10 +6,10 @@
 #include <vector>
 #include <sstream>
 
-#include "runtime/database_mark.h"
-#include "runtime/msgbox.h"
-#include "runtime/schema.h"
-#include "runtime/program_state.h"
+#include "runtime/database/database_mark.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/schema.h"
+#include "runtime/database/program_state.h"
 #include "support/test_db.h"
 
 using namespace kodavi;

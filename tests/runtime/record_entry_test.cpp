@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "grid_fixtures.h"
-#include "runtime/error_translation.h"
-#include "runtime/msgbox.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/system/msgbox.h"
 
 namespace kodavi {
 namespace {

@@ -3,8 +3,9 @@
 // settings read from the settings file.
 #include <gtest/gtest.h>
 
-#include "runtime/regional.h"
-#include "runtime/vn_stdfu_mod.h"
+#include "runtime/values/regional.h"
+#include "runtime/system/regional_settings.h"
+#include "runtime/values/vn_stdfu_mod.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -13,11 +13,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "runtime/listero.h"
-#include "runtime/report_render.h"
-#include "runtime/vn_askm_mod.h"
-#include "runtime/vn_rprin_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/reports/listero.h"
+#include "runtime/reports/report_render.h"
+#include "runtime/screens/vn_askm_mod.h"
+#include "runtime/reports/vn_rprin_mod.h"
+#include "runtime/reports/vnrview.h"
 #include "support/pdf_text.h"
 #include "support/test_db.h"
 

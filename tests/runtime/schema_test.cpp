@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/dao.h"
-#include "runtime/schema.h"
+#include "runtime/database/dao.h"
+#include "runtime/database/schema.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "runtime/screen_mode.h"
-#include "runtime/vn_axfun.h"
+#include "runtime/screens/screen_mode.h"
+#include "runtime/screens/vn_axfun.h"
 
 namespace kodavi {
 namespace {

@@ -7,11 +7,11 @@
 #include <stdexcept>
 #include <utility>
 
-#include "runtime/msgbox.h"
-#include "runtime/screen.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_axfun_screen.h"
-#include "runtime/winput.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/screens/vn_axfun_screen.h"
+#include "runtime/screens/winput.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/program_state.h"
-#include "runtime/settings.h"
+#include "runtime/database/program_state.h"
+#include "runtime/system/settings.h"
 #include "support/test_db.h"
 
 using namespace kodavi;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "runtime/cls_vn_shell.h"
-#include "runtime/msgbox.h"
-#include "runtime/vncmddlg_mod.h"
+#include "runtime/shell/cls_vn_shell.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/vncmddlg_mod.h"
 #include "support/test_db.h"
 
 using namespace kodavi;

@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "grid_fixtures.h"
-#include "runtime/subfile.h"
-#include "runtime/tempdb.h"
+#include "runtime/screens/subfile.h"
+#include "runtime/database/tempdb.h"
 
 namespace kodavi {
 namespace {

@@ -9,7 +9,7 @@
 #include <regex>
 #include <sstream>
 
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/test_db.h"
 
 using namespace kodavi;

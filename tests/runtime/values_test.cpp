@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "runtime/clock.h"
-#include "runtime/date.h"
-#include "runtime/money.h"
-#include "runtime/value.h"
+#include "runtime/values/clock.h"
+#include "runtime/values/date.h"
+#include "runtime/values/money.h"
+#include "runtime/values/value.h"
 
 using namespace kodavi;
 

@@ -1,7 +1,7 @@
 // Focus fallbacks, locking and enterable-column walking of VN_AXFUN.
 #include <gtest/gtest.h>
 
-#include "runtime/vn_axfun_screen.h"
+#include "runtime/screens/vn_axfun_screen.h"
 
 namespace kodavi {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/vn_axfun.h"
+#include "runtime/screens/vn_axfun.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "runtime/vn_stdfu_mod.h"
-#include "runtime/vn_stdfu_files.h"
+#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/database/vn_stdfu_files.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <regex>
 
-#include "runtime/clock.h"
-#include "runtime/program_state.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/program_state.h"
 
 using namespace kodavi;
 namespace fs = std::filesystem;

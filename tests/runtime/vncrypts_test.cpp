@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "runtime/vncrypts.h"
+#include "runtime/values/vncrypts.h"
 
 using namespace kodavi;
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "grid_fixtures.h"
-#include "runtime/vndcjet.h"
+#include "runtime/screens/vndcjet.h"
 
 namespace kodavi {
 namespace {

@@ -1,8 +1,8 @@
-#include "runtime/vndtfun_mod.h"
+#include "runtime/values/vndtfun_mod.h"
 
 #include <gtest/gtest.h>
 
-#include "runtime/vn_strf_mod.h"
+#include "runtime/values/vn_strf_mod.h"
 
 using namespace kodavi;
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "runtime/report_render.h"
+#include "runtime/reports/report_render.h"
 
 namespace kodavi::testing {
 

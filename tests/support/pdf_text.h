@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/report_document.h"
+#include "runtime/reports/report_document.h"
 
 namespace kodavi::testing {
 

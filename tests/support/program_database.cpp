@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "runtime/error_translation.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 
 namespace kodavi::testing {
 

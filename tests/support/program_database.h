@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 

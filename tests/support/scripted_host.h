@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screen.h"
-#include "runtime/screen_host.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/screen_host.h"
 
 namespace kodavi::testing {
 

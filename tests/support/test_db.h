@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "runtime/dao.h"
+#include "runtime/database/dao.h"
 
 namespace kodavi::testing {
 

@@ -1,7 +1,7 @@
 // The act types screen and its rate lines, through the scripted host.
 #include <gtest/gtest.h>
 
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "taxtables/talicuotassellos.h"
 #include "taxtables_fixture.h"
 

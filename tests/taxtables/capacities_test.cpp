@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "runtime/msgbox.h"
-#include "runtime/screen_registry.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/screens/screen_registry.h"
 #include "taxtables/tcaracterinvestido.h"
 #include "taxtables/wtccaracterinv.h"
 #include "taxtables_fixture.h"

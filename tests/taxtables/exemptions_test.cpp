@@ -1,7 +1,7 @@
 // The exemptions: the list and its entry, through the scripted host.
 #include <gtest/gtest.h>
 
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "taxtables/tax_screens.h"
 #include "taxtables/texencionessellos.h"
 #include "taxtables/wexenciones.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "taxtables/talicuotassellos.h"
 #include "taxtables/ttasassellos.h"
 #include "taxtables_fixture.h"

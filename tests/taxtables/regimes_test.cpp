@@ -2,7 +2,7 @@
 // read-only list.
 #include <gtest/gtest.h>
 
-#include "runtime/msgbox.h"
+#include "runtime/system/msgbox.h"
 #include "taxtables/tregimenessellos.h"
 #include "taxtables/wregimenes.h"
 #include "taxtables/wtcregimenes.h"

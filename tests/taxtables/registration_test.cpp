@@ -1,7 +1,7 @@
 // The screens are opened by name, as the menus and the main menu panel do.
 #include <gtest/gtest.h>
 
-#include "runtime/screen_registry.h"
+#include "runtime/screens/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
 #include "taxtables/texencionessellos.h"
 #include "taxtables_fixture.h"

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/error_translation.h"
-#include "runtime/program_state.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/error_translation.h"
+#include "runtime/database/program_state.h"
+#include "runtime/database/tempdb.h"
 #include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"

@@ -3,7 +3,7 @@
 //
 //   kodavi_compactar [database]
 #include "app/tools/tool_support.h"
-#include "runtime/companion_outcome.h"
+#include "runtime/shell/companion_outcome.h"
 #include "runtime/qt/companion_window.h"
 
 int main(int argc, char** argv) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "runtime/program_lock.h"
-#include "runtime/program_state.h"
-#include "runtime/settings.h"
+#include "runtime/system/program_lock.h"
+#include "runtime/database/program_state.h"
+#include "runtime/system/settings.h"
 
 namespace kodavi::tools {
 

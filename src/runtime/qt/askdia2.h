@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QList>
 
-#include "runtime/vn_askm_mod.h"
+#include "runtime/screens/vn_askm_mod.h"
 
 class QComboBox;
 class QLabel;

@@ -4,7 +4,7 @@
 // the work succeeded.
 #include <memory>
 
-#include "runtime/companion_outcome.h"
+#include "runtime/shell/companion_outcome.h"
 
 class QMessageBox;
 

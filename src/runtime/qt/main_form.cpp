@@ -20,16 +20,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/program_state.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_menu_bar.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/screen_host.h"
-#include "runtime/vn_disp_mod.h"
-#include "runtime/vn_menu_bar.h"
-#include "runtime/vn_tool_bar.h"
-#include "runtime/vnrview.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/menus/vn_tool_bar.h"
+#include "runtime/reports/vnrview.h"
 
 namespace kodavi {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <memory>
 
-#include "runtime/main_window.h"
+#include "runtime/shell/main_window.h"
 
 class QLabel;
 class QMdiArea;

@@ -1,13 +1,13 @@
 #pragma once
-// Shows the menu bar and toolbar models (runtime/vn_menu_bar.h,
-// runtime/vn_tool_bar.h) in a QMenuBar and a QToolBar. A chosen menu item
+// Shows the menu bar and toolbar models (runtime/menus/vn_menu_bar.h,
+// runtime/menus/vn_tool_bar.h) in a QMenuBar and a QToolBar. A chosen menu item
 // reports the element it is bound to, a clicked button its key.
 #include <QPointer>
 #include <functional>
 #include <map>
 
-#include "runtime/vn_menu_bar.h"
-#include "runtime/vn_tool_bar.h"
+#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/menus/vn_tool_bar.h"
 
 class QAction;
 class QMenu;

@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "runtime/clock.h"
+#include "runtime/values/clock.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/screen.h"
-#include "runtime/vn_mcal_mod.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/vn_mcal_mod.h"
 
 namespace kodavi {
 

@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-#include "runtime/screen_host.h"
+#include "runtime/screens/screen_host.h"
 
 class QEventLoop;
 class QLabel;

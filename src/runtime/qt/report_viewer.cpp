@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
-#include "runtime/msgbox.h"
-#include "runtime/report_render.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/reports/report_render.h"
 
 namespace kodavi {
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPointer>
 
-#include "runtime/listero.h"
+#include "runtime/reports/listero.h"
 
 class QPrinter;
 class QPrintPreviewDialog;

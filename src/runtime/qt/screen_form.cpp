@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "runtime/msgbox.h"
-#include "runtime/vn_stdfu_files.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/database/vn_stdfu_files.h"
 
 namespace kodavi {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The one generic form builder: makes the widgets of a screen from its control
-// table (runtime/screen.h) and binds them both ways. The user's actions become
+// table (runtime/screens/screen.h) and binds them both ways. The user's actions become
 // the screen's User* calls (typing, focus, clicks, keys with key preview,
 // right mouse button); the screen's control changes are applied back to the
 // widgets through Apply().
@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "runtime/screen.h"
+#include "runtime/screens/screen.h"
 
 namespace kodavi {
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "runtime/grid_screen.h"
-#include "runtime/msgbox.h"
+#include "runtime/screens/grid_screen.h"
+#include "runtime/system/msgbox.h"
 #include "runtime/qt/screen_form.h"
 
 namespace kodavi {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/subfile.h"
+#include "runtime/screens/subfile.h"
 
 namespace kodavi {
 

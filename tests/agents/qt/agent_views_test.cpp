@@ -9,7 +9,7 @@
 #include "agents/wcambiaclaveagente.h"
 #include "agents/winsusuario.h"
 #include "agents/wtcagentes.h"
-#include "runtime/current_login.h"
+#include "runtime/system/current_login.h"
 #include "support/program_database.h"
 #include "support/qt/view_test_support.h"
 #include "support/test_db.h"

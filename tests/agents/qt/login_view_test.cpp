@@ -13,16 +13,16 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "runtime/program_lock.h"
+#include "runtime/system/program_lock.h"
 #include "agents/ukodavi.h"
 #include "agents/wmenuescribanos.h"
-#include "runtime/companions.h"
-#include "runtime/current_login.h"
-#include "runtime/program_state.h"
+#include "runtime/shell/companions.h"
+#include "runtime/system/current_login.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/settings.h"
-#include "runtime/wsplash.h"
+#include "runtime/system/settings.h"
+#include "runtime/screens/wsplash.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -13,12 +13,12 @@
 #include <optional>
 
 #include "deeds/wtcdeclaraciones.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/regional.h"
-#include "runtime/tempdb.h"
+#include "runtime/values/regional.h"
+#include "runtime/database/tempdb.h"
 #include "support/test_db.h"
 
 namespace kodavi {

@@ -15,12 +15,12 @@
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/wescrituras.h"
-#include "runtime/clock.h"
-#include "runtime/program_state.h"
+#include "runtime/values/clock.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/tempdb.h"
+#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -12,7 +12,7 @@
 
 #include "parameters/param_import.h"
 #include "parameters/wparametros.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "support/test_db.h"

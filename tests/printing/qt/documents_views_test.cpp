@@ -17,7 +17,7 @@
 #include "printing/wboletadepositoescr.h"
 #include "printing/wcalcint.h"
 #include "printing/wevalfechas.h"
-#include "runtime/program_state.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "runtime/grid_fixtures.h"
-#include "runtime/grid_screen.h"
+#include "runtime/screens/grid_screen.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
 

@@ -13,18 +13,18 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "runtime/bbarramenu_mod.h"
-#include "runtime/current_login.h"
-#include "runtime/bvnm_mod.h"
-#include "runtime/program_state.h"
+#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/system/current_login.h"
+#include "runtime/shell/bvnm_mod.h"
+#include "runtime/database/program_state.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/qt_menu_bar.h"
 #include "runtime/qt/qt_screen_host.h"
-#include "runtime/screen_host.h"
-#include "runtime/screen_menus.h"
-#include "runtime/screen_registry.h"
-#include "runtime/vn_disp_mod.h"
-#include "runtime/vn_menu_bar.h"
+#include "runtime/screens/screen_host.h"
+#include "runtime/shell/screen_menus.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/menus/vn_menu_bar.h"
 
 namespace kodavi {
 namespace {

@@ -14,12 +14,12 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "runtime/listero.h"
-#include "runtime/msgbox.h"
+#include "runtime/reports/listero.h"
+#include "runtime/system/msgbox.h"
 #include "runtime/qt/askdia2.h"
 #include "runtime/qt/report_viewer.h"
-#include "runtime/vn_askm_mod.h"
-#include "runtime/vnrview.h"
+#include "runtime/screens/vn_askm_mod.h"
+#include "runtime/reports/vnrview.h"
 #include "support/pdf_text.h"
 #include "support/test_db.h"
 

@@ -17,8 +17,8 @@
 
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/wdialogo.h"
-#include "runtime/winput.h"
+#include "runtime/screens/wdialogo.h"
+#include "runtime/screens/winput.h"
 
 namespace kodavi {
 namespace {

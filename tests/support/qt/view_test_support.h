@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/screen.h"
-#include "runtime/screen_host.h"
+#include "runtime/screens/screen.h"
+#include "runtime/screens/screen_host.h"
 #include "runtime/qt/qt_screen_host.h"
 
 class QWidget;

@@ -1,0 +1,495 @@
+#include "runtime/database/db_maintenance.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <thread>
+
+#include "runtime/values/clock.h"
+#include "runtime/database/dao.h"
+#include "runtime/database/database_mark.h"
+#include "runtime/database/schema.h"
+
+namespace kodavi::db_maintenance {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How long the work waits for the program (or anyone else) to let go of the
+// database before it gives up.
+constexpr int kLockWaitMs = 30000;
+
+struct Connection {
+    sqlite3* db = nullptr;
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+void OpenRaw(Connection& c, const std::string& path, int flags, const std::string& what) {
+    int rc = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string reason = c.db ? sqlite3_errmsg(c.db) : "sin memoria";
+        throw MaintenanceError("No se pudo abrir " + what + " " + path + ": " + reason);
+    }
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+}
+
+// Copies every page of `src` into `dst` in one step, so the copy is a
+// consistent picture of the source; waits out locks of other connections.
+// Returns the engine's result code.
+int BackupPages(sqlite3* src, sqlite3* dst) {
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) return sqlite3_errcode(dst);
+    int rc;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
+            std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            continue;
+        }
+        break;
+    }
+    int finish = sqlite3_backup_finish(b);
+    if (rc == SQLITE_DONE) rc = finish;
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    return rc;
+}
+
+std::string TwoDigits(int n) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", n);
+    return buf;
+}
+
+// A name of `folder` built from `name` that no file has yet.
+fs::path UniquePath(const fs::path& folder, const std::string& name) {
+    fs::path candidate = folder / name;
+    std::error_code ec;
+    const fs::path p(name);
+    for (int n = 2; fs::exists(candidate, ec); ++n)
+        candidate = folder / (p.stem().string() + "_" + std::to_string(n) + p.extension().string());
+    return candidate;
+}
+
+// Gives a file a second name, its final one, without ever replacing a file
+// that is already there; the first name stays.
+fs::path LinkWithoutOverwrite(const fs::path& temp, const fs::path& folder, const std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path target = UniquePath(folder, name);
+        if (::link(temp.c_str(), target.c_str()) == 0) return target;
+        if (errno != EEXIST) break;
+    }
+    throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+}
+
+// Moves a finished file to its final name without ever replacing a file
+// that is already there.
+fs::path PlaceWithoutOverwrite(const fs::path& temp, const fs::path& folder,
+                               const std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path target = UniquePath(folder, name);
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return target;
+        }
+        if (errno != EEXIST) break;
+    }
+    std::error_code ec;
+    fs::remove(temp, ec);
+    throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+}
+
+// A new, empty file of `folder` for work in progress: a name nobody can
+// guess, created exclusively (an existing file or link of that name is never
+// used), readable by the owner only. Returns its path.
+fs::path CreateTemp(const fs::path& folder, const std::string& tag) {
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    if (sodium_init() < 0) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[8];
+        randombytes_buf(random, sizeof random);
+        char suffix[17];
+        for (int i = 0; i < 8; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
+        fs::path candidate = dir / (".kodavi-" + tag + "-" + suffix + ".tmp");
+        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST) break;
+    }
+    throw MaintenanceError("No se pudo crear un archivo temporal en " + dir.string());
+}
+
+// Opens a file made by CreateTemp as the destination of a copy. No journal
+// file beside it (nothing to follow or race for): a failed copy is thrown
+// away whole.
+void OpenTempDestination(Connection& c, const fs::path& temp) {
+    OpenRaw(c, temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, "el archivo");
+    sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+}
+
+std::string IntegrityOf(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+    std::string out;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        if (!out.empty()) out += "\n";
+        out += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    if (rc != SQLITE_DONE) out = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    return out;
+}
+
+// Whether the database file is one of ours (see database_mark); an unmarked
+// one of ours gets the mark when `mark` is set.
+bool IsOurs(const std::string& path, bool mark) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    try {
+        switch (database_mark::Examine(c.db)) {
+            case database_mark::Verdict::Marked: return true;
+            case database_mark::Verdict::Unmarked:
+                if (mark) database_mark::Mark(c.db);
+                return true;
+            default: return false;
+        }
+    } catch (const DaoError&) {
+        return false;
+    }
+}
+
+// Copies the database `source` into the new file `temp` (made by
+// CreateTemp) and checks that the result is a database of the program,
+// marking it when it was made before files were marked. Throws with
+// `notOurs` otherwise; the temporary file is removed on any failure.
+void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs) {
+    std::error_code ec;
+    int rc;
+    {
+        Connection src;
+        OpenRaw(src, source, SQLITE_OPEN_READONLY, "el archivo");
+        Connection dst;
+        OpenTempDestination(dst, temp);
+        rc = BackupPages(src.db, dst.db);
+    }
+    if (rc != SQLITE_OK) {
+        fs::remove(temp, ec);
+        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw MaintenanceError(notOurs);
+        throw MaintenanceError("No se pudo copiar " + source + ": " + sqlite3_errstr(rc));
+    }
+    if (!IsOurs(temp.string(), true)) {
+        fs::remove(temp, ec);
+        throw MaintenanceError(notOurs);
+    }
+    try {
+        Database::Open(temp.string(), Database::OpenMode::ExistingOnly);
+    } catch (const DaoError&) {
+        fs::remove(temp, ec);
+        throw MaintenanceError(notOurs);
+    }
+}
+
+bool Readable(const std::string& path) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
+std::function<void(RestoreStep)>& RestoreHookSlot() {
+    static std::function<void(RestoreStep)> hook;
+    return hook;
+}
+
+void Step(RestoreStep step) {
+    if (RestoreHookSlot()) RestoreHookSlot()(step);
+}
+
+void Exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string reason = err ? err : sqlite3_errmsg(db);
+        sqlite3_free(err);
+        throw MaintenanceError(reason);
+    }
+}
+
+// Whether the attached database `schema` (one of ours: "main", "copia",
+// "anterior") has the table.
+bool HasTable(sqlite3* db, const std::string& schema, const std::string& table) {
+    sqlite3_stmt* st = nullptr;
+    const std::string sql =
+        "SELECT 1 FROM " + schema + ".sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE";
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return false;
+    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    bool found = sqlite3_step(st) == SQLITE_ROW;
+    sqlite3_finalize(st);
+    return found;
+}
+
+void Attach(sqlite3* db, const fs::path& file, const char* schemaName) {
+    // The path is bound: it never becomes SQL text.
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = std::string("ATTACH DATABASE ?1 AS ") + schemaName;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) throw MaintenanceError(sqlite3_errmsg(db));
+}
+
+// Copies the rows of every table of the schema, and the AutoNumber
+// counters, from one attached database into another, emptying it first.
+void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
+    for (const auto& table : SchemaTables()) {
+        const std::string name = QuoteIdentifier(table.name);
+        Exec(db, "DELETE FROM " + to + "." + name);
+        if (!HasTable(db, from, table.name)) continue;
+        std::string columns;
+        for (const auto& f : table.fields) {
+            if (!columns.empty()) columns += ", ";
+            columns += QuoteIdentifier(f.name);
+        }
+        Exec(db, "INSERT INTO " + to + "." + name + " (" + columns + ") SELECT " + columns +
+                     " FROM " + from + "." + name);
+    }
+    if (HasTable(db, from, "sqlite_sequence") && HasTable(db, to, "sqlite_sequence")) {
+        Exec(db, "DELETE FROM " + to + ".sqlite_sequence");
+        Exec(db, "INSERT INTO " + to + ".sqlite_sequence (name, seq) SELECT name, seq FROM " +
+                     from + ".sqlite_sequence");
+    }
+}
+
+// Replaces the contents of the live database with those of the checked copy
+// `staging`, keeping the current contents aside. The copy kept aside and the
+// restore are made inside one exclusive transaction of the live database, so
+// no other connection can write between them: every committed transaction
+// is either in the copy kept aside or comes after the restore. (The engine's
+// page copy cannot read from or write into a connection that is writing, so
+// the tables of the schema are copied row by row.) On any failure the
+// transaction is rolled back: the database is as it was and no copy is left.
+std::string RestoreInPlace(const fs::path& staging, const std::string& databasePath,
+                           const fs::path& folder, const std::string& asideName) {
+    std::error_code ec;
+    // The file that keeps the current contents: an empty database of the
+    // schema, marked, filled inside the transaction.
+    const fs::path asideTemp = CreateTemp(folder, "anterior");
+    fs::path aside;
+    auto removeCopies = [&] {
+        fs::remove(asideTemp, ec);
+        fs::remove(asideTemp.string() + "-journal", ec);
+        if (!aside.empty()) fs::remove(aside, ec);
+    };
+    try {
+        auto made = Database::Open(asideTemp.string(), Database::OpenMode::ExistingOnly);
+        database_mark::MarkIfNeeded(made->handle());
+    } catch (const std::exception& e) {
+        removeCopies();
+        throw MaintenanceError("No se pudo crear la copia de la base de datos actual: " +
+                               std::string(e.what()));
+    }
+
+    Connection live;
+    try {
+        OpenRaw(live, databasePath, SQLITE_OPEN_READWRITE, "la base de datos");
+        Attach(live.db, staging, "copia");
+        Attach(live.db, asideTemp, "anterior");
+    } catch (const MaintenanceError& e) {
+        removeCopies();
+        throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
+                               ". La base de datos quedó como estaba.");
+    }
+
+    Step(RestoreStep::BeforeLock);
+    try {
+        Exec(live.db, "BEGIN EXCLUSIVE");
+    } catch (const MaintenanceError& e) {
+        removeCopies();
+        throw MaintenanceError("La base de datos está en uso y no se pudo restaurar la copia: " +
+                               std::string(e.what()) + ". La base de datos quedó como estaba.");
+    }
+    try {
+        CopyTables(live.db, "main", "anterior");
+        // Its final name now, so that a failure to name it stops the restore;
+        // its contents are committed with the restore.
+        aside = LinkWithoutOverwrite(asideTemp, folder, asideName);
+        Step(RestoreStep::AfterCopyAside);
+        CopyTables(live.db, "copia", "main");
+        // The copy was checked as ours: so is what it became.
+        database_mark::MarkIfNeeded(live.db);
+        Exec(live.db, "COMMIT");
+    } catch (const std::exception& e) {
+        sqlite3_exec(live.db, "ROLLBACK", nullptr, nullptr, nullptr);
+        removeCopies();
+        throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
+                               ". La base de datos quedó como estaba.");
+    }
+    sqlite3_exec(live.db, "DETACH DATABASE anterior", nullptr, nullptr, nullptr);
+    sqlite3_exec(live.db, "DETACH DATABASE copia", nullptr, nullptr, nullptr);
+    fs::remove(asideTemp, ec);
+    Step(RestoreStep::AfterRestore);
+    return aside.string();
+}
+
+}  // namespace
+
+std::string CopyFileName(const std::string& databasePath, Date when) {
+    const fs::path p(databasePath);
+    return p.stem().string() + "_" + std::to_string(when.year()) + TwoDigits(when.month()) +
+           TwoDigits(when.day()) + "_" + TwoDigits(when.hour()) + TwoDigits(when.minute()) +
+           TwoDigits(when.second()) + p.extension().string();
+}
+
+std::string CopiesFolder(const std::string& databasePath) {
+    return (fs::path(databasePath).parent_path() / "Copias").string();
+}
+
+std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder) {
+    std::error_code ec;
+    if (!fs::is_regular_file(databasePath, ec))
+        throw MaintenanceError("No se encuentra la base de datos " + databasePath);
+    if (folder.empty()) throw MaintenanceError("No se indicó la carpeta de la copia.");
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec))
+        throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+
+    const std::string name = CopyFileName(databasePath, Clock::now());
+    const fs::path temp = CreateTemp(folder, "copia");
+    CopyAndValidate(databasePath, temp,
+                    "El archivo " + databasePath + " no es una base de datos de Kodavi.");
+    return PlaceWithoutOverwrite(temp, folder, name).string();
+}
+
+std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath) {
+    std::error_code ec;
+    if (!fs::is_regular_file(copyPath, ec))
+        throw MaintenanceError("No se encuentra el archivo " + copyPath);
+    if (fs::exists(databasePath, ec) && fs::equivalent(copyPath, databasePath, ec))
+        throw MaintenanceError("El archivo elegido es la misma base de datos en uso.");
+
+    const fs::path db(databasePath);
+    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
+    const std::string notOurs =
+        "El archivo " + copyPath + " no es una copia de la base de datos de Kodavi.";
+    // The copy is read once, into a private file beside the database: what is
+    // checked is what is restored, whatever happens to the chosen file.
+    const fs::path staging = CreateTemp(folder, "restaura");
+    CopyAndValidate(copyPath, staging, notOurs);
+    std::string check = IntegrityCheck(staging.string());
+    if (check != "ok") {
+        fs::remove(staging, ec);
+        throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
+    }
+
+    const std::string asideName = CopyFileName(databasePath, Clock::now());
+    if (!fs::exists(db, ec)) {
+        // link(): a database that appeared meanwhile is never replaced.
+        if (::link(staging.c_str(), db.c_str()) != 0) {
+            fs::remove(staging, ec);
+            throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
+        }
+        fs::remove(staging, ec);
+        return {};
+    }
+
+    if (Readable(databasePath)) {
+        try {
+            std::string aside = RestoreInPlace(staging, databasePath, folder, asideName);
+            fs::remove(staging, ec);
+            return aside;
+        } catch (...) {
+            fs::remove(staging, ec);
+            throw;
+        }
+    }
+
+    // The current file cannot be read as a database (damaged): it is moved
+    // aside whole, with its journal, and the copy takes its place.
+    const fs::path aside = UniquePath(folder, asideName);
+    fs::rename(db, aside, ec);
+    if (ec) {
+        fs::remove(staging, ec);
+        throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
+    }
+    fs::path journal(databasePath + "-journal");
+    if (fs::exists(journal, ec)) fs::rename(journal, aside.string() + "-journal", ec);
+    fs::rename(staging, db, ec);
+    if (ec) {
+        fs::rename(aside, db, ec);
+        fs::remove(staging, ec);
+        throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
+    }
+    return aside.string();
+}
+
+void SetRestoreHook(std::function<void(RestoreStep)> hook) { RestoreHookSlot() = std::move(hook); }
+
+void CompactDatabase(const std::string& databasePath) {
+    std::unique_ptr<Database> db;
+    try {
+        // A file that is not ours is left alone (the data layer's open would
+        // add the schema's tables to it).
+        // Nothing is written before the integrity check.
+        database_mark::CheckDatabaseFile(databasePath, false);
+        db = Database::Open(databasePath, Database::OpenMode::ExistingOnly);
+    } catch (const DaoError& e) {
+        throw MaintenanceError(e.description());
+    }
+    db->SetBusyTimeout(std::chrono::milliseconds(kLockWaitMs));
+    std::string check = IntegrityOf(db->handle());
+    if (check != "ok")
+        throw MaintenanceError("La base de datos " + databasePath +
+                               " tiene errores y no se compactó: " + check);
+    char* err = nullptr;
+    if (sqlite3_exec(db->handle(), "VACUUM", nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string reason = err ? err : "error desconocido";
+        sqlite3_free(err);
+        throw MaintenanceError("No se pudo compactar la base de datos " + databasePath + ": " +
+                               reason);
+    }
+    check = IntegrityOf(db->handle());
+    if (check != "ok")
+        throw MaintenanceError("La base de datos " + databasePath +
+                               " tiene errores después de compactarla: " + check);
+    try {
+        database_mark::MarkIfNeeded(db->handle());
+    } catch (const DaoError& e) {
+        throw MaintenanceError(e.description());
+    }
+}
+
+std::string IntegrityCheck(const std::string& databasePath) {
+    Connection c;
+    OpenRaw(c, databasePath, SQLITE_OPEN_READONLY, "la base de datos");
+    return IntegrityOf(c.db);
+}
+
+}  // namespace kodavi::db_maintenance

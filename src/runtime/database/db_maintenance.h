@@ -1,0 +1,54 @@
+#pragma once
+// The work of the companion programs on the database file: a consistent copy
+// (safe while the program has the database open), the restore of a copy, and
+// the compaction with its integrity check. Every failure throws
+// MaintenanceError with a message for the user; nothing is left half-written.
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "runtime/values/date.h"
+
+namespace kodavi::db_maintenance {
+
+class MaintenanceError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The name of a copy of `databasePath` taken at `when`:
+// "VN_DATA_20240131_153005.MDB" for "/data/VN_DATA.MDB".
+std::string CopyFileName(const std::string& databasePath, Date when);
+
+// The folder of the automatic copies: "Copias" in the database's folder.
+std::string CopiesFolder(const std::string& databasePath);
+
+// Writes a copy of the database into `folder` (created when missing) through
+// the engine's online backup, so the copy is consistent even while other
+// connections use the database. The copy is written into a new temporary
+// file of unguessable name created exclusively (mode 0600), then linked
+// under its final name. Returns the path of the copy; an existing file is
+// never overwritten.
+std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
+
+// Replaces the database with the copy `copyPath` once the copy is known to
+// be a sound database of the program (marked, or unmarked with every table
+// and column of the schema). The current contents are kept beside it in a
+// file named with the date and time; returns that file's path (empty when
+// there was no database to keep). The copy kept aside and the restore happen
+// inside one exclusive transaction of the database: no write of another
+// connection can fall between them.
+std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
+
+// Tests: called at each step of a restore into an existing database.
+enum class RestoreStep { BeforeLock, AfterCopyAside, AfterRestore };
+void SetRestoreHook(std::function<void(RestoreStep)> hook);
+
+// Checks the database, rebuilds it compactly (VACUUM) and checks it again.
+// A database that fails the first check is left untouched.
+void CompactDatabase(const std::string& databasePath);
+
+// The engine's integrity check of a database file: "ok", or the problems found.
+std::string IntegrityCheck(const std::string& databasePath);
+
+}  // namespace kodavi::db_maintenance

@@ -1,0 +1,200 @@
+#include "runtime/reports/report_render.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+namespace kodavi {
+
+namespace {
+
+QColor ToQColor(const ReportColor& c) {
+    auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    return QColor(clamp(c.red), clamp(c.green), clamp(c.blue));
+}
+
+// Line breaks as the reports may write them ("\r\n", lone "\r") become
+// plain new lines for the Qt text layout.
+QString ToLayoutText(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+int ToQtFlags(int align) {
+    using namespace report_align;
+    int flags = 0;
+    switch (align & 3) {
+        case kCenter: flags |= Qt::AlignHCenter; break;
+        case kRight: flags |= Qt::AlignRight; break;
+        default: flags |= Qt::AlignLeft; break;
+    }
+    if (align & kSingleLine) {
+        flags |= Qt::TextSingleLine;
+        if (align & kBottom)
+            flags |= Qt::AlignBottom;
+        else if (align & kVCenter)
+            flags |= Qt::AlignVCenter;
+        else
+            flags |= Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+        if (align & kWordBreak) flags |= Qt::TextWordWrap;
+    }
+    if (align & kExpandTabs) flags |= Qt::TextExpandTabs;
+    if (align & kNoClip) flags |= Qt::TextDontClip;
+    return flags;
+}
+
+}  // namespace
+
+bool EnsureGuiApplication() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        return qobject_cast<QGuiApplication*>(app) != nullptr;
+    // A program without a Qt application (a tool, a test) gets an
+    // off-screen one that lives until the process ends.
+    static int argc = 3;
+    static char arg0[] = "kodavi";
+    static char arg1[] = "-platform";
+    static char arg2[] = "offscreen";
+    static char* argv[] = {arg0, arg1, arg2, nullptr};
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    return app != nullptr;
+}
+
+QFont ReportQFont(const ReportFont& font) {
+    const std::string family = ReportFontFamily(font.name);
+    QFont f(QString::fromStdString(family));
+    if (family == "Liberation Mono")
+        f.setStyleHint(QFont::Monospace);
+    else if (family == "Liberation Serif")
+        f.setStyleHint(QFont::Serif);
+    else
+        f.setStyleHint(QFont::SansSerif);
+    const int size = font.size == 0 ? kReportDefaultFontSize : std::abs(font.size);
+    f.setPointSizeF(size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strikeOut);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QPageLayout ReportPageLayout(const ReportDocument& doc) {
+    const double resX = doc.resolutionX > 0 ? doc.resolutionX : 96;
+    const double resY = doc.resolutionY > 0 ? doc.resolutionY : 96;
+    double w = doc.pageWidth / resX;
+    double h = doc.pageHeight / resY;
+    if (w <= 0 || h <= 0) {
+        w = 11906.0 / 1440.0;  // A4
+        h = 16838.0 / 1440.0;
+    }
+    const bool landscape = w > h;
+    QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Inch, QString(),
+                   QPageSize::FuzzyMatch);
+    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+void RenderReportPage(QPainter& painter, const ReportDocument& doc, std::size_t page) {
+    if (page >= doc.pages.size()) return;
+    QPaintDevice* device = painter.device();
+    const double sx = device->logicalDpiX() / double(doc.resolutionX > 0 ? doc.resolutionX : 96);
+    const double sy = device->logicalDpiY() / double(doc.resolutionY > 0 ? doc.resolutionY : 96);
+    const double penScale = (sx + sy) / 2;
+    auto box = [&](const ReportItem& item) {
+        return QRectF(QPointF(item.left * sx, item.top * sy),
+                      QPointF(item.right * sx, item.bottom * sy))
+            .normalized();
+    };
+    auto pen = [&](const ReportItem& item) {
+        // A zero width still draws the thinnest line of the paper, one unit.
+        QPen p(ToQColor(item.color), std::max(item.pen, 1) * penScale);
+        p.setCapStyle(Qt::SquareCap);
+        p.setJoinStyle(Qt::MiterJoin);
+        return p;
+    };
+
+    painter.save();
+    for (const ReportItem& item : doc.pages[page].items) {
+        switch (item.kind) {
+            case ReportItemKind::Line:
+                painter.setPen(pen(item));
+                painter.drawLine(QPointF(item.left * sx, item.top * sy),
+                                 QPointF(item.right * sx, item.bottom * sy));
+                break;
+            case ReportItemKind::Rect: {
+                const QRectF r = box(item);
+                if (item.backMode != 0) painter.fillRect(r, ToQColor(item.backColor));
+                painter.setPen(pen(item));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(r);
+                break;
+            }
+            case ReportItemKind::Text: {
+                const QRectF r = box(item);
+                const QString text = ToLayoutText(item.text);
+                const int flags = ToQtFlags(item.align);
+                painter.setFont(ReportQFont(item.font));
+                if (item.backMode == 2) {
+                    QRectF behind = painter.boundingRect(r, flags, text);
+                    if (!(item.align & report_align::kNoClip)) behind = behind.intersected(r);
+                    painter.fillRect(behind, ToQColor(item.backColor));
+                }
+                painter.setPen(ToQColor(item.color));
+                painter.drawText(r, flags, text);
+                break;
+            }
+        }
+    }
+    painter.restore();
+}
+
+bool PaintReport(const ReportDocument& doc, QPagedPaintDevice& device) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    for (std::size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) device.newPage();
+        RenderReportPage(painter, doc, i);
+    }
+    return painter.end();
+}
+
+bool WriteReportPdf(const ReportDocument& doc, const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& message) {
+        if (error) *error = message;
+        return false;
+    };
+    if (doc.pages.empty()) return fail("El documento no tiene páginas.");
+    if (!EnsureGuiApplication())
+        return fail("No se puede dibujar el documento en este programa.");
+    // Written aside and moved into place at the end, so that a failure never
+    // leaves a half-written file nor spoils an earlier one.
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+        return fail("No se pudo crear el archivo " + path + ".");
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(QString::fromStdString(doc.name));
+        writer.setCreator(QStringLiteral("Kodavi"));
+        writer.setPageLayout(ReportPageLayout(doc));
+        if (!PaintReport(doc, writer)) {
+            file.cancelWriting();
+            return fail("No se pudo escribir el archivo " + path + ".");
+        }
+    }
+    if (!file.commit()) return fail("No se pudo escribir el archivo " + path + ".");
+    return true;
+}
+
+}  // namespace kodavi

@@ -1,0 +1,414 @@
+#pragma once
+// The base of every screen of the program.
+//
+// A screen is a plain object: it keeps the state of its controls (text,
+// enabled, visible, locked ...) by control name, its mode and its guard flags,
+// and runs its routines. What it looks like is a table of controls (ViewDef)
+// from which the Qt form builder makes the widgets; what the user does comes in
+// through the User* calls (the Qt binding or a test script make them). The
+// screen reaches the user only through the current ScreenHost.
+//
+// The call-and-wait protocol: a screen's public entry VNObjDsp(params...)
+// calls Envelope(copyIn, copyOut). The envelope disables the calling window,
+// loads the screen, copies the parameters in, runs the start routine, shows
+// the window and waits until the screen is unloaded; then the caller is
+// enabled again and the results are copied back into the by-reference
+// parameters. A call while the screen is already running returns at once.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "runtime/screens/screen_mode.h"
+
+namespace kodavi {
+
+class ScreenHost;
+
+// ---------------------------------------------------------------------------
+// The declarative view
+// ---------------------------------------------------------------------------
+
+enum class ControlKind {
+    Label,
+    TextBox,
+    ComboBox,
+    CheckBox,
+    OptionButton,
+    Button,   // a command button; shows `image` instead of the caption when given
+    ListBox,
+    Frame,
+    Image,
+    Line,
+    Grid,     // placeholder: the grid screens put their own widget there
+};
+
+// How typed text is read back when the control loses the focus.
+enum class InputType { Text, Short, Long, Currency, Double, Date };
+
+enum class Align { Left, Center, Right };
+
+// Window frame, numbered as the design tools number them.
+enum class BorderStyle { None = 0, FixedSingle = 1, Sizable = 2, FixedDialog = 3 };
+
+inline constexpr uint32_t kNoColor = 0xFFFFFFFFu;
+constexpr uint32_t Rgb(int r, int g, int b) {
+    return (static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) |
+           static_cast<uint32_t>(b);
+}
+
+// One control of a screen. Geometry in twips (15 twips per pixel), relative to
+// the window's inner area.
+struct ControlDef {
+    std::string name{};
+    ControlKind kind = ControlKind::Label;
+    std::string caption{};  // label text, button caption, a text box's initial text
+    int left = 0, top = 0, width = 0, height = 0;
+    int tabIndex = -1;    // place in the tab order; -1: never takes the focus by Tab
+    int maxLength = 0;    // text boxes; 0: no limit
+    InputType type = InputType::Text;
+    int digits = 0;       // Short/Long: digits; Currency/Double: whole length
+    int decimals = 0;
+    std::string picture{};  // display picture ("###0", "dd/mm/yyyy"); empty: as typed
+    bool isDefault = false;  // Enter presses it
+    bool isCancel = false;   // Escape presses it
+    std::string image{};       // picture file (looked up in the picture folder)
+    bool enabled = true;
+    bool visible = true;
+    bool locked = false;
+    bool multiline = false;
+    bool selectOnFocus = false;  // text boxes: the whole text is selected when the box takes the focus
+    bool border = true;
+    bool transparent = false;
+    bool wordWrap = true;
+    Align align = Align::Left;
+    std::string font{};        // empty: the default font
+    double fontSize = 0;     // points; 0: the default size
+    bool bold = false;
+    bool underline = false;
+    uint32_t foreColor = kNoColor;
+    uint32_t backColor = kNoColor;
+    std::vector<std::string> items{};  // combo and list boxes
+    std::string tooltip{};
+};
+
+// A screen's window: design rectangle of its inner area in twips, frame and
+// controls.
+struct ViewDef {
+    std::string caption{};
+    int left = 0, top = 0, width = 0, height = 0;
+    BorderStyle border = BorderStyle::FixedSingle;
+    bool controlBox = true;
+    bool minButton = false;
+    bool maxButton = false;
+    std::string icon{};        // picture file of the window icon
+    std::string background{};  // picture stretched over the inner area
+    uint32_t backColor = kNoColor;
+    std::vector<ControlDef> controls{};
+
+    const ControlDef* Find(const std::string& name) const;
+};
+
+// The live state of one control, owned by the screen.
+struct ControlState {
+    std::string text;  // label caption, text box text, combo text, button caption
+    bool enabled = true;
+    bool visible = true;
+    bool locked = false;
+    bool checked = false;        // check and option buttons
+    bool masked = false;         // text box shows every character as "*"
+    bool bold = false;           // bold type (starts as the control's own)
+    std::string tooltip;         // starts as the control's own
+    uint32_t foreColor = kNoColor;
+    std::vector<std::string> items;
+    int listIndex = -1;
+};
+
+// ---------------------------------------------------------------------------
+// The screen
+// ---------------------------------------------------------------------------
+
+// The families of screens; they differ in the envelope's small choices
+// (initial focus, what Enter does, which menu they contribute).
+enum class ScreenKind {
+    RecordEntry,  // one row of one table (Enter goes to the default button)
+    List,         // work-with lists (Enter confirms)
+    Prompt,       // selection prompts (Enter goes to the default button)
+    Panel,        // work panels (Enter confirms)
+    Dialog,       // small dialogs: install no menu bar (Enter confirms)
+};
+
+// Why a window is being closed.
+enum class UnloadMode {
+    CloseBox = 0,           // the window's close box or the default menu's "Cerrar"
+    Code = 1,               // the screen's own routines
+    MainWindowClosing = 4,  // the main window is closing: overrides the busy state
+};
+
+// What the menu and shell code are told about a screen's life.
+enum class ScreenEvent { Loaded, Shown, Activated, Deactivated, Unloaded };
+
+// Which menu bar a screen installs when it is shown and activated.
+enum class MenuStyle { Application, Default, None };
+
+// Key codes as the key handlers receive them (the platform's virtual keys) and
+// the shift state bits.
+namespace keys {
+inline constexpr int Back = 8, Tab = 9, Enter = 13, Shift = 16, Control = 17, Alt = 18,
+                     Escape = 27, F1 = 112, F5 = 116;
+inline constexpr int ShiftMask = 1, CtrlMask = 2, AltMask = 4;
+}  // namespace keys
+
+// Program-wide hooks the shell fills in at start-up (menus, object count).
+// Unset hooks do nothing.
+struct ShellHooks {
+    // Menu contribution when a screen is loaded, shown, activated ...
+    std::function<void(class Screen&, ScreenEvent)> screenEvent;
+    // Application commands a screen does not handle itself.
+    std::function<void(class Screen&, const std::string& id)> dispatchMenu;
+    // Keys the screens pass on to the application key handler.
+    std::function<void(class Screen&, int keyCode, int shift)> appKey;
+    // Count of open screens: +1 when a screen loads, -1 when it unloads.
+    std::function<void(int delta)> addObjectRef;
+};
+ShellHooks& Shell();
+
+class Screen {
+public:
+    Screen(std::string name, ScreenKind kind);
+    virtual ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    const std::string& Name() const { return name_; }
+    ScreenKind Kind() const { return kind_; }
+    // The controls, caption and design rectangle.
+    virtual const ViewDef& View() const = 0;
+    virtual MenuStyle Menu() const;
+    // The screen's own menu entries (added under "Vn_actions" where it exists).
+    virtual std::vector<std::string> OwnMenuEntries() const { return {}; }
+    // Room kept for the screen's entries in the menu bar it installs (as
+    // many as it adds, unless the screen asks for more).
+    virtual int ReservedMenuEntries() const { return static_cast<int>(OwnMenuEntries().size()); }
+    // Whether the window is placed centred in the main window when shown.
+    virtual bool CentreInMainWindow() const { return true; }
+
+    // --- Guard flags (see the class comment) ---------------------------------
+    bool IsRunning = false;       // shown and not unloaded; a second call returns at once
+    bool IsLoading = false;       // from the start of the call until the start routine ran
+    bool CloseRequested = false;  // handlers unload the screen at their end when set
+    bool IsBusy = false;          // a close is refused while set
+    bool InEvent = false;         // re-entry guard of button, key and menu handlers
+    Screen* CallerForm = nullptr; // the window that was active when the call began
+    bool DoneEvent = false;       // set by the unload; ends the caller's wait
+
+    // The screen's mode (insert, update, delete, display; empty for screens
+    // without one).
+    ScreenMode Vn_mode;
+
+    // --- Controls ------------------------------------------------------------
+    bool HasControl(const std::string& name) const;
+    const ControlState& State(const std::string& name) const;  // throws for an unknown name
+    const std::string& Text(const std::string& name) const;
+    void SetText(const std::string& name, const std::string& text);
+    bool Enabled(const std::string& name) const;
+    void SetEnabled(const std::string& name, bool enabled);
+    bool Visible(const std::string& name) const;
+    void SetVisible(const std::string& name, bool visible);
+    bool Locked(const std::string& name) const;
+    void SetLocked(const std::string& name, bool locked);
+    bool Checked(const std::string& name) const;
+    void SetChecked(const std::string& name, bool checked);
+    void SetMasked(const std::string& name, bool masked);
+    void SetForeColor(const std::string& name, uint32_t color);
+    bool Bold(const std::string& name) const;
+    void SetBold(const std::string& name, bool bold);
+    const std::string& ToolTip(const std::string& name) const;
+    void SetToolTip(const std::string& name, const std::string& tooltip);
+    void SetItems(const std::string& name, std::vector<std::string> items);
+    // Selects the entry at a position of a combo or list box (-1: none); the
+    // control's text becomes the entry's.
+    void SetListIndex(const std::string& name, int index);
+    // Window caption (starts as the view's caption at every load).
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+
+    // --- Focus ---------------------------------------------------------------
+    const std::string& FocusedControl() const { return focused_; }
+    // Whether a control can take the focus now (visible, enabled, not a label).
+    bool CanFocus(const std::string& name) const;
+    // Focus on the first control of the list that can take it, else on the
+    // last visible, enabled button.
+    void SetFocusTo(const std::vector<std::string>& names);
+    // Focus on the next control in tab order that can take it, when the
+    // focused one (or, with none, the first in tab order) cannot.
+    void SetInitialFocus();
+    // Focus on one control. A control that is hidden or disabled passes the
+    // focus to the form's last text, combo or check box when that one can
+    // take it and does not come after it in tab order; on a form without such
+    // boxes a visible, disabled control is briefly enabled to take it.
+    void FocusControl(const std::string& name);
+    // Locks every text box and combo box (display mode); grids are untouched.
+    void LockControls();
+    // Selects the whole text of a text box (of a grid: of its active cell)
+    // in its window, as when the user selects it.
+    void SelectAllText(const std::string& control);
+    // Moves the focus as the Tab key does (Shift+Tab: backward): in a grid
+    // with enterable cells to the next (previous) cell, else to the next
+    // control in tab order that can take the focus, round the window.
+    void SendTab(bool backward = false);
+    // Whether a control of the window has the focus.
+    bool HasActiveControl() const { return !focused_.empty(); }
+
+    // --- Window --------------------------------------------------------------
+    bool FormEnabled() const { return formEnabled_; }
+    void SetFormEnabled(bool enabled);
+    bool Loaded() const { return loaded_; }
+    bool Shown() const { return shown_; }
+
+    // --- What the user does (the Qt binding and test scripts call these) -----
+    // Typing replaces the control's text (cut to its maximum length); ignored
+    // while the control or the window is disabled, or the control locked.
+    void UserType(const std::string& control, const std::string& text);
+    // The focus moves into a control (Tab, click): the control that had it
+    // loses it first (its typed value is read back and its rule runs).
+    void UserFocus(const std::string& control);
+    void UserClick(const std::string& control);
+    void UserDoubleClick(const std::string& control);
+    // A key reaches the window first (key preview), then the default or cancel
+    // button for Enter or Escape.
+    void UserKey(int keyCode, int shift = 0);
+    void UserMouseDown(const std::string& control, int button);
+    // The window's close box.
+    void UserClose();
+    // A menu or toolbar command while this screen is active.
+    void UserMenu(const std::string& id) { VNDspMnu(id); }
+
+    // --- Calls from the host and the shell -----------------------------------
+    // The window became the active child: record-entry screens show their
+    // mode's name in status panel 1, lists clear it; panels 2 and 3 are
+    // cleared.
+    void Activate();
+    void Deactivate();  // another window became active
+    // Unload as the main window closes (ignores the busy state).
+    void CloseForMainWindow() { Unload(UnloadMode::MainWindowClosing); }
+
+    // --- The generated public members ----------------------------------------
+    // Menu command: the screen's own entries, else the application dispatcher.
+    virtual void VNDspMnu(const std::string& id);
+    // Standard commands of the default menu: 7 confirms.
+    virtual void VNMoveMnu(int index);
+    // The confirm action (Enter, the confirm button, the standard command 7).
+    virtual void Vn_Enter_exec() {}
+
+protected:
+    // The call-and-wait envelope; returns 0. copyIn runs after the window is
+    // loaded and before the start routine, copyOut after the unload.
+    int16_t Envelope(const std::function<void()>& copyIn = {},
+                     const std::function<void()>& copyOut = {});
+    // Loads, starts and shows the window and returns at once, disabling no
+    // window (the about box).
+    int16_t ShowWithoutWaiting(const std::function<void()>& copyIn = {});
+
+    // Sets every screen variable to 0 or empty (run at every call).
+    virtual void vn_Init_all() {}
+    // The start routine, run once per call before the window is shown. To
+    // close the screen before it is shown, set CloseRequested (the envelope
+    // then unloads it and the call returns at once); Unload() is refused
+    // while loading.
+    virtual void Start() {}
+    // The screen's own unload steps (close cursors, final answers). Runs after
+    // IsRunning is cleared and before the caller is enabled again.
+    virtual void OnUnload() {}
+    // A click on a control, inside the handler guard. Return true when the
+    // screen handled it; otherwise the standard buttons do their part
+    // (Btn_enter runs Vn_Enter_exec, Btn_cancel unloads the screen, Btn_help
+    // and Btn_select do nothing).
+    virtual bool OnClick(const std::string& /*control*/) { return false; }
+    virtual void OnDoubleClick(const std::string& /*control*/) {}
+    // Key preview, inside the handler guard. Return true when the key was
+    // consumed (the default and cancel buttons then do not see it). The base
+    // ignores Shift/Ctrl/Alt alone and F1, passes other keys to the
+    // application key handler when PassesKeysToApp(), and for Enter without
+    // Shift runs Vn_Enter_exec on panels, lists and dialogs.
+    virtual bool OnKeyDown(int keyCode, int shift);
+    virtual bool PassesKeysToApp() const { return true; }
+    // Whether a text box selects its whole text when it takes the focus: the
+    // boxes marked selectOnFocus, or every text box of the screen when it
+    // says so here.
+    virtual bool SelectsTextOnFocus() const { return false; }
+    // The Tab key inside a control (SendTab): return true when the control
+    // moved within itself (a grid to its next cell).
+    virtual bool TabWithin(const std::string& /*control*/, bool /*backward*/) { return false; }
+    virtual void OnGotFocus(const std::string& /*control*/) {}
+    // After the control's text has been read back through the reader of its
+    // field type (numbers clamped with a beep).
+    virtual void OnLostFocus(const std::string& /*control*/) {}
+    virtual void OnMouseDown(const std::string& /*control*/, int /*button*/) {}
+    virtual void OnChange(const std::string& /*control*/) {}
+    virtual void OnActivate() {}
+    // Runs once the call-and-wait has shown the window and placed the
+    // focus, before the wait (a screen that must act in view of the user).
+    virtual void OnShown() {}
+    // Reads a typed value back into the control's text on leaving it. For a
+    // text box of a numeric input type with its digits set, the base reads
+    // the text through the bounded reader of its type (VN_AXFUN: clamped
+    // with a beep, unreadable text 0) and shows the value by the control's
+    // picture (vn_stdfu_mod::FormatNumber; no picture: the plain number).
+    virtual void StoreTyped(const std::string& control);
+
+    // Every button, key and menu handler has this shape: the work runs unless
+    // another handler of this screen is running; at the end the screen is
+    // unloaded when a close was requested.
+    void RunHandler(const std::function<void()>& work);
+    // Ask to close (QueryUnload) and, when allowed, unload. Returns whether
+    // the screen was unloaded.
+    bool Unload(UnloadMode mode = UnloadMode::Code);
+    // Unloads at the end of a handler when a close was requested.
+    void CloseIfRequested();
+
+    ScreenHost& Host() const;
+
+private:
+    void ResetControls();
+    void Notify(const std::string& control);
+    ControlState& Ctl(const std::string& name);
+    // Sets one property of a control and tells the host when it changed.
+    template <class T>
+    void Assign(const std::string& name, T ControlState::*property, T value) {
+        auto& c = Ctl(name);
+        if (c.*property == value) return;
+        c.*property = std::move(value);
+        Notify(name);
+    }
+    void DoUnload();
+    void MoveFocus(const std::string& control);
+    bool Prepare(bool disableCaller);
+    void ClickButton(const std::string& control);
+    std::string FirstInTabOrder(bool unlockedOnly, int fromTabIndex) const;
+
+    std::string name_;
+    ScreenKind kind_;
+    std::map<std::string, ControlState> controls_;
+    std::string caption_;
+    std::string focused_;
+    bool formEnabled_ = true;
+    bool loaded_ = false;
+    bool shown_ = false;
+    bool counted_ = false;     // counted in the open-screen count
+    bool unloading_ = false;
+    std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
+    ScreenHost* host_ = nullptr;  // the host of the current call
+};
+
+// The one object of each screen class, as the program's screens are: a second
+// call of the same screen while it runs reaches the same object and returns
+// at once.
+template <class S>
+S& ScreenInstance() {
+    static S instance;
+    return instance;
+}
+
+}  // namespace kodavi
