@@ -2,9 +2,11 @@
 
 namespace kodavi {
 
-// Registers the screens of the declarations: the deed panel WESCRITURAS
-// (args: the declaration's key as an amount and the mode text "A", "M" or
-// "V"; both come back).
+// Registers the screens of the declarations that menus and other subsystems
+// open by name: the deed panel WESCRITURAS (args: the declaration's key as
+// an amount and the mode text "A", "M" or "V"; both come back) and the
+// declarations administrator WTCDECLARACIONES (args: the agent; the agent
+// in force comes back).
 void RegisterDeedsScreens();
 
 }  // namespace kodavi

@@ -8,6 +8,7 @@
 
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/values/regional.h"
 #include "runtime/screens/screen_host.h"
 #include "runtime/database/tempdb.h"
 #include "runtime/screens/vn_axfun.h"
@@ -588,6 +589,9 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
             if (c.listKeys[i].toText() == value.toText()) return c.listTexts[i];
         // An unlisted key shows as itself.
     }
+    if (c.regional && !c.picture.empty() && c.type != FieldType::Text &&
+        c.type != FieldType::Date)
+        return regional::FormatNumber(value, c.picture);
     switch (c.type) {
         case FieldType::Text: return value.toText();
         case FieldType::Date:

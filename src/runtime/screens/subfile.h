@@ -55,6 +55,10 @@ struct GridColumn {
     // as a sorts before, with or after b), such as the order a reader
     // expects names in; unset: the work table's comparison.
     std::function<int(std::string_view a, std::string_view b)> textOrder{};
+    // A number column shown under the regional settings (its picture's "."
+    // as their decimal separator, "," as their thousands separator) instead
+    // of the screens' fixed "." and ",".
+    bool regional = false;
 };
 
 // The column for a field of a table, with its type and size.
