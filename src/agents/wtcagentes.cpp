@@ -60,6 +60,12 @@ const ViewDef& WTCAGENTES::View() const {
                 c.caption = "E";
             }
             if (c.name == "lblActualizar") c.visible = false;
+            // The hint sits on the dark form, white like the captions of
+            // the other lists.
+            if (c.name == "lblOrdenar") {
+                c.foreColor = 0xFFFFFF;
+                c.transparent = true;
+            }
             if (c.kind == ControlKind::Button) c.left -= 435;
         }
         d.controls.push_back({.name = "Btn_clave", .kind = ControlKind::Button, .caption = "C",

@@ -209,8 +209,8 @@ const ViewDef& WSELTIPODOC::View() const {
         d.controls = {
             Label("lblCodigo", "Cod. Doc.", 120, 120, 900),
             NumberBox("edtVNVCdoccod", 120, 390, 600, 0, 3, kCodePicture),
-            Label("lblDescripcion", "Tipo Doc.", 900, 120, 1500),
-            Box("edtVNVCdocdescripcion", 900, 390, 3300, 1, 20),
+            Label("lblDescripcion", "Tipo Doc.", 1080, 120, 1500),
+            Box("edtVNVCdocdescripcion", 1080, 390, 3120, 1, 20),
             GridBox("ctrS8gs", 120, 810, 4150, 2250, 2),
             cancel,
         };

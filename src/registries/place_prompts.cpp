@@ -192,7 +192,7 @@ WSELLOCALIDADES::WSELLOCALIDADES()
            {.field = "LocCPost", .type = FieldType::Int16, .size = 4, .caption = "Cod. Postal",
             .picture = "###0;-##0", .width = 1200},
            {.field = "LocSPost", .type = FieldType::Int16, .size = 3, .caption = "Cod. Sub. Postal",
-            .picture = "##0;-#0", .width = 1400}},
+            .picture = "##0;-#0", .width = 1650}},
           {}) {}
 
 const ViewDef& WSELLOCALIDADES::View() const {

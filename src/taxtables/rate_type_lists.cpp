@@ -138,6 +138,8 @@ ViewDef RateListView(const RateListPlace& p) {
     ControlDef del = ListPictureButton(kDelete, "Imagenes\\BotonMenos.jpg", "-", p.buttonsLeft, p.buttonsTop[1], 2);
     ControlDef edit = ListPictureButton(kEdit, "Imagenes\\BotonEdit.jpg", "E", p.buttonsLeft, p.buttonsTop[2], 3);
     add.enabled = del.enabled = edit.enabled = false;
+    ControlDef view = ListPictureButton(kView, "Imagenes\\btnVer.jpg", "Ver", p.buttonsLeft, p.buttonsTop[3], 4);
+    view.width = kViewButtonWidth;
     v.controls = {
         ListHint(p.sortHint, "(Click en cualquier columna) Para ordenar lista", p.sortHintLeft,
                  p.sortHintTop, 5800),
@@ -145,7 +147,7 @@ ViewDef RateListView(const RateListPlace& p) {
         add,
         del,
         edit,
-        ListPictureButton(kView, "Imagenes\\btnVer.jpg", "Ver", p.buttonsLeft, p.buttonsTop[3], 4),
+        view,
         ListCloseButton(p.closeLeft, p.closeTop, p.closeWidth, p.closeHeight, 5),
         ListHint(p.refreshHint, "(F5) Para actualizar lista", p.refreshHintLeft, p.refreshHintTop, 3600),
     };

@@ -42,30 +42,30 @@ const ViewDef& TALICUOTASSELLOS::View() const {
         ViewDef v{.caption = "ADM Impuestos", .left = 45, .top = 420, .width = 7110, .height = 6660,
                   .border = BorderStyle::FixedDialog, .icon = "Imagenes\\47.ICO",
                   .background = kBackground, .backColor = Rgb(1, 102, 131)};
-        ControlDef key{.name = kKey, .kind = ControlKind::TextBox, .left = 1680, .top = 390,
+        ControlDef key{.name = kKey, .kind = ControlKind::TextBox, .left = 1800, .top = 390,
                        .width = 540, .height = 285, .tabIndex = 0, .maxLength = 4,
                        .type = InputType::Short, .digits = 4, .picture = "###0;-##0",
                        .locked = true, .align = Align::Right, .font = "Courier New", .fontSize = 9};
-        ControlDef detail{.name = kDetail, .kind = ControlKind::TextBox, .left = 1680, .top = 750,
-                          .width = 5100, .height = 960, .tabIndex = 1, .maxLength = 70,
+        ControlDef detail{.name = kDetail, .kind = ControlKind::TextBox, .left = 1800, .top = 750,
+                          .width = 4980, .height = 960, .tabIndex = 1, .maxLength = 70,
                           .multiline = true, .font = "Courier New", .fontSize = 9};
         ControlDef withFee{.name = kWithFee, .kind = ControlKind::CheckBox, .caption = "Con Tasa",
-                           .left = 1695, .top = 1755, .width = 1155, .height = 240, .tabIndex = 2,
+                           .left = 1815, .top = 1755, .width = 1155, .height = 240, .tabIndex = 2,
                            .transparent = true, .font = "MS Sans Serif", .fontSize = 8.25,
                            .bold = true, .foreColor = kWhite};
-        ControlDef compare{.name = kCompare, .kind = ControlKind::ComboBox, .left = 1680, .top = 2115,
+        ControlDef compare{.name = kCompare, .kind = ControlKind::ComboBox, .left = 1800, .top = 2115,
                            .width = 1410, .height = 285, .tabIndex = 3, .font = "Courier New",
                            .fontSize = 9};
-        ControlDef grid{.name = kGrid, .kind = ControlKind::Grid, .left = 1695, .top = 2505,
-                        .width = 5100, .height = 3120, .tabIndex = 4};
-        v.controls = {EntryLabel("lblVNA32", "Id", 120, 390, 1545),
+        ControlDef grid{.name = kGrid, .kind = ControlKind::Grid, .left = 1815, .top = 2505,
+                        .width = 4980, .height = 3120, .tabIndex = 4};
+        v.controls = {EntryLabel("lblVNA32", "Id", 120, 390, 1665),
                       key,
-                      EntryLabel("lblVNA27", "Alícuota", 120, 750, 1545),
+                      EntryLabel("lblVNA27", "Alícuota", 120, 750, 1665),
                       detail,
                       withFee,
-                      EntryLabel("lblVNA313", "Compara Valores", 120, 2115, 1545),
+                      EntryLabel("lblVNA313", "Compara Valores", 120, 2115, 1665),
                       compare,
-                      EntryLabel("lbl24", "Historico", 120, 2505, 1545),
+                      EntryLabel("lbl24", "Historico", 120, 2505, 1665),
                       grid};
         AddEntryButtons(v, {.navTop = 75, .navLeft = {3930, 4320, 4725, 5130}, .selectLeft = 5535,
                             .bottomTop = 6075, .deleteLeft = 2730, .helpLeft = 4095,

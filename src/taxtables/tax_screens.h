@@ -90,6 +90,9 @@ protected:
 // The grid, close button, hint labels and background of a list window.
 ControlDef ListGrid(int left, int top, int width, int height,
                     const std::string& name = "ctrS4gs");
+// The "Ver" button of a list is wider than the one-sign buttons above it:
+// its word must fit when it shows as text.
+inline constexpr int kViewButtonWidth = 510;
 ControlDef ListPictureButton(const std::string& name, const std::string& image,
                              const std::string& caption, int left, int top, int tabIndex,
                              const std::string& tooltip = {});

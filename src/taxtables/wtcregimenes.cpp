@@ -30,6 +30,7 @@ const ViewDef& WTCREGIMENES::View() const {
         ControlDef dlt = ListPictureButton("Dltregimen", "Imagenes\\BotonMenos.jpg", "-", 9600, 780, 2);
         ControlDef upd = ListPictureButton("Updregimen", "Imagenes\\BotonEdit.jpg", "E", 9600, 1155, 3);
         ControlDef dsp = ListPictureButton("Dspregimen", "Imagenes\\btnVer.jpg", "Ver", 9600, 1515, 4);
+        dsp.width = kViewButtonWidth;
         ins.enabled = dlt.enabled = upd.enabled = false;
         v.controls = {hint, ListGrid(225, 390, 9360, 5160), ins, dlt, upd, dsp,
                       ListCloseButton(7980, 5760, 1605, 360, 5)};

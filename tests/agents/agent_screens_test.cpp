@@ -527,6 +527,13 @@ TEST_F(AdministratorTest, RightsTable) {
     }
 }
 
+TEST_F(AdministratorTest, TheSortHintIsLightOnTheDarkForm) {
+    const ControlDef* hint = ScreenInstance<WTCAGENTES>().View().Find("lblOrdenar");
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->caption, "(Click en cualquier columna) Para ordenar lista");
+    EXPECT_EQ(hint->foreColor, 0xFFFFFFu);
+}
+
 TEST_F(AdministratorTest, RefusalsAndTheActiveAgent) {
     ScopedLogin login(M(suplente));
     db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosActivo = 'S' WHERE AgentessellosId = ?",

@@ -2,6 +2,8 @@
 // host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "registries/document_types.h"
 #include "registries/person_checks.h"
 #include "registries/person_lists.h"
@@ -489,5 +491,22 @@ TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
     EXPECT_EQ(docType, 6);
     EXPECT_EQ(description, "DNI");
 }
+// The document-type prompt's two captions do not run together, and the
+// locality prompt's sub postal code column has room for its caption.
+TEST(PromptViews, CaptionsHaveTheirRoom) {
+    const ViewDef& types = ScreenInstance<WSELTIPODOC>().View();
+    const ControlDef* code = types.Find("lblCodigo");
+    const ControlDef* description = types.Find("lblDescripcion");
+    ASSERT_TRUE(code && description);
+    EXPECT_LT(code->left + code->width, description->left);
+    EXPECT_EQ(description->left, types.Find("edtVNVCdocdescripcion")->left);
+
+    const auto& columns = ScreenInstance<WSELLOCALIDADES>().Grid().Columns();
+    const auto sub = std::find_if(columns.begin(), columns.end(),
+                                  [](const auto& c) { return c.caption == "Cod. Sub. Postal"; });
+    ASSERT_NE(sub, columns.end());
+    EXPECT_GE(sub->width, 1650);
+}
+
 }  // namespace
 }  // namespace kodavi

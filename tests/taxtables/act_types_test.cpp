@@ -291,5 +291,22 @@ TEST_F(ActTypesTest, DeletesAreRefusedWhileLinesOrActsUseThem) {
     EXPECT_TRUE(Line(8, 2, "AlicuotasSellosLineaId").isNull());
 }
 
+// Each caption ends clear of the box beside it.
+TEST(ActTypeView, CaptionsEndBeforeTheirBoxes) {
+    const ViewDef& v = ScreenInstance<T>().View();
+    const std::pair<const char*, const char*> pairs[] = {
+        {"lblVNA32", T::kKey}, {"lblVNA27", T::kDetail}, {"lblVNA313", T::kCompare},
+        {"lbl24", T::kGrid}};
+    for (const auto& [label, box] : pairs) {
+        SCOPED_TRACE(label);
+        const ControlDef* l = v.Find(label);
+        const ControlDef* b = v.Find(box);
+        ASSERT_TRUE(l && b);
+        EXPECT_LT(l->left + l->width, b->left);
+    }
+    EXPECT_EQ(v.Find("lblVNA313")->caption, "Compara Valores");
+    EXPECT_GE(v.Find("lblVNA313")->width, 1665);
+}
+
 }  // namespace
 }  // namespace kodavi

@@ -7,6 +7,8 @@
 #include "taxtables/ttasassellos.h"
 #include "taxtables/wimpuestos.h"
 #include "taxtables/wtasas.h"
+#include "taxtables/wtcregimenes.h"
+#include "taxtables/tax_screens.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
@@ -130,6 +132,20 @@ TEST_F(RateListsTest, AnEmptyTableShowsNothingAndAViewSaysNoRowWasFound) {
         });
         c.open();
         EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"No se encontró el registro"});
+    }
+}
+
+// The "Ver" buttons are wide enough for their word and stay on their form.
+TEST(RateListViews, TheViewButtonsAreWideEnoughForTheirWord) {
+    for (const ViewDef* v : {&ScreenInstance<WTASAS>().View(), &ScreenInstance<WIMPUESTOS>().View(),
+                             &ScreenInstance<WTCREGIMENES>().View()}) {
+        SCOPED_TRACE(v->caption);
+        const ControlDef* view = nullptr;
+        for (const auto& c : v->controls)
+            if (c.caption == "Ver") view = &c;
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->width, taxtables::kViewButtonWidth);
+        EXPECT_LE(view->left + view->width, v->width);
     }
 }
 

@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QAbstractItemView>
@@ -120,6 +123,50 @@ QString StyleFor(const ControlDef& def, const ControlState& st) {
     return css;
 }
 
+// Scroll bars with a handle darker than their groove. The plain style
+// paints the handle nearly white on a grey groove, so the grey part, the
+// empty groove, reads as the handle: a list at its top looked scrolled to
+// its end.
+class ScrollBarStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                            QPainter* painter, const QWidget* widget) const override {
+        const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+        if (control != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        QStyleOptionSlider rest(*bar);
+        rest.subControls &= ~SC_ScrollBarSlider;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
+        if (!(bar->subControls & SC_ScrollBarSlider) || bar->minimum == bar->maximum) return;
+        const QRect handle =
+            subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget).adjusted(2, 2, -2, -2);
+        if (handle.isEmpty()) return;
+        QColor fill = bar->palette.color(QPalette::Mid);
+        if (bar->activeSubControls & SC_ScrollBarSlider)
+            fill = fill.darker(bar->state & State_Sunken ? 125 : 110);
+        if (!(bar->state & State_Enabled)) fill = bar->palette.color(QPalette::Midlight);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(fill.darker(120));
+        painter->setBrush(fill);
+        painter->drawRoundedRect(QRectF(handle).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        painter->restore();
+    }
+};
+
+void UseClearScrollBars(QAbstractScrollArea* area) {
+    static QPointer<ScrollBarStyle> style;
+    if (!style) {
+        style = new ScrollBarStyle(QApplication::style()->name());
+        style->setParent(qApp);
+    }
+    area->verticalScrollBar()->setStyle(style);
+    area->horizontalScrollBar()->setStyle(style);
+}
+
 bool IsNumeric(InputType t) {
     return t == InputType::Short || t == InputType::Long || t == InputType::Currency ||
            t == InputType::Double;
@@ -177,6 +224,7 @@ void ScreenForm::Build() {
         if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) {
             names_[area->viewport()] = def.name;
             area->viewport()->installEventFilter(this);
+            UseClearScrollBars(area);
         }
         if (def.font.size() || def.fontSize > 0 || def.bold || def.underline) {
             QFont f = w->font();

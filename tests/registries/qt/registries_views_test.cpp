@@ -18,6 +18,7 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -94,6 +95,7 @@ TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
                 ASSERT_NE(grid, nullptr) << vc.caption;
                 EXPECT_EQ(grid->model()->rowCount(), vc.rows) << vc.caption;
             }
+            testing::SaveViewShot(window, s.Name());
             host.CloseAllScreens();
         });
         vc.open();

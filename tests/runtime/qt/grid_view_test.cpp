@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <functional>
 
 #include "runtime/grid_fixtures.h"
@@ -166,6 +169,43 @@ TEST_F(GridViewTest, AListShowsItsFirstPageWithoutMeasuringRowsSortsAndLoadsAllO
         EXPECT_EQ(list.Grid().CurrentRow(), 1999);
     });
     ScreenInstance<WQTRUBROS>().VNObjDsp();
+}
+
+// A list at its top shows its scroll bar's handle at the top: the handle is
+// the darker part of the bar.
+TEST_F(GridViewTest, TheScrollBarHandleIsTheDarkPartAtTheTopOfAListAtItsTop) {
+    sample.AddRubros(24);
+    host.OnScreen("WQTSELRUBRO", [&](Screen& s) {
+        ScreenForm form(s);
+        auto* view = qobject_cast<SubfileGridView*>(form.Widget("grdVN"));
+        ASSERT_NE(view, nullptr);
+        form.show();
+        QApplication::processEvents();
+        QScrollBar* bar = view->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_EQ(bar->value(), 0);
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Vertical;
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.sliderPosition = option.sliderValue = bar->value();
+        option.pageStep = bar->pageStep();
+        option.singleStep = bar->singleStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarSlider, bar);
+        const QRect groove = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                          QStyle::SC_ScrollBarGroove, bar);
+        ASSERT_LT(handle.bottom() + 10, groove.bottom());
+        const QImage shot = bar->grab().toImage();
+        const int x = handle.center().x();
+        const int inHandle = qGray(shot.pixel(x, handle.center().y()));
+        const int inGroove = qGray(shot.pixel(x, (handle.bottom() + groove.bottom()) / 2));
+        EXPECT_LT(inHandle + 20, inGroove);
+        s.UserClose();
+    });
+    int16_t code = 0;
+    ScreenInstance<WQTSELRUBRO>().VNObjDsp(code);
 }
 
 TEST_F(GridViewTest, EnterOnAPromptGridWithoutACurrentRowReturnsNothing) {
