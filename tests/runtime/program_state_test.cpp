@@ -57,6 +57,11 @@ TEST(ProgramDatabase, MissingFileIsCreatedWithTheSchema) {
         return names;
     };
     EXPECT_EQ(currencies(), (std::vector<std::string>{"1 PESOS", "2 DOLAR", "3 EURO"}));
+    // And with the one parameters row that the first start's import writes into.
+    auto parameterRows = [] {
+        return ProgramDatabase().Select("SELECT COUNT(*) FROM PARAMETROS")->Get(0).toInt();
+    };
+    EXPECT_EQ(parameterRows(), 1);
     ProgramDatabase().Execute("UPDATE MONEDASELLOS SET MonedaDescripcion = 'DOLARES' WHERE MonedaId = 2");
     CloseProgramDatabases();
     EXPECT_FALSE(Program().database);
@@ -65,6 +70,7 @@ TEST(ProgramDatabase, MissingFileIsCreatedWithTheSchema) {
     // Opened again, the same file is used as it is.
     ASSERT_TRUE(OpenProgramDatabase());
     EXPECT_EQ(currencies(), (std::vector<std::string>{"1 PESOS", "2 DOLARES", "3 EURO"}));
+    EXPECT_EQ(parameterRows(), 1);
     CloseProgramDatabases();
 }
 
@@ -162,7 +168,11 @@ TEST(ProgramDatabase, NewAndEarlierDatabasesOfOursCarryTheMark) {
         db->Execute("PRAGMA user_version = 0");
     }
     ASSERT_TRUE(OpenProgramDatabase());
-    EXPECT_EQ(ProgramDatabase().OpenTable("PARAMETROS")->RecordCount(), 1);
+    EXPECT_EQ(ProgramDatabase()
+                  .Select("SELECT COUNT(*) FROM PARAMETROS WHERE ParametrosId = 7")
+                  ->Get(0)
+                  .toInt(),
+              1);
     CloseProgramDatabases();
     EXPECT_EQ(PragmaOf(path, "application_id"), database_mark::kApplicationId);
     EXPECT_EQ(PragmaOf(path, "user_version"), kSchemaVersion);

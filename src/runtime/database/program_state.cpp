@@ -72,6 +72,16 @@ void AddStandardCurrencies(Database& db) {
     t.Commit();
 }
 
+// The import stores the installed parameters' date and version in the
+// existing rows of the parameters record only, and the deed panel refuses
+// to work without a row: a new database starts with the one row (key 0)
+// that the administrator's first login would otherwise add, so that the
+// parameters imported at the first start are kept.
+void AddParametersRecord(Database& db) {
+    if (db.Select("SELECT COUNT(*) FROM PARAMETROS")->Get(0).toInt() != 0) return;
+    db.Execute("INSERT INTO PARAMETROS (ParametrosId) VALUES (0)");
+}
+
 }  // namespace
 
 bool OpenProgramDatabase() {
@@ -85,6 +95,7 @@ bool OpenProgramDatabase() {
         p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
         database_mark::MarkIfNeeded(p.database->handle());
         AddStandardCurrencies(*p.database);
+        AddParametersRecord(*p.database);
         return true;
     } catch (const DaoError& e) {
         reason = e.number() == daoerr::kNotADatabase
