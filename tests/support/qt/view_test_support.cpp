@@ -58,6 +58,10 @@ void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
         if (c.box) {
             EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
         }
+        if (c.fill) {
+            c.fill(screen);
+            QCoreApplication::processEvents();
+        }
         auto* close = qobject_cast<QPushButton*>(form->Widget(c.close));
         ASSERT_NE(close, nullptr) << c.caption;
         EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;

@@ -44,6 +44,7 @@ struct ViewCase {
     const char* box = nullptr;               // a text box that must be there, or nullptr
     const char* close = "Btn_cancel";        // the button that closes it
     int gridRows = 1;                        // rows the grid shows on opening
+    std::function<void(Screen&)> fill = {};  // typed in after the checks, before the picture
 };
 
 template <class S>
