@@ -5,7 +5,6 @@
 // the windows the administrator opens by name that record their calls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +14,7 @@
 #include "runtime/database/program_state.h"
 #include "runtime/values/regional.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/database/tempdb.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -45,10 +44,7 @@ struct StoredDeclaration {
 class DeclarationsAdminTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         VN_LOCFU_MOD::LastErrorNumber() = 0;
         oldRegional_ = Regional();
         SetRegional(RegionalSettings{});  // "," decimals, "." thousands
@@ -58,10 +54,7 @@ protected:
         // The real windows back under their names.
         RegisterDeedsScreens();
         SetRegional(oldRegional_);
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        program_.reset();
     }
 
     Database& db() { return *Program().database; }
@@ -109,7 +102,7 @@ protected:
     std::function<void(Money, const std::string&)> onPanel;
 
 private:
-    std::optional<std::string> oldTemp_;
+    std::optional<ScopedProgramDatabase> program_;
     RegionalSettings oldRegional_;
 };
 
