@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "deeds/deed_fixtures.h"
 #include "deeds/deeds_screens.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
 #include "runtime/values/regional.h"
 #include "runtime/screens/screen_registry.h"
+#include "support/calc_fixtures.h"
 #include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
@@ -82,6 +84,18 @@ protected:
                          {Value(Money::fromInt(agent))}) == 0)
             db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosAgente) VALUES (1, ?)",
                          {Value(Money::fromInt(agent))});
+    }
+
+    // A whole declaration of agent 1, saved by the deed store with its
+    // lines (two parties, a property, two acts); `stored` gets its key.
+    void StoreWholeDeclaration(Money& stored) {
+        LoadRateTables(db());
+        deed_fixtures::AddPartyReferences(db());
+        SetActiveAgent(1);
+        deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
+        std::string answer;
+        PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
+        ASSERT_EQ(answer, "T");
     }
 
     // Stand-ins for the deed panel and the export window: each call is

@@ -236,15 +236,8 @@ TEST_F(DeclarationsAdmin, EachModeOfTheDeedPanelAndWhereTheListStandsAfterIt) {
 }
 
 TEST_F(DeclarationsAdmin, DeletionAsksLeavesRectificationsAloneAndShowsAFailure) {
-    testing::LoadRateTables(db());
-    deed_fixtures::AddPartyReferences(db());
-    SetActiveAgent(1);
-    // A whole declaration, saved by the deed store with its lines.
-    deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
     Money stored;
-    std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
-    ASSERT_EQ(answer, "T");
+    ASSERT_NO_FATAL_FAILURE(StoreWholeDeclaration(stored));
     const int64_t whole = Value(stored).toInt();
     const int64_t rectified = Add({.rectific = 1, .number = 2});
     const int64_t gone = Add({.number = 3});
