@@ -40,10 +40,7 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
 
     Screen& screen = ScreenInstance<WTCDECLARACIONES>();
     bool looked = false;
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    desktop.CloseAllAfter(10000);
     QTimer::singleShot(0, [&] {
         QMdiSubWindow* window = host.WindowOf(screen);
         ScreenForm* form = host.FormOf(screen);

@@ -101,10 +101,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
 
     testing::OffscreenDesktop desktop;
     QtScreenHost& host = desktop.host;
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(20000);
+    desktop.CloseAllAfter(20000);
 
     // Every message box is read and accepted as the notary would.
     std::vector<std::string> boxes;

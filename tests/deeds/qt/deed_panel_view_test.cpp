@@ -40,10 +40,7 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
 
     testing::OffscreenDesktop desktop;
     QtScreenHost& host = desktop.host;
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    desktop.CloseAllAfter(10000);
 
     bool looked = false;
     WESCRITURAS& panel = ScreenInstance<WESCRITURAS>();
