@@ -44,6 +44,16 @@ std::string Buttons(Screen& s) {
     return out;
 }
 
+// Answers the next three yes/no questions: the first cancelled, the other
+// two accepted; each question asked is kept.
+void CancelThenAcceptTwice(testing::ScriptedHost& host, std::vector<std::string>& questions) {
+    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
+        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
+            questions.push_back(d.Text("Txtmsg"));
+            d.UserClick(button);
+        });
+}
+
 class DeclarationsAdmin : public DeclarationsAdminTest {};
 
 TEST_F(DeclarationsAdmin, FourListsOfTheStoredActiveAgentWithTheTypeBoxesAsOnePair) {
@@ -246,11 +256,7 @@ TEST_F(DeclarationsAdmin, DeletionAsksLeavesRectificationsAloneAndShowsAFailure)
 
     testing::ScriptedHost host;
     std::vector<std::string> questions;
-    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
-        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
-            questions.push_back(d.Text("Txtmsg"));
-            d.UserClick(button);
-        });
+    CancelThenAcceptTwice(host, questions);
     host.OnScreen("WTCDECLARACIONES", [&](Screen& s) {
         auto& g = Admin(s).Grid();
         ASSERT_EQ(Ids(s), (std::vector<int64_t>{whole, rectified, gone}));
@@ -296,11 +302,7 @@ TEST_F(DeclarationsAdmin, AnnulmentStaysInPlaceAndShowsAFailure) {
     const int64_t third = Add({.number = 3, .total = Money::fromInt(7)});
     testing::ScriptedHost host;
     std::vector<std::string> questions;
-    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
-        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
-            questions.push_back(d.Text("Txtmsg"));
-            d.UserClick(button);
-        });
+    CancelThenAcceptTwice(host, questions);
     host.OnScreen("WTCDECLARACIONES", [&](Screen& s) {
         auto& g = Admin(s).Grid();
         g.MoveTo(1, 0);
