@@ -333,6 +333,17 @@ struct ConfirmCase {
 };
 
 TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
+    // The deed numbered and dated 01/03/2024 with seller, buyer and one act
+    // entered through the grid buttons, which most refusal cases build on.
+    static const auto partiesAndAnAct = [](DeedPanelTest& t, Screen& s, const char* number) {
+        t.QueueSellerAndBuyer();
+        t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        Enter(s, W::kNumber, number, W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+    };
     const ConfirmCase cases[] = {
         {"empty deed date and no acts", [](DeedPanelTest&, Screen&) {},
          "Atención: Revise el ingreso de impuestos"},
@@ -351,41 +362,23 @@ TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
              t.db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosCUIT = 0 "
                             "WHERE ContribuyentesSellosid = ?",
                             {Value(static_cast<long long>(t.buyer_.raw() / Money::kScale))});
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
-             Enter(s, W::kNumber, "77", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "77");
          },
          "Atención: Contratante sin CUIT/CUIL, PEREZ LUIS Siempre es necesario que el "
          "contratante tenga Nro. CUIL, con excepción del Mandatario y Requirente que solo "
          "necesitan DNI"},
         {"a number equal to the year",
          [](DeedPanelTest& t, Screen& s) {
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
-             Enter(s, W::kNumber, "2024", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "2024");
          },
          "Atención: El número de la escritura no puede ser igual al año de la escritura"},
         {"a foreign deed without foreign agent",
          [](DeedPanelTest& t, Screen& s) {
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
              s.UserFocus(W::kType);
              s.UserType(W::kType, "Escritura Foranea");
              s.UserFocus(W::kNumber);
              EXPECT_TRUE(s.Visible(W::kForeign));
-             Enter(s, W::kNumber, "77", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "77");
          },
          "Atención: Se trata de una escritura foranea, debe existir un agente foraneo"},
     };
