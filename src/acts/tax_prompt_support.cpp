@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 #include "runtime/values/like_pattern.h"
 
 namespace kodavi::tax_prompts {
@@ -56,3 +58,34 @@ bool DescriptionMatches(const std::string& description, const std::string& filte
 }
 
 }  // namespace kodavi::tax_prompts
+
+namespace kodavi {
+
+CodePrompt::CodePrompt(std::string name, std::string gridControl,
+                             std::vector<GridColumn> columns, std::vector<PromptFilter> filters,
+                             std::string searchButton, bool onePass)
+    : PromptScreen(std::move(name), std::move(gridControl), std::move(columns),
+                   std::move(filters), onePass),
+      searchButton_(std::move(searchButton)) {}
+
+void CodePrompt::TakeRow(const std::vector<Value>& row) {
+    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
+}
+
+bool CodePrompt::OnClick(const std::string& control) {
+    if (control == "Btn_enter") {
+        // A filter just typed reloads the list first: its first row is chosen.
+        RefreshList();
+        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
+        Choose();
+        return true;
+    }
+    if (control == searchButton_) {
+        RequestRefresh();
+        RefreshList();
+        return true;
+    }
+    return PromptScreen::OnClick(control);
+}
+
+}  // namespace kodavi

@@ -1,8 +1,12 @@
 #pragma once
 // What the selection prompts over the tax tables share: their window around
-// a grid and a description filter, and the description test.
+// a grid and a description filter, the description test, and the choice of
+// a code.
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "runtime/screens/grid_screen.h"
 #include "runtime/screens/screen.h"
 
 namespace kodavi::tax_prompts {
@@ -20,3 +24,26 @@ ViewDef PromptView(const std::string& caption, int width, int height,
 bool DescriptionMatches(const std::string& description, const std::string& filter);
 
 }  // namespace kodavi::tax_prompts
+
+namespace kodavi {
+
+// A prompt that hands back the code in its list's first column, or 0 when it
+// is closed without a choice: Confirmar reloads with the filter just typed
+// and chooses the current (or first) row; the search button reloads even
+// when the filter did not change (rows added meanwhile).
+class CodePrompt : public PromptScreen {
+protected:
+    CodePrompt(std::string name, std::string gridControl, std::vector<GridColumn> columns,
+                  std::vector<PromptFilter> filters, std::string searchButton,
+                  bool onePass = false);
+
+    void TakeRow(const std::vector<Value>& row) override;
+    bool OnClick(const std::string& control) override;
+
+    int16_t result_ = 0;
+
+private:
+    std::string searchButton_;
+};
+
+}  // namespace kodavi

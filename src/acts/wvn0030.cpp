@@ -5,7 +5,7 @@
 namespace kodavi {
 
 WVN0030::WVN0030()
-    : PromptScreen(
+    : CodePrompt(
           "WVN0030", kGrid,
           {{.field = "AlicuotasSellosId", .type = FieldType::Int16, .caption = "Id",
             .picture = "###0;-##0", .width = 700},
@@ -16,7 +16,7 @@ WVN0030::WVN0030()
            {.field = "AlicuotasSellosCompara", .type = FieldType::Text, .size = 1,
             .caption = "Compara", .width = 900}},
           {{.control = kFilter, .column = 1, .everyKeystroke = true, .match = FilterMatch::Like}},
-          /*onePass=*/true) {}
+          "Btnbuscar", /*onePass=*/true) {}
 
 const ViewDef& WVN0030::View() const {
     static const ViewDef v =
@@ -49,25 +49,6 @@ bool WVN0030::Condition(const std::vector<Value>& row) const {
     // The list's ranges; codes of 0 and below are no acts either.
     if (!CodeAllowed(code, procedureType_)) return false;
     return tax_prompts::DescriptionMatches(row[1].toText(), FilterValue(kFilter));
-}
-
-void WVN0030::TakeRow(const std::vector<Value>& row) {
-    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
-}
-
-bool WVN0030::OnClick(const std::string& control) {
-    if (control == "Btn_enter") {
-        RefreshList();
-        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
-        Choose();
-        return true;
-    }
-    if (control == "Btnbuscar") {
-        RequestRefresh();
-        RefreshList();
-        return true;
-    }
-    return PromptScreen::OnClick(control);
 }
 
 }  // namespace kodavi

@@ -5,11 +5,11 @@
 // over the description, and hands back the chosen code, or 0.
 #include <cstdint>
 
-#include "runtime/screens/grid_screen.h"
+#include "acts/tax_prompt_support.h"
 
 namespace kodavi {
 
-class WVN0030 : public PromptScreen {
+class WVN0030 : public CodePrompt {
 public:
     WVN0030();
     const ViewDef& View() const override;
@@ -27,11 +27,8 @@ public:
 protected:
     BaseTable Base() const override;
     bool Condition(const std::vector<Value>& row) const override;
-    void TakeRow(const std::vector<Value>& row) override;
-    bool OnClick(const std::string& control) override;
 
 private:
-    int16_t result_ = 0;
     int16_t procedureType_ = 0;
 };
 

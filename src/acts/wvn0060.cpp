@@ -5,7 +5,7 @@
 namespace kodavi {
 
 WVN0060::WVN0060()
-    : PromptScreen(
+    : CodePrompt(
           "WVN0060", kGrid,
           {{.field = "CaracterInvestidoId", .type = FieldType::Int16,
             .caption = "Caracter Investido Id", .picture = "###0;-##0", .visible = false},
@@ -13,7 +13,7 @@ WVN0060::WVN0060()
             .caption = "Caracter Investido", .width = 4200},
            {.field = "CaracterInvestidoOpcional", .type = FieldType::Int16, .caption = "Opcional",
             .width = 1100, .listKeys = {Value(1), Value(0)}, .listTexts = {"Si", "No"}}},
-          {{.control = kFilter, .column = 1}}) {}
+          {{.control = kFilter, .column = 1}}, "Btn_refresh") {}
 
 const ViewDef& WVN0060::View() const {
     static const ViewDef view = [] {
@@ -62,27 +62,6 @@ GridListScreen::BaseTable WVN0060::Base() const {
 
 std::optional<std::vector<Value>> WVN0060::StartKey() const {
     return std::vector<Value>{Value(0)};
-}
-
-void WVN0060::TakeRow(const std::vector<Value>& row) {
-    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
-}
-
-bool WVN0060::OnClick(const std::string& control) {
-    if (control == "Btn_enter") {
-        // A filter just typed reloads the list first: its first row is chosen.
-        RefreshList();
-        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
-        Choose();
-        return true;
-    }
-    if (control == "Btn_refresh") {
-        // Reloads even when the filter did not change (rows added meanwhile).
-        RequestRefresh();
-        RefreshList();
-        return true;
-    }
-    return PromptScreen::OnClick(control);
 }
 
 void WVN0060::OnChange(const std::string& control) {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/screens/grid_screen.h"
+#include "acts/tax_prompt_support.h"
 
 namespace kodavi {
 
-class WVN0060 : public PromptScreen {
+class WVN0060 : public CodePrompt {
 public:
     WVN0060();
     const ViewDef& View() const override;
@@ -27,12 +27,8 @@ protected:
     BaseTable Base() const override;
     // Reading starts at code 0.
     std::optional<std::vector<Value>> StartKey() const override;
-    void TakeRow(const std::vector<Value>& row) override;
-    bool OnClick(const std::string& control) override;
     void OnChange(const std::string& control) override;
 
-private:
-    int16_t result_ = 0;
 };
 
 }  // namespace kodavi

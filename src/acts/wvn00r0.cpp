@@ -5,7 +5,7 @@
 namespace kodavi {
 
 WVN00R0::WVN00R0()
-    : PromptScreen(
+    : CodePrompt(
           "WVN00R0", kGrid,
           {{.field = "TasasSellosId", .type = FieldType::Int16, .caption = "Tasa",
             .picture = "###0;-##0", .width = 700},
@@ -13,7 +13,7 @@ WVN00R0::WVN00R0()
             .caption = "Detalle", .width = 5400},
            {.field = "TasasSellosCompara", .type = FieldType::Text, .size = 1,
             .caption = "Compara", .width = 900}},
-          {{.control = kFilter, .column = 1, .match = FilterMatch::Like}}) {}
+          {{.control = kFilter, .column = 1, .match = FilterMatch::Like}}, "Btnbuscar") {}
 
 const ViewDef& WVN00R0::View() const {
     static const ViewDef v = tax_prompts::PromptView("Selection List Tasas Sellos", 7980, 4980,
@@ -43,25 +43,6 @@ std::unique_ptr<GridRowSource> WVN00R0::OpenSource() {
 
 bool WVN00R0::Condition(const std::vector<Value>& row) const {
     return tax_prompts::DescriptionMatches(row[1].toText(), FilterValue(kFilter));
-}
-
-void WVN00R0::TakeRow(const std::vector<Value>& row) {
-    result_ = static_cast<int16_t>(row.empty() ? 0 : row.front().toInt());
-}
-
-bool WVN00R0::OnClick(const std::string& control) {
-    if (control == "Btn_enter") {
-        RefreshList();
-        if (Grid().CurrentRow() < 0 && Grid().RowCount() > 0) Grid().EnsureCurrentCell();
-        Choose();
-        return true;
-    }
-    if (control == "Btnbuscar") {
-        RequestRefresh();
-        RefreshList();
-        return true;
-    }
-    return PromptScreen::OnClick(control);
 }
 
 }  // namespace kodavi

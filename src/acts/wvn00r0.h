@@ -4,11 +4,11 @@
 // the filter is left, and hands back the chosen code, or 0.
 #include <cstdint>
 
-#include "runtime/screens/grid_screen.h"
+#include "acts/tax_prompt_support.h"
 
 namespace kodavi {
 
-class WVN00R0 : public PromptScreen {
+class WVN00R0 : public CodePrompt {
 public:
     WVN00R0();
     const ViewDef& View() const override;
@@ -22,11 +22,7 @@ protected:
     BaseTable Base() const override;
     std::unique_ptr<GridRowSource> OpenSource() override;
     bool Condition(const std::vector<Value>& row) const override;
-    void TakeRow(const std::vector<Value>& row) override;
-    bool OnClick(const std::string& control) override;
 
-private:
-    int16_t result_ = 0;
 };
 
 }  // namespace kodavi

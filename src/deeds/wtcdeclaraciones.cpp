@@ -352,26 +352,13 @@ void WTCDECLARACIONES::ReloadInPlace() {
     RefreshList();
 }
 
-template <class F>
-void WTCDECLARACIONES::WhileOpen(F&& work) {
-    const bool wasBusy = IsBusy;
-    IsBusy = true;  // the window refuses to close while the called one is open
-    try {
-        work();
-    } catch (...) {
-        IsBusy = wasBusy;
-        throw;
-    }
-    IsBusy = wasBusy;
-}
-
 void WTCDECLARACIONES::OpenCalled(const std::string& screen, std::vector<Value>& args) {
-    WhileOpen([&] { OpenScreen(screen, args); });
+    WhileBusy([&] { OpenScreen(screen, args); });
 }
 
 bool WTCDECLARACIONES::Ask(const std::string& question) {
     bool yes = false;
-    WhileOpen([&] { yes = AskYesNoDialog(question); });
+    WhileBusy([&] { yes = AskYesNoDialog(question); });
     return yes;
 }
 

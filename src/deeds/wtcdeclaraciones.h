@@ -86,8 +86,6 @@ private:
     void OpenCalled(const std::string& screen, std::vector<Value>& args);
     // The yes/no dialog; true for its accept button.
     bool Ask(const std::string& question);
-    template <class F>
-    void WhileOpen(F&& work);
     void ReloadFromTop();
     void ReloadInPlace();
 

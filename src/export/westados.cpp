@@ -222,15 +222,8 @@ void WESTADOS::ViewCurrent() {
     const std::vector<Value> row = CurrentRowValues();
     if (row.empty()) return;
     std::vector<Value> args{Value(Money::fromInt(row[0].toInt())), Value(std::string("V"))};
-    const bool wasBusy = IsBusy;
-    IsBusy = true;  // the list refuses to close while the declaration is shown
-    try {
-        OpenScreen("WESCRITURAS", args);
-    } catch (...) {
-        IsBusy = wasBusy;
-        throw;
-    }
-    IsBusy = wasBusy;
+    // The list refuses to close while the declaration is shown.
+    WhileBusy([&] { OpenScreen("WESCRITURAS", args); });
     RequestRefresh(true);
     RefreshList();
     ShowFilters();

@@ -118,19 +118,6 @@ void WMONEDA::StartSteps() {
     SetFocusTo({kCurrency});
 }
 
-template <class F>
-void WMONEDA::WhileOpen(F&& work) {
-    const bool wasBusy = IsBusy;
-    IsBusy = true;  // the panel refuses to close while the called screen is open
-    try {
-        work();
-    } catch (...) {
-        IsBusy = wasBusy;
-        throw;
-    }
-    IsBusy = wasBusy;
-}
-
 void WMONEDA::Reload() {
     RequestRefresh(false);
     RefreshList();
@@ -148,7 +135,7 @@ void WMONEDA::ChooseCurrency() {
 
 void WMONEDA::AddRate() {
     if (selected_ == Money()) return;
-    WhileOpen([&] { ScreenInstance<WCOTIZACIONES>().VNObjDsp(selected_); });
+    WhileBusy([&] { ScreenInstance<WCOTIZACIONES>().VNObjDsp(selected_); });
     Reload();
 }
 
@@ -161,20 +148,20 @@ void WMONEDA::OpenRate(const char* mode) {
     if (row.size() > 1) key = row[1].toMoney();
     Money currency = selected_;
     std::string m = mode;
-    WhileOpen([&] { ScreenInstance<TCOTIZACIONES>().VNObjDsp(currency, key, m); });
+    WhileBusy([&] { ScreenInstance<TCOTIZACIONES>().VNObjDsp(currency, key, m); });
     Reload();
 }
 
 void WMONEDA::NewCurrency() {
     Money key;
     std::string mode = "INS";
-    WhileOpen([&] { ScreenInstance<TMONEDASELLOS>().VNObjDsp(key, mode); });
+    WhileBusy([&] { ScreenInstance<TMONEDASELLOS>().VNObjDsp(key, mode); });
 }
 
 void WMONEDA::PromptCurrency() {
     Money id = selected_;
     std::string desc = description_;
-    WhileOpen([&] { ScreenInstance<WSELMONEDA>().VNObjDsp(id, desc); });
+    WhileBusy([&] { ScreenInstance<WSELMONEDA>().VNObjDsp(id, desc); });
     selected_ = id;
     description_ = record_entry_detail::RTrim(desc);
     currencies_.SetIdx(Value(selected_));

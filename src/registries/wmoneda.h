@@ -52,9 +52,6 @@ private:
     void ChooseCurrency();
     // Reloads the history from its first row.
     void Reload();
-    // Runs a called screen with the panel kept open meanwhile.
-    template <class F>
-    void WhileOpen(F&& work);
 
     VNDCJET currencies_;
     Money selected_;

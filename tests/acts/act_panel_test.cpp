@@ -52,6 +52,11 @@ protected:
         w.UserFocus(W::kActObs);
     }
     std::vector<std::string> Messages() const { return host.MessageTexts(); }
+    // Answers the exemption list with its first row.
+    static void ChooseFirstExemption(Screen& s) {
+        static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
+        s.UserClick("Btn_enter");
+    }
 };
 
 TEST_F(ActPanelTest, TypedActCodeFollowsTheListRanges) {
@@ -154,10 +159,7 @@ TEST_F(ActPanelTest, ExemptionPercentageAndAmountExcludeEachOther) {
     const auto args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "101");
-        host.OnScreen("WVN00I0", [](Screen& s) {
-            static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
-            s.UserClick("Btn_enter");
-        });
+        host.OnScreen("WVN00I0", ChooseFirstExemption);
         w.UserClick("Btn_eximpuesto");
         Enter(w, W::kActExValor, "100");
         Enter(w, W::kActExPorc, "10");
@@ -177,20 +179,16 @@ TEST_F(ActPanelTest, ExemptionPercentageAndAmountExcludeEachOther) {
 }
 
 TEST_F(ActPanelTest, ACancelledExemptionListLeavesNoExemption) {
-    const auto chooseFirst = [](Screen& s) {
-        static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
-        s.UserClick("Btn_enter");
-    };
     const auto cancel = [](Screen& s) { s.UserClick("Btn_cancel"); };
     // Act side by percentage, fee side by amount.
     const auto args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "100");
         Enter(w, W::kFeeCode, "10");
-        host.OnScreen("WVN00I0", chooseFirst);
+        host.OnScreen("WVN00I0", ChooseFirstExemption);
         w.UserClick("Btn_eximpuesto");
         Enter(w, W::kActExPorc, "10");
-        host.OnScreen("WVN00I0", chooseFirst);
+        host.OnScreen("WVN00I0", ChooseFirstExemption);
         w.UserClick("Btn_extasa");
         Enter(w, W::kFeeExValor, "1000");
         host.OnScreen("WVN00I0", cancel);
@@ -215,10 +213,7 @@ TEST_F(ActPanelTest, ExemptionLeavingANegativeChargeIsRefusedAtAcceptance) {
     WCARGAACTO_Args args = Open([&](W& w) {
         Enter(w, W::kMOA, "1000");
         Enter(w, W::kActCode, "101");
-        host.OnScreen("WVN00I0", [](Screen& s) {
-            static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
-            s.UserClick("Btn_enter");
-        });
+        host.OnScreen("WVN00I0", ChooseFirstExemption);
         w.UserClick("Btn_eximpuesto");
         Enter(w, W::kActExValor, "800");
         // The amount falls below the exemption after it was typed.

@@ -4,15 +4,14 @@
 // panel and the deed's dialogs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "acts/working_tables.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
-#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -21,18 +20,12 @@ namespace kodavi::testing {
 class ActsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         LoadRateTables(db());
         LoadInterestTable(db());
     }
     void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        program_.reset();
     }
     Database& db() { return *Program().database; }
     int64_t Count(const std::string& table) {
@@ -59,7 +52,7 @@ protected:
     ScriptedHost host;
 
 private:
-    std::optional<std::string> oldTemp_;
+    std::optional<ScopedProgramDatabase> program_;
 };
 
 }  // namespace kodavi::testing

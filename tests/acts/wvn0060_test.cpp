@@ -1,12 +1,11 @@
 // The capacity prompt: which rows it lists, its filter and what it returns.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 
 #include "acts/wvn0060.h"
 #include "runtime/database/program_state.h"
-#include "runtime/database/tempdb.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -16,10 +15,7 @@ namespace {
 class Wvn0060Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         struct Row {
             int code;
             const char* detail;
@@ -33,10 +29,7 @@ protected:
                 {Value(r.code), Value(r.detail), Value(r.optional)});
     }
     void TearDown() override {
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        program_.reset();
     }
     int16_t Open(int16_t passed = 77) {
         ScreenInstance<WVN0060>().VNObjDsp(passed);
@@ -53,7 +46,7 @@ protected:
     testing::ScriptedHost host;
 
 private:
-    std::optional<std::string> oldTemp_;
+    std::optional<testing::ScopedProgramDatabase> program_;
 };
 
 TEST_F(Wvn0060Test, ListsCodesFromZeroAndFiltersTheTrimmedDescription) {

@@ -5,17 +5,18 @@
 // the windows the administrator opens by name that record their calls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "deeds/deed_fixtures.h"
 #include "deeds/deeds_screens.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
 #include "runtime/values/regional.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/database/tempdb.h"
+#include "support/calc_fixtures.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -45,10 +46,7 @@ struct StoredDeclaration {
 class DeclarationsAdminTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         VN_LOCFU_MOD::LastErrorNumber() = 0;
         oldRegional_ = Regional();
         SetRegional(RegionalSettings{});  // "," decimals, "." thousands
@@ -58,10 +56,7 @@ protected:
         // The real windows back under their names.
         RegisterDeedsScreens();
         SetRegional(oldRegional_);
-        Program().database.reset();
-        vn_stdfu_mod::TempDatabase(0);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
+        program_.reset();
     }
 
     Database& db() { return *Program().database; }
@@ -91,6 +86,18 @@ protected:
                          {Value(Money::fromInt(agent))});
     }
 
+    // A whole declaration of agent 1, saved by the deed store with its
+    // lines (two parties, a property, two acts); `stored` gets its key.
+    void StoreWholeDeclaration(Money& stored) {
+        LoadRateTables(db());
+        deed_fixtures::AddPartyReferences(db());
+        SetActiveAgent(1);
+        deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
+        std::string answer;
+        PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
+        ASSERT_EQ(answer, "T");
+    }
+
     // Stand-ins for the deed panel and the export window: each call is
     // recorded; `onPanel` lets a test act as the panel would.
     void StandIns() {
@@ -109,7 +116,7 @@ protected:
     std::function<void(Money, const std::string&)> onPanel;
 
 private:
-    std::optional<std::string> oldTemp_;
+    std::optional<ScopedProgramDatabase> program_;
     RegionalSettings oldRegional_;
 };
 

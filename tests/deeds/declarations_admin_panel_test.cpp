@@ -19,14 +19,8 @@ using testing::DeclarationsAdminTest;
 class AdministratorAndPanel : public DeclarationsAdminTest {};
 
 TEST_F(AdministratorAndPanel, EachButtonOpensTheRealDeedPanelInItsMode) {
-    testing::LoadRateTables(db());
-    deed_fixtures::AddPartyReferences(db());
-    SetActiveAgent(1);
-    deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
     Money stored;
-    std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
-    ASSERT_EQ(answer, "T");
+    ASSERT_NO_FATAL_FAILURE(StoreWholeDeclaration(stored));
 
     testing::ScriptedHost host;
     std::vector<std::pair<DeedMode, Money>> opened;

@@ -44,6 +44,16 @@ std::string Buttons(Screen& s) {
     return out;
 }
 
+// Answers the next three yes/no questions: the first cancelled, the other
+// two accepted; each question asked is kept.
+void CancelThenAcceptTwice(testing::ScriptedHost& host, std::vector<std::string>& questions) {
+    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
+        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
+            questions.push_back(d.Text("Txtmsg"));
+            d.UserClick(button);
+        });
+}
+
 class DeclarationsAdmin : public DeclarationsAdminTest {};
 
 TEST_F(DeclarationsAdmin, FourListsOfTheStoredActiveAgentWithTheTypeBoxesAsOnePair) {
@@ -236,15 +246,8 @@ TEST_F(DeclarationsAdmin, EachModeOfTheDeedPanelAndWhereTheListStandsAfterIt) {
 }
 
 TEST_F(DeclarationsAdmin, DeletionAsksLeavesRectificationsAloneAndShowsAFailure) {
-    testing::LoadRateTables(db());
-    deed_fixtures::AddPartyReferences(db());
-    SetActiveAgent(1);
-    // A whole declaration, saved by the deed store with its lines.
-    deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
     Money stored;
-    std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
-    ASSERT_EQ(answer, "T");
+    ASSERT_NO_FATAL_FAILURE(StoreWholeDeclaration(stored));
     const int64_t whole = Value(stored).toInt();
     const int64_t rectified = Add({.rectific = 1, .number = 2});
     const int64_t gone = Add({.number = 3});
@@ -253,11 +256,7 @@ TEST_F(DeclarationsAdmin, DeletionAsksLeavesRectificationsAloneAndShowsAFailure)
 
     testing::ScriptedHost host;
     std::vector<std::string> questions;
-    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
-        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
-            questions.push_back(d.Text("Txtmsg"));
-            d.UserClick(button);
-        });
+    CancelThenAcceptTwice(host, questions);
     host.OnScreen("WTCDECLARACIONES", [&](Screen& s) {
         auto& g = Admin(s).Grid();
         ASSERT_EQ(Ids(s), (std::vector<int64_t>{whole, rectified, gone}));
@@ -303,11 +302,7 @@ TEST_F(DeclarationsAdmin, AnnulmentStaysInPlaceAndShowsAFailure) {
     const int64_t third = Add({.number = 3, .total = Money::fromInt(7)});
     testing::ScriptedHost host;
     std::vector<std::string> questions;
-    for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
-        host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
-            questions.push_back(d.Text("Txtmsg"));
-            d.UserClick(button);
-        });
+    CancelThenAcceptTwice(host, questions);
     host.OnScreen("WTCDECLARACIONES", [&](Screen& s) {
         auto& g = Admin(s).Grid();
         g.MoveTo(1, 0);

@@ -166,6 +166,11 @@ public:
             FillNewDeed(s);
             s.UserClick("Btn_enter");
         });
+        return OpenNewDeed();
+    }
+
+    // Opens the panel for a new deed; returns the key it hands back.
+    static Money OpenNewDeed() {
         Money key;
         std::string mode = "A";
         ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);

@@ -186,9 +186,7 @@ TEST_F(DeedPanelTest, NewAfterASaveStartsAnotherDeclaration) {
         s.UserClick("Btn_impuestomas");
         s.UserClick("Btn_enter");
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    const Money key = OpenNewDeed();
     EXPECT_NE(key, firstKey);
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 2);
 }
@@ -237,9 +235,7 @@ TEST_F(DeedPanelTest, HeaderRulesShowTheirMessageAndReplaceTheValue) {
                                                                 : W::kObservation);
             shown = s.Text(c.field);
         });
-        Money key;
-        std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        OpenNewDeed();
         ASSERT_EQ(host.MessageTexts().size(), 1u);
         EXPECT_EQ(host.MessageTexts()[0], c.message);
         EXPECT_EQ(shown, c.shownAfter);
@@ -258,9 +254,7 @@ TEST_F(DeedPanelTest, ADuplicateNumberIsClearedWhenTheDeedDateIsLeft) {
         after = Panel(s).Header();
         exists = Panel(s).ExistsFlag();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     ASSERT_FALSE(host.MessageTexts().empty());
     EXPECT_EQ(host.MessageTexts()[0],
               "La declaración Nro. 123 ya existe, por favor ingrese un nuevo número");
@@ -290,9 +284,7 @@ TEST_F(DeedPanelTest, TypeThreeTakesBookAndFolioAndItsCertificationDate) {
         Enter(s, W::kCertDate, "29/02/2024");
         after = Panel(s).Header();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(after.escritura, Money::fromInt(1234 * 10000 + 45));
     EXPECT_EQ(after.libro, "1234");
     EXPECT_EQ(after.folio, "0045");
@@ -341,6 +333,17 @@ struct ConfirmCase {
 };
 
 TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
+    // The deed numbered and dated 01/03/2024 with seller, buyer and one act
+    // entered through the grid buttons, which most refusal cases build on.
+    static const auto partiesAndAnAct = [](DeedPanelTest& t, Screen& s, const char* number) {
+        t.QueueSellerAndBuyer();
+        t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        Enter(s, W::kNumber, number, W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+    };
     const ConfirmCase cases[] = {
         {"empty deed date and no acts", [](DeedPanelTest&, Screen&) {},
          "Atención: Revise el ingreso de impuestos"},
@@ -359,41 +362,23 @@ TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
              t.db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosCUIT = 0 "
                             "WHERE ContribuyentesSellosid = ?",
                             {Value(static_cast<long long>(t.buyer_.raw() / Money::kScale))});
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
-             Enter(s, W::kNumber, "77", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "77");
          },
          "Atención: Contratante sin CUIT/CUIL, PEREZ LUIS Siempre es necesario que el "
          "contratante tenga Nro. CUIL, con excepción del Mandatario y Requirente que solo "
          "necesitan DNI"},
         {"a number equal to the year",
          [](DeedPanelTest& t, Screen& s) {
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
-             Enter(s, W::kNumber, "2024", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "2024");
          },
          "Atención: El número de la escritura no puede ser igual al año de la escritura"},
         {"a foreign deed without foreign agent",
          [](DeedPanelTest& t, Screen& s) {
-             t.QueueSellerAndBuyer();
-             t.acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
              s.UserFocus(W::kType);
              s.UserType(W::kType, "Escritura Foranea");
              s.UserFocus(W::kNumber);
              EXPECT_TRUE(s.Visible(W::kForeign));
-             Enter(s, W::kNumber, "77", W::kDeedDate);
-             Enter(s, W::kDeedDate, "01/03/2024");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_contratantemas");
-             s.UserClick("Btn_impuestomas");
+             partiesAndAnAct(t, s, "77");
          },
          "Atención: Se trata de una escritura foranea, debe existir un agente foraneo"},
     };
@@ -407,9 +392,7 @@ TEST_F(DeedPanelTest, ConfirmationRefusalsShowTheLastFailingCheck) {
             s.UserClick("Btn_enter");
             after = Panel(s).PanelMode();
         });
-        Money key;
-        std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        OpenNewDeed();
         ASSERT_EQ(host.MessageTexts().size(), 1u);
         EXPECT_EQ(host.MessageTexts()[0], c.message);
         EXPECT_EQ(after, DeedMode::Add);
@@ -438,9 +421,7 @@ TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
         s.UserClick("Btn_enter");
         EXPECT_EQ(Panel(s).PanelMode(), DeedMode::Add);
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención: Ya existe una escritura con ese Año/Número/Agente Respnsable");
@@ -484,9 +465,7 @@ TEST_F(DeedPanelTest, EnterOrADoubleClickInAGridConfirms) {
             if (how == 0) s.UserKey(keys::Enter);
             else s.UserDoubleClick(W::kActsGrid);
         });
-        Money key;
-        std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        OpenNewDeed();
         ASSERT_EQ(host.MessageTexts().size(), 1u) << how;
         EXPECT_EQ(host.MessageTexts()[0], "Atención: Revise el ingreso de impuestos");
     }
@@ -498,9 +477,7 @@ TEST_F(DeedPanelTest, OpeningWithoutParametersOrAgentClosesWithItsMessage) {
     {
         testing::ScriptedHost host;
         db().Execute("UPDATE PARAMETROS SET ParametrosAgente = 0");
-        Money key;
-        std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        OpenNewDeed();
         ASSERT_EQ(host.MessageTexts().size(), 1u);
         EXPECT_EQ(host.MessageTexts()[0],
                   "No existe un agente activo logueado, por favor pruebe nuevamente reiniciando "
@@ -510,9 +487,7 @@ TEST_F(DeedPanelTest, OpeningWithoutParametersOrAgentClosesWithItsMessage) {
         testing::ScriptedHost host;
         deed_fixtures::FillWorkingDeed(db(), 1, 0, 1);
         db().Execute("DELETE FROM PARAMETROS");
-        Money key;
-        std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        OpenNewDeed();
         ASSERT_EQ(host.MessageTexts().size(), 1u);
         EXPECT_EQ(host.MessageTexts()[0],
                   "No existen valores en la tabla de parametros, por favor asignelos desde la "
@@ -538,9 +513,7 @@ TEST_F(DeedPanelTest, ACancelledActAddsNothingAndKeepsTheValuationFlag) {
         s.UserClick("Btn_impuestomas");
         after = Panel(s).Header();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(actCalls.size(), 1u);
     EXPECT_EQ(deed_fixtures::Count(db(), "TMPIMPUESTOS"), 0);
     EXPECT_EQ(after.vanInm, 0);
@@ -569,9 +542,7 @@ TEST_F(DeedPanelTest, DeletingAPropertyAsksAndTakesItsActs) {
         EXPECT_EQ(Panel(s).GridFor(W::kActsGrid)->RowCount(), 0);
         EXPECT_EQ(Panel(s).Header().taf, M(0));
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_NE(std::find(host.MessageTexts().begin(), host.MessageTexts().end(),
                         "Se borraran los actos que contengan la partida       1001, Desea "
                         "Continuar?"),
@@ -599,9 +570,7 @@ TEST_F(DeedPanelTest, TheCollegeContributionEndsAfterItsCutOverDate) {
         Enter(s, W::kDeedDate, "08/05/2019");
         contributions.push_back(Panel(s).Header().cef);
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(contributions, (std::vector<Money>{M(20), M(0), M(20)}));
 }
 
@@ -618,9 +587,7 @@ TEST_F(DeedPanelTest, WithoutADueDateNoInterestIsCharged) {
         s.UserClick("Btn_impuestomas");
         after = Panel(s).Header();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_TRUE(after.vencimiento.isEmpty());
     EXPECT_EQ(after.interesA, M(0));
     EXPECT_EQ(after.interesT, M(0));
@@ -641,9 +608,7 @@ TEST_F(DeedPanelTest, APaymentOnAccountLargerThanTheTaxLeavesNothingToDeposit) {
         Enter(s, W::kTaxFolios, "-1");
         after = Panel(s).Header();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(after.aCtaAlic, M(100));
     EXPECT_EQ(after.tFojasI, M(0));
     EXPECT_EQ(after.tgf, M(0));
@@ -697,9 +662,7 @@ TEST_F(DeedCurrencyTest, AForeignCurrencyTakesTheRateOfTheWorkingDayBefore) {
         s.UserFocus(W::kObservation);
         rates.push_back(Panel(s).Header().monedaCotizacion);
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(rates, (std::vector<Money>{M(850), M(900), M(1)}));
     EXPECT_TRUE(host.MessageTexts().empty());
 }
@@ -724,9 +687,7 @@ TEST_F(DeedCurrencyTest, AMissingRateIsAskedForThroughTheRateScreen) {
         s.UserFocus(W::kObservation);
         rate = Panel(s).Header().monedaCotizacion;
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización "
@@ -758,9 +719,7 @@ TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
         EXPECT_EQ(Panel(s).Header().monedaCotizacion, M(850));
         EXPECT_EQ(Panel(s).GridFor(W::kActsGrid)->RowCount(), 0);
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(after.monedaId, M(1));
     EXPECT_EQ(after.monedaCotizacion, M(1));
     EXPECT_EQ(actRows, 1);
@@ -811,9 +770,7 @@ TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
         host.messages.clear();
         s.UserClick("Btn_enter");
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención: La cotización de la moneda no puede ser menor que (Cero)");
@@ -829,9 +786,7 @@ TEST_F(DeedPanelTest, TheCalendarFillsADateFieldAndItsRuleRunsOnLeaving) {
         s.UserFocus(W::kObservation);
         after = Panel(s).Header();
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(host.calendarShown.size(), 1u);
     EXPECT_EQ(after.fechaEsc, Ymd(2024, 3, 1));
     EXPECT_EQ(after.vencimiento, Ymd(2024, 3, 22));
@@ -848,9 +803,7 @@ TEST_F(DeedPanelTest, DocumentsNeedASavedDeclaration) {
         s.UserMenu("Boleta");
         s.UserMenu("ColegioEsc");
     });
-    Money key;
-    std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    OpenNewDeed();
     EXPECT_EQ(host.MessageTexts(),
               (std::vector<std::string>(3, "No ha grabado aún la escritura para poderla imprimir")));
 }

@@ -3,18 +3,15 @@
 // list is reloaded afterwards.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "deeds/deeds_screens.h"
 #include "deeds/wtcdeclaraciones.h"
 #include "export/export_screens.h"
 #include "export/wexportar.h"
 #include "export_fixtures.h"
+#include "export_program.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
-#include "runtime/values/regional.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/system/settings.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -23,15 +20,9 @@ namespace {
 
 TEST(AdministratorExport, TheExportButtonOpensTheExportWindowOfTheTypeGroup) {
     testing::TempDir dir;
-    SetRegional(RegionalSettings{});
-    std::filesystem::create_directory(dir.file("prog"));
-    Program().ProgramFolder = dir.file("prog") + "/";
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    const std::string previousSettings = SettingsFile();
-    SetSettingsFile(dir.file("kodavi.INI"));
+    testing::ScopedExportProgram program(dir);
     FixedClock clock{Date::fromYMDHMS(2026, 12, 12, 10, 0, 0)};
-    Database& db = *Program().database;
-    export_fixtures::AddReferences(db);
+    Database& db = program.db();
     db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosAgente) VALUES (0, ?)",
                {Value(Money::fromInt(1))});
     export_fixtures::AddDeclarations(db);
@@ -55,10 +46,6 @@ TEST(AdministratorExport, TheExportButtonOpensTheExportWindowOfTheTypeGroup) {
     OpenScreen("WTCDECLARACIONES", args);
     EXPECT_EQ(args[0].toMoney(), Money::fromInt(1));
     EXPECT_EQ(deedModes, (std::vector<bool>{true, false}));
-
-    Program().database.reset();
-    Program().ProgramFolder.clear();
-    SetSettingsFile(previousSettings);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "export/export_screens.h"
 #include "export/wcalendar.h"
 #include "export/wexportar.h"
 #include "export/wextraible.h"
 #include "export_fixtures.h"
+#include "export_program.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
 #include "runtime/values/regional.h"
@@ -31,23 +33,13 @@ int Count(const std::string& text, const std::string& what) {
 class ExportWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRegional(RegionalSettings{});
-        fs::create_directory(dir.file("prog"));
         fs::create_directory(dir.file("destino"));
-        Program().ProgramFolder = dir.file("prog") + "/";
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        previousSettings_ = SettingsFile();
-        SetSettingsFile(dir.file("kodavi.INI"));
-        export_fixtures::AddReferences(db());
+        program_.emplace(dir);
         db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
         keys = export_fixtures::AddDeclarations(db());
     }
-    void TearDown() override {
-        Program().database.reset();
-        Program().ProgramFolder.clear();
-        SetSettingsFile(previousSettings_);
-    }
-    Database& db() { return *Program().database; }
+    void TearDown() override { program_.reset(); }
+    Database& db() { return program_->db(); }
 
     // Opens the export window for the agent with the procedure type.
     void Open(std::function<void(WEXPORTAR&)> script, int agent = 1, int16_t type = 1) {
@@ -79,7 +71,9 @@ protected:
     testing::ScriptedHost host;
     FixedClock clock{Date::fromYMDHMS(2026, 12, 12, 10, 0, 0)};
     std::vector<Money> keys;
-    std::string previousSettings_;
+
+private:
+    std::optional<testing::ScopedExportProgram> program_;
 };
 
 TEST_F(ExportWindow, EveryOpeningDrawsASequenceNumberAndListsTheAgentsDeedsInTheRange) {

@@ -550,6 +550,18 @@ void Screen::CloseIfRequested() {
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) Unload(UnloadMode::Code);
 }
 
+void Screen::WhileBusy(const std::function<void()>& work) {
+    const bool wasBusy = IsBusy;
+    IsBusy = true;
+    try {
+        work();
+    } catch (...) {
+        IsBusy = wasBusy;
+        throw;
+    }
+    IsBusy = wasBusy;
+}
+
 void Screen::RunHandler(const std::function<void()>& work) {
     if (!InEvent) {
         InEvent = true;

@@ -367,6 +367,10 @@ protected:
     bool Unload(UnloadMode mode = UnloadMode::Code);
     // Unloads at the end of a handler when a close was requested.
     void CloseIfRequested();
+    // Runs the work (a called screen, a question) with IsBusy set, so the
+    // window refuses to close meanwhile; the flag is put back as it was, also
+    // when the work throws.
+    void WhileBusy(const std::function<void()>& work);
 
     ScreenHost& Host() const;
 

@@ -5,20 +5,17 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <cstdlib>
-#include <optional>
 
 #include "deeds/wtcdeclaraciones.h"
 #include "runtime/database/program_state.h"
-#include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/values/regional.h"
-#include "runtime/database/tempdb.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -26,14 +23,10 @@ namespace {
 
 TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
     const RegionalSettings oldRegional = Regional();
     SetRegional(RegionalSettings{});
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
     for (int i = 1; i <= 2; ++i)
         db.Execute("INSERT INTO DECJURESCRIBANOSSELLOS (StAgenteResponsableId, "
                    "DecJurEscribanosSellosTipoTr, DecJurEscribanosSellosEscritur, "
@@ -42,19 +35,12 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
                    {Value(Money::fromInt(4)), Value(Money::fromInt(100 + i)),
                     Value(Money::fromRaw(12345600))});
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::OffscreenDesktop desktop;
+    QtScreenHost& host = desktop.host;
 
     Screen& screen = ScreenInstance<WTCDECLARACIONES>();
     bool looked = false;
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    desktop.CloseAllAfter(10000);
     QTimer::singleShot(0, [&] {
         QMdiSubWindow* window = host.WindowOf(screen);
         ScreenForm* form = host.FormOf(screen);
@@ -67,8 +53,7 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
         EXPECT_EQ(grid->model()->data(grid->model()->index(0, WTCDECLARACIONES::kTotalColumn))
                       .toString(),
                   QString("1.234,56"));
-        if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-            window->grab().save(QString(shots) + "/WTCDECLARACIONES.png");
+        testing::SaveViewShot(window, "WTCDECLARACIONES");
         auto* others = qobject_cast<QCheckBox*>(form->Widget(WTCDECLARACIONES::kOthers));
         ASSERT_NE(others, nullptr);
         others->click();
@@ -84,14 +69,9 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
     static_cast<WTCDECLARACIONES&>(screen).VNObjDsp(agent);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(looked);
-    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 
-    ScreenForm::SetWidgetFactory({});
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
     SetRegional(oldRegional);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace

@@ -11,16 +11,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/deeds_screens.h"
@@ -28,13 +25,13 @@
 #include "runtime/values/clock.h"
 #include "runtime/reports/listero.h"
 #include "runtime/database/program_state.h"
-#include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
 #include "support/pdf_text.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -58,13 +55,9 @@ WorkingAct RoadAct(int16_t code, Money tax, Money fee, int16_t feeInterest) {
 
 TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
     FixedClock clock(testing::Ymd(2024, 4, 15));
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
     deed_fixtures::AddPartyReferences(db);
     testing::LoadCalendar(db);
     testing::LoadInterestTable(db);
@@ -106,16 +99,9 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     });
     RegisterDeedsScreens();
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(20000);
+    testing::OffscreenDesktop desktop;
+    QtScreenHost& host = desktop.host;
+    desktop.CloseAllAfter(20000);
 
     // Every message box is read and accepted as the notary would.
     std::vector<std::string> boxes;
@@ -175,8 +161,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
         numberShown = qobject_cast<QLineEdit*>(widget(WESCRITURAS::kNumber))->text().toStdString();
         auto* acts = qobject_cast<SubfileGridView*>(widget(WESCRITURAS::kActsGrid));
         actsShown = std::to_string(acts->model()->rowCount());
-        if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-            host.WindowOf(panel)->grab().save(QString(shots) + "/WESCRITURAS-M.png");
+        testing::SaveViewShot(host.WindowOf(panel), "WESCRITURAS-M");
         click("Btn_cancel");
     });
     std::vector<Value> again{Value(key), Value("M")};
@@ -185,15 +170,11 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     EXPECT_EQ(numberShown, "123");
     EXPECT_EQ(actsShown, "2");
     EXPECT_EQ(again[1].toText(), "M");
-    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 
     boxWatch.stop();
     wescrituras_testing::SetActPanel({});
     listero::SetReportOutput(previousOutput);
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
 }
 
 }  // namespace

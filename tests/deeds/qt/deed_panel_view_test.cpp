@@ -5,23 +5,20 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 
-#include <cstdlib>
-#include <optional>
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/wescrituras.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
-#include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
+#include "support/program_database.h"
+#include "support/qt/view_test_support.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -29,13 +26,9 @@ namespace {
 
 TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
-    std::optional<std::string> oldTemp;
-    if (const char* t = std::getenv("TEMP")) oldTemp = t;
-    ::setenv("TEMP", dir.path().string().c_str(), 1);
     FixedClock clock(testing::Ymd(2024, 4, 15));
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    Database& db = *Program().database;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
     deed_fixtures::AddPartyReferences(db);
     testing::LoadCalendar(db);
     testing::LoadRateTables(db);
@@ -45,16 +38,9 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
     PESCRITURASAGREGA_MOD::Execute(db, key, deed_fixtures::SampleHeader(), answer);
     ASSERT_EQ(answer, "T");
 
-    InstallGridWidgets();
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    testing::OffscreenDesktop desktop;
+    QtScreenHost& host = desktop.host;
+    desktop.CloseAllAfter(10000);
 
     bool looked = false;
     WESCRITURAS& panel = ScreenInstance<WESCRITURAS>();
@@ -76,8 +62,7 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
         ASSERT_NE(total, nullptr);
         EXPECT_EQ(total->text(), QString("3,313.34"));
         EXPECT_FALSE(qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->isEnabled());
-        if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"))
-            window->grab().save(QString(shots) + "/WESCRITURAS.png");
+        testing::SaveViewShot(window, "WESCRITURAS");
         looked = true;
         qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
     });
@@ -85,12 +70,7 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
     panel.VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(looked);
-    EXPECT_TRUE(area.subWindowList().isEmpty());
-
-    Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
-    if (oldTemp) ::setenv("TEMP", oldTemp->c_str(), 1);
-    else ::unsetenv("TEMP");
+    EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 }
 
 }  // namespace

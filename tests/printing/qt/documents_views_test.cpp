@@ -44,10 +44,7 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     testing::OffscreenDesktop desktop;
     QMdiArea& area = desktop.area;
     QtScreenHost& host = desktop.host;
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    desktop.CloseAllAfter(10000);
 
     // The certificate: the party list and the total in words.
     bool looked = false;

@@ -22,6 +22,12 @@ OffscreenDesktop::OffscreenDesktop() {
 
 OffscreenDesktop::~OffscreenDesktop() { ScreenForm::SetWidgetFactory({}); }
 
+void OffscreenDesktop::CloseAllAfter(int ms) {
+    safety_.setSingleShot(true);
+    QObject::connect(&safety_, &QTimer::timeout, [this] { host.CloseAllScreens(); });
+    safety_.start(ms);
+}
+
 void SaveViewShot(QWidget* window, const std::string& name) {
     if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"); shots && window)
         window->grab().save(QString(shots) + "/" + QString::fromStdString(name) + ".png");
@@ -57,6 +63,10 @@ void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
         }
         if (c.box) {
             EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
+        }
+        if (c.fill) {
+            c.fill(screen);
+            QCoreApplication::processEvents();
         }
         auto* close = qobject_cast<QPushButton*>(form->Widget(c.close));
         ASSERT_NE(close, nullptr) << c.caption;

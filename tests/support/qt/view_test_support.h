@@ -3,6 +3,7 @@
 // check that a screen's window is built from its control table, shows its
 // grid and text box, and closes with its close button.
 #include <QMdiArea>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -27,8 +28,13 @@ public:
     QMdiArea area;
     QtScreenHost host{&area};
 
+    // Closes every screen once `ms` milliseconds have passed: a window that
+    // never closes must not hang the run.
+    void CloseAllAfter(int ms);
+
 private:
     ScopedScreenHost installed_{host};
+    QTimer safety_;
 };
 
 // Saves a picture of the window into the folder KODAVI_VIEW_SHOTS names, if
@@ -44,6 +50,7 @@ struct ViewCase {
     const char* box = nullptr;               // a text box that must be there, or nullptr
     const char* close = "Btn_cancel";        // the button that closes it
     int gridRows = 1;                        // rows the grid shows on opening
+    std::function<void(Screen&)> fill = {};  // typed in after the checks, before the picture
 };
 
 template <class S>
