@@ -12,7 +12,7 @@
 # The data folder is a new temporary folder; build/kodavi.INI is written for
 # the run and put back afterwards. The database is prepared by a first start
 # (which creates it and is ended at the welcome), three persons, the holder
-# agent and the parameters row added with sqlite3, then samples/Parametros.zip
+# agent added and the parameters row set with sqlite3, then samples/Parametros.zip
 # is imported by the program itself at the second start's login.
 # Needs Xvfb, openbox, xdotool, ImageMagick (import), sqlite3 and pdftotext.
 # Exits non-zero when a step fails; the PDF must show the deed's number.
@@ -106,9 +106,9 @@ shot welcome
 kill "$KOD_PID"; wait_kodavi_exit; KOD_PID=
 rm -f "$DATA/kodavi.lock"
 
-# 2. The persons (holder notary and the two parties), the holder agent and
-# the parameters row naming it as active agent. Keys and CUIT are stored in
-# ten-thousandths.
+# 2. The persons (holder notary and the two parties), the holder agent, and
+# the new database's parameters row naming it as active agent, with filing
+# periods. Keys and CUIT are stored in ten-thousandths.
 sqlite3 "$DB" "
 INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, DocCod, ContribuyentesSellosNroDoc,
   ContribuyentesSellosCUIT, ProCod, LocCod, ContribuyentesSellosDomicilio) VALUES
@@ -118,8 +118,7 @@ INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, DocCod, Contribu
 INSERT INTO AGENTESSELLOS (AgentessellosId, AgentesSellosNroInscripcion, AgentesSellosActivo,
   AgentesSellosEstado, AgentesSellosRegNotarial, AgentesSellosUsr)
   VALUES (10000, 5010000, 'S', 0, 120000, 'JROMERO');
-INSERT INTO PARAMETROS (ParametrosId, ParametrosAgente, ParametrosPeriodo, ParametrosPeriodoDoc)
-  VALUES (1, 10000, 15, 10);"
+UPDATE PARAMETROS SET ParametrosAgente = 10000, ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10;"
 
 # 3. Second start with the sample parameters in the program folder: they are
 # imported (two messages), then the login.
@@ -129,7 +128,7 @@ shot import
 xdotool key Return; sleep 4   # "Se van a importar nuevos parametros..."
 shot imported
 xdotool key Return; sleep 1.5 # "Finalizada con éxito la importación..."
-[[ $(sqlite3 "$DB" "SELECT ParametrosParmFecha > 0 FROM PARAMETROS") == 1 ]] || fail "parameters date not stored"
+[[ $(sqlite3 "$DB" "SELECT MIN(ParametrosParmFecha > 0) FROM PARAMETROS") == 1 ]] || fail "parameters date not stored"
 shot login
 field 674 475 ORV 0.2
 xdotool type ORV; xdotool key Return; sleep 2.5
