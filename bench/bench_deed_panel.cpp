@@ -19,7 +19,7 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "bench_report.h"
 #include "deeds/deed_store.h"
-#include "deeds/wescrituras.h"
+#include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
     }
     Money panelKey, storeKey;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db, panelKey, SampleHeader(), answer);
+    deed_save::Execute(db, panelKey, SampleHeader(), answer);
     if (answer != "T") return Fail("first save");
-    PESCRITURASAGREGA_MOD::Execute(db, storeKey, SampleHeader(), answer);
+    deed_save::Execute(db, storeKey, SampleHeader(), answer);
     if (answer != "T") return Fail("second save");
 
     testing::ScriptedHost host;
@@ -83,20 +83,20 @@ int main(int argc, char** argv) {
                 Money key = panelKey;
                 std::string mode = "M";
                 auto t0 = Clk::now();
-                ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+                ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
                 const double ms = Ms(t0);
                 if (key == panelKey || mode != "V") return Fail("panel confirmation");
                 panelKey = key;
                 if (r > 0) panel.push_back(ms);
             } else {
                 auto t0 = Clk::now();
-                if (PESCRITURASASIGNATEMPORAL_MOD::Execute(db, storeKey) !=
-                    PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded)
+                if (deed_load::Execute(db, storeKey) !=
+                    deed_load::LoadResult::Loaded)
                     return Fail("load");
                 LoadedHeader h;
-                if (!PESCRITURASASIGNACABECERA_MOD::Execute(db, storeKey, h)) return Fail("header");
+                if (!deed_header::Execute(db, storeKey, h)) return Fail("header");
                 Money key = storeKey;
-                PESCRITURASAGREGA_MOD::Execute(db, key, h, answer, storeKey);
+                deed_save::Execute(db, key, h, answer, storeKey);
                 const double ms = Ms(t0);
                 if (answer != "T") return Fail("store save");
                 storeKey = key;
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     bench::PrintRatio("bench_deed_panel", "open+confirm vs store load+save", p / s, runs,
                       "2.0 or less");
     Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     std::filesystem::remove_all(dir);
     return 0;
 }

@@ -417,7 +417,7 @@ int main(int argc, char** argv) {
     // A stored declaration to load.
     Money stored;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(*db, stored, SampleHeader(), answer);
+    deed_save::Execute(*db, stored, SampleHeader(), answer);
     if (answer != "T") return Fail("first save");
     const int64_t storedKey = Value(stored).toInt();
 
@@ -434,10 +434,10 @@ int main(int argc, char** argv) {
                 if ((side == 0) == storeFirst) {
                     Money key;
                     auto t0 = Clk::now();
-                    PESCRITURASAGREGA_MOD::Execute(*db, key, SampleHeader(), answer);
+                    deed_save::Execute(*db, key, SampleHeader(), answer);
                     save.push_back(Ms(t0));
                     if (answer != "T") return Fail("save");
-                    PESCRITURASBORRA_MOD::Execute(*db, key);
+                    deed_delete::Execute(*db, key);
                 } else {
                     auto t0 = Clk::now();
                     BareSave(raw, ++bareKey);
@@ -448,9 +448,9 @@ int main(int argc, char** argv) {
             for (int side = 0; side < 2; ++side) {
                 if ((side == 0) == storeFirst) {
                     auto t0 = Clk::now();
-                    const auto result = PESCRITURASASIGNATEMPORAL_MOD::Execute(*db, stored);
+                    const auto result = deed_load::Execute(*db, stored);
                     load.push_back(Ms(t0));
-                    if (result != PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded)
+                    if (result != deed_load::LoadResult::Loaded)
                         return Fail("load");
                 } else {
                     auto t0 = Clk::now();

@@ -18,7 +18,7 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "../tests/export/export_fixtures.h"
 #include "bench_report.h"
-#include "export/rxmlexporta_mod.h"
+#include "export/export_file.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/regional.h"
@@ -303,7 +303,7 @@ int main() {
     for (int run = 0; run < kRuns; ++run) {
         auto t = Clk::now();
         int16_t written = 0, year = 0, month = 0;
-        RXMLEXPORTA_MOD::Execute(*db, ours, "999999", written, 1, year, month);
+        export_file::Execute(*db, ours, "999999", written, 1, year, month);
         writer.push_back(Ms(t));
         if (written != 1) {
             std::fprintf(stderr, "the writer wrote nothing\n");

@@ -21,8 +21,8 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "bench_report.h"
 #include "deeds/deed_store.h"
-#include "printing/rdeclaracionjurada_new_mod.h"
-#include "runtime/reports/listero.h"
+#include "printing/sworn_declaration_report.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/reports/report_render.h"
 #include "support/calc_fixtures.h"
@@ -90,19 +90,19 @@ int main() {
     deed_fixtures::FillWorkingDeed(*db, 10, 10, 20);
     Money key;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(*db, key, deed_fixtures::SampleHeader(), answer);
+    deed_save::Execute(*db, key, deed_fixtures::SampleHeader(), answer);
     if (answer != "T") {
         std::fprintf(stderr, "the deed could not be saved\n");
         return 1;
     }
 
-    auto output = std::make_shared<listero::HeadlessOutput>();
-    listero::SetReportOutput(output);
+    auto output = std::make_shared<print_jobs::HeadlessOutput>();
+    print_jobs::SetReportOutput(output);
     auto report = [&](const std::string& path) {
         Money k = key;
         std::string version;
-        RDECLARACIONJURADA_NEW_MOD::Execute(*db, k, version);
-        const ReportDocument* doc = listero::LastDocument();
+        sworn_declaration_report::Execute(*db, k, version);
+        const ReportDocument* doc = print_jobs::LastDocument();
         std::string error;
         if (!doc || !WriteReportPdf(*doc, path, &error)) {
             std::fprintf(stderr, "no PDF: %s\n", error.c_str());
@@ -110,7 +110,7 @@ int main() {
         }
     };
     report((dir / "warm.pdf").string());
-    const ReportDocument prepared = *listero::LastDocument();
+    const ReportDocument prepared = *print_jobs::LastDocument();
     DrawDirect(prepared, (dir / "warm_direct.pdf").string());
 
     const int runs = 15;

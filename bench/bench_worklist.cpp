@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
                       big.table > 0 ? big.sql / big.table : 0.0, reps, "for scale");
     bases[0].reset();
     bases[1].reset();
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     std::filesystem::remove_all(dir);
     return 0;
 }

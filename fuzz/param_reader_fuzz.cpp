@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <string>
 
-#include "parameters/vnxml_reader.h"
+#include "parameters/param_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace kodavi;
     auto doc = ParamDocument::FromBytes(std::string(reinterpret_cast<const char*>(data), size));
-    VNXMLReader reader(doc);
+    ParamReader reader(doc);
     size_t total = 0;
     while (reader.Read()) total += reader.Name().size() + reader.Value().size();
-    VNXMLReader search(doc);
+    ParamReader search(doc);
     search.MoveToStartElement("Fecha");
     (void)doc->HasElement("Actos");
     // A refused document reads as nothing at all.

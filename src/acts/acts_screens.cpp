@@ -1,27 +1,27 @@
 #include "acts/acts_screens.h"
 
-#include "acts/wcargacontratantes.h"
-#include "acts/wcargainmuebles.h"
-#include "acts/wcargavunica.h"
-#include "acts/wvn0030.h"
-#include "acts/wvn0060.h"
-#include "acts/wvn00i0.h"
-#include "acts/wvn00r0.h"
+#include "acts/party_dialog.h"
+#include "acts/property_dialog.h"
+#include "acts/single_dwelling_dialog.h"
+#include "acts/act_prompt.h"
+#include "acts/capacity_prompt.h"
+#include "acts/exemption_prompt.h"
+#include "acts/fee_prompt.h"
 #include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterActsScreens() {
     // The chosen code comes back in the first argument.
-    RegisterScreenCall("WVN0060", &WVN0060::VNObjDsp);
-    RegisterScreenCall("WVN0030", &WVN0030::VNObjDsp);
-    RegisterScreenCall("WVN00R0", &WVN00R0::VNObjDsp);
-    RegisterScreenCall("WVN00I0", &WVN00I0::VNObjDsp);
-    RegisterScreenCall("WCARGAINMUEBLES", &WCARGAINMUEBLES::VNObjDsp);
-    RegisterScreenCall("WCARGACONTRATANTES", &WCARGACONTRATANTES::VNObjDsp);
-    RegisterScreenCall("WCARGAVUNICA", &WCARGAVUNICA::VNObjDsp);
-    // WCARGAACTO takes its parameters as one WCARGAACTO_Args and
-    // WSELECCIONAINMUEBLES is opened by the act panel only: both are called
+    RegisterScreenCall("WVN0060", &CapacityPrompt::VNObjDsp);
+    RegisterScreenCall("WVN0030", &ActPrompt::VNObjDsp);
+    RegisterScreenCall("WVN00R0", &FeePrompt::VNObjDsp);
+    RegisterScreenCall("WVN00I0", &ExemptionPrompt::VNObjDsp);
+    RegisterScreenCall("WCARGAINMUEBLES", &PropertyDialog::VNObjDsp);
+    RegisterScreenCall("WCARGACONTRATANTES", &PartyDialog::VNObjDsp);
+    RegisterScreenCall("WCARGAVUNICA", &SingleDwellingDialog::VNObjDsp);
+    // ActPanel takes its parameters as one ActPanelArgs and
+    // PropertySelection is opened by the act panel only: both are called
     // directly by their callers.
 }
 

@@ -47,7 +47,7 @@ bool SeekAndLock(Recordset& rs, const char* keyField, const Value& key) {
     rs.Seek(">=", {key});
     if (rs.NoMatch() || !rs.HasCurrent()) return false;
     if (rs.Get(keyField).toInt() != key.toInt()) return false;
-    vn_stdfu_mod::EditRecord(rs);  // bounded: throws kLocked past the limit
+    lock_wait::EditRecord(rs);  // bounded: throws kLocked past the limit
     if (rs.editMode() != Recordset::EditMode::Edit) return false;
     rs.CancelUpdate();
     return true;
@@ -133,23 +133,23 @@ void EmptyAll(Database& db) {
 
 // --- Acts and property shares ------------------------------------------------
 
-namespace PTMPELIMINA_MOD {
+namespace working_tables_clear {
 bool Execute(Database& db) {
     return InOneTransaction(db, [&] {
         working_tables::EmptyAll(db);
         return true;
     });
 }
-}  // namespace PTMPELIMINA_MOD
+}  // namespace working_tables_clear
 
-namespace PCUENTAACTOS_MOD {
+namespace next_act_number {
 void Execute(Database& db, Money& nextActNumber) {
     auto q = db.Select("SELECT COUNT(*) FROM TMPIMPUESTOS");
     nextActNumber = Money::fromInt(q->Get(0).toInt() + 1);
 }
-}  // namespace PCUENTAACTOS_MOD
+}  // namespace next_act_number
 
-namespace PTMPAGREGAIMPUESTO_MOD {
+namespace working_act_add {
 bool Execute(Database& db, const WorkingAct& a) {
     auto rs = db.OpenTable("TMPIMPUESTOS", "ITMPIMPUESTOS");
     try {
@@ -201,9 +201,9 @@ bool Execute(Database& db, const WorkingAct& a) {
         return false;
     }
 }
-}  // namespace PTMPAGREGAIMPUESTO_MOD
+}  // namespace working_act_add
 
-namespace PTMPBORRAIMPUESTO_MOD {
+namespace working_act_delete {
 bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode*/,
              int16_t /*feeCode*/) {
     auto rs = db.OpenTable("TMPIMPUESTOS", "ITMPIMPUESTOS");
@@ -218,9 +218,9 @@ bool Execute(Database& db, Money /*decJurId*/, Money actRowId, int16_t /*actCode
         return true;
     });
 }
-}  // namespace PTMPBORRAIMPUESTO_MOD
+}  // namespace working_act_delete
 
-namespace PBORRAACTOSTODOS_MOD {
+namespace working_acts_clear {
 bool Execute(Database& db) {
     return InOneTransaction(db, [&] {
         db.Execute("DELETE FROM TMPIMPUESTOS");
@@ -229,9 +229,9 @@ bool Execute(Database& db) {
         return true;
     });
 }
-}  // namespace PBORRAACTOSTODOS_MOD
+}  // namespace working_acts_clear
 
-namespace PAGREGAINMUEBLES_MOD {
+namespace working_share_add {
 bool Execute(Database& db, const WorkingShare& s) {
     const std::string side = TrimRight(s.side);
     if (side != "I" && side != "T") return false;
@@ -255,9 +255,9 @@ bool Execute(Database& db, const WorkingShare& s) {
         return true;
     });
 }
-}  // namespace PAGREGAINMUEBLES_MOD
+}  // namespace working_share_add
 
-namespace PBORRATEMPORALES_MOD {
+namespace working_shares_delete {
 bool Execute(Database& db, const std::string& side, Money actNumber) {
     const std::string s = TrimRight(side);
     if (s != "I" && s != "T") return false;
@@ -270,9 +270,9 @@ bool Execute(Database& db, const std::string& side, Money actNumber) {
         return false;
     }
 }
-}  // namespace PBORRATEMPORALES_MOD
+}  // namespace working_shares_delete
 
-namespace PBORRAPARTESSINACTO_MOD {
+namespace orphan_shares_delete {
 int Execute(Database& db) {
     try {
         Transaction tx(db);
@@ -286,11 +286,11 @@ int Execute(Database& db) {
         return -1;
     }
 }
-}  // namespace PBORRAPARTESSINACTO_MOD
+}  // namespace orphan_shares_delete
 
 // --- Property shares at save ---------------------------------------------------
 
-namespace PASIGNADJINM_MOD {
+namespace shares_key_assign {
 bool Execute(Database& db, Money decJurId) {
     return InOneTransaction(db, [&] {
         db.Execute("UPDATE TMPINMUEBLESTAS SET tmpInmueblesTasDecJur = ?", {Value(decJurId)});
@@ -298,9 +298,9 @@ bool Execute(Database& db, Money decJurId) {
         return true;
     });
 }
-}  // namespace PASIGNADJINM_MOD
+}  // namespace shares_key_assign
 
-namespace PTRANSINMUEBLES_MOD {
+namespace shares_transfer {
 namespace {
 
 // Inserts one line; a line whose key is already stored is skipped.
@@ -354,11 +354,11 @@ bool Execute(Database& db) {
         return true;
     });
 }
-}  // namespace PTRANSINMUEBLES_MOD
+}  // namespace shares_transfer
 
 // --- Properties ------------------------------------------------------------------
 
-namespace PTMPAGREGAINMUEBLES_MOD {
+namespace working_property_add {
 bool Execute(Database& db, Money partida, Money certificado, Money certLib, Money valorEsp,
              Money nControl) {
     auto rs = db.OpenTable("TMPINMUEBLES", "ITMPINMUEBLES");
@@ -387,9 +387,9 @@ bool Execute(Database& db, Money partida, Money certificado, Money certLib, Mone
         return false;
     }
 }
-}  // namespace PTMPAGREGAINMUEBLES_MOD
+}  // namespace working_property_add
 
-namespace PTMPBORRAINMUEBLE_MOD {
+namespace working_property_delete {
 bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRowId) {
     auto rs = db.OpenTable("TMPINMUEBLES", "ITMPINMUEBLES");
     return InOneTransaction(db, [&] {
@@ -407,11 +407,11 @@ bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRow
         return true;
     });
 }
-}  // namespace PTMPBORRAINMUEBLE_MOD
+}  // namespace working_property_delete
 
 // --- Parties ---------------------------------------------------------------------
 
-namespace PTMPAGREGACONTRATANTE_MOD {
+namespace working_party_add {
 bool Execute(Database& db, Money personId, const std::string& name, int16_t characterId,
              const std::string& characterDet, int16_t optional, int16_t counterpart,
              int16_t& closed) {
@@ -452,9 +452,9 @@ bool Execute(Database& db, Money personId, const std::string& name, int16_t char
     if (added) closed = newClosed;
     return added;
 }
-}  // namespace PTMPAGREGACONTRATANTE_MOD
+}  // namespace working_party_add
 
-namespace PTMPBORRACONTRATANTE_MOD {
+namespace working_party_delete {
 bool Execute(Database& db, Money partyRowId) {
     auto rs = db.OpenTable("TMPCONTRATANTES", "ITMPCONTRATANTES");
     return InOneTransaction(db, [&] {
@@ -463,9 +463,9 @@ bool Execute(Database& db, Money partyRowId) {
         return true;
     });
 }
-}  // namespace PTMPBORRACONTRATANTE_MOD
+}  // namespace working_party_delete
 
-namespace PCONTRATANTESVAL_MOD {
+namespace working_parties_close {
 void Execute(Database& db, Money& count) {
     struct Party {
         int64_t id, character, counterpart, optional, closed;
@@ -504,6 +504,6 @@ void Execute(Database& db, Money& count) {
         // The flags stay as they were; the count still holds every party.
     }
 }
-}  // namespace PCONTRATANTESVAL_MOD
+}  // namespace working_parties_close
 
 }  // namespace kodavi

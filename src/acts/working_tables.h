@@ -1,3 +1,4 @@
+// PTMPELIMINA_MOD, PCUENTAACTOS_MOD, PTMPAGREGAIMPUESTO_MOD, PTMPBORRAIMPUESTO_MOD, PBORRAACTOSTODOS_MOD, PAGREGAINMUEBLES_MOD, PBORRATEMPORALES_MOD, PBORRAPARTESSINACTO_MOD, PASIGNADJINM_MOD, PTRANSINMUEBLES_MOD, PTMPAGREGAINMUEBLES_MOD, PTMPBORRAINMUEBLE_MOD, PTMPAGREGACONTRATANTE_MOD, PTMPBORRACONTRATANTE_MOD, PCONTRATANTESVAL_MOD — the working tables of the declaration being edited
 #pragma once
 // The working tables of the declaration being edited: its parties
 // (TMPCONTRATANTES), properties (TMPINMUEBLES), acts (TMPIMPUESTOS) and the
@@ -24,7 +25,7 @@
 namespace kodavi {
 
 // The values of one computed act, as the act panel hands them back, in the
-// order of PTMPAGREGAIMPUESTO_MOD's inputs.
+// order of working_act_add's inputs.
 struct WorkingAct {
     int16_t actoId = 0;       // tmpImpuestosActoId: act code
     std::string actoDetalle;  // tmpImpuestosActoDetalle
@@ -78,95 +79,95 @@ struct WorkingShare {
 
 // --- Acts and property shares ------------------------------------------------
 
-namespace PTMPELIMINA_MOD {
+namespace working_tables_clear {
 // Empties the five working tables. Returns false (tables unchanged) when the
 // database refused.
 bool Execute(Database& db);
-}  // namespace PTMPELIMINA_MOD
+}  // namespace working_tables_clear
 
-namespace PCUENTAACTOS_MOD {
+namespace next_act_number {
 // nextActNumber := the number of acts + 1.
 void Execute(Database& db, Money& nextActNumber);
-}  // namespace PCUENTAACTOS_MOD
+}  // namespace next_act_number
 
-namespace PTMPAGREGAIMPUESTO_MOD {
+namespace working_act_add {
 // Appends one act. A duplicate key shows "Atención el registro ya esta
 // incluido en la lista"; any other failure adds nothing and shows nothing.
 // Returns true when the act was added.
 bool Execute(Database& db, const WorkingAct& act);
-}  // namespace PTMPAGREGAIMPUESTO_MOD
+}  // namespace working_act_add
 
-namespace PTMPBORRAIMPUESTO_MOD {
+namespace working_act_delete {
 // Deletes the act whose row key is actRowId with its share rows on both
 // sides, and renumbers the acts after it. The declaration key, act code and
 // fee code are accepted for the caller's convenience and play no part.
 // Returns false when no act has the key or the database refused (then
 // nothing changed).
 bool Execute(Database& db, Money decJurId, Money actRowId, int16_t actCode, int16_t feeCode);
-}  // namespace PTMPBORRAIMPUESTO_MOD
+}  // namespace working_act_delete
 
-namespace PBORRAACTOSTODOS_MOD {
+namespace working_acts_clear {
 // Deletes every act and every share row; parties and properties stay.
 bool Execute(Database& db);
-}  // namespace PBORRAACTOSTODOS_MOD
+}  // namespace working_acts_clear
 
-namespace PAGREGAINMUEBLES_MOD {
+namespace working_share_add {
 // Appends one share row on side "I" or "T" (trailing blanks ignored); any
 // other side does nothing. Returns true when a row was added.
 bool Execute(Database& db, const WorkingShare& share);
-}  // namespace PAGREGAINMUEBLES_MOD
+}  // namespace working_share_add
 
-namespace PBORRATEMPORALES_MOD {
+namespace working_shares_delete {
 // Deletes the share rows of one act on side "I" or "T"; any other side does
 // nothing.
 bool Execute(Database& db, const std::string& side, Money actNumber);
-}  // namespace PBORRATEMPORALES_MOD
+}  // namespace working_shares_delete
 
-namespace PBORRAPARTESSINACTO_MOD {
+namespace orphan_shares_delete {
 // Deletes every share row, on both sides, whose act number belongs to no
 // act: the shares that the share grid wrote for an act whose act panel was
 // then cancelled. The act panel calls it whenever it closes without adding
 // its act. Returns the number of rows removed, or -1 when the database
 // refused (nothing removed).
 int Execute(Database& db);
-}  // namespace PBORRAPARTESSINACTO_MOD
+}  // namespace orphan_shares_delete
 
 // --- Property shares at save ---------------------------------------------------
 
-namespace PASIGNADJINM_MOD {
+namespace shares_key_assign {
 // Writes the declaration key into every share row of both sides.
 bool Execute(Database& db, Money decJurId);
-}  // namespace PASIGNADJINM_MOD
+}  // namespace shares_key_assign
 
-namespace PTRANSINMUEBLES_MOD {
+namespace shares_transfer {
 // Copies every share row into DECJURESCRIBANOSSELLOSLINEAAC1 (tax side) and
 // DECJURESCRIBANOSSELLOSLINEAAC2 (fee side), numbering the lines 1, 2 ... per
 // side over all rows. A line whose key is already stored is skipped; any
 // other refusal copies nothing and returns false.
 bool Execute(Database& db);
-}  // namespace PTRANSINMUEBLES_MOD
+}  // namespace shares_transfer
 
 // --- Properties ------------------------------------------------------------------
 
-namespace PTMPAGREGAINMUEBLES_MOD {
+namespace working_property_add {
 // Adds a property unless one with the same partida and certificate is
 // listed ("Atención la partida con ese nº de certificado ya esta incluida en
 // la lista"). Returns true when it was added.
 bool Execute(Database& db, Money partida, Money certificado, Money certLib, Money valorEsp,
              Money nControl);
-}  // namespace PTMPAGREGAINMUEBLES_MOD
+}  // namespace working_property_add
 
-namespace PTMPBORRAINMUEBLE_MOD {
+namespace working_property_delete {
 // Removes the property with every act that has a share on it (either side)
 // and every share row of those acts, whatever property it is for; the
 // remaining acts are renumbered. The property row is found by its key; the
 // shares by partida and certificate.
 bool Execute(Database& db, Money partida, Money certificado, int32_t propertyRowId);
-}  // namespace PTMPBORRAINMUEBLE_MOD
+}  // namespace working_property_delete
 
 // --- Parties ---------------------------------------------------------------------
 
-namespace PTMPAGREGACONTRATANTE_MOD {
+namespace working_party_add {
 // Pairs the new party with the first listed party whose counterpart is the
 // new party's character (both get closed), or closes it at once when its
 // character is optional, then appends it. `closed` goes in and comes back.
@@ -174,19 +175,19 @@ namespace PTMPAGREGACONTRATANTE_MOD {
 bool Execute(Database& db, Money personId, const std::string& name, int16_t characterId,
              const std::string& characterDet, int16_t optional, int16_t counterpart,
              int16_t& closed);
-}  // namespace PTMPAGREGACONTRATANTE_MOD
+}  // namespace working_party_add
 
-namespace PTMPBORRACONTRATANTE_MOD {
+namespace working_party_delete {
 // Deletes the party row with that key; the other parties' flags stay.
 bool Execute(Database& db, Money partyRowId);
-}  // namespace PTMPBORRACONTRATANTE_MOD
+}  // namespace working_party_delete
 
-namespace PCONTRATANTESVAL_MOD {
+namespace working_parties_close {
 // Sets the closed flag of every party (closed when an optional party is
 // listed, or a non-optional party with its counterpart character) and
 // returns the number of parties in `count`.
 void Execute(Database& db, Money& count);
-}  // namespace PCONTRATANTESVAL_MOD
+}  // namespace working_parties_close
 
 namespace working_tables {
 

@@ -2,8 +2,8 @@
 
 #include "agents/agent_rules.h"
 #include "registries/registries_common.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -40,9 +40,9 @@ ControlDef Button(const char* name, const char* image, const char* caption, int 
 
 }  // namespace
 
-// --- WSELECCIONAGENTES ------------------------------------------------------------------
+// --- AgentPrompt ------------------------------------------------------------------
 
-WSELECCIONAGENTES::WSELECCIONAGENTES()
+AgentPrompt::AgentPrompt()
     : PromptScreen("WSELECCIONAGENTES", "ctrS5gs",
                    {{.field = "AgentessellosId", .type = FieldType::Currency, .size = 11,
                      .caption = "Agente Id", .picture = kIdPicture, .visible = false},
@@ -52,7 +52,7 @@ WSELECCIONAGENTES::WSELECCIONAGENTES()
                      .caption = "Nombre", .width = 5200}},
                    {}) {}
 
-const ViewDef& WSELECCIONAGENTES::View() const {
+const ViewDef& AgentPrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = ChildView("Seleccionar Agentes", 7500, 4500, BorderStyle::FixedSingle);
         d.controls = {
@@ -65,16 +65,16 @@ const ViewDef& WSELECCIONAGENTES::View() const {
     return v;
 }
 
-int16_t WSELECCIONAGENTES::VNObjDsp(int16_t filter, Money& agentId) {
+int16_t AgentPrompt::VNObjDsp(int16_t filter, Money& agentId) {
     return Envelope([&] { filter_ = filter; }, [&] { agentId = result_; });
 }
 
-void WSELECCIONAGENTES::vn_Init_all() {
+void AgentPrompt::vn_Init_all() {
     filter_ = 0;
     result_ = Money();
 }
 
-std::unique_ptr<GridRowSource> WSELECCIONAGENTES::OpenSource() {
+std::unique_ptr<GridRowSource> AgentPrompt::OpenSource() {
     persons_ = Data().OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
     auto source = std::make_unique<TableRowSource>(
         Data(), "AGENTESSELLOS", "IAGENTESSELLOS",
@@ -94,18 +94,18 @@ std::unique_ptr<GridRowSource> WSELECCIONAGENTES::OpenSource() {
     return source;
 }
 
-void WSELECCIONAGENTES::TakeRow(const std::vector<Value>& row) {
+void AgentPrompt::TakeRow(const std::vector<Value>& row) {
     result_ = row.empty() ? Money() : row[0].toMoney();
 }
 
-void WSELECCIONAGENTES::OnUnload() {
+void AgentPrompt::OnUnload() {
     PromptScreen::OnUnload();
     persons_.reset();
 }
 
-// --- WVN01U1 ---------------------------------------------------------------------------------
+// --- RegimeLinePrompt ---------------------------------------------------------------------------------
 
-WVN01U1::WVN01U1()
+RegimeLinePrompt::RegimeLinePrompt()
     : PromptScreen("WVN01U1", "ctrS10gs",
                    {{.field = "RegimenesSellosId", .type = FieldType::Int16, .size = 4,
                      .caption = "Id Régimen", .picture = "###0;-##0", .width = 1500},
@@ -113,13 +113,13 @@ WVN01U1::WVN01U1()
                      .picture = kIdPicture, .visible = false}},
                    {}) {}
 
-const ViewDef& WVN01U1::View() const {
+const ViewDef& RegimeLinePrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = ChildView("Lista de Selección Linea", 5200, 4800, BorderStyle::None);
         ControlDef id = Box("edtVNA24", 1500, 150, 1500, -1, 11);
         id.locked = true;
         id.align = Align::Right;
-        ControlDef filter = Box(WVN01U1::kFilter, 1500, 540, 700, 0, 4);
+        ControlDef filter = Box(RegimeLinePrompt::kFilter, 1500, 540, 700, 0, 4);
         filter.type = InputType::Short;
         filter.digits = 4;
         filter.picture = "###0;-##0";
@@ -139,46 +139,46 @@ const ViewDef& WVN01U1::View() const {
     return v;
 }
 
-int16_t WVN01U1::VNObjDsp(Money agentId, int16_t& regimeId) {
+int16_t RegimeLinePrompt::VNObjDsp(Money agentId, int16_t& regimeId) {
     return Envelope([&] { agent_ = agentId; }, [&] { regimeId = result_; });
 }
 
-void WVN01U1::vn_Init_all() {
+void RegimeLinePrompt::vn_Init_all() {
     agent_ = Money();
     filter_ = 0;
     result_ = 0;
     toFirstRow_ = false;
 }
 
-void WVN01U1::StartSteps() {
-    SetText("edtVNA24", vn_stdfu_mod::FormatNumber(agent_, kIdPicture));
-    SetText(kFilter, vn_stdfu_mod::FormatNumber(static_cast<double>(filter_), "###0;-##0"));
+void RegimeLinePrompt::StartSteps() {
+    SetText("edtVNA24", field_text::FormatNumber(agent_, kIdPicture));
+    SetText(kFilter, field_text::FormatNumber(static_cast<double>(filter_), "###0;-##0"));
 }
 
-GridListScreen::BaseTable WVN01U1::Base() const {
+GridListScreen::BaseTable RegimeLinePrompt::Base() const {
     return {"AGENTESSELLOSLINEA", "IAGENTESSELLOSLINEA", {"RegimenesSellosId", "AgentessellosId"}};
 }
 
-std::optional<std::vector<Value>> WVN01U1::StartKey() const {
+std::optional<std::vector<Value>> RegimeLinePrompt::StartKey() const {
     return std::vector<Value>{Value(agent_), Value(filter_)};
 }
 
-bool WVN01U1::Condition(const std::vector<Value>& row) const {
+bool RegimeLinePrompt::Condition(const std::vector<Value>& row) const {
     return row[1].toMoney() == agent_ && row[0].toInt() >= filter_;
 }
 
-void WVN01U1::ShowRowVariables() {
+void RegimeLinePrompt::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
 
-void WVN01U1::TakeRow(const std::vector<Value>& row) {
+void RegimeLinePrompt::TakeRow(const std::vector<Value>& row) {
     result_ = row.empty() ? int16_t(0) : static_cast<int16_t>(row[0].toInt());
 }
 
-void WVN01U1::ReadFilter() {
-    const int16_t value = VN_AXFUN::ValShort(Text(kFilter), 4);
-    SetText(kFilter, vn_stdfu_mod::FormatNumber(static_cast<double>(value), "###0;-##0"));
+void RegimeLinePrompt::ReadFilter() {
+    const int16_t value = form_helpers::ValShort(Text(kFilter), 4);
+    SetText(kFilter, field_text::FormatNumber(static_cast<double>(value), "###0;-##0"));
     if (value != filter_) {
         filter_ = value;
         toFirstRow_ = true;
@@ -186,16 +186,16 @@ void WVN01U1::ReadFilter() {
     }
 }
 
-void WVN01U1::OnLostFocus(const std::string& control) {
+void RegimeLinePrompt::OnLostFocus(const std::string& control) {
     if (control == kFilter) ReadFilter();
 }
 
-void WVN01U1::Vn_Enter_exec() {
+void RegimeLinePrompt::Vn_Enter_exec() {
     if (FocusedControl() == kFilter) ReadFilter();
     Choose();
 }
 
-bool WVN01U1::OnClick(const std::string& control) {
+bool RegimeLinePrompt::OnClick(const std::string& control) {
     if (control == "Btn_enter1") {
         ReadFilter();
         RefreshList();

@@ -1,3 +1,4 @@
+// WSELECCIONAGENTES, WVN01U1 — the agent and regime-line prompts
 #pragma once
 // The selection prompts over agent data: the agents with their person's CUIT
 // and name (all of them, or the foreign notaries only), and the regime lines
@@ -14,9 +15,10 @@ namespace kodavi {
 
 // "Seleccionar Agentes". Filter 1 lists the foreign notaries (condition 4);
 // any other value every agent with an id above 0.
-class WSELECCIONAGENTES : public PromptScreen {
+class AgentPrompt : public PromptScreen {
 public:
-    WSELECCIONAGENTES();
+    static constexpr const char* kCode = "WSELECCIONAGENTES";
+    AgentPrompt();
     const ViewDef& View() const override;
 
     // agentId: the confirmed agent, 0 on a cancel or without a current row.
@@ -38,9 +40,10 @@ private:
 // "Lista de Selección Linea": the regime lines of one agent from the regime
 // filter up. A changed filter reloads the list on entering the grid, on
 // Btn_enter1 or F5.
-class WVN01U1 : public PromptScreen {
+class RegimeLinePrompt : public PromptScreen {
 public:
-    WVN01U1();
+    static constexpr const char* kCode = "WVN01U1";
+    RegimeLinePrompt();
     const ViewDef& View() const override;
 
     // regimeId: the confirmed line's regime, 0 on a cancel or without a row.

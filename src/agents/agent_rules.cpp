@@ -1,17 +1,17 @@
 #include "agents/agent_rules.h"
 
-#include "runtime/values/vncrypts.h"
+#include "runtime/values/password_hash.h"
 
 namespace kodavi::agent_rules {
 
 bool UserNameTaken(Database& db, const std::string& userName, const Money& self) {
-    const std::string wanted = VNCryptS::TrimBlanks(userName);
+    const std::string wanted = password_hash::TrimBlanks(userName);
     if (wanted.empty()) return false;
     auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
     bool taken = false;
     for (; !agents->Eof() && !taken; agents->MoveNext()) {
         if (agents->Get("AgentessellosId").toMoney() == self) continue;
-        taken = VNCryptS::TrimBlanks(agents->Get("AgentesSellosUsr").toText()) == wanted;
+        taken = password_hash::TrimBlanks(agents->Get("AgentesSellosUsr").toText()) == wanted;
     }
     db.Idle();
     return taken;

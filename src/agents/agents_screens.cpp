@@ -1,27 +1,27 @@
 #include "agents/agents_screens.h"
 
 #include "agents/agent_prompts.h"
-#include "agents/tagentessellos.h"
-#include "agents/ukodavi.h"
-#include "agents/wagentes.h"
-#include "agents/wcambiaclaveagente.h"
-#include "agents/winsusuario.h"
-#include "agents/wmenuescribanos.h"
-#include "agents/wtcagentes.h"
+#include "agents/agent_entry.h"
+#include "agents/login_window.h"
+#include "agents/new_agent_panel.h"
+#include "agents/change_credentials_dialog.h"
+#include "agents/holder_registration.h"
+#include "agents/main_menu_panel.h"
+#include "agents/agents_administrator.h"
 #include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterAgentsScreens() {
-    RegisterScreenCall("UKODAVI", &UKODAVI::VNObjDsp);
-    RegisterScreenCall("WMENUESCRIBANOS", &WMENUESCRIBANOS::VNObjDsp);
-    RegisterScreenCall("WINSUSUARIO", &WINSUSUARIO::VNObjDsp);
-    RegisterScreenCall("WTCAGENTES", &WTCAGENTES::VNObjDsp);
-    RegisterScreenCall("WAGENTES", &WAGENTES::VNObjDsp);
-    RegisterScreenCall("TAGENTESSELLOS", &TAGENTESSELLOS::VNObjDsp);
-    RegisterScreenCall("WCAMBIACLAVEAGENTE", &WCAMBIACLAVEAGENTE::VNObjDsp);
-    RegisterScreenCall("WSELECCIONAGENTES", &WSELECCIONAGENTES::VNObjDsp);
-    RegisterScreenCall("WVN01U1", &WVN01U1::VNObjDsp);
+    RegisterScreenCall("UKODAVI", &LoginWindow::VNObjDsp);
+    RegisterScreenCall("WMENUESCRIBANOS", &MainMenuPanel::VNObjDsp);
+    RegisterScreenCall("WINSUSUARIO", &HolderRegistration::VNObjDsp);
+    RegisterScreenCall("WTCAGENTES", &AgentsAdministrator::VNObjDsp);
+    RegisterScreenCall("WAGENTES", &NewAgentPanel::VNObjDsp);
+    RegisterScreenCall("TAGENTESSELLOS", &AgentEntry::VNObjDsp);
+    RegisterScreenCall("WCAMBIACLAVEAGENTE", &ChangeCredentialsDialog::VNObjDsp);
+    RegisterScreenCall("WSELECCIONAGENTES", &AgentPrompt::VNObjDsp);
+    RegisterScreenCall("WVN01U1", &RegimeLinePrompt::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -14,7 +14,7 @@ int SetInEveryParametersRow(Database& db, const std::string& field, const Value&
     for (; !rs->Eof(); rs->MoveNext()) {
         ++seen;
         // EditRecord waits out locks of other programs and re-reads the row.
-        vn_stdfu_mod::EditRecord(*rs);
+        lock_wait::EditRecord(*rs);
         if (rs->editMode() == Recordset::EditMode::Edit) {
             try {
                 rs->Set(field, value);

@@ -9,23 +9,23 @@
 #include <cstring>
 #include <string>
 
-#include "agents/pportero_mod.h"
-#include "agents/pusuarioactual_mod.h"
-#include "agents/ukodavi.h"
+#include "agents/exit_routine.h"
+#include "agents/active_agent_id.h"
+#include "agents/login_window.h"
 #include "app/screen_registrations.h"
-#include "parameters/pversion_mod.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "parameters/version_record.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
-#include "runtime/qt/askdia2.h"
+#include "runtime/qt/report_prompt_dialog.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/shell/vn_disp_mod.h"
-#include "runtime/values/vn_stdfu_mod.h"
-#include "runtime/screens/wsplash.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/values/field_text.h"
+#include "runtime/screens/about_windows.h"
 
 namespace {
 
@@ -33,12 +33,12 @@ namespace {
 // parts of the program.
 void WireServices() {
     using namespace kodavi;
-    BBARRAMENU_MOD::Hooks().exitRoutine = [](Database& db) { PPORTERO_MOD::Execute(db); };
-    BBARRAMENU_MOD::Hooks().currentUser = [](Database& db, Money& agent) {
-        PUSUARIOACTUAL_MOD::Execute(db, agent);
+    app_menu::Hooks().exitRoutine = [](Database& db) { exit_routine::Execute(db); };
+    app_menu::Hooks().currentUser = [](Database& db, Money& agent) {
+        active_agent_id::Execute(db, agent);
     };
     SetVersionSource([](std::string& version, std::string& parmDate) {
-        if (auto& db = Program().database) PVERSION_MOD::Execute(*db, version, parmDate);
+        if (auto& db = Program().database) version_record::Execute(*db, version, parmDate);
     });
     // Waits (the final wait of the program end, a row locked by another
     // program) keep the windows responsive.
@@ -47,8 +47,8 @@ void WireServices() {
         QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
         loop.exec();
     };
-    vn_stdfu_mod::SetSleepHandler(responsiveWait);
-    vn_stdfu_mod::SetLockWaitHook([responsiveWait](std::chrono::milliseconds wait) {
+    field_text::SetSleepHandler(responsiveWait);
+    lock_wait::SetLockWaitHook([responsiveWait](std::chrono::milliseconds wait) {
         responsiveWait(static_cast<int>(wait.count()));
     });
 }
@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     LoadProgramSettings();
 
-    VN_DISP_MOD::InstallShellHooks();
+    screen_dispatch::InstallShellHooks();
     WireServices();
     RegisterProgramScreens();
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
 
     // One copy per data folder: a copy that cannot take the lock never opens
     // the database.
-    if (!UKODAVI::TakeProgramLock()) return 1;
+    if (!LoginWindow::TakeProgramLock()) return 1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (!OpenProgramDatabase()) {
@@ -107,18 +107,18 @@ int main(int argc, char** argv) {
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(1500, &mainForm, [&mainForm, screenshot] {
             mainForm.grab().save(screenshot);
-            VN_DISP_MOD::EndAtOnce();
+            screen_dispatch::EndAtOnce();
         });
     }
 
     // The count stays above zero while the login window loads; the login
     // window counts itself while it is open.
     int16_t delta = +1;
-    VN_DISP_MOD::AddObjectRef(delta);
+    screen_dispatch::AddObjectRef(delta);
     OpenScreen("UKODAVI");
     QApplication::restoreOverrideCursor();
     delta = -1;
-    VN_DISP_MOD::AddObjectRef(delta);
+    screen_dispatch::AddObjectRef(delta);
 
     return app.exec();
 }

@@ -4,7 +4,7 @@
 #include "agents/agents_screens.h"
 #include "deeds/deeds_screens.h"
 #include "export/export_screens.h"
-#include "parameters/wparametros.h"
+#include "parameters/param_import_panel.h"
 #include "printing/printing_screens.h"
 #include "registries/registries_screens.h"
 #include "runtime/screens/screen_registry.h"

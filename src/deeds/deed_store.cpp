@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "acts/working_tables.h"
-#include "deeds/pguardacheck_mod.h"
+#include "deeds/declaration_seal.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/utf8.h"
@@ -101,7 +101,7 @@ bool SeekHeader(Recordset& rs, int64_t key) {
 
 // Locks the header row (bounded wait) and gives the edit back.
 void LockHeader(Recordset& rs) {
-    vn_stdfu_mod::EditRecord(rs);
+    lock_wait::EditRecord(rs);
     if (rs.editMode() != Recordset::EditMode::Edit)
         throw DaoError(daoerr::kLocked, "No se pudo reservar la declaración.");
     rs.CancelUpdate();
@@ -278,7 +278,7 @@ void SetSaveHook(std::function<void(SavePoint)> hook) { SaveHook() = std::move(h
 
 // --- Saving ----------------------------------------------------------------------
 
-namespace PESCRITURASAGREGA_MOD {
+namespace deed_save {
 
 void Execute(Database& db, Money& key, const DeclarationHeader& h, std::string& answer,
              Money replaces) {
@@ -308,10 +308,10 @@ void Execute(Database& db, Money& key, const DeclarationHeader& h, std::string& 
         InsertLines(db, newKey);
         Reached(SavePoint::LinesWritten);
         const Money newKeyMoney = Money::fromInt(newKey);
-        if (!PASIGNADJINM_MOD::Execute(db, newKeyMoney) || !PTRANSINMUEBLES_MOD::Execute(db))
+        if (!shares_key_assign::Execute(db, newKeyMoney) || !shares_transfer::Execute(db))
             throw DaoError(daoerr::kGeneric, "No se pudieron guardar las partes de los inmuebles.");
         Reached(SavePoint::SharesWritten);
-        if (!PGUARDACHECK_MOD::Execute(db, newKeyMoney))
+        if (!declaration_seal::Execute(db, newKeyMoney))
             throw DaoError(daoerr::kGeneric, "No se pudo guardar la suma de control.");
         Reached(SavePoint::BeforeCommit);
         tx.Commit();
@@ -326,11 +326,11 @@ void Execute(Database& db, Money& key, const DeclarationHeader& h, std::string& 
     db.Idle();
 }
 
-}  // namespace PESCRITURASAGREGA_MOD
+}  // namespace deed_save
 
 // --- Loading -------------------------------------------------------------------
 
-namespace PESCRITURASASIGNATEMPORAL_MOD {
+namespace deed_load {
 
 namespace {
 
@@ -480,18 +480,18 @@ LoadResult Execute(Database& db, Money key) {
         return LoadResult::Loaded;
     } catch (const std::exception& e) {
         // Nothing half-loaded may be edited and saved over the stored one.
-        PTMPELIMINA_MOD::Execute(db);
+        working_tables_clear::Execute(db);
         MsgBox(std::string("No se pudo leer la declaración.\n") + e.what(), MsgButtons::Ok,
                MsgIcon::Information);
         return LoadResult::Failed;
     }
 }
 
-}  // namespace PESCRITURASASIGNATEMPORAL_MOD
+}  // namespace deed_load
 
 // --- Header ----------------------------------------------------------------------
 
-namespace PESCRITURASASIGNACABECERA_MOD {
+namespace deed_header {
 
 bool Execute(Database& db, Money key, LoadedHeader& out) {
     auto q = db.Select(
@@ -561,11 +561,11 @@ bool Execute(Database& db, Money key, LoadedHeader& out) {
     return true;
 }
 
-}  // namespace PESCRITURASASIGNACABECERA_MOD
+}  // namespace deed_header
 
 // --- Search, deletion, annulment --------------------------------------------------
 
-namespace PESCRITURASBUSCAR_MOD {
+namespace deed_duplicates {
 
 void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money deedNumber,
              int16_t year, int16_t procedureType, std::string& answer) {
@@ -585,9 +585,9 @@ void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money d
     if (q->Get(0).toInt() > 0) answer = "T";
 }
 
-}  // namespace PESCRITURASBUSCAR_MOD
+}  // namespace deed_duplicates
 
-namespace PESCRITURASBORRA_MOD {
+namespace deed_delete {
 
 bool Execute(Database& db, Money key) {
     try {
@@ -601,15 +601,15 @@ bool Execute(Database& db, Money key) {
     }
 }
 
-}  // namespace PESCRITURASBORRA_MOD
+}  // namespace deed_delete
 
-namespace PESCRITURASANULAR_MOD {
+namespace deed_annul {
 
 bool Execute(Database& db, Money key) {
     auto rs = db.OpenTable("DECJURESCRIBANOSSELLOS", "IDECJURESCRIBANOSSELLOS");
     try {
         if (!SeekHeader(*rs, Whole(key))) return false;
-        vn_stdfu_mod::EditRecord(*rs);
+        lock_wait::EditRecord(*rs);
         if (rs->editMode() != Recordset::EditMode::Edit) return false;
         Transaction tx(db);
         rs->Set("DecJurEscribanosSellosObservac", std::string("--- NO PASO ---"));
@@ -626,6 +626,6 @@ bool Execute(Database& db, Money key) {
     }
 }
 
-}  // namespace PESCRITURASANULAR_MOD
+}  // namespace deed_annul
 
 }  // namespace kodavi

@@ -1,3 +1,4 @@
+// PESCRITURASAGREGA_MOD, PESCRITURASASIGNATEMPORAL_MOD, PESCRITURASASIGNACABECERA_MOD, PESCRITURASBUSCAR_MOD, PESCRITURASBORRA_MOD, PESCRITURASANULAR_MOD — the deed store
 #pragma once
 // The deed store: saves the declaration held in the working tables as a
 // stored sworn declaration (header, parties, properties, acts, the property
@@ -69,7 +70,7 @@ struct LoadedHeader : DeclarationHeader {
     Money responsableInscripcion;   // AgentesSellosNroInscripcion of the responsible agent
 };
 
-namespace PESCRITURASAGREGA_MOD {
+namespace deed_save {
 
 // Saves the declaration of the working tables with the header `h`, all in
 // one transaction: when `replaces` is not 0 the stored declaration with that
@@ -86,9 +87,9 @@ namespace PESCRITURASAGREGA_MOD {
 void Execute(Database& db, Money& key, const DeclarationHeader& h, std::string& answer,
              Money replaces = Money());
 
-}  // namespace PESCRITURASAGREGA_MOD
+}  // namespace deed_save
 
-namespace PESCRITURASASIGNATEMPORAL_MOD {
+namespace deed_load {
 
 enum class LoadResult {
     Loaded,     // the working tables hold the declaration
@@ -104,9 +105,9 @@ enum class LoadResult {
 // ..." and the declaration must not be opened for modification.
 LoadResult Execute(Database& db, Money key);
 
-}  // namespace PESCRITURASASIGNATEMPORAL_MOD
+}  // namespace deed_load
 
-namespace PESCRITURASASIGNACABECERA_MOD {
+namespace deed_header {
 
 // Reads the stored header with that key into `out`, with the currency's
 // description and the agents' names, CUITs and registration number. Returns
@@ -114,9 +115,9 @@ namespace PESCRITURASASIGNACABECERA_MOD {
 // (Marca, Enviado, FEnvio), Multa and Tramite are not handed back.
 bool Execute(Database& db, Money key, LoadedHeader& out);
 
-}  // namespace PESCRITURASASIGNACABECERA_MOD
+}  // namespace deed_header
 
-namespace PESCRITURASBUSCAR_MOD {
+namespace deed_duplicates {
 
 // answer "T" when a stored declaration has that deed number, year and
 // procedure type, and a responsible agent with that registration number
@@ -124,9 +125,9 @@ namespace PESCRITURASBUSCAR_MOD {
 void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money deedNumber,
              int16_t year, int16_t procedureType, std::string& answer);
 
-}  // namespace PESCRITURASBUSCAR_MOD
+}  // namespace deed_duplicates
 
-namespace PESCRITURASBORRA_MOD {
+namespace deed_delete {
 
 // Deletes the declaration with all its parties, properties, acts and every
 // share line stored under its key, in one transaction. Returns true when it
@@ -134,16 +135,16 @@ namespace PESCRITURASBORRA_MOD {
 // refused (then nothing is deleted).
 bool Execute(Database& db, Money key);
 
-}  // namespace PESCRITURASBORRA_MOD
+}  // namespace deed_delete
 
-namespace PESCRITURASANULAR_MOD {
+namespace deed_annul {
 
 // Annuls the declaration: observation "--- NO PASO ---", grand total, amount
 // to deposit and college contribution 0; everything else stays. Returns
 // false when no declaration has the key or the row could not be written.
 bool Execute(Database& db, Money key);
 
-}  // namespace PESCRITURASANULAR_MOD
+}  // namespace deed_annul
 
 namespace deed_store_testing {
 

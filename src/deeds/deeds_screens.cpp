@@ -1,14 +1,14 @@
 #include "deeds/deeds_screens.h"
 
-#include "deeds/wescrituras.h"
-#include "deeds/wtcdeclaraciones.h"
+#include "deeds/deed_panel.h"
+#include "deeds/declarations_administrator.h"
 #include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterDeedsScreens() {
-    RegisterScreenCall("WESCRITURAS", &WESCRITURAS::VNObjDsp);
-    RegisterScreenCall("WTCDECLARACIONES", &WTCDECLARACIONES::VNObjDsp);
+    RegisterScreenCall("WESCRITURAS", &DeedPanel::VNObjDsp);
+    RegisterScreenCall("WTCDECLARACIONES", &DeclarationsAdministrator::VNObjDsp);
 }
 
 }  // namespace kodavi

@@ -6,8 +6,8 @@
 #include "deeds/deed_store.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
-#include "runtime/screens/wdialogo.h"
-#include "runtime/screens/winput.h"
+#include "runtime/screens/yes_no_dialog.h"
+#include "runtime/screens/input_dialog.h"
 
 namespace kodavi {
 
@@ -34,7 +34,7 @@ namespace maintenance_testing {
 void SetHook(std::function<void(Point)> hook) { Hook() = std::move(hook); }
 }  // namespace maintenance_testing
 
-namespace PRESET_MOD {
+namespace declarations_reset {
 
 void Execute(Database& db, int16_t clean, std::string& result) {
     result = "no";
@@ -61,9 +61,9 @@ void Execute(Database& db, int16_t clean, std::string& result) {
     db.Idle();
 }
 
-}  // namespace PRESET_MOD
+}  // namespace declarations_reset
 
-namespace PBORRAESCFULL_MOD {
+namespace agent_full_delete {
 
 void Execute(Database& db, Money agent) {
     bool looked = false;
@@ -84,7 +84,7 @@ void Execute(Database& db, Money agent) {
             for (; !q->Eof(); q->MoveNext()) keys.push_back(Money::fromInt(q->Get(0).toInt()));
             q.reset();
             for (Money key : keys) {
-                if (!PESCRITURASBORRA_MOD::Execute(db, key))
+                if (!deed_delete::Execute(db, key))
                     throw DaoError(daoerr::kNoCurrentRecord, "declaration not deleted");
             }
             At(maintenance_testing::Point::HeadersDeleted);
@@ -111,7 +111,7 @@ void Execute(Database& db, Money agent) {
     }
 }
 
-}  // namespace PBORRAESCFULL_MOD
+}  // namespace agent_full_delete
 
 namespace agent_deletion {
 
@@ -133,10 +133,10 @@ Money LeadingNumber(const std::string& text) {
 void AskAndDelete(Database& db) {
     if (!AskYesNoDialog(kAskContinue)) return;
     std::string answer;
-    ScreenInstance<WINPUT>().VNObjDsp(kAskNumber, 0, answer);
+    ScreenInstance<InputDialog>().VNObjDsp(kAskNumber, 0, answer);
     const Money agent = LeadingNumber(answer);
     if (agent == Money()) return;
-    PBORRAESCFULL_MOD::Execute(db, agent);
+    agent_full_delete::Execute(db, agent);
 }
 
 }  // namespace agent_deletion

@@ -1,3 +1,4 @@
+// PRESET_MOD, PBORRAESCFULL_MOD — emptying the deed store
 #pragma once
 // Emptying the deed store: every declaration (optionally with every agent and
 // person), or one agent with the declarations it is responsible for. Each
@@ -10,7 +11,7 @@
 
 namespace kodavi {
 
-namespace PRESET_MOD {
+namespace declarations_reset {
 
 // Deletes every declaration with its parties, properties, acts and share
 // lines, and sets ParametrosSecPres to 0 in every PARAMETROS row (the export
@@ -22,9 +23,9 @@ namespace PRESET_MOD {
 // Checks no password and shows nothing: the caller does.
 void Execute(Database& db, int16_t clean, std::string& result);
 
-}  // namespace PRESET_MOD
+}  // namespace declarations_reset
 
-namespace PBORRAESCFULL_MOD {
+namespace agent_full_delete {
 
 inline constexpr const char* kMsgDone = "El agente y todos sus datos han sido eliminados con éxito";
 inline constexpr const char* kMsgMissing = "El agente seleccionado no existe";
@@ -38,10 +39,10 @@ inline constexpr const char* kMsgFailed =
 // record stay.
 void Execute(Database& db, Money agent);
 
-}  // namespace PBORRAESCFULL_MOD
+}  // namespace agent_full_delete
 
-// The steps of the menu command "Eliminar Agente": the warning (WDIALOGO),
-// the agent's number (WINPUT, its leading digits) and, for a number other
+// The steps of the menu command "Eliminar Agente": the warning (YesNoDialog),
+// the agent's number (InputDialog, its leading digits) and, for a number other
 // than 0, the deletion.
 namespace agent_deletion {
 inline constexpr const char* kAskContinue =

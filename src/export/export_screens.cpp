@@ -1,22 +1,22 @@
 #include "export/export_screens.h"
 
 #include "export/declarations_maintenance.h"
-#include "export/wborratemp.h"
-#include "export/westados.h"
-#include "export/wexportar.h"
-#include "export/wreset.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "export/temporary_files_panel.h"
+#include "export/deed_status_list.h"
+#include "export/export_panel.h"
+#include "export/delete_all_panel.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
 
 void RegisterExportScreens() {
-    RegisterScreenCall("WEXPORTAR", &WEXPORTAR::VNObjDsp);
-    RegisterScreenCall("WESTADOS", &WESTADOS::VNObjDsp);
-    RegisterScreenCall("WBORRATEMP", &WBORRATEMP::VNObjDsp);
-    RegisterScreenCall("WRESET", &WRESET::VNObjDsp);
+    RegisterScreenCall("WEXPORTAR", &ExportPanel::VNObjDsp);
+    RegisterScreenCall("WESTADOS", &DeedStatusList::VNObjDsp);
+    RegisterScreenCall("WBORRATEMP", &TemporaryFilesPanel::VNObjDsp);
+    RegisterScreenCall("WRESET", &DeleteAllPanel::VNObjDsp);
     // "Eliminar Agente": its menu entry is never enabled.
-    BBARRAMENU_MOD::Hooks().deleteAgent = [](Database& db) { agent_deletion::AskAndDelete(db); };
+    app_menu::Hooks().deleteAgent = [](Database& db) { agent_deletion::AskAndDelete(db); };
 }
 
 }  // namespace kodavi

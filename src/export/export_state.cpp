@@ -4,7 +4,7 @@
 
 namespace kodavi {
 
-namespace PSELECCIONA_MOD {
+namespace export_tick {
 
 void Execute(Database& db, Money key, int16_t tick) {
     db.Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosMarca = ? WHERE DecJurEscribanosSellosid = ?",
@@ -26,9 +26,9 @@ void ClearTicks(Database& db) {
     t.Commit();
 }
 
-}  // namespace PSELECCIONA_MOD
+}  // namespace export_tick
 
-namespace PMARCAEXPORT_MOD {
+namespace export_mark {
 
 void Execute(Database& db) {
     Transaction t(db);
@@ -41,9 +41,9 @@ void Execute(Database& db) {
     t.Commit();
 }
 
-}  // namespace PMARCAEXPORT_MOD
+}  // namespace export_mark
 
-namespace PSECUENCIAPRES_MOD {
+namespace export_sequence {
 
 void Execute(Database& db, Money& sequence) {
     sequence = Money();
@@ -60,6 +60,6 @@ void Execute(Database& db, Money& sequence) {
     t.Commit();
 }
 
-}  // namespace PSECUENCIAPRES_MOD
+}  // namespace export_sequence
 
 }  // namespace kodavi

@@ -1,3 +1,4 @@
+// PSELECCIONA_MOD, PMARCAEXPORT_MOD, PSECUENCIAPRES_MOD — the export state of the declarations
 #pragma once
 // The export state of the declarations: the export tick
 // (DecJurEscribanosSellosMarca), the sent mark with its date
@@ -10,7 +11,7 @@
 #include "runtime/database/dao.h"
 #include "runtime/values/money.h"
 
-namespace kodavi::PSELECCIONA_MOD {
+namespace kodavi::export_tick {
 
 // Stores the tick of one declaration (1 ticked, anything else 0); a key that
 // no declaration has changes nothing.
@@ -25,22 +26,22 @@ void StoreListTicks(Database& db, const std::vector<std::pair<Money, int16_t>>& 
 // transaction.
 void ClearTicks(Database& db);
 
-}  // namespace kodavi::PSELECCIONA_MOD
+}  // namespace kodavi::export_tick
 
-namespace kodavi::PMARCAEXPORT_MOD {
+namespace kodavi::export_mark {
 
 // Every ticked declaration becomes sent (one sent before keeps its first
 // sending date; today's otherwise) and then every tick is cleared: both
 // passes in one transaction.
 void Execute(Database& db);
 
-}  // namespace kodavi::PMARCAEXPORT_MOD
+}  // namespace kodavi::export_mark
 
-namespace kodavi::PSECUENCIAPRES_MOD {
+namespace kodavi::export_sequence {
 
 // Raises ParametrosSecPres of every PARAMETROS row by one (one transaction)
 // and answers the new number of the last row in key order; 0 and nothing
 // written when there is no row.
 void Execute(Database& db, Money& sequence);
 
-}  // namespace kodavi::PSECUENCIAPRES_MOD
+}  // namespace kodavi::export_sequence

@@ -3,25 +3,25 @@
 #include <memory>
 
 #include "parameters/archiver.h"
-#include "parameters/pactualizafechahora_mod.h"
+#include "parameters/param_stamp.h"
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
 #include "parameters/parametros_record.h"
-#include "parameters/presetactos_mod.h"
-#include "parameters/presetcarinv_mod.h"
-#include "parameters/presetcot_mod.h"
-#include "parameters/presetdias_mod.h"
-#include "parameters/presetint_mod.h"
-#include "parameters/presetloccal_mod.h"
-#include "parameters/pxmlleeactos_mod.h"
-#include "parameters/pxmlleecabecera_mod.h"
-#include "parameters/pxmlleecal_mod.h"
-#include "parameters/pxmlleecarinv_mod.h"
-#include "parameters/pxmlleecot_mod.h"
-#include "parameters/pxmlleediaslab_mod.h"
-#include "parameters/pxmlleeint_mod.h"
-#include "parameters/pxmlleeloc_mod.h"
-#include "parameters/pxmlleetasas_mod.h"
+#include "parameters/act_types_reset.h"
+#include "parameters/capacities_reset.h"
+#include "parameters/exchange_rates_reset.h"
+#include "parameters/working_days_reset.h"
+#include "parameters/interest_rates_reset.h"
+#include "parameters/localities_reset.h"
+#include "parameters/act_types_section.h"
+#include "parameters/header_section.h"
+#include "parameters/streets_section.h"
+#include "parameters/capacities_section.h"
+#include "parameters/exchange_rates_section.h"
+#include "parameters/working_days_section.h"
+#include "parameters/interest_rates_section.h"
+#include "parameters/localities_section.h"
+#include "parameters/fee_types_section.h"
 #include "runtime/system/msgbox.h"
 
 namespace kodavi::param_import {
@@ -43,36 +43,36 @@ struct Step {
     const char* skipped;
 };
 
-bool ReadStreets(Database& db, const Doc& doc) { return PXMLLEECAL_MOD::Read(db, doc); }
+bool ReadStreets(Database& db, const Doc& doc) { return streets_section::Read(db, doc); }
 
 constexpr const char* kLogStreetsEmptied =
     ". Tabla de calles vacía: el archivo no trae la sección calles y las localidades se renumeraron...";
 
 const Step kSteps[] = {
-    {"Actos", ". Iniciando lectura Tabla de actos...", PRESETACTOS_MOD::Execute, nullptr,
-     PXMLLEEACTOS_MOD::Read, ". Tabla de actos actualizada con éxito...",
+    {"Actos", ". Iniciando lectura Tabla de actos...", act_types_reset::Execute, nullptr,
+     act_types_section::Read, ". Tabla de actos actualizada con éxito...",
      ". Tabla de actos sin cambios: el archivo no trae la sección Actos..."},
-    {"Tasas", nullptr, nullptr, ". Iniciando lectura Tabla de tasas...", PXMLLEETASAS_MOD::Read,
+    {"Tasas", nullptr, nullptr, ". Iniciando lectura Tabla de tasas...", fee_types_section::Read,
      ". Tabla de tasas actualizada con éxito...",
      ". Tabla de tasas sin cambios: el archivo no trae la sección Tasas..."},
-    {"DiasLab", ". Iniciando lectura Tabla de dias laborables...", PRESETDIAS_MOD::Execute, nullptr,
-     PXMLLEEDIASLAB_MOD::Read, ". Tabla de dias laborables actualizada con éxito...",
+    {"DiasLab", ". Iniciando lectura Tabla de dias laborables...", working_days_reset::Execute, nullptr,
+     working_days_section::Read, ". Tabla de dias laborables actualizada con éxito...",
      ". Tabla de dias laborables sin cambios: el archivo no trae la sección DiasLab..."},
-    {"tasaInt", ". Borrando Tabla de tasas de interes...", PRESETINT_MOD::Execute,
-     ". Iniciando lectura Tabla de tasas de interes...", PXMLLEEINT_MOD::Read,
+    {"tasaInt", ". Borrando Tabla de tasas de interes...", interest_rates_reset::Execute,
+     ". Iniciando lectura Tabla de tasas de interes...", interest_rates_section::Read,
      ". Tabla de tasas de intereses actualizada con éxito...",
      ". Tabla de tasas de interes sin cambios: el archivo no trae la sección tasaInt..."},
-    {"codigoPostales", ". Iniciando lectura Tabla de localidades...", PRESETLOCCAL_MOD::Execute, nullptr,
-     PXMLLEELOC_MOD::Read, ". Tabla de localidades actualizada con éxito...",
+    {"codigoPostales", ". Iniciando lectura Tabla de localidades...", localities_reset::Execute, nullptr,
+     localities_section::Read, ". Tabla de localidades actualizada con éxito...",
      ". Tabla de localidades sin cambios: el archivo no trae la sección codigoPostales..."},
     {"calles", nullptr, nullptr, ". Iniciando lectura Tabla de calles...", ReadStreets,
      ". Tabla de Calles actualizada con éxito...",
      ". Tabla de calles sin cambios: el archivo no trae la sección calles..."},
-    {"cotizaciones", ". Iniciando lectura Tabla de cotizaciones...", PRESETCOT_MOD::Execute, nullptr,
-     PXMLLEECOT_MOD::Read, ". Tabla de cotizaciones actualizada con éxito...",
+    {"cotizaciones", ". Iniciando lectura Tabla de cotizaciones...", exchange_rates_reset::Execute, nullptr,
+     exchange_rates_section::Read, ". Tabla de cotizaciones actualizada con éxito...",
      ". Tabla de cotizaciones sin cambios: el archivo no trae la sección cotizaciones..."},
     {"caracteresInvestidos", ". Iniciando lectura Tabla de caracteres investidos...",
-     PRESETCARINV_MOD::Execute, nullptr, PXMLLEECARINV_MOD::Read,
+     capacities_reset::Execute, nullptr, capacities_section::Read,
      ". Tabla de caracteres investidos actualizada con éxito...",
      ". Tabla de caracteres investidos sin cambios: el archivo no trae la sección "
      "caracteresInvestidos..."},
@@ -142,7 +142,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
         return Result::Unreadable;
     }
     std::string dateText, versionText;
-    PXMLLEECABECERA_MOD::Read(doc, dateText, versionText);
+    header_section::Read(doc, dateText, versionText);
     const Date fileDate = HeaderDate(dateText);
     // A date that does not read as one counts as missing: storing it would
     // leave the installation without a parameter date.
@@ -181,7 +181,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
                 log(streets && localitiesRead ? kLogStreetsEmptied : s.skipped);
                 continue;
             }
-            if (s.read == PXMLLEELOC_MOD::Read) localitiesRead = true;
+            if (s.read == localities_section::Read) localitiesRead = true;
             if (s.beforeReset) log(s.beforeReset);
             if (s.reset) s.reset(db);
             if (s.beforeReader) log(s.beforeReader);
@@ -189,7 +189,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
             log(s.done);
         }
         log(". Actualizando fecha y versión de los parametros...");
-        PACTUALIZAFECHAHORA_MOD::Execute(db, fileDate, versionText);
+        param_stamp::Execute(db, fileDate, versionText);
         t.Commit();
     } catch (const std::exception& e) {
         log(std::string(". Error: ") + e.what());

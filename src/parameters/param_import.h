@@ -3,8 +3,8 @@
 // every section (reset and reader) and the parameter date and version, all in
 // one transaction. A file that fails part-way leaves every table as it was.
 //
-// The import panel WPARAMETROS runs it on both of its roads; the login window
-// reaches the archive road through the panel (WPARAMETROS::VNObjDsp with the
+// The import panel ParamImportPanel runs it on both of its roads; the login window
+// reaches the archive road through the panel (ParamImportPanel::VNObjDsp with the
 // archive's path) or, without a screen, through ImportArchive.
 #include <functional>
 #include <optional>

@@ -25,7 +25,7 @@ bool HasSection(const ParamDocument& doc, std::string_view section) {
 void Walk(const std::shared_ptr<const ParamDocument>& doc, std::string_view section,
           std::string_view record,
           const std::function<void(std::string_view name, std::string_view value)>& onNode) {
-    VNXMLReader reader(doc);
+    ParamReader reader(doc);
     if (!reader.MoveToStartElement(record)) return;
     do {
         std::string_view name = reader.Name();

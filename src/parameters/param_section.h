@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "parameters/vnxml_reader.h"
+#include "parameters/param_reader.h"
 #include "runtime/database/dao.h"
 
 namespace kodavi::param_section {

@@ -29,7 +29,7 @@ int SetInEveryRow(Database& db, const std::vector<std::pair<std::string, Value>>
     int written = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         // EditRecord waits out locks of other programs and re-reads the row.
-        vn_stdfu_mod::EditRecord(*rs);
+        lock_wait::EditRecord(*rs);
         if (rs->editMode() != Recordset::EditMode::Edit) continue;
         try {
             for (const auto& [name, value] : fields) rs->Set(name, value);

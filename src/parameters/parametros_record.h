@@ -25,7 +25,7 @@ std::optional<Value> ReadFirst(Database& db, std::string_view field);
 
 // Sets the fields in every row, in key order, in one transaction (a
 // savepoint inside the caller's). Each row is put in edit mode with the
-// lock wait of vn_stdfu_mod::EditRecord. A row whose update the database
+// lock wait of lock_wait::EditRecord. A row whose update the database
 // refuses keeps its previous values and the walk goes on; a failure of the
 // database itself is thrown. Returns the number of rows written.
 int SetInEveryRow(Database& db, const std::vector<std::pair<std::string, Value>>& fields);

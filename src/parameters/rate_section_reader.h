@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "parameters/vnxml_reader.h"
+#include "parameters/param_reader.h"
 #include "runtime/database/dao.h"
 
 namespace kodavi::rate_section_reader {

@@ -1,13 +1,13 @@
 #include "printing/amount_words.h"
 
-#include "printing/pimp2text_mod.h"
+#include "printing/amount_in_words.h"
 
 namespace kodavi {
 
 std::string TotalInWords(Money total) {
     if (total < Money()) return std::string(75, '-');
     std::string words;
-    PIMP2TEXT_MOD::Execute(total, words);
+    amount_in_words::Execute(total, words);
     return words;
 }
 

@@ -3,8 +3,8 @@
 
 namespace kodavi {
 
-// WBOLETADEPOSITO (args: the declaration's key), WBOLETADEPOSITOESCR (args:
-// the key, given back unchanged), WCALCINT and WEVALFECHAS (no args; both
+// CertificatePanel (args: the declaration's key), CollegeSlipPanel (args:
+// the key, given back unchanged), InterestCalculatorPanel and WorkingDaysCheckPanel (no args; both
 // show themselves and return at once).
 void RegisterPrintingScreens();
 

@@ -4,9 +4,9 @@
 
 #include "runtime/database/error_translation.h"
 #include "runtime/values/regional.h"
-#include "runtime/reports/vn_rprin_mod.h"
-#include "runtime/values/vndtfun_mod.h"
-#include "runtime/reports/vnrview.h"
+#include "runtime/reports/report_viewer_settings.h"
+#include "runtime/values/date_rules.h"
+#include "runtime/reports/report_bridge.h"
 
 namespace kodavi::report_kit {
 
@@ -21,9 +21,9 @@ int PageLinesOf(int pageHeight) {
 }
 
 int OpenJob(const std::string& docName, const std::string& destination) {
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     std::string language = "spa";
-    VN_RPRIN_MOD::SetLanguage(language);
+    report_viewer_settings::SetLanguage(language);
     int px = 96, py = 96;
     rv.VNPrintInit(DestinationCode(destination), px, py, "VNPRN.INI", "", "", 2, 1, 9, 16838,
                    11906, 0, 1, 1, 0, 1, 1);
@@ -39,42 +39,42 @@ int OpenJob(const std::string& docName, const std::string& destination) {
 }
 
 void CloseJob() {
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     rv.VNEndPage();
     rv.VNEndDocument();
     rv.VNEndPrinter();
 }
 
 void AbandonJob(const DaoError& error) {
-    VNRView::Instance().VNEndPrinter();
-    VN_LOCFU_MOD::HandleError(error);
+    ReportBridge::Instance().VNEndPrinter();
+    db_errors::HandleError(error);
 }
 
 void ResetAttributes() {
-    VNRView::Instance().VNAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    ReportBridge::Instance().VNAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
 }
 
 void SetFont(const Font& f, int backMode, int backRed, int backGreen, int backBlue) {
-    VNRView::Instance().VNAttris(f.name, f.size, f.bold, f.italic, f.underline, 0, 0, 0, 0, 0,
+    ReportBridge::Instance().VNAttris(f.name, f.size, f.bold, f.italic, f.underline, 0, 0, 0, 0, 0,
                                  backMode, backRed, backGreen, backBlue);
 }
 
 void Text(const Font& f, const std::string& text, int left, int top, int right, int bottom,
           int align) {
     SetFont(f);
-    VNRView::Instance().VNDrawText(text, left, top, right, bottom, align);
+    ReportBridge::Instance().VNDrawText(text, left, top, right, bottom, align);
 }
 
 void Text(const std::string& text, int left, int top, int right, int bottom, int align) {
-    VNRView::Instance().VNDrawText(text, left, top, right, bottom, align);
+    ReportBridge::Instance().VNDrawText(text, left, top, right, bottom, align);
 }
 
 void Line(int x1, int y1, int x2, int y2, int red, int green, int blue) {
-    VNRView::Instance().VnDrawLine(x1, y1, x2, y2, 1, red, green, blue);
+    ReportBridge::Instance().VnDrawLine(x1, y1, x2, y2, 1, red, green, blue);
 }
 
 void Rect(int left, int top, int right, int bottom, bool fill, int red, int green, int blue) {
-    VNRView::Instance().VnDrawRect(left, top, right, bottom, 1, 0, 0, 0, fill ? 1 : 0, red,
+    ReportBridge::Instance().VnDrawRect(left, top, right, bottom, 1, 0, 0, 0, fill ? 1 : 0, red,
                                    green, blue);
 }
 
@@ -87,7 +87,7 @@ std::string Num(int64_t value, std::string_view picture) {
 }
 
 std::string Day(Date value, std::string_view picture) {
-    return vndtfun_mod::FormatDate(value, picture);
+    return date_rules::FormatDate(value, picture);
 }
 
 std::string Upper(const std::string& text) {

@@ -4,8 +4,8 @@
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
 #include "runtime/values/like_pattern.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -30,12 +30,12 @@ ControlDef Pictured(const char* name, const char* image, int left, int top, int 
 
 }  // namespace
 
-// --- TDOCUMENTO -----------------------------------------------------------------------
+// --- DocumentTypeEntry -----------------------------------------------------------------------
 
-TDOCUMENTO::TDOCUMENTO()
+DocumentTypeEntry::DocumentTypeEntry()
     : RecordEntryScreen("TDOCUMENTO", "DOCUMENTO", {{"edtVNA54", "DocCod"}, {"edtVNA62", "Docdescripcion"}}) {}
 
-const ViewDef& TDOCUMENTO::View() const {
+const ViewDef& DocumentTypeEntry::View() const {
     static const ViewDef v = [] {
         ViewDef d;
         d.caption = "Tipos de Documento";
@@ -77,33 +77,33 @@ const ViewDef& TDOCUMENTO::View() const {
     return v;
 }
 
-int16_t TDOCUMENTO::VNObjDsp(int16_t& code, std::string& mode) {
+int16_t DocumentTypeEntry::VNObjDsp(int16_t& code, std::string& mode) {
     // The code and the mode come back as they were passed.
     Value k = code;
     std::string m = mode;
     return EntryCall(k, m);
 }
 
-std::vector<DeleteCheck> TDOCUMENTO::DeleteChecks() const {
+std::vector<DeleteCheck> DocumentTypeEntry::DeleteChecks() const {
     return {{"CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS2", "ContribuyentesSellos"}};
 }
 
-void TDOCUMENTO::OnChange(const std::string& control) {
+void DocumentTypeEntry::OnChange(const std::string& control) {
     if (control != "edtVNA62") return;
     const std::string upper = person_checks::Upper(Text(control));
     if (upper != Text(control)) SetText(control, upper);
 }
 
-// --- WTCTIPOSDOCUMENTO ----------------------------------------------------------------
+// --- DocumentTypesList ----------------------------------------------------------------
 
-WTCTIPOSDOCUMENTO::WTCTIPOSDOCUMENTO()
+DocumentTypesList::DocumentTypesList()
     : WorkListScreen("WTCTIPOSDOCUMENTO", "ctrS4gs",
                      {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Cod. Doc.",
                        .picture = kCodePicture, .width = 1000},
                       {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
                        .caption = "Tipo Doc.", .width = 3000, .textOrder = name_order::Compare}}) {}
 
-const ViewDef& WTCTIPOSDOCUMENTO::View() const {
+const ViewDef& DocumentTypesList::View() const {
     static const ViewDef v = [] {
         ViewDef d;
         d.caption = "Tipos de Documento";
@@ -126,35 +126,35 @@ const ViewDef& WTCTIPOSDOCUMENTO::View() const {
     return v;
 }
 
-int16_t WTCTIPOSDOCUMENTO::VNObjDsp(int16_t& code, const std::string& mode) {
+int16_t DocumentTypesList::VNObjDsp(int16_t& code, const std::string& mode) {
     return Envelope([&] { mode_ = ScreenMode::FromText(mode); }, [&] { code = result_; });
 }
 
-void WTCTIPOSDOCUMENTO::vn_Init_all() {
+void DocumentTypesList::vn_Init_all() {
     mode_ = ScreenMode();
     result_ = 0;
 }
 
-void WTCTIPOSDOCUMENTO::StartSteps() {
+void DocumentTypesList::StartSteps() {
     for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, false);
 }
 
-GridListScreen::BaseTable WTCTIPOSDOCUMENTO::Base() const {
+GridListScreen::BaseTable DocumentTypesList::Base() const {
     return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
 }
 
-void WTCTIPOSDOCUMENTO::OpenEntry(Value& key, std::string& mode) {
+void DocumentTypesList::OpenEntry(Value& key, std::string& mode) {
     int16_t code = static_cast<int16_t>(key.toInt());
-    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+    ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
 }
 
 // The highest code plus 1; 1 for an empty table.
-Value WTCTIPOSDOCUMENTO::NewKey() const {
-    auto q = const_cast<WTCTIPOSDOCUMENTO*>(this)->Data().Select("SELECT MAX(DocCod) FROM DOCUMENTO");
+Value DocumentTypesList::NewKey() const {
+    auto q = const_cast<DocumentTypesList*>(this)->Data().Select("SELECT MAX(DocCod) FROM DOCUMENTO");
     return Value(q->Eof() ? 1 : static_cast<int>(q->Get(0).toInt()) + 1);
 }
 
-void WTCTIPOSDOCUMENTO::Pick(int row) {
+void DocumentTypesList::Pick(int row) {
     auto values = Grid().RowValues(row);
     if (values.empty()) return;
     const int16_t code = static_cast<int16_t>(values[0].toInt());
@@ -162,7 +162,7 @@ void WTCTIPOSDOCUMENTO::Pick(int row) {
         int16_t shown = code;
         std::string mode(ModeCode(Mode::Display));
         IsBusy = true;
-        ScreenInstance<TDOCUMENTO>().VNObjDsp(shown, mode);
+        ScreenInstance<DocumentTypeEntry>().VNObjDsp(shown, mode);
         IsBusy = false;
     } else if (mode_.Text() == "PRM") {
         result_ = code;
@@ -173,19 +173,19 @@ void WTCTIPOSDOCUMENTO::Pick(int row) {
     Grid().WriteRow(row, values);
 }
 
-void WTCTIPOSDOCUMENTO::OnGridClick(const std::string& grid, int row, int column) {
+void DocumentTypesList::OnGridClick(const std::string& grid, int row, int column) {
     if (grid == GridControl() && column == 1 && row >= 0) Pick(row);
 }
 
 // Enter and a double click only run a pending reload.
-void WTCTIPOSDOCUMENTO::Vn_Enter_exec() { RefreshList(); }
-void WTCTIPOSDOCUMENTO::OnDoubleClick(const std::string& control) {
+void DocumentTypesList::Vn_Enter_exec() { RefreshList(); }
+void DocumentTypesList::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) RefreshList();
 }
 
-// --- WSELTIPODOC ------------------------------------------------------------------------
+// --- DocumentTypePrompt ------------------------------------------------------------------------
 
-WSELTIPODOC::WSELTIPODOC()
+DocumentTypePrompt::DocumentTypePrompt()
     : PromptScreen("WSELTIPODOC", "ctrS8gs",
                    {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Código",
                      .picture = kCodePicture, .width = 900},
@@ -193,7 +193,7 @@ WSELTIPODOC::WSELTIPODOC()
                      .caption = "Tipo Documento", .width = 2800, .textOrder = name_order::Compare}},
                    {}) {}
 
-const ViewDef& WSELTIPODOC::View() const {
+const ViewDef& DocumentTypePrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d;
         d.caption = "Seleccione Tipo Documento";
@@ -219,39 +219,39 @@ const ViewDef& WSELTIPODOC::View() const {
     return v;
 }
 
-int16_t WSELTIPODOC::VNObjDsp(int16_t& code, std::string& description) {
+int16_t DocumentTypePrompt::VNObjDsp(int16_t& code, std::string& description) {
     return Envelope({}, [&] {
         code = code_;
         description = description_;
     });
 }
 
-void WSELTIPODOC::vn_Init_all() {
+void DocumentTypePrompt::vn_Init_all() {
     codeFilter_ = 0;
     descFilter_.clear();
     code_ = 0;
     description_.clear();
 }
 
-void WSELTIPODOC::StartSteps() { SetText("edtVNVCdoccod", "0"); }
+void DocumentTypePrompt::StartSteps() { SetText("edtVNVCdoccod", "0"); }
 
-GridListScreen::BaseTable WSELTIPODOC::Base() const {
+GridListScreen::BaseTable DocumentTypePrompt::Base() const {
     return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
 }
 
-std::optional<std::vector<Value>> WSELTIPODOC::StartKey() const {
+std::optional<std::vector<Value>> DocumentTypePrompt::StartKey() const {
     return std::vector<Value>{Value(codeFilter_)};
 }
 
-bool WSELTIPODOC::Condition(const std::vector<Value>& row) const {
+bool DocumentTypePrompt::Condition(const std::vector<Value>& row) const {
     if (registries::Blank(descFilter_)) return true;
-    return LikeMatch(TrimRight(row[1].toText()), vn_stdfu_mod::LikeToPattern(descFilter_));
+    return LikeMatch(TrimRight(row[1].toText()), field_text::LikeToPattern(descFilter_));
 }
 
-void WSELTIPODOC::StoreFilter(const std::string& control) {
+void DocumentTypePrompt::StoreFilter(const std::string& control) {
     if (control == "edtVNVCdoccod") {
-        const int16_t v = VN_AXFUN::ValShort(Text(control), 3);
-        SetText(control, vn_stdfu_mod::FormatNumber(static_cast<double>(v), kCodePicture));
+        const int16_t v = form_helpers::ValShort(Text(control), 3);
+        SetText(control, field_text::FormatNumber(static_cast<double>(v), kCodePicture));
         if (v != codeFilter_) {
             codeFilter_ = v;
             RequestRefresh();
@@ -266,16 +266,16 @@ void WSELTIPODOC::StoreFilter(const std::string& control) {
     }
 }
 
-void WSELTIPODOC::ReadFilters() { StoreFilter(FocusedControl()); }
-void WSELTIPODOC::OnLostFocus(const std::string& control) { StoreFilter(control); }
+void DocumentTypePrompt::ReadFilters() { StoreFilter(FocusedControl()); }
+void DocumentTypePrompt::OnLostFocus(const std::string& control) { StoreFilter(control); }
 
-void WSELTIPODOC::OnChange(const std::string& control) {
+void DocumentTypePrompt::OnChange(const std::string& control) {
     if (control != "edtVNVCdocdescripcion") return;
     const std::string upper = person_checks::Upper(Text(control));
     if (upper != Text(control)) SetText(control, upper);
 }
 
-void WSELTIPODOC::TakeRow(const std::vector<Value>& row) {
+void DocumentTypePrompt::TakeRow(const std::vector<Value>& row) {
     if (row.empty()) {
         code_ = 0;
         description_.clear();
@@ -285,7 +285,7 @@ void WSELTIPODOC::TakeRow(const std::vector<Value>& row) {
     description_ = row[1].toText();
 }
 
-void WSELTIPODOC::Vn_Enter_exec() {
+void DocumentTypePrompt::Vn_Enter_exec() {
     StoreFilter(FocusedControl());
     // A filter typed and confirmed at once is applied before the row is
     // read, and the first type it leaves is the one chosen.
@@ -297,11 +297,11 @@ void WSELTIPODOC::Vn_Enter_exec() {
     CloseRequested = true;
 }
 
-void WSELTIPODOC::OnDoubleClick(const std::string& control) {
+void DocumentTypePrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WSELTIPODOC::OnKeyDown(int keyCode, int shift) {
+bool DocumentTypePrompt::OnKeyDown(int keyCode, int shift) {
     if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0) {
         Vn_Enter_exec();
         return true;

@@ -1,7 +1,8 @@
+// TDOCUMENTO, WTCTIPOSDOCUMENTO, WSELTIPODOC — the document types: entry, list and prompt
 #pragma once
 // The document types of the persons' records (DOCUMENTO): the record entry
-// TDOCUMENTO, the list WTCTIPOSDOCUMENTO (its add, delete and change buttons
-// stay disabled: it shows a type or picks one) and the prompt WSELTIPODOC.
+// DocumentTypeEntry, the list DocumentTypesList (its add, delete and change buttons
+// stay disabled: it shows a type or picks one) and the prompt DocumentTypePrompt.
 #include <cstdint>
 #include <string>
 
@@ -14,9 +15,10 @@ namespace kodavi {
 // "Tipos de Documento": one document type per opening. The code comes from
 // the caller (its box is locked); a type that a person uses cannot be
 // deleted.
-class TDOCUMENTO : public RecordEntryScreen {
+class DocumentTypeEntry : public RecordEntryScreen {
 public:
-    TDOCUMENTO();
+    static constexpr const char* kCode = "TDOCUMENTO";
+    DocumentTypeEntry();
     const ViewDef& View() const override;
     MenuStyle Menu() const override { return MenuStyle::Default; }
 
@@ -30,9 +32,10 @@ protected:
 
 // "Tipos de Documento": every type in code order. A click on a description
 // shows the type ("TRC") or picks it ("PRM").
-class WTCTIPOSDOCUMENTO : public WorkListScreen {
+class DocumentTypesList : public WorkListScreen {
 public:
-    WTCTIPOSDOCUMENTO();
+    static constexpr const char* kCode = "WTCTIPOSDOCUMENTO";
+    DocumentTypesList();
     const ViewDef& View() const override;
 
     // code: the type picked in "PRM", else 0. The value passed in is not read.
@@ -59,9 +62,10 @@ private:
 // "Seleccione Tipo Documento": types from the code filter on, whose
 // description contains the description filter (case-sensitive; "%" any
 // text, "_" one character).
-class WSELTIPODOC : public PromptScreen {
+class DocumentTypePrompt : public PromptScreen {
 public:
-    WSELTIPODOC();
+    static constexpr const char* kCode = "WSELTIPODOC";
+    DocumentTypePrompt();
     const ViewDef& View() const override;
     MenuStyle Menu() const override { return MenuStyle::None; }
 

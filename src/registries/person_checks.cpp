@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "runtime/values/utf8.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi::person_checks {
 
@@ -46,8 +46,8 @@ std::string ComposeAddress(std::string_view street, int16_t door, int16_t floor,
                            std::string_view flat, std::string_view locality,
                            std::string_view province) {
     if (door == 0 || Blank(street)) return {};
-    std::string a = Trim(street) + " " + vn_stdfu_mod::NumToStr(static_cast<double>(door), 4, 0);
-    if (floor != 0) a += vn_stdfu_mod::NumToStr(static_cast<double>(floor), 4, 0) + " ";
+    std::string a = Trim(street) + " " + field_text::NumToStr(static_cast<double>(door), 4, 0);
+    if (floor != 0) a += field_text::NumToStr(static_cast<double>(floor), 4, 0) + " ";
     a += std::string(flat) + "-" + Trim(locality) + "-" + Trim(province);
     return utf8::Cut(Upper(a), kAddressLength);
 }
@@ -95,7 +95,7 @@ std::string AgentUse(Database& db, const Money& person) {
 std::string DeleteRefusal(Database& db, const Money& person) {
     if (auto declaration = PartyDeclaration(db, person))
         return "No se puede eliminar esa persona porque existen datos en la DDJJ, " +
-               Trim(vn_stdfu_mod::NumToStr(*declaration, 10, 0));
+               Trim(field_text::NumToStr(*declaration, 10, 0));
     const std::string label = AgentUse(db, person);
     if (!label.empty()) return "Eliminación no válida, hay información en \"" + label + "\"";
     return {};

@@ -3,10 +3,10 @@
 #include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
-#include "registries/wpersonains.h"
+#include "registries/person_entry.h"
 #include "runtime/values/like_pattern.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -76,15 +76,15 @@ bool IsEnter(int keyCode, int shift) {
 
 }  // namespace
 
-// --- WVN0100 -----------------------------------------------------------------------------
+// --- PartyPrompt -----------------------------------------------------------------------------
 
-WVN0100::WVN0100()
+PartyPrompt::PartyPrompt()
     : PromptScreen("WVN0100", "ctrS9gs",
                    {KeyColumn(), CuitColumn(true), DocColumn("Nro Documento", true),
                     NameColumn("Nombre o Razon Social", 5600)},
                    {}) {}
 
-const ViewDef& WVN0100::View() const {
+const ViewDef& PartyPrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = ChildView("Lista de Selección ContribuyentesSellos", 10065, 6000);
         d.controls = {
@@ -110,34 +110,34 @@ const ViewDef& WVN0100::View() const {
     return v;
 }
 
-int16_t WVN0100::VNObjDsp(Money& personKey) {
+int16_t PartyPrompt::VNObjDsp(Money& personKey) {
     return Envelope({}, [&] { personKey = result_; });
 }
 
-void WVN0100::vn_Init_all() {
+void PartyPrompt::vn_Init_all() {
     nameFilter_.clear();
     docFilter_ = Money();
     toFirstRow_ = false;
     result_ = Money();
 }
 
-void WVN0100::StartSteps() { SetText(kPromptDoc, "0"); }
+void PartyPrompt::StartSteps() { SetText(kPromptDoc, "0"); }
 
-GridListScreen::BaseTable WVN0100::Base() const {
+GridListScreen::BaseTable PartyPrompt::Base() const {
     return {"CONTRIBUYENTESSELLOS",
             "ICONTRIBUYENTESSELLOS",
             {"ContribuyentesSellosid", "ContribuyentesSellosCUIT", "ContribuyentesSellosNroDoc",
              "ContribuyentesSellosNombreRs"}};
 }
 
-bool WVN0100::Condition(const std::vector<Value>& row) const {
+bool PartyPrompt::Condition(const std::vector<Value>& row) const {
     if (!registries::Blank(nameFilter_) &&
-        !LikeMatch(TrimRight(row[3].toText()), vn_stdfu_mod::LikeToPattern(nameFilter_)))
+        !LikeMatch(TrimRight(row[3].toText()), field_text::LikeToPattern(nameFilter_)))
         return false;
     return docFilter_.isZero() || row[2].toMoney() == docFilter_;
 }
 
-void WVN0100::StoreFilter(const std::string& control) {
+void PartyPrompt::StoreFilter(const std::string& control) {
     if (control == kPromptName) {
         const std::string v = Text(kPromptName);
         SetText(kPromptName, person_checks::Upper(TrimRight(v)));
@@ -147,8 +147,8 @@ void WVN0100::StoreFilter(const std::string& control) {
             RequestRefresh();
         }
     } else if (control == kPromptDoc) {
-        const Money v = VN_AXFUN::ValCurrency(Text(kPromptDoc), 11, 0);
-        SetText(kPromptDoc, vn_stdfu_mod::FormatNumber(v, kNumberPicture));
+        const Money v = form_helpers::ValCurrency(Text(kPromptDoc), 11, 0);
+        SetText(kPromptDoc, field_text::FormatNumber(v, kNumberPicture));
         if (v != docFilter_) {
             docFilter_ = v;
             toFirstRow_ = true;
@@ -157,35 +157,35 @@ void WVN0100::StoreFilter(const std::string& control) {
     }
 }
 
-void WVN0100::ReadFilters() { StoreFilter(FocusedControl()); }
-void WVN0100::OnLostFocus(const std::string& control) { StoreFilter(control); }
+void PartyPrompt::ReadFilters() { StoreFilter(FocusedControl()); }
+void PartyPrompt::OnLostFocus(const std::string& control) { StoreFilter(control); }
 
-void WVN0100::OnChange(const std::string& control) {
+void PartyPrompt::OnChange(const std::string& control) {
     if (control == kPromptName) Capitals(*this, control);
 }
 
-void WVN0100::ShowRowVariables() {
+void PartyPrompt::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
 
-void WVN0100::TakeRow(const std::vector<Value>& row) {
+void PartyPrompt::TakeRow(const std::vector<Value>& row) {
     result_ = row.empty() ? Money() : row[0].toMoney();
 }
 
-void WVN0100::Search() {
+void PartyPrompt::Search() {
     StoreFilter(FocusedControl());
     RequestRefresh();
     toFirstRow_ = true;
     RefreshList();
 }
 
-void WVN0100::NewPerson() {
+void PartyPrompt::NewPerson() {
     StoreFilter(FocusedControl());
     Money key;
     std::string mode(ModeCode(Mode::Insert));
     IsBusy = true;
-    ScreenInstance<WPERSONAINS>().VNObjDsp(key, mode);
+    ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     IsBusy = false;
     nameFilter_.clear();
     docFilter_ = Money();
@@ -196,13 +196,13 @@ void WVN0100::NewPerson() {
     RefreshList();
 }
 
-void WVN0100::Vn_Enter_exec() {
+void PartyPrompt::Vn_Enter_exec() {
     StoreFilter(FocusedControl());
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }
 
-bool WVN0100::OnClick(const std::string& control) {
+bool PartyPrompt::OnClick(const std::string& control) {
     if (control == "Btn_enter") {
         // A filter changed since the last load is applied first; the row
         // current after that reload is the one chosen.
@@ -218,17 +218,17 @@ bool WVN0100::OnClick(const std::string& control) {
     return true;
 }
 
-void WVN0100::VNDspMnu(const std::string& id) {
+void PartyPrompt::VNDspMnu(const std::string& id) {
     if (id == "ContratanteNuevo") RunHandler([this] { NewPerson(); });
     else if (id == "Buscar") RunHandler([this] { Search(); });
     else PromptScreen::VNDspMnu(id);
 }
 
-void WVN0100::OnDoubleClick(const std::string& control) {
+void PartyPrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WVN0100::OnKeyDown(int keyCode, int shift) {
+bool PartyPrompt::OnKeyDown(int keyCode, int shift) {
     // Enter on the grid confirms the row at once, without a reload.
     if (IsEnter(keyCode, shift) && FocusedControl() == GridControl()) {
         Vn_Enter_exec();
@@ -237,13 +237,13 @@ bool WVN0100::OnKeyDown(int keyCode, int shift) {
     return PromptScreen::OnKeyDown(keyCode, shift);
 }
 
-// --- WSELCONT -----------------------------------------------------------------------------
+// --- PersonPrompt -----------------------------------------------------------------------------
 
-WSELCONT::WSELCONT()
+PersonPrompt::PersonPrompt()
     : OneFilterPrompt("WSELCONT", "ctrS5gs",
                       {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
 
-const ViewDef& WSELCONT::View() const {
+const ViewDef& PersonPrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = ChildView("Seleccione un Contribuyente", 7710, 6420);
         d.controls = {
@@ -265,29 +265,29 @@ const ViewDef& WSELCONT::View() const {
     return v;
 }
 
-int16_t WSELCONT::VNObjDsp(Money& personKey) {
+int16_t PersonPrompt::VNObjDsp(Money& personKey) {
     return Envelope({}, [&] { personKey = result_; });
 }
 
-void WSELCONT::vn_Init_all() {
+void PersonPrompt::vn_Init_all() {
     filter_.clear();
     toFirstRow_ = false;
     result_ = Money();
 }
 
-GridListScreen::BaseTable WSELCONT::Base() const {
+GridListScreen::BaseTable PersonPrompt::Base() const {
     return {"CONTRIBUYENTESSELLOS",
             "ICONTRIBUYENTESSELLOS",
             {"ContribuyentesSellosNroDoc", "ContribuyentesSellosNombreRs", "ContribuyentesSellosid"}};
 }
 
-bool WSELCONT::Condition(const std::vector<Value>& row) const {
+bool PersonPrompt::Condition(const std::vector<Value>& row) const {
     return LikeMatch(TrimRight(row[1].toText()), "*" + filter_ + "*");
 }
 
-const char* WSELCONT::FilterBox() const { return kListName; }
+const char* PersonPrompt::FilterBox() const { return kListName; }
 
-void WSELCONT::StoreFilter() {
+void PersonPrompt::StoreFilter() {
     const std::string typed = Text(kListName);
     SetText(kListName, person_checks::Upper(TrimRight(typed)));
     if (TrimRight(typed) != TrimRight(filter_)) {
@@ -297,11 +297,11 @@ void WSELCONT::StoreFilter() {
     }
 }
 
-void WSELCONT::TakeRow(const std::vector<Value>& row) {
+void PersonPrompt::TakeRow(const std::vector<Value>& row) {
     result_ = row.empty() ? Money() : row[2].toMoney();
 }
 
-void WSELCONT::Vn_Enter_exec() {
+void PersonPrompt::Vn_Enter_exec() {
     if (FocusedControl() == kListName) StoreFilter();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
@@ -309,12 +309,12 @@ void WSELCONT::Vn_Enter_exec() {
 
 // Btn_buscar and Btn_enter: a changed name reloads the list from its first
 // row, then the current row is confirmed.
-void WSELCONT::SearchAndConfirm() {
+void PersonPrompt::SearchAndConfirm() {
     RefreshList();
     Vn_Enter_exec();
 }
 
-bool WSELCONT::OnClick(const std::string& control) {
+bool PersonPrompt::OnClick(const std::string& control) {
     if (control == "Btn_buscar" || control == "Btn_enter") {
         SearchAndConfirm();
         return true;
@@ -327,7 +327,7 @@ bool WSELCONT::OnClick(const std::string& control) {
     return false;
 }
 
-void WSELCONT::VNDspMnu(const std::string& id) {
+void PersonPrompt::VNDspMnu(const std::string& id) {
     if (id == "Cancelar") {
         RunHandler([this] {
             result_ = Money();
@@ -338,11 +338,11 @@ void WSELCONT::VNDspMnu(const std::string& id) {
     PromptScreen::VNDspMnu(id);
 }
 
-void WSELCONT::OnDoubleClick(const std::string& control) {
+void PersonPrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WSELCONT::OnKeyDown(int keyCode, int shift) {
+bool PersonPrompt::OnKeyDown(int keyCode, int shift) {
     if (IsEnter(keyCode, shift) && FocusedControl() == GridControl()) {
         Vn_Enter_exec();
         return true;
@@ -350,9 +350,9 @@ bool WSELCONT::OnKeyDown(int keyCode, int shift) {
     return PromptScreen::OnKeyDown(keyCode, shift);
 }
 
-// --- WTCCONTRIBUYENTES ------------------------------------------------------------------------
+// --- PersonsAdministrator ------------------------------------------------------------------------
 
-WTCCONTRIBUYENTES::WTCCONTRIBUYENTES()
+PersonsAdministrator::PersonsAdministrator()
     : WorkListScreen("WTCCONTRIBUYENTES", "ctrS5gs",
                      {KeyColumn(), CuitColumn(false), NameColumn("Nombre o Razon Social", 7600),
                       {.field = "CalCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. Calle",
@@ -363,7 +363,7 @@ WTCCONTRIBUYENTES::WTCCONTRIBUYENTES()
                        .caption = "Dto", .visible = false},
                       DocColumn("Nro Documento", false)}) {}
 
-const ViewDef& WTCCONTRIBUYENTES::View() const {
+const ViewDef& PersonsAdministrator::View() const {
     static const ViewDef v = [] {
         ViewDef d = ChildView("Administrador de Personas", 8535, 7440);
         d.icon = "Imagenes\\Personas.ico";
@@ -408,18 +408,18 @@ const ViewDef& WTCCONTRIBUYENTES::View() const {
     return v;
 }
 
-void WTCCONTRIBUYENTES::vn_Init_all() {
+void PersonsAdministrator::vn_Init_all() {
     nameFilter_.clear();
     docFilter_ = Money();
     cuitFilter_ = Money();
 }
 
-void WTCCONTRIBUYENTES::StartSteps() {
-    SetText(kListDoc, vn_stdfu_mod::FormatNumber(Money(), kNumberPicture));
-    SetText(kListCuit, vn_stdfu_mod::FormatNumber(Money(), kCuitPicture));
+void PersonsAdministrator::StartSteps() {
+    SetText(kListDoc, field_text::FormatNumber(Money(), kNumberPicture));
+    SetText(kListCuit, field_text::FormatNumber(Money(), kCuitPicture));
 }
 
-std::unique_ptr<GridRowSource> WTCCONTRIBUYENTES::OpenSource() {
+std::unique_ptr<GridRowSource> PersonsAdministrator::OpenSource() {
     auto source = std::make_unique<TableRowSource>(
         Data(), "CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS",
         std::vector<std::string>{"ContribuyentesSellosid", "ContribuyentesSellosCUIT",
@@ -450,7 +450,7 @@ std::unique_ptr<GridRowSource> WTCCONTRIBUYENTES::OpenSource() {
     return source;
 }
 
-void WTCCONTRIBUYENTES::StoreFilter(const std::string& control) {
+void PersonsAdministrator::StoreFilter(const std::string& control) {
     bool changed = false;
     if (control == kListName) {
         const std::string typed = Text(kListName);
@@ -460,37 +460,37 @@ void WTCCONTRIBUYENTES::StoreFilter(const std::string& control) {
             changed = true;
         }
     } else if (control == kListDoc) {
-        const Money v = VN_AXFUN::ValCurrency(Text(kListDoc), 11, 0);
-        SetText(kListDoc, vn_stdfu_mod::FormatNumber(v, kNumberPicture));
+        const Money v = form_helpers::ValCurrency(Text(kListDoc), 11, 0);
+        SetText(kListDoc, field_text::FormatNumber(v, kNumberPicture));
         changed = v != docFilter_;
         docFilter_ = v;
     } else if (control == kListCuit) {
         // The CUIT is typed with or without its dashes.
-        const double digits = VN_AXFUN::ValPicture(Text(kListCuit), "##-########-0");
-        const Money v = VN_AXFUN::ValCurrency(vn_stdfu_mod::NumToStr(digits, 11, 0), 11, 0);
-        SetText(kListCuit, vn_stdfu_mod::FormatNumber(v, kCuitPicture));
+        const double digits = form_helpers::ValPicture(Text(kListCuit), "##-########-0");
+        const Money v = form_helpers::ValCurrency(field_text::NumToStr(digits, 11, 0), 11, 0);
+        SetText(kListCuit, field_text::FormatNumber(v, kCuitPicture));
         changed = v != cuitFilter_;
         cuitFilter_ = v;
     }
     if (changed) RequestRefresh(true);
 }
 
-void WTCCONTRIBUYENTES::ReadFilters() { StoreFilter(FocusedControl()); }
-void WTCCONTRIBUYENTES::OnLostFocus(const std::string& control) { StoreFilter(control); }
+void PersonsAdministrator::ReadFilters() { StoreFilter(FocusedControl()); }
+void PersonsAdministrator::OnLostFocus(const std::string& control) { StoreFilter(control); }
 
-void WTCCONTRIBUYENTES::OnChange(const std::string& control) {
+void PersonsAdministrator::OnChange(const std::string& control) {
     if (control == kListName) Capitals(*this, control);
 }
 
-void WTCCONTRIBUYENTES::ShowRowVariables() {}
+void PersonsAdministrator::ShowRowVariables() {}
 
-void WTCCONTRIBUYENTES::OpenEntry(Value& key, std::string& mode) {
+void PersonsAdministrator::OpenEntry(Value& key, std::string& mode) {
     Money k = key.toMoney();
-    ScreenInstance<WPERSONAINS>().VNObjDsp(k, mode);
+    ScreenInstance<PersonEntry>().VNObjDsp(k, mode);
     key = Value(k);
 }
 
-void WTCCONTRIBUYENTES::Open(Mode mode, bool reload) {
+void PersonsAdministrator::Open(Mode mode, bool reload) {
     StoreFilter(FocusedControl());
     Money key;
     if (mode != Mode::Insert) {
@@ -507,31 +507,31 @@ void WTCCONTRIBUYENTES::Open(Mode mode, bool reload) {
     }
     std::string m(ModeCode(mode));
     IsBusy = true;
-    ScreenInstance<WPERSONAINS>().VNObjDsp(key, m);
+    ScreenInstance<PersonEntry>().VNObjDsp(key, m);
     IsBusy = false;
     if (reload) RequestRefresh(true);
     RefreshList();
 }
 
-void WTCCONTRIBUYENTES::Search() {
+void PersonsAdministrator::Search() {
     StoreFilter(FocusedControl());
     RequestRefresh(false);
     RefreshList();
 }
 
-void WTCCONTRIBUYENTES::ShowAll() {
+void PersonsAdministrator::ShowAll() {
     StoreFilter(FocusedControl());
     nameFilter_.clear();
     docFilter_ = Money();
     cuitFilter_ = Money();
     SetText(kListName, "");
-    SetText(kListDoc, vn_stdfu_mod::FormatNumber(Money(), kNumberPicture));
-    SetText(kListCuit, vn_stdfu_mod::FormatNumber(Money(), kCuitPicture));
+    SetText(kListDoc, field_text::FormatNumber(Money(), kNumberPicture));
+    SetText(kListCuit, field_text::FormatNumber(Money(), kCuitPicture));
     RequestRefresh(true);
     RefreshList();
 }
 
-bool WTCCONTRIBUYENTES::OnClick(const std::string& control) {
+bool PersonsAdministrator::OnClick(const std::string& control) {
     if (control == "Btn_mas") Open(Mode::Insert, true);
     else if (control == "Btn_menos") Open(Mode::Delete, true);
     else if (control == "Btn_edit") Open(Mode::Update, true);
@@ -542,7 +542,7 @@ bool WTCCONTRIBUYENTES::OnClick(const std::string& control) {
     return true;
 }
 
-void WTCCONTRIBUYENTES::VNDspMnu(const std::string& id) {
+void PersonsAdministrator::VNDspMnu(const std::string& id) {
     if (id == "Agregar") RunHandler([this] { Open(Mode::Insert, true); });
     else if (id == "Borrar") RunHandler([this] { Open(Mode::Delete, true); });
     else if (id == "Editar") RunHandler([this] { Open(Mode::Update, true); });
@@ -553,12 +553,12 @@ void WTCCONTRIBUYENTES::VNDspMnu(const std::string& id) {
 }
 
 // Enter reloads only when a filter changed; it never opens a row.
-void WTCCONTRIBUYENTES::Vn_Enter_exec() { RefreshList(); }
+void PersonsAdministrator::Vn_Enter_exec() { RefreshList(); }
 
-void WTCCONTRIBUYENTES::OnDoubleClick(const std::string& control) {
+void PersonsAdministrator::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) RefreshList();
 }
 
-void WTCCONTRIBUYENTES::OnGridClick(const std::string&, int, int) {}
+void PersonsAdministrator::OnGridClick(const std::string&, int, int) {}
 
 }  // namespace kodavi

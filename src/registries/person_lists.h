@@ -1,8 +1,9 @@
+// WVN0100, WSELCONT, WTCCONTRIBUYENTES — the party prompt, the person prompt and the persons administrator
 #pragma once
-// The lists over the persons registry: the party prompt WVN0100 (name and
-// document filters, a new person on the spot), the person prompt WSELCONT
+// The lists over the persons registry: the party prompt PartyPrompt (name and
+// document filters, a new person on the spot), the person prompt PersonPrompt
 // of the agents administrator (name filter) and the persons administrator
-// WTCCONTRIBUYENTES (name, document and CUIT filters; add, delete, change
+// PersonsAdministrator (name, document and CUIT filters; add, delete, change
 // and view through the person entry).
 #include <cstdint>
 #include <string>
@@ -17,9 +18,10 @@ namespace kodavi {
 // "Lista de Selección ContribuyentesSellos". Name filter: "*" + the trimmed
 // filter + "*", "%" any text and "_" one character, case-sensitive;
 // document filter: 0 or the exact document number.
-class WVN0100 : public PromptScreen {
+class PartyPrompt : public PromptScreen {
 public:
-    WVN0100();
+    static constexpr const char* kCode = "WVN0100";
+    PartyPrompt();
     const ViewDef& View() const override;
     std::vector<std::string> OwnMenuEntries() const override { return {"ContratanteNuevo", "Buscar"}; }
 
@@ -59,9 +61,10 @@ private:
 // "Seleccione un Contribuyente". Name filter: "*" + the filter as typed +
 // "*", case-sensitive. Btn_buscar and Btn_enter both apply a changed filter
 // (the list then starts at its first row) and confirm.
-class WSELCONT : public OneFilterPrompt {
+class PersonPrompt : public OneFilterPrompt {
 public:
-    WSELCONT();
+    static constexpr const char* kCode = "WSELCONT";
+    PersonPrompt();
     const ViewDef& View() const override;
     std::vector<std::string> OwnMenuEntries() const override { return {"Cancelar"}; }
 
@@ -93,9 +96,10 @@ private:
 // "Administrador de Personas". Lists the persons not deactivated whose name
 // matches "*" + the filter as typed + "*" (case-sensitive), with the given
 // document number and CUIT (0: any).
-class WTCCONTRIBUYENTES : public WorkListScreen {
+class PersonsAdministrator : public WorkListScreen {
 public:
-    WTCCONTRIBUYENTES();
+    static constexpr const char* kCode = "WTCCONTRIBUYENTES";
+    PersonsAdministrator();
     const ViewDef& View() const override;
     std::vector<std::string> OwnMenuEntries() const override {
         return {"Agregar", "Borrar", "Editar", "Buscar", "Mostrar_Todos", "VerPersona"};

@@ -1,7 +1,7 @@
 // The person procedures: add, rewrite and delete one person row.
-#include "registries/pagregopersona_mod.h"
-#include "registries/pborrapersona_mod.h"
-#include "registries/pmodifpersona_mod.h"
+#include "registries/person_insert.h"
+#include "registries/person_delete.h"
+#include "registries/person_update.h"
 #include "runtime/database/error_translation.h"
 
 namespace kodavi {
@@ -58,13 +58,13 @@ bool SeekPerson(Recordset& rs, const Money& key) {
 // another program and re-reads the row.
 bool SeekAndEdit(Recordset& rs, const Money& key) {
     if (!SeekPerson(rs, key)) return false;
-    vn_stdfu_mod::EditRecord(rs);
+    lock_wait::EditRecord(rs);
     return rs.editMode() == Recordset::EditMode::Edit;
 }
 
 }  // namespace
 
-namespace PAGREGOPERSONA_MOD {
+namespace person_insert {
 
 StoreOutcome Execute(Database& db, const PersonRecord& person, Money& personKey) {
     personKey = Money();
@@ -86,9 +86,9 @@ StoreOutcome Execute(Database& db, const PersonRecord& person, Money& personKey)
     }
 }
 
-}  // namespace PAGREGOPERSONA_MOD
+}  // namespace person_insert
 
-namespace PMODIFPERSONA_MOD {
+namespace person_update {
 
 StoreOutcome Execute(Database& db, const Money& personKey, const PersonRecord& person) {
     std::unique_ptr<Recordset> rs;
@@ -105,9 +105,9 @@ StoreOutcome Execute(Database& db, const Money& personKey, const PersonRecord& p
     }
 }
 
-}  // namespace PMODIFPERSONA_MOD
+}  // namespace person_update
 
-namespace PBORRAPERSONA_MOD {
+namespace person_delete {
 
 StoreOutcome Execute(Database& db, const Money& personKey) {
     std::unique_ptr<Recordset> rs;
@@ -122,6 +122,6 @@ StoreOutcome Execute(Database& db, const Money& personKey) {
     }
 }
 
-}  // namespace PBORRAPERSONA_MOD
+}  // namespace person_delete
 
 }  // namespace kodavi

@@ -8,8 +8,8 @@
 #include "runtime/system/home_place.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/program_state.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -55,9 +55,9 @@ ControlDef CloseButton(int left, int top, int tabIndex) {
 
 }  // namespace
 
-// --- WSELPROV ------------------------------------------------------------------------
+// --- ProvincePrompt ------------------------------------------------------------------------
 
-WSELPROV::WSELPROV()
+ProvincePrompt::ProvincePrompt()
     : PromptScreen("WSELPROV", kGrid8,
                    {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
                      .picture = "#0;-0", .width = 900},
@@ -65,7 +65,7 @@ WSELPROV::WSELPROV()
                      .caption = "Provincia", .width = 5700, .textOrder = name_order::Compare}},
                    {}) {}
 
-const ViewDef& WSELPROV::View() const {
+const ViewDef& ProvincePrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = DialogView("Seleccione la Provincia", 7575, 4620);
         d.controls = {
@@ -81,7 +81,7 @@ const ViewDef& WSELPROV::View() const {
     return v;
 }
 
-int16_t WSELPROV::VNObjDsp(int16_t& code, std::string& name, int16_t& home) {
+int16_t ProvincePrompt::VNObjDsp(int16_t& code, std::string& name, int16_t& home) {
     return Envelope({}, [&] {
         code = code_;
         name = name_;
@@ -89,7 +89,7 @@ int16_t WSELPROV::VNObjDsp(int16_t& code, std::string& name, int16_t& home) {
     });
 }
 
-void WSELPROV::vn_Init_all() {
+void ProvincePrompt::vn_Init_all() {
     codeFilter_ = 0;
     nameFilter_.clear();
     toFirstRow_ = false;
@@ -98,12 +98,12 @@ void WSELPROV::vn_Init_all() {
     home_ = 0;
 }
 
-void WSELPROV::StartSteps() {
+void ProvincePrompt::StartSteps() {
     SetText(kProvCode, "0");
     FindHomeProvince();
 }
 
-void WSELPROV::FindHomeProvince() {
+void ProvincePrompt::FindHomeProvince() {
     const std::string letter = home_place::HomeProvinceCode();
     home_ = 0;
     auto q = Data().Select("SELECT ProCod, CodProv FROM PROVINCIAS ORDER BY ProCod");
@@ -111,23 +111,23 @@ void WSELPROV::FindHomeProvince() {
         if (TrimRight(q->Get(1).toText()) == letter) home_ = static_cast<int16_t>(q->Get(0).toInt());
 }
 
-GridListScreen::BaseTable WSELPROV::Base() const {
+GridListScreen::BaseTable ProvincePrompt::Base() const {
     return {"PROVINCIAS", "IPROVINCIAS", {"ProCod", "ProDenominacion"}};
 }
 
-std::optional<std::vector<Value>> WSELPROV::StartKey() const {
+std::optional<std::vector<Value>> ProvincePrompt::StartKey() const {
     return std::vector<Value>{Value(codeFilter_)};
 }
 
-bool WSELPROV::Condition(const std::vector<Value>& row) const {
+bool ProvincePrompt::Condition(const std::vector<Value>& row) const {
     if (registries::Blank(nameFilter_)) return true;
-    return LikeMatch(TrimRight(row[1].toText()), vn_stdfu_mod::LikeToPattern(nameFilter_));
+    return LikeMatch(TrimRight(row[1].toText()), field_text::LikeToPattern(nameFilter_));
 }
 
-void WSELPROV::StoreFilter(const std::string& control) {
+void ProvincePrompt::StoreFilter(const std::string& control) {
     if (control == kProvCode) {
-        const int16_t v = VN_AXFUN::ValShort(Text(kProvCode), 2);
-        SetText(kProvCode, vn_stdfu_mod::FormatNumber(static_cast<double>(v), "#0;-0"));
+        const int16_t v = form_helpers::ValShort(Text(kProvCode), 2);
+        SetText(kProvCode, field_text::FormatNumber(static_cast<double>(v), "#0;-0"));
         if (v != codeFilter_) {
             codeFilter_ = v;
             toFirstRow_ = true;
@@ -144,21 +144,21 @@ void WSELPROV::StoreFilter(const std::string& control) {
     }
 }
 
-void WSELPROV::ReadFilters() { StoreFilter(FocusedControl()); }
-void WSELPROV::OnLostFocus(const std::string& control) { StoreFilter(control); }
+void ProvincePrompt::ReadFilters() { StoreFilter(FocusedControl()); }
+void ProvincePrompt::OnLostFocus(const std::string& control) { StoreFilter(control); }
 
-void WSELPROV::ShowRowVariables() {
+void ProvincePrompt::ShowRowVariables() {
     if (toFirstRow_ && !Grid().IsEmpty()) Grid().MoveTo(0, 0);
     toFirstRow_ = false;
 }
 
-void WSELPROV::TakeRow(const std::vector<Value>& row) {
+void ProvincePrompt::TakeRow(const std::vector<Value>& row) {
     if (row.empty()) return;
     code_ = static_cast<int16_t>(row[0].toInt());
     name_ = row[1].toText();
 }
 
-void WSELPROV::Vn_Enter_exec() {
+void ProvincePrompt::Vn_Enter_exec() {
     StoreFilter(FocusedControl());
     // A filter typed and confirmed at once is applied before the row is read.
     RefreshList();
@@ -166,11 +166,11 @@ void WSELPROV::Vn_Enter_exec() {
     CloseRequested = true;
 }
 
-void WSELPROV::OnDoubleClick(const std::string& control) {
+void ProvincePrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WSELPROV::OnKeyDown(int keyCode, int shift) {
+bool ProvincePrompt::OnKeyDown(int keyCode, int shift) {
     if (IsEnter(keyCode, shift)) {
         Vn_Enter_exec();
         return true;
@@ -178,9 +178,9 @@ bool WSELPROV::OnKeyDown(int keyCode, int shift) {
     return PromptScreen::OnKeyDown(keyCode, shift);
 }
 
-// --- WSELLOCALIDADES ------------------------------------------------------------------
+// --- LocalityPrompt ------------------------------------------------------------------
 
-WSELLOCALIDADES::WSELLOCALIDADES()
+LocalityPrompt::LocalityPrompt()
     : OneFilterPrompt(
           "WSELLOCALIDADES", kGrid4,
           {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
@@ -195,7 +195,7 @@ WSELLOCALIDADES::WSELLOCALIDADES()
             .picture = "##0;-#0", .width = 1650}},
           {}) {}
 
-const ViewDef& WSELLOCALIDADES::View() const {
+const ViewDef& LocalityPrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = DialogView("Seleccione la Localidad", 6450, 6585);
         d.controls = {
@@ -211,7 +211,7 @@ const ViewDef& WSELLOCALIDADES::View() const {
     return v;
 }
 
-int16_t WSELLOCALIDADES::VNObjDsp(int16_t province, int16_t& locality, std::string& name,
+int16_t LocalityPrompt::VNObjDsp(int16_t province, int16_t& locality, std::string& name,
                                   int16_t& postalCode, int16_t& subPostalCode, int16_t& spare) {
     return Envelope([&] { province_ = province; },
                     [&] {
@@ -223,7 +223,7 @@ int16_t WSELLOCALIDADES::VNObjDsp(int16_t province, int16_t& locality, std::stri
                     });
 }
 
-void WSELLOCALIDADES::vn_Init_all() {
+void LocalityPrompt::vn_Init_all() {
     province_ = 0;
     filter_.clear();
     toFirstRow_ = false;
@@ -231,7 +231,7 @@ void WSELLOCALIDADES::vn_Init_all() {
     name_.clear();
 }
 
-std::unique_ptr<GridRowSource> WSELLOCALIDADES::OpenSource() {
+std::unique_ptr<GridRowSource> LocalityPrompt::OpenSource() {
     auto source = std::make_unique<SqlRowSource>(
         Data(),
         "SELECT ProCod, LocCod, LocDescripcion, LocCPost, LocSPost FROM PROVINCIASLOCALIDADES "
@@ -244,9 +244,9 @@ std::unique_ptr<GridRowSource> WSELLOCALIDADES::OpenSource() {
     return source;
 }
 
-const char* WSELLOCALIDADES::FilterBox() const { return kLocName; }
+const char* LocalityPrompt::FilterBox() const { return kLocName; }
 
-void WSELLOCALIDADES::StoreFilter() {
+void LocalityPrompt::StoreFilter() {
     const std::string typed = Text(kLocName);
     SetText(kLocName, person_checks::Upper(TrimRight(typed)));
     if (typed != filter_ && TrimRight(typed) != TrimRight(filter_)) {
@@ -256,7 +256,7 @@ void WSELLOCALIDADES::StoreFilter() {
     }
 }
 
-void WSELLOCALIDADES::TakeRow(const std::vector<Value>& row) {
+void LocalityPrompt::TakeRow(const std::vector<Value>& row) {
     if (row.empty()) {
         locality_ = postal_ = subPostal_ = 0;
         name_.clear();
@@ -268,7 +268,7 @@ void WSELLOCALIDADES::TakeRow(const std::vector<Value>& row) {
     subPostal_ = static_cast<int16_t>(row[4].toInt());
 }
 
-void WSELLOCALIDADES::Search() {
+void LocalityPrompt::Search() {
     if (FocusedControl() == kLocName) StoreFilter();
     auto row = CurrentRowValues();
     if (!row.empty()) TakeRow(row);
@@ -277,19 +277,19 @@ void WSELLOCALIDADES::Search() {
     RefreshList();
 }
 
-void WSELLOCALIDADES::Vn_Enter_exec() {
+void LocalityPrompt::Vn_Enter_exec() {
     if (FocusedControl() == kLocName) StoreFilter();
     RefreshList();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }
 
-void WSELLOCALIDADES::VNDspMnu(const std::string& id) {
+void LocalityPrompt::VNDspMnu(const std::string& id) {
     if (id == "Buscar") RunHandler([this] { Search(); });
     PromptScreen::VNDspMnu(id);
 }
 
-bool WSELLOCALIDADES::OnClick(const std::string& control) {
+bool LocalityPrompt::OnClick(const std::string& control) {
     if (control == "Btn_buscar") {
         Search();
         return true;
@@ -297,11 +297,11 @@ bool WSELLOCALIDADES::OnClick(const std::string& control) {
     return false;
 }
 
-void WSELLOCALIDADES::OnDoubleClick(const std::string& control) {
+void LocalityPrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WSELLOCALIDADES::OnKeyDown(int keyCode, int shift) {
+bool LocalityPrompt::OnKeyDown(int keyCode, int shift) {
     if (IsEnter(keyCode, shift)) {
         Vn_Enter_exec();
         return true;
@@ -309,9 +309,9 @@ bool WSELLOCALIDADES::OnKeyDown(int keyCode, int shift) {
     return PromptScreen::OnKeyDown(keyCode, shift);
 }
 
-// --- WSELCALLES ----------------------------------------------------------------------
+// --- StreetPrompt ----------------------------------------------------------------------
 
-WSELCALLES::WSELCALLES()
+StreetPrompt::StreetPrompt()
     : OneFilterPrompt(
           "WSELCALLES", kGrid4,
           {{.field = "LocCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. de Localidad",
@@ -322,7 +322,7 @@ WSELCALLES::WSELCALLES()
             .width = 4800, .textOrder = name_order::Compare}},
           {}) {}
 
-const ViewDef& WSELCALLES::View() const {
+const ViewDef& StreetPrompt::View() const {
     static const ViewDef v = [] {
         ViewDef d = DialogView("Seleccione la Calle", 6345, 5610);
         d.controls = {
@@ -337,7 +337,7 @@ const ViewDef& WSELCALLES::View() const {
     return v;
 }
 
-int16_t WSELCALLES::VNObjDsp(int16_t locality, int16_t& street, std::string& name) {
+int16_t StreetPrompt::VNObjDsp(int16_t locality, int16_t& street, std::string& name) {
     return Envelope([&] { locality_ = locality; },
                     [&] {
                         street = street_;
@@ -345,7 +345,7 @@ int16_t WSELCALLES::VNObjDsp(int16_t locality, int16_t& street, std::string& nam
                     });
 }
 
-void WSELCALLES::vn_Init_all() {
+void StreetPrompt::vn_Init_all() {
     locality_ = 0;
     filter_.clear();
     shown_.clear();
@@ -354,7 +354,7 @@ void WSELCALLES::vn_Init_all() {
     name_.clear();
 }
 
-std::unique_ptr<GridRowSource> WSELCALLES::OpenSource() {
+std::unique_ptr<GridRowSource> StreetPrompt::OpenSource() {
     return std::make_unique<registries::MemoryRowSource>([this] {
         // The typed filter never becomes SQL text: the query takes the
         // locality and the lowest code as parameters, the name is matched
@@ -376,9 +376,9 @@ std::unique_ptr<GridRowSource> WSELCALLES::OpenSource() {
     });
 }
 
-const char* WSELCALLES::FilterBox() const { return kStreetName; }
+const char* StreetPrompt::FilterBox() const { return kStreetName; }
 
-void WSELCALLES::StoreFilter() {
+void StreetPrompt::StoreFilter() {
     const std::string typed = Text(kStreetName);
     if (typed == shown_) return;  // untouched since it was last shown
     shown_ = person_checks::Upper(TrimRight(typed));
@@ -390,7 +390,7 @@ void WSELCALLES::StoreFilter() {
     }
 }
 
-void WSELCALLES::TakeRow(const std::vector<Value>& row) {
+void StreetPrompt::TakeRow(const std::vector<Value>& row) {
     if (row.empty()) {
         street_ = 0;
         name_.clear();
@@ -400,7 +400,7 @@ void WSELCALLES::TakeRow(const std::vector<Value>& row) {
     name_ = row[2].toText();
 }
 
-void WSELCALLES::Search() {
+void StreetPrompt::Search() {
     if (FocusedControl() == kStreetName) StoreFilter();
     // The row current at the search becomes the result, and its code the
     // lowest code of the loads that follow.
@@ -410,19 +410,19 @@ void WSELCALLES::Search() {
     RefreshList();
 }
 
-void WSELCALLES::Vn_Enter_exec() {
+void StreetPrompt::Vn_Enter_exec() {
     if (FocusedControl() == kStreetName) StoreFilter();
     RefreshList();
     TakeRow(CurrentRowValues());
     CloseRequested = true;
 }
 
-void WSELCALLES::VNDspMnu(const std::string& id) {
+void StreetPrompt::VNDspMnu(const std::string& id) {
     if (id == "Buscar") RunHandler([this] { Search(); });
     PromptScreen::VNDspMnu(id);
 }
 
-bool WSELCALLES::OnClick(const std::string& control) {
+bool StreetPrompt::OnClick(const std::string& control) {
     if (control == "Btn_buscar") {
         Search();
         return true;
@@ -430,11 +430,11 @@ bool WSELCALLES::OnClick(const std::string& control) {
     return false;
 }
 
-void WSELCALLES::OnDoubleClick(const std::string& control) {
+void StreetPrompt::OnDoubleClick(const std::string& control) {
     if (control == GridControl()) Vn_Enter_exec();
 }
 
-bool WSELCALLES::OnKeyDown(int keyCode, int shift) {
+bool StreetPrompt::OnKeyDown(int keyCode, int shift) {
     if (IsEnter(keyCode, shift)) {
         Vn_Enter_exec();
         return true;

@@ -1,3 +1,4 @@
+// WSELPROV, WSELLOCALIDADES, WSELCALLES — the province, locality and street prompts
 #pragma once
 // The address prompts of a person: province, locality of a province, street
 // of a locality. Dialogs over the imported geography tables: they install no
@@ -14,9 +15,10 @@ namespace kodavi {
 // "Seleccione la Provincia": provinces from the code filter on, whose name
 // contains the name filter (case-sensitive; "%" any text, "_" one
 // character).
-class WSELPROV : public PromptScreen {
+class ProvincePrompt : public PromptScreen {
 public:
-    WSELPROV();
+    static constexpr const char* kCode = "WSELPROV";
+    ProvincePrompt();
     const ViewDef& View() const override;
     MenuStyle Menu() const override { return MenuStyle::None; }
 
@@ -57,9 +59,10 @@ private:
 // whose name in capitals contains the filter in capitals. The search button
 // takes the current row as the result and reloads; a cancel returns the
 // result of the last search, else nothing.
-class WSELLOCALIDADES : public OneFilterPrompt {
+class LocalityPrompt : public OneFilterPrompt {
 public:
-    WSELLOCALIDADES();
+    static constexpr const char* kCode = "WSELLOCALIDADES";
+    LocalityPrompt();
     const ViewDef& View() const override;
     MenuStyle Menu() const override { return MenuStyle::None; }
     std::vector<std::string> OwnMenuEntries() const override { return {"Buscar"}; }
@@ -96,9 +99,10 @@ private:
 // filter as typed (trailing blanks count) and "*", case-sensitive; in name
 // order. The search button takes the current row as the result, and its
 // code becomes the lowest code listed from then on.
-class WSELCALLES : public OneFilterPrompt {
+class StreetPrompt : public OneFilterPrompt {
 public:
-    WSELCALLES();
+    static constexpr const char* kCode = "WSELCALLES";
+    StreetPrompt();
     const ViewDef& View() const override;
     MenuStyle Menu() const override { return MenuStyle::None; }
     std::vector<std::string> OwnMenuEntries() const override { return {"Buscar"}; }

@@ -26,41 +26,41 @@ Money AddRate(Database& db, Money currency, Date date, const Money* amount) {
         db.Idle();
         return key;
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::LastErrorNumber() = e.number();
-        VN_LOCFU_MOD::LastErrorText() = e.what();
+        db_errors::LastErrorNumber() = e.number();
+        db_errors::LastErrorText() = e.what();
         return Money();
     }
 }
 
 }  // namespace
 
-namespace PAGREGACOTIZ_MOD {
+namespace exchange_rate_add {
 void Execute(Database& db, Money& key, Money currency, Date date) {
     key = AddRate(db, currency, date, nullptr);
 }
-}  // namespace PAGREGACOTIZ_MOD
+}  // namespace exchange_rate_add
 
-namespace PINSCOTIZACION_MOD {
+namespace exchange_rate_insert {
 void Execute(Database& db, const Money& currency, const Date& date, const Money& rate) {
     AddRate(db, currency, date, &rate);
 }
-}  // namespace PINSCOTIZACION_MOD
+}  // namespace exchange_rate_insert
 
-namespace PBORRACOTIZ_MOD {
+namespace exchange_rate_delete {
 void Execute(Database& db, const Money& key) {
     try {
         auto rs = db.OpenTable("COTIZACIONES", "ICOTIZACIONES");
         rs->Seek(">=", {Value(static_cast<int64_t>(key.raw() / Money::kScale))});
         db.Idle();
         if (rs->NoMatch() || Money::fromInt(rs->Get("CotizacionesId").toInt()) != key) return;
-        if (vn_stdfu_mod::EditRecord(*rs)) rs->Refresh();
+        if (lock_wait::EditRecord(*rs)) rs->Refresh();
         if (rs->editMode() != Recordset::EditMode::None) rs->CancelUpdate();
         rs->Delete();
         db.Idle();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
     }
 }
-}  // namespace PBORRACOTIZ_MOD
+}  // namespace exchange_rate_delete
 
 }  // namespace kodavi

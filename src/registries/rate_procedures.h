@@ -1,3 +1,4 @@
+// PAGREGACOTIZ_MOD, PINSCOTIZACION_MOD, PBORRACOTIZ_MOD — the exchange-rate procedures
 #pragma once
 // The three procedures that write exchange rates outside the rate screen: a
 // placeholder rate (currency and date, no amount) that the deed panel adds
@@ -10,24 +11,24 @@
 
 namespace kodavi {
 
-namespace PAGREGACOTIZ_MOD {
+namespace exchange_rate_add {
 // Adds a rate of `currency` on `date` without an amount (it reads as 0) in
 // its own transaction and returns its CotizacionesId in `key`; 0 when the
 // insert failed. Two calls with the same currency and date add two rows.
 void Execute(Database& db, Money& key, Money currency, Date date);
-}  // namespace PAGREGACOTIZ_MOD
+}  // namespace exchange_rate_add
 
-namespace PINSCOTIZACION_MOD {
+namespace exchange_rate_insert {
 // Adds a complete rate in its own transaction. The arguments are not
 // checked (the caller passes only amounts above 0) and stay unchanged.
 void Execute(Database& db, const Money& currency, const Date& date, const Money& rate);
-}  // namespace PINSCOTIZACION_MOD
+}  // namespace exchange_rate_insert
 
-namespace PBORRACOTIZ_MOD {
+namespace exchange_rate_delete {
 // Deletes the rate with that key, whatever its amount, waiting out a lock
 // held by another program; a key that is not stored (0 included) deletes
 // nothing. The decision to delete only rates of 0 is the caller's.
 void Execute(Database& db, const Money& key);
-}  // namespace PBORRACOTIZ_MOD
+}  // namespace exchange_rate_delete
 
 }  // namespace kodavi

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "runtime/screens/vndcjet.h"
+#include "runtime/screens/lookup_combo.h"
 
 namespace kodavi::registries {
 
@@ -48,7 +48,7 @@ ControlDef ComboBox(const std::string& name, int left, int top, int width, int t
             .height = 315, .tabIndex = tabIndex, .font = "Courier New", .fontSize = 9};
 }
 
-void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db) {
+void ListCurrencies(LookupCombo& list, Screen& screen, const char* control, Database& db) {
     list.SourceControl(screen, control);
     list.SourceDB = &db;
     list.SourceTbl = "MONEDASELLOS";

@@ -11,7 +11,7 @@
 
 namespace kodavi {
 class Database;
-class VNDCJET;
+class LookupCombo;
 }  // namespace kodavi
 
 namespace kodavi::registries {
@@ -56,7 +56,7 @@ ControlDef ImageButton(const std::string& name, const std::string& image, int le
 
 // Fills the drop-down `control` of `screen` with the currencies of `db`,
 // by description.
-void ListCurrencies(VNDCJET& list, Screen& screen, const char* control, Database& db);
+void ListCurrencies(LookupCombo& list, Screen& screen, const char* control, Database& db);
 
 // Rows fetched whole when a load starts (a query with bound parameters, a
 // sort in code), then handed to the grid a page at a time.

@@ -2,7 +2,7 @@
 
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi::taxtables {
 
@@ -68,7 +68,7 @@ bool DatedLinesScreen::LineExists(const Value& number) {
         Data().Idle();
         return !rs->NoMatch();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return true;
     }
 }
@@ -77,9 +77,9 @@ bool DatedLinesScreen::LineRule(int column, std::vector<Value>& line) {
     const Value& v = line[static_cast<size_t>(column)];
     switch (column) {
         case kNumber:
-            VN_LOCFU_MOD::LastErrorNumber() = 0;
+            db_errors::LastErrorNumber() = 0;
             if (LineMode() == Mode::Insert && LineExists(v)) {
-                if (VN_LOCFU_MOD::LastErrorNumber() == 0)
+                if (db_errors::LastErrorNumber() == 0)
                     MsgBox(kMsgDuplicate, MsgButtons::Ok, MsgIcon::Exclamation);
                 return false;
             }
@@ -109,7 +109,7 @@ bool DatedLinesScreen::LineDeleteAllowed(const std::vector<Value>& line) {
         Data().Idle();
         if (rs->NoMatch()) return true;
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return false;
     }
     MsgBox(kMsgLineUsed, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -122,7 +122,7 @@ bool DatedLinesScreen::OnGridEdit(const std::string& grid, int row, int column, 
     if (editing && column == kDate) {
         std::string picture = kDatePicture;
         bool error = false;
-        vn_stdfu_mod::CharToDate(text, picture, error);
+        field_text::CharToDate(text, picture, error);
         if (error) {
             MsgBox(kMsgBadDate, MsgButtons::Ok, MsgIcon::None, def_.dateTitle);
             lines_.SetCurrent(row, kDate);
@@ -131,9 +131,9 @@ bool DatedLinesScreen::OnGridEdit(const std::string& grid, int row, int column, 
         }
     }
     if (editing && column == kNumber && lines_.IsNewRowLine(row)) {
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
+        db_errors::LastErrorNumber() = 0;
         if (LineExists(lines_.CellValue(kNumber, text))) {
-            if (VN_LOCFU_MOD::LastErrorNumber() == 0)
+            if (db_errors::LastErrorNumber() == 0)
                 MsgBox(kMsgDuplicate, MsgButtons::Ok, MsgIcon::Exclamation);
             lines_.SetCurrent(row, kNumber);
             lines_.MoveTo(row, lines_.TopRow());

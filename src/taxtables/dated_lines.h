@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runtime/screens/subfile.h"
-#include "runtime/screens/vndcjet.h"
+#include "runtime/screens/lookup_combo.h"
 #include "taxtables/tax_screens.h"
 
 namespace kodavi::taxtables {
@@ -42,7 +42,7 @@ public:
     // one (after a line added, a fresh new-row line at its first column);
     // at the header it is the record entry's confirm.
     void Vn_Enter_exec() override;
-    const VNDCJET& InterestLookup() const { return interest_; }
+    const LookupCombo& InterestLookup() const { return interest_; }
 
 protected:
     // columns: the six grid columns, in the order of def.fields.
@@ -67,7 +67,7 @@ private:
     bool LineExists(const Value& number);
 
     SubfileGrid lines_;
-    VNDCJET interest_;
+    LookupCombo interest_;
     DatedLinesDef def_;
 };
 

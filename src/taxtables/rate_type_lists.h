@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/screens/vndcjet.h"
+#include "runtime/screens/lookup_combo.h"
 #include "taxtables/tax_screens.h"
 
 namespace kodavi::taxtables {
@@ -64,7 +64,7 @@ private:
     void Display(int16_t code);
 
     RateTypesListDef def_;
-    VNDCJET compare_;
+    LookupCombo compare_;
     std::vector<Value> rowVars_;
 };
 

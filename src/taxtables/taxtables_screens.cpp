@@ -1,37 +1,37 @@
 #include "taxtables/taxtables_screens.h"
 
 #include "runtime/screens/screen_registry.h"
-#include "taxtables/talicuotassellos.h"
-#include "taxtables/tcaracterinvestido.h"
-#include "taxtables/texencionessellos.h"
-#include "taxtables/tregimenessellos.h"
-#include "taxtables/ttasassellos.h"
-#include "taxtables/ttipotramite.h"
-#include "taxtables/wexenciones.h"
-#include "taxtables/wimpuestos.h"
-#include "taxtables/wregimenes.h"
-#include "taxtables/wtasas.h"
-#include "taxtables/wtccaracterinv.h"
-#include "taxtables/wtcregimenes.h"
-#include "taxtables/wtctipotramite.h"
+#include "taxtables/act_type_entry.h"
+#include "taxtables/capacity_entry.h"
+#include "taxtables/exemption_entry.h"
+#include "taxtables/regime_entry.h"
+#include "taxtables/fee_type_entry.h"
+#include "taxtables/procedure_type_entry.h"
+#include "taxtables/exemptions_list.h"
+#include "taxtables/act_types_list.h"
+#include "taxtables/regimes_list.h"
+#include "taxtables/fee_types_list.h"
+#include "taxtables/capacities_administrator.h"
+#include "taxtables/regimes_administrator.h"
+#include "taxtables/procedure_types_administrator.h"
 
 namespace kodavi {
 
 void RegisterTaxTableScreens() {
-    RegisterScreenCall("WIMPUESTOS", &WIMPUESTOS::VNObjDsp);
-    RegisterScreenCall("WTASAS", &WTASAS::VNObjDsp);
-    RegisterScreenCall("WEXENCIONES", &WEXENCIONES::VNObjDsp);
-    RegisterScreenCall("WTCREGIMENES", &WTCREGIMENES::VNObjDsp);
-    RegisterScreenCall("WREGIMENES", &WREGIMENES::VNObjDsp);
-    RegisterScreenCall("WTCCARACTERINV", &WTCCARACTERINV::VNObjDsp);
-    RegisterScreenCall("WTCTIPOTRAMITE", &WTCTIPOTRAMITE::VNObjDsp);
+    RegisterScreenCall("WIMPUESTOS", &ActTypesList::VNObjDsp);
+    RegisterScreenCall("WTASAS", &FeeTypesList::VNObjDsp);
+    RegisterScreenCall("WEXENCIONES", &ExemptionsList::VNObjDsp);
+    RegisterScreenCall("WTCREGIMENES", &RegimesAdministrator::VNObjDsp);
+    RegisterScreenCall("WREGIMENES", &RegimesList::VNObjDsp);
+    RegisterScreenCall("WTCCARACTERINV", &CapacitiesAdministrator::VNObjDsp);
+    RegisterScreenCall("WTCTIPOTRAMITE", &ProcedureTypesAdministrator::VNObjDsp);
     // The entries: the key (16-bit) and the mode, both handed back.
-    RegisterScreenCall("TALICUOTASSELLOS", &TALICUOTASSELLOS::VNObjDsp);
-    RegisterScreenCall("TTASASSELLOS", &TTASASSELLOS::VNObjDsp);
-    RegisterScreenCall("TEXENCIONESSELLOS", &TEXENCIONESSELLOS::VNObjDsp);
-    RegisterScreenCall("TREGIMENESSELLOS", &TREGIMENESSELLOS::VNObjDsp);
-    RegisterScreenCall("TCARACTERINVESTIDO", &TCARACTERINVESTIDO::VNObjDsp);
-    RegisterScreenCall("TTIPOTRAMITE", &TTIPOTRAMITE::VNObjDsp);
+    RegisterScreenCall("TALICUOTASSELLOS", &ActTypeEntry::VNObjDsp);
+    RegisterScreenCall("TTASASSELLOS", &FeeTypeEntry::VNObjDsp);
+    RegisterScreenCall("TEXENCIONESSELLOS", &ExemptionEntry::VNObjDsp);
+    RegisterScreenCall("TREGIMENESSELLOS", &RegimeEntry::VNObjDsp);
+    RegisterScreenCall("TCARACTERINVESTIDO", &CapacityEntry::VNObjDsp);
+    RegisterScreenCall("TTIPOTRAMITE", &ProcedureTypeEntry::VNObjDsp);
 }
 
 }  // namespace kodavi

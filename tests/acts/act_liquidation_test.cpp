@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "acts/pbuscarparametros_mod.h"
-#include "acts/wcargaacto_calc.h"
-#include "printing/pcalcint_mod.h"
+#include "acts/yearly_minimums.h"
+#include "acts/act_panel_calc.h"
+#include "printing/late_interest.h"
 #include "runtime/values/clock.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
@@ -32,7 +32,7 @@ protected:
 
     FixedClock clock{Ymd(2024, 9, 15)};
     testing::FreshDatabase db;
-    WCARGAACTO_Calc calc{db.db()};
+    ActPanelCalc calc{db.db()};
 };
 
 TEST_F(ActLiquidationTest, StartsFromOneUnitAndTheLocalCurrency) {
@@ -299,7 +299,7 @@ TEST_F(ActLiquidationTest, LookingTheLineUpAgainKeepsTheQuantity) {
 
 TEST_F(ActLiquidationTest, YearlyMinimumsOfActAndFee) {
     int found = -1;
-    PBUSCARPARAMETROS_MOD::Execute(db.db(), rec().deedDate, found);
+    yearly_minimums::Execute(db.db(), rec().deedDate, found);
     ASSERT_EQ(found, 1);
     calc.ReadParameters();
     ASSERT_EQ(rec().actMinimum, Amount("250"));
@@ -360,8 +360,8 @@ TEST_F(ActLiquidationTest, InterestFromTheDeedDateToTodayOnTheTotalsAfterTheMini
     calc.LookUpFeeRateLine();
     Act(101, "10000", "N");  // 50 raised to 250
     Money expectedAct, expectedFee;
-    PCALCINT_MOD::Execute(db.db(), Ymd(2024, 7, 10), Ymd(2024, 9, 15), Amount("250"), expectedAct);
-    PCALCINT_MOD::Execute(db.db(), Ymd(2024, 7, 10), Ymd(2024, 9, 15), Amount("300"), expectedFee);
+    late_interest::Execute(db.db(), Ymd(2024, 7, 10), Ymd(2024, 9, 15), Amount("250"), expectedAct);
+    late_interest::Execute(db.db(), Ymd(2024, 7, 10), Ymd(2024, 9, 15), Amount("300"), expectedFee);
     // 21 d × 0.16 + 31 × 0.17 + 15 × 0.18 = 11.33 %: 28.325, half up.
     EXPECT_EQ(expectedAct, Amount("28.33"));
     EXPECT_EQ(expectedFee, Amount("33.99"));

@@ -4,11 +4,11 @@
 #include <functional>
 #include <tuple>
 
-#include "acts/wcargaacto.h"
-#include "acts/wcargavunica.h"
-#include "acts/wseleccionainmuebles.h"
-#include "acts/wvn0030.h"
-#include "acts/wvn00i0.h"
+#include "acts/act_panel.h"
+#include "acts/single_dwelling_dialog.h"
+#include "acts/property_selection.h"
+#include "acts/act_prompt.h"
+#include "acts/exemption_prompt.h"
 #include "acts_fixture.h"
 
 namespace kodavi {
@@ -16,7 +16,7 @@ namespace {
 
 using testing::Amount;
 using testing::Ymd;
-using W = WCARGAACTO;
+using W = ActPanel;
 
 constexpr const char* kNotAnAct = "El código ingresado no corresponde a un acto";
 constexpr const char* kNegative = "No se admiten valores negativos";
@@ -35,9 +35,9 @@ protected:
     }
     // Opens the panel for act number 3 of a deed dated 10/07/2024 and runs
     // the script on it.
-    WCARGAACTO_Args Open(std::function<void(W&)> script, int16_t procedureType = 1) {
+    ActPanelArgs Open(std::function<void(W&)> script, int16_t procedureType = 1) {
         host.OnScreen("WCARGAACTO", [script](Screen& s) { script(static_cast<W&>(s)); });
-        WCARGAACTO_Args args;
+        ActPanelArgs args;
         args.deedDate = Ymd(2024, 7, 10);
         args.actNumber = Money::fromInt(3);
         args.procedureType = procedureType;
@@ -54,7 +54,7 @@ protected:
     std::vector<std::string> Messages() const { return host.MessageTexts(); }
     // Answers the exemption list with its first row.
     static void ChooseFirstExemption(Screen& s) {
-        static_cast<WVN00I0&>(s).UserGridSelect(WVN00I0::kGrid, 0);
+        static_cast<ExemptionPrompt&>(s).UserGridSelect(ExemptionPrompt::kGrid, 0);
         s.UserClick("Btn_enter");
     }
 };
@@ -210,7 +210,7 @@ TEST_F(ActPanelTest, ACancelledExemptionListLeavesNoExemption) {
 }
 
 TEST_F(ActPanelTest, ExemptionLeavingANegativeChargeIsRefusedAtAcceptance) {
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "1000");
         Enter(w, W::kActCode, "101");
         host.OnScreen("WVN00I0", ChooseFirstExemption);
@@ -233,7 +233,7 @@ TEST_F(ActPanelTest, AcceptHandsBackTheActAndEveryOtherCloseHandsBackNothing) {
         Enter(w, W::kActCode, "101");
         Enter(w, W::kActObs, "ESC 12");
     };
-    WCARGAACTO_Args accepted = Open([&](W& w) {
+    ActPanelArgs accepted = Open([&](W& w) {
         enterAct(w);
         w.UserClick("Btn_aceptar");
     });
@@ -268,7 +268,7 @@ TEST_F(ActPanelTest, AcceptHandsBackTheActAndEveryOtherCloseHandsBackNothing) {
     };
     for (const Close& c : closes) {
         SCOPED_TRACE(c.name);
-        WCARGAACTO_Args args = Open([&](W& w) {
+        ActPanelArgs args = Open([&](W& w) {
             enterAct(w);
             c.close(w);
         });
@@ -294,7 +294,7 @@ TEST_F(ActPanelTest, AcceptNeedsAnActAndItsFee) {
     });
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Se requiere el ingreso de un impuesto",
                                                     "El Acto requiere una tasa"}));
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "1000");
         Enter(w, W::kActCode, "100");
         Enter(w, W::kFeeCode, "10");
@@ -358,10 +358,10 @@ protected:
     }
     // Ticks the first and the third property, the third at 50 %.
     static void TickTwo(Screen& s) {
-        auto& g = static_cast<WSELECCIONAINMUEBLES&>(s);
-        g.UserGridCheck(WSELECCIONAINMUEBLES::kGrid, 0, WSELECCIONAINMUEBLES::kColSelected, true);
-        g.UserGridCheck(WSELECCIONAINMUEBLES::kGrid, 2, WSELECCIONAINMUEBLES::kColSelected, true);
-        g.UserGridType(WSELECCIONAINMUEBLES::kGrid, 2, WSELECCIONAINMUEBLES::kColShare, "50");
+        auto& g = static_cast<PropertySelection&>(s);
+        g.UserGridCheck(PropertySelection::kGrid, 0, PropertySelection::kColSelected, true);
+        g.UserGridCheck(PropertySelection::kGrid, 2, PropertySelection::kColSelected, true);
+        g.UserGridType(PropertySelection::kGrid, 2, PropertySelection::kColShare, "50");
         s.UserClick("Btn_enter");
     }
 };
@@ -369,7 +369,7 @@ protected:
 TEST_F(ActPanelSharesTest, ActSharedAmongTicketPropertiesKeepsItsShareRows) {
     host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
     ActLiquidation after;
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "104");
         after = w.Record();
@@ -431,7 +431,7 @@ TEST_F(ActPanelSharesTest, ShareRowsTheActDoesNotUseAreRemoved) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
-        const WCARGAACTO_Args args = Open([&](W& w) {
+        const ActPanelArgs args = Open([&](W& w) {
             Enter(w, W::kMOA, "100000");
             Enter(w, W::kActCode, "104");
             EXPECT_EQ(Count("TMPINMUEBLESIMP"), 2);
@@ -447,7 +447,7 @@ TEST_F(ActPanelSharesTest, AGridClosedWithoutConfirmingLeavesNoEarlierSelection)
     // is closed: the act has no selection, so the rows written for 104 go.
     host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
     host.OnScreen("WSELECCIONAINMUEBLES", [](Screen& s) { s.UserClick("Btn_cancel"); });
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "104");
         EXPECT_EQ(Count("TMPINMUEBLESIMP"), 2);
@@ -466,7 +466,7 @@ TEST_F(ActPanelSharesTest, TheFeeOfAnActWithoutFeeGivesNoValuationFlag) {
     // A fee shared among the properties, then an act without fee in mode
     // "N": the fee is gone, and with it its special valuation.
     host.OnScreen("WSELECCIONAINMUEBLES", TickTwo);
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "100");
         Enter(w, W::kFeeCode, "12");
@@ -483,7 +483,7 @@ TEST_F(ActPanelSharesTest, TheFeeOfAnActWithoutFeeGivesNoValuationFlag) {
 TEST_F(ActPanelSharesTest, SharedActWithoutPropertiesClosesThePanel) {
     db().Execute("DELETE FROM TMPINMUEBLES");
     bool reached = false;
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "104");
         reached = true;
@@ -509,12 +509,12 @@ protected:
 
 TEST_F(SingleDwellingTest, AssistantAcceptedGivesTheActItsTotalAndTheFeeNothing) {
     host.OnScreen("WCARGAVUNICA", [](Screen& s) {
-        s.UserFocus(WCARGAVUNICA::kLoan);
-        s.UserType(WCARGAVUNICA::kLoan, "60000");
+        s.UserFocus(SingleDwellingDialog::kLoan);
+        s.UserType(SingleDwellingDialog::kLoan, "60000");
         s.UserClick("Btn_enter");
     });
     bool assistantEnabled = false;
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "120");
         assistantEnabled = w.Enabled("Btn_vunica");
@@ -547,12 +547,12 @@ TEST_F(SingleDwellingTest, TheAssistantsFeeKeepsNoSharesOfTheFeeItReplaced) {
     testing::AddFeeLine(db(), 30, 1, Ymd(2024, 1, 1), Amount("1"), Money());
     AddProperty(111111, 10, "100000");
     host.OnScreen("WSELECCIONAINMUEBLES", [](Screen& s) {
-        auto& g = static_cast<WSELECCIONAINMUEBLES&>(s);
-        g.UserGridCheck(WSELECCIONAINMUEBLES::kGrid, 0, WSELECCIONAINMUEBLES::kColSelected, true);
+        auto& g = static_cast<PropertySelection&>(s);
+        g.UserGridCheck(PropertySelection::kGrid, 0, PropertySelection::kColSelected, true);
         s.UserClick("Btn_enter");
     });
     host.OnScreen("WCARGAVUNICA", [](Screen& s) { s.UserClick("Btn_enter"); });
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         Enter(w, W::kActCode, "130");
         Enter(w, W::kFeeCode, "12");
@@ -570,9 +570,9 @@ TEST_F(SingleDwellingTest, CancelledAssistantLeavesTheActAsItWas) {
     for (const char* how : {"cancel", "escape"}) {
         SCOPED_TRACE(how);
         host.OnScreen("WCARGAVUNICA", [how](Screen& s) {
-            s.UserFocus(WCARGAVUNICA::kLoan);
-            s.UserType(WCARGAVUNICA::kLoan, "60000");
-            s.UserFocus(WCARGAVUNICA::kLoan);
+            s.UserFocus(SingleDwellingDialog::kLoan);
+            s.UserType(SingleDwellingDialog::kLoan, "60000");
+            s.UserFocus(SingleDwellingDialog::kLoan);
             if (std::string(how) == "cancel") s.UserClick("Btn_cancel");
             else s.UserKey(keys::Escape);
         });
@@ -593,11 +593,11 @@ TEST_F(SingleDwellingTest, CancelledAssistantLeavesTheActAsItWas) {
 
 TEST_F(SingleDwellingTest, ChosenFromTheListItIsLiquidatedAtAcceptance) {
     host.OnScreen("WVN0030", [](Screen& s) {
-        s.UserType(WVN0030::kFilter, "VIVIENDA");
+        s.UserType(ActPrompt::kFilter, "VIVIENDA");
         s.UserClick("Btn_enter");
     });
     ActLiquidation chosen;
-    WCARGAACTO_Args args = Open([&](W& w) {
+    ActPanelArgs args = Open([&](W& w) {
         Enter(w, W::kMOA, "100000");
         w.UserClick("Btn_impuesto");
         chosen = w.Record();
@@ -624,7 +624,7 @@ TEST_F(SingleDwellingTest, ACodeOfZeroInTheParametersMeansNone) {
 
 TEST_F(SingleDwellingTest, AnotherTypedActGivesBackTheListsTheSingleDwellingActDisabled) {
     host.OnScreen("WVN0030", [](Screen& s) {
-        s.UserType(WVN0030::kFilter, "VIVIENDA");
+        s.UserType(ActPrompt::kFilter, "VIVIENDA");
         s.UserClick("Btn_enter");
     });
     bool disabled = true, enabledAgain = false;

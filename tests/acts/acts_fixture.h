@@ -33,7 +33,7 @@ protected:
         return q->Get(0).toInt();
     }
     void AddProperty(int64_t partida, int64_t certificado, const std::string& valuation) {
-        ASSERT_TRUE(PTMPAGREGAINMUEBLES_MOD::Execute(db(), Money::fromInt(partida),
+        ASSERT_TRUE(working_property_add::Execute(db(), Money::fromInt(partida),
                                                      Money::fromInt(certificado),
                                                      Money::fromInt(partida + 1),
                                                      Amount(valuation), Money::fromInt(7)));

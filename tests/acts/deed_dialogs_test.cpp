@@ -3,17 +3,17 @@
 #include <functional>
 #include <memory>
 
-#include "acts/rcompraventamutuo_mod.h"
-#include "acts/wcargacontratantes.h"
-#include "acts/wcargainmuebles.h"
-#include "acts/wcargavunica.h"
-#include "acts/wseleccionainmuebles.h"
-#include "acts/wvn0060.h"
+#include "acts/sale_loan_sheet.h"
+#include "acts/party_dialog.h"
+#include "acts/property_dialog.h"
+#include "acts/single_dwelling_dialog.h"
+#include "acts/property_selection.h"
+#include "acts/capacity_prompt.h"
 #include "acts_fixture.h"
 #include "registries/person_lists.h"
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/values/regional.h"
-#include "runtime/screens/vn_askm_mod.h"
+#include "runtime/screens/report_prompt.h"
 #include "support/pdf_text.h"
 
 namespace kodavi {
@@ -21,7 +21,7 @@ namespace {
 
 using testing::Amount;
 using testing::Ymd;
-using G = WSELECCIONAINMUEBLES;
+using G = PropertySelection;
 
 // --- Share grid -------------------------------------------------------------------
 
@@ -164,14 +164,14 @@ protected:
              const char* saleRate = "0", const char* loanRate = "0") {
         host.OnScreen("WCARGAVUNICA", std::move(script));
         Out o{Amount(operation), Amount(saleRate), Amount(loanRate), Money(), ""};
-        ScreenInstance<WCARGAVUNICA>().VNObjDsp(o.operation, o.saleRate, o.loanRate, o.total,
+        ScreenInstance<SingleDwellingDialog>().VNObjDsp(o.operation, o.saleRate, o.loanRate, o.total,
                                                 o.result);
         return o;
     }
     static std::function<void(Screen&)> Loan(const char* loan, bool confirm = true) {
         return [loan, confirm](Screen& s) {
-            s.UserFocus(WCARGAVUNICA::kLoan);
-            s.UserType(WCARGAVUNICA::kLoan, loan);
+            s.UserFocus(SingleDwellingDialog::kLoan);
+            s.UserType(SingleDwellingDialog::kLoan, loan);
             if (confirm) s.UserClick("Btn_enter");
         };
     }
@@ -181,10 +181,10 @@ TEST_F(AssistantTest, ThreeTaxesUpToTheExemptMaximumAndTheWholeAboveIt) {
     std::string buyer, seller, loanTax;
     const Out at = Open("100000", [&](Screen& s) {
         Loan("60000", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
-        buyer = s.Text(WCARGAVUNICA::kBuyer);
-        seller = s.Text(WCARGAVUNICA::kSeller);
-        loanTax = s.Text(WCARGAVUNICA::kLoanTax);
+        s.UserFocus(SingleDwellingDialog::kTotal);
+        buyer = s.Text(SingleDwellingDialog::kBuyer);
+        seller = s.Text(SingleDwellingDialog::kSeller);
+        loanTax = s.Text(SingleDwellingDialog::kLoanTax);
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(std::make_tuple(buyer, seller, loanTax),
@@ -206,7 +206,7 @@ TEST_F(AssistantTest, ThreeTaxesUpToTheExemptMaximumAndTheWholeAboveIt) {
 TEST_F(AssistantTest, LoanChecksAndTheWaysOfClosing) {
     const Out negative = Open("1000", [](Screen& s) {
         Loan("-5", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
+        s.UserFocus(SingleDwellingDialog::kTotal);
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(negative.result, "F");
@@ -216,10 +216,10 @@ TEST_F(AssistantTest, LoanChecksAndTheWaysOfClosing) {
     std::string totalShown;
     const Out tooLarge = Open("1000", [&](Screen& s) {
         Loan("200", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
+        s.UserFocus(SingleDwellingDialog::kTotal);
         Loan("5000", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
-        totalShown = s.Text(WCARGAVUNICA::kTotal);
+        s.UserFocus(SingleDwellingDialog::kTotal);
+        totalShown = s.Text(SingleDwellingDialog::kTotal);
         s.UserKey(keys::Escape);
     });
     EXPECT_EQ(host.MessageTexts(),
@@ -231,7 +231,7 @@ TEST_F(AssistantTest, LoanChecksAndTheWaysOfClosing) {
     EXPECT_EQ(tooLarge.result, "");
     const Out cancelled = Open("1000", [](Screen& s) {
         Loan("200", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
+        s.UserFocus(SingleDwellingDialog::kTotal);
         s.UserClick("Btn_cancel");
     });
     EXPECT_EQ(cancelled.total, Money());
@@ -248,9 +248,9 @@ TEST_F(AssistantTest, ExemptMaximumFromTheParametersOrItsDefault) {
 
 // The work sheet, written to a file and read back.
 TEST_F(AssistantTest, WorkSheetPrintsTheSevenAmountsWithoutClosing) {
-    auto output = std::make_shared<listero::PdfFolderOutput>(dir.path().string());
-    auto previous = listero::SetReportOutput(output);
-    auto previousAsk = vn_askm_mod::SetAskHandler([](vn_askm_mod::AskRequest& r) {
+    auto output = std::make_shared<print_jobs::PdfFolderOutput>(dir.path().string());
+    auto previous = print_jobs::SetReportOutput(output);
+    auto previousAsk = report_prompt::SetAskHandler([](report_prompt::AskRequest& r) {
         EXPECT_EQ(r.title, "Compraventa Mutuo");
         r.fields.at(0).choice = 2;  // "Archivo"
         return true;
@@ -258,13 +258,13 @@ TEST_F(AssistantTest, WorkSheetPrintsTheSevenAmountsWithoutClosing) {
     bool open = false;
     const Out o = Open("100000", [&](Screen& s) {
         Loan("60000", false)(s);
-        s.UserFocus(WCARGAVUNICA::kTotal);
+        s.UserFocus(SingleDwellingDialog::kTotal);
         s.UserClick("Btn_imprimir");
         open = s.IsRunning;
         s.UserClick("Btn_enter");
     });
-    listero::SetReportOutput(previous);
-    vn_askm_mod::SetAskHandler(previousAsk);
+    print_jobs::SetReportOutput(previous);
+    report_prompt::SetAskHandler(previousAsk);
     EXPECT_TRUE(open);
     EXPECT_EQ(o.total, Amount("2400"));
     ASSERT_FALSE(output->lastPath().empty());
@@ -298,21 +298,21 @@ protected:
         host.OnScreen("WCARGAINMUEBLES", std::move(script));
         Out o{"?", Money::fromInt(1), Money::fromInt(2), Money::fromInt(3), Money::fromInt(4),
               Money::fromInt(5)};
-        ScreenInstance<WCARGAINMUEBLES>().VNObjDsp(o.cancel, o.partida, o.certificado, o.certLib,
+        ScreenInstance<PropertyDialog>().VNObjDsp(o.cancel, o.partida, o.certificado, o.certLib,
                                                    o.valuacion, 0, o.nControl);
         return o;
     }
     static void Type(Screen& s, const char* control, const char* text) {
         s.UserFocus(control);
         s.UserType(control, text);
-        s.UserFocus(WCARGAINMUEBLES::kNControl == std::string(control) ? WCARGAINMUEBLES::kCertLib
-                                                                       : WCARGAINMUEBLES::kNControl);
+        s.UserFocus(PropertyDialog::kNControl == std::string(control) ? PropertyDialog::kCertLib
+                                                                       : PropertyDialog::kNControl);
     }
     static void FillOthers(Screen& s) {
-        Type(s, WCARGAINMUEBLES::kCertificado, "9999999999");
-        Type(s, WCARGAINMUEBLES::kValuacion, "0.01");
-        Type(s, WCARGAINMUEBLES::kCertLib, "77");
-        Type(s, WCARGAINMUEBLES::kNControl, "78");
+        Type(s, PropertyDialog::kCertificado, "9999999999");
+        Type(s, PropertyDialog::kValuacion, "0.01");
+        Type(s, PropertyDialog::kCertLib, "77");
+        Type(s, PropertyDialog::kNControl, "78");
     }
 };
 
@@ -336,8 +336,8 @@ TEST_F(PropertyDialogTest, PartidaIsSixDigitsAndNotZero) {
         host.messages.clear();
         std::string textAfter;
         Open([&](Screen& s) {
-            Type(s, WCARGAINMUEBLES::kPartidaText, c.typed);
-            textAfter = s.Text(WCARGAINMUEBLES::kPartidaText);
+            Type(s, PropertyDialog::kPartidaText, c.typed);
+            textAfter = s.Text(PropertyDialog::kPartidaText);
         });
         EXPECT_EQ(textAfter, c.textAfter);
         if (*c.message) {
@@ -350,7 +350,7 @@ TEST_F(PropertyDialogTest, PartidaIsSixDigitsAndNotZero) {
 
 TEST_F(PropertyDialogTest, ConfirmationReturnsTheValuesOnScreen) {
     const Out ok = Open([](Screen& s) {
-        Type(s, WCARGAINMUEBLES::kPartidaText, "012345");
+        Type(s, PropertyDialog::kPartidaText, "012345");
         FillOthers(s);
         s.UserClick("Btn_enter");
     });
@@ -363,7 +363,7 @@ TEST_F(PropertyDialogTest, ConfirmationReturnsTheValuesOnScreen) {
     EXPECT_EQ(ok.nControl, Money::fromInt(78));
     // The deed panel adds it to the deed's properties; the same pair again is refused.
     for (int i = 0; i < 2; ++i)
-        PTMPAGREGAINMUEBLES_MOD::Execute(db(), ok.partida, ok.certificado, ok.certLib,
+        working_property_add::Execute(db(), ok.partida, ok.certificado, ok.certLib,
                                          ok.valuacion, ok.nControl);
     EXPECT_EQ(Count("TMPINMUEBLES"), 1);
     EXPECT_EQ(host.MessageTexts(),
@@ -374,10 +374,10 @@ TEST_F(PropertyDialogTest, ConfirmationReturnsTheValuesOnScreen) {
     // A valid partida edited into an invalid one is not confirmed with the
     // earlier value.
     const Out edited = Open([](Screen& s) {
-        Type(s, WCARGAINMUEBLES::kPartidaText, "012345");
+        Type(s, PropertyDialog::kPartidaText, "012345");
         FillOthers(s);
-        s.UserFocus(WCARGAINMUEBLES::kPartidaText);
-        s.UserType(WCARGAINMUEBLES::kPartidaText, "1234");
+        s.UserFocus(PropertyDialog::kPartidaText);
+        s.UserType(PropertyDialog::kPartidaText, "1234");
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(edited.cancel, "");
@@ -390,11 +390,11 @@ TEST_F(PropertyDialogTest, NumberChecksMandatoryValuesAndClosing) {
         "Debe completar los campos obligatorios (*) para poder continuar, no se admiten datos "
         "menores o igual que cero";
     const Out o = Open([](Screen& s) {
-        Type(s, WCARGAINMUEBLES::kPartidaText, "123456");
-        Type(s, WCARGAINMUEBLES::kCertificado, "10000000000");
-        Type(s, WCARGAINMUEBLES::kValuacion, "-3");
+        Type(s, PropertyDialog::kPartidaText, "123456");
+        Type(s, PropertyDialog::kCertificado, "10000000000");
+        Type(s, PropertyDialog::kValuacion, "-3");
         s.UserClick("Btn_enter");
-        EXPECT_EQ(s.Text(WCARGAINMUEBLES::kCertificado), "0");
+        EXPECT_EQ(s.Text(PropertyDialog::kCertificado), "0");
         s.UserClick("Btn_cancel");
     });
     EXPECT_EQ(host.MessageTexts(),
@@ -403,7 +403,7 @@ TEST_F(PropertyDialogTest, NumberChecksMandatoryValuesAndClosing) {
     EXPECT_EQ(o.cancel, "T");
     EXPECT_EQ(o.partida, Money::fromInt(1));
     const Out escaped = Open([](Screen& s) {
-        Type(s, WCARGAINMUEBLES::kPartidaText, "123456");
+        Type(s, PropertyDialog::kPartidaText, "123456");
         FillOthers(s);
         s.UserKey(keys::Escape);
     });
@@ -448,24 +448,24 @@ protected:
     Out Open(int personRow, int capRow, std::function<void(Screen&)> finish) {
         host.OnScreen("WCARGACONTRATANTES", [=, this](Screen& s) {
             host.OnScreen("WVN0100", [personRow](Screen& p) {
-                auto& prompt = static_cast<WVN0100&>(p);
+                auto& prompt = static_cast<PartyPrompt&>(p);
                 if (personRow < 0) return p.UserClick("Btn_cancel");
                 prompt.UserGridSelect(prompt.GridControl(), personRow);
                 p.UserClick("Btn_enter");
             });
-            s.UserClick(WCARGACONTRATANTES::kChoosePerson);
+            s.UserClick(PartyDialog::kChoosePerson);
             host.OnScreen("WVN0060", [capRow](Screen& p) {
-                auto& prompt = static_cast<WVN0060&>(p);
+                auto& prompt = static_cast<CapacityPrompt&>(p);
                 if (capRow < 0) return p.UserClick("Btn_cancel");
-                prompt.UserGridSelect(WVN0060::kGrid, capRow);
+                prompt.UserGridSelect(CapacityPrompt::kGrid, capRow);
                 p.UserClick("Btn_enter");
             });
-            s.UserClick(WCARGACONTRATANTES::kChooseCapacity);
+            s.UserClick(PartyDialog::kChooseCapacity);
             finish(s);
         });
         Out o;
         o.cancel = "?";
-        ScreenInstance<WCARGACONTRATANTES>().VNObjDsp(o.cancel, o.person, o.name, o.capacity,
+        ScreenInstance<PartyDialog>().VNObjDsp(o.cancel, o.person, o.name, o.capacity,
                                                       o.capacityDet, o.counterpart, o.optional);
         return o;
     }
@@ -476,7 +476,7 @@ TEST_F(PartyDialogTest, PartiesEnteredArePairedAndClosed) {
     std::string addressShown;
     // The capacity prompt lists 1, 2, 3 in code order; the persons prompt by name.
     parties.push_back(Open(0, 0, [&](Screen& s) {
-        addressShown = s.Text(WCARGACONTRATANTES::kAddress);
+        addressShown = s.Text(PartyDialog::kAddress);
         s.UserClick("Btn_enter");
     }));
     parties.push_back(Open(1, 1, [](Screen& s) { s.UserClick("Btn_enter"); }));
@@ -489,7 +489,7 @@ TEST_F(PartyDialogTest, PartiesEnteredArePairedAndClosed) {
     std::vector<int16_t> closedOnAdd;
     for (const Out& p : parties) {
         int16_t closed = 0;
-        ASSERT_TRUE(PTMPAGREGACONTRATANTE_MOD::Execute(db(), p.person, p.name, p.capacity,
+        ASSERT_TRUE(working_party_add::Execute(db(), p.person, p.name, p.capacity,
                                                        p.capacityDet, p.optional, p.counterpart,
                                                        closed));
         closedOnAdd.push_back(closed);
@@ -497,7 +497,7 @@ TEST_F(PartyDialogTest, PartiesEnteredArePairedAndClosed) {
     // The buyer meets the seller's requirement: both are closed.
     EXPECT_EQ(closedOnAdd, (std::vector<int16_t>{0, 1}));
     Money count;
-    PCONTRATANTESVAL_MOD::Execute(db(), count);
+    working_parties_close::Execute(db(), count);
     EXPECT_EQ(count, Money::fromInt(2));
     auto q = db().Select("SELECT MIN(tmpContratantesCerrado) FROM TMPCONTRATANTES");
     EXPECT_EQ(q->Get(0).toInt(), 1);
@@ -523,9 +523,9 @@ TEST_F(PartyDialogTest, MissingValuesAndTheWaysOfClosing) {
     // person while one is chosen opens nothing.
     const Out kept = Open(1, 0, [&](Screen& s) {
         host.OnScreen("WVN0100", [](Screen& p) { p.UserClick("Btn_cancel"); });
-        s.UserClick(WCARGACONTRATANTES::kChoosePerson);
+        s.UserClick(PartyDialog::kChoosePerson);
         const size_t before = host.opened.size();
-        s.UserClick(WCARGACONTRATANTES::kAddPerson);
+        s.UserClick(PartyDialog::kAddPerson);
         EXPECT_EQ(host.opened.size(), before);
         s.UserClick("Btn_enter");
     });

@@ -1,8 +1,8 @@
 // The act, fee and exemption prompts: which rows they list, their filters
 // and what they hand back.
-#include "acts/wvn0030.h"
-#include "acts/wvn00i0.h"
-#include "acts/wvn00r0.h"
+#include "acts/act_prompt.h"
+#include "acts/exemption_prompt.h"
+#include "acts/fee_prompt.h"
 #include "acts_fixture.h"
 
 namespace kodavi {
@@ -56,57 +56,57 @@ TEST_F(TaxPromptsTest, ActPromptListsTheProcedureTypesCodesMatchingTheFilter) {
         std::vector<int64_t> listed;
         host.OnScreen("WVN0030", [&](Screen& s) {
             // The list follows every keystroke.
-            s.UserType(WVN0030::kFilter, c.filter);
-            listed = Codes(static_cast<WVN0030&>(s));
+            s.UserType(ActPrompt::kFilter, c.filter);
+            listed = Codes(static_cast<ActPrompt&>(s));
             s.UserClick("Btn_cancel");
         });
         int16_t code = 77;
-        ScreenInstance<WVN0030>().VNObjDsp(code, c.type);
+        ScreenInstance<ActPrompt>().VNObjDsp(code, c.type);
         EXPECT_EQ(listed, c.codes);
         EXPECT_EQ(code, 0);  // a cancel overwrites the caller's value
     }
     // Enter right after the filter returns the first row of the new list.
     host.OnScreen("WVN0030", [](Screen& s) {
-        s.UserType(WVN0030::kFilter, "cert");
+        s.UserType(ActPrompt::kFilter, "cert");
         s.UserClick("Btn_enter");
     });
     int16_t code = 0;
-    ScreenInstance<WVN0030>().VNObjDsp(code, 3);
+    ScreenInstance<ActPrompt>().VNObjDsp(code, 3);
     EXPECT_EQ(code, 201);
 }
 
 TEST_F(TaxPromptsTest, FeePromptStopsBeforeTheReservedCodesAndFiltersOnLeaving) {
     std::vector<int64_t> all, typedOnly, filtered;
     host.OnScreen("WVN00R0", [&](Screen& s) {
-        all = Codes(static_cast<WVN00R0&>(s));
-        s.UserFocus(WVN00R0::kFilter);
-        s.UserType(WVN00R0::kFilter, "10%");
-        typedOnly = Codes(static_cast<WVN00R0&>(s));  // not taken until it is left
+        all = Codes(static_cast<FeePrompt&>(s));
+        s.UserFocus(FeePrompt::kFilter);
+        s.UserType(FeePrompt::kFilter, "10%");
+        typedOnly = Codes(static_cast<FeePrompt&>(s));  // not taken until it is left
         s.UserClick("Btn_enter");
     });
     int16_t code = 5;
-    ScreenInstance<WVN00R0>().VNObjDsp(code);
+    ScreenInstance<FeePrompt>().VNObjDsp(code);
     EXPECT_EQ(all, (std::vector<int64_t>{10, 20, 899}));
     EXPECT_EQ(typedOnly, all);
     EXPECT_EQ(code, 20);
     // Escape closes without a choice.
     host.OnScreen("WVN00R0", [](Screen& s) { s.UserKey(keys::Escape); });
-    ScreenInstance<WVN00R0>().VNObjDsp(code);
+    ScreenInstance<FeePrompt>().VNObjDsp(code);
     EXPECT_EQ(code, 0);
 }
 
 TEST_F(TaxPromptsTest, ExemptionPromptListsEveryExemptionInCodeOrder) {
     std::vector<int64_t> listed;
     host.OnScreen("WVN00I0", [&](Screen& s) {
-        auto& p = static_cast<WVN00I0&>(s);
+        auto& p = static_cast<ExemptionPrompt&>(s);
         listed = Codes(p);
-        p.UserHeaderClick(WVN00I0::kGrid, 1);
-        p.UserHeaderClick(WVN00I0::kGrid, 1);  // descending: "LEY UNO" first
-        p.UserGridSelect(WVN00I0::kGrid, 0);
+        p.UserHeaderClick(ExemptionPrompt::kGrid, 1);
+        p.UserHeaderClick(ExemptionPrompt::kGrid, 1);  // descending: "LEY UNO" first
+        p.UserGridSelect(ExemptionPrompt::kGrid, 0);
         s.UserClick("Btn_enter");
     });
     int16_t code = 0;
-    ScreenInstance<WVN00I0>().VNObjDsp(code);
+    ScreenInstance<ExemptionPrompt>().VNObjDsp(code);
     EXPECT_EQ(listed, (std::vector<int64_t>{1, 3}));
     EXPECT_EQ(code, 1);
 }

@@ -68,7 +68,7 @@ class WorkingTablesTest : public ::testing::Test {
     Database& db() { return fresh_.db(); }
     Money Next() {
         Money n;
-        PCUENTAACTOS_MOD::Execute(db(), n);
+        next_act_number::Execute(db(), n);
         return n;
     }
     testing::FreshDatabase fresh_;
@@ -91,7 +91,7 @@ TEST_F(WorkingTablesTest, ActsAreAppendedAndCounted) {
     // A text longer than its column adds nothing.
     WorkingAct a = SampleAct(4, 102);
     a.actoDetalle = std::string(71, 'X');
-    EXPECT_FALSE(PTMPAGREGAIMPUESTO_MOD::Execute(db(), a));
+    EXPECT_FALSE(working_act_add::Execute(db(), a));
     EXPECT_EQ(Next(), Money::fromInt(4));
     EXPECT_TRUE(messages_.texts.empty());
 }
@@ -100,16 +100,16 @@ TEST_F(WorkingTablesTest, DeletingAnActRenumbersTheRestAndTheirShares) {
     AddAct(db(), 100, {1});
     AddAct(db(), 100, {2, 3});  // same act code as act 1
     AddAct(db(), 101, {1, 3});
-    ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db(), Money(), ActRow(db(), 1), 100, 10));
+    ASSERT_TRUE(working_act_delete::Execute(db(), Money(), ActRow(db(), 1), 100, 10));
     EXPECT_EQ(Acts(db()), (V{"1:100", "2:101"}));
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@2", "1:100@3", "2:101@1", "2:101@3"}));
     EXPECT_EQ(Shares(db(), "T"), (V{"1:10@2", "1:10@3", "2:10@1", "2:10@3"}));
     EXPECT_EQ(Next(), Money::fromInt(3));
     // An id no longer there deletes nothing.
-    EXPECT_FALSE(PTMPBORRAIMPUESTO_MOD::Execute(db(), Money(), Money::fromInt(999), 0, 0));
+    EXPECT_FALSE(working_act_delete::Execute(db(), Money(), Money::fromInt(999), 0, 0));
     EXPECT_EQ(Acts(db()).size(), 2u);
     // Deleting the last act needs no renumbering.
-    ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db(), Money(), ActRow(db(), 2), 0, 0));
+    ASSERT_TRUE(working_act_delete::Execute(db(), Money(), ActRow(db(), 2), 0, 0));
     EXPECT_EQ(Acts(db()), (V{"1:100"}));
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@2", "1:100@3"}));
 }
@@ -120,15 +120,15 @@ TEST_F(WorkingTablesTest, SharesOfOneActAndSide) {
     WorkingShare s;
     s.side = "X";
     s.actoNro = Money::fromInt(2);
-    EXPECT_FALSE(PAGREGAINMUEBLES_MOD::Execute(db(), s));
+    EXPECT_FALSE(working_share_add::Execute(db(), s));
     s.side = "I ";
     s.code = 101;
     s.partida = Money::fromInt(1003);
-    EXPECT_TRUE(PAGREGAINMUEBLES_MOD::Execute(db(), s));
+    EXPECT_TRUE(working_share_add::Execute(db(), s));
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@1", "2:101@2", "2:101@3"}));
 
-    EXPECT_FALSE(PBORRATEMPORALES_MOD::Execute(db(), "X", Money::fromInt(2)));
-    EXPECT_TRUE(PBORRATEMPORALES_MOD::Execute(db(), "T", Money::fromInt(2)));
+    EXPECT_FALSE(working_shares_delete::Execute(db(), "X", Money::fromInt(2)));
+    EXPECT_TRUE(working_shares_delete::Execute(db(), "T", Money::fromInt(2)));
     EXPECT_EQ(Shares(db(), "T"), (V{"1:10@1"}));
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@1", "2:101@2", "2:101@3"}));
 }
@@ -138,32 +138,32 @@ TEST_F(WorkingTablesTest, SharesOfACancelledActAreRemoved) {
     AddAct(db(), 101, {2});
     // The share grid of act 3 wrote its rows; then the act panel was cancelled.
     ShareAct(db(), 3, 102, 11, {1, 3});
-    EXPECT_EQ(PBORRAPARTESSINACTO_MOD::Execute(db()), 4);
+    EXPECT_EQ(orphan_shares_delete::Execute(db()), 4);
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@1", "2:101@2"}));
     EXPECT_EQ(Shares(db(), "T"), (V{"1:10@1", "2:10@2"}));
-    EXPECT_EQ(PBORRAPARTESSINACTO_MOD::Execute(db()), 0);
+    EXPECT_EQ(orphan_shares_delete::Execute(db()), 0);
 }
 
 TEST_F(WorkingTablesTest, DeletingEveryActOrEverything) {
     int16_t closed = 0;
-    PTMPAGREGACONTRATANTE_MOD::Execute(db(), Money::fromInt(1), "A", 1, "VENDEDOR", 0, 2, closed);
+    working_party_add::Execute(db(), Money::fromInt(1), "A", 1, "VENDEDOR", 0, 2, closed);
     AddAct(db(), 100, {1});
-    EXPECT_TRUE(PBORRAACTOSTODOS_MOD::Execute(db()));
+    EXPECT_TRUE(working_acts_clear::Execute(db()));
     for (const char* t : {"TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"})
         EXPECT_EQ(Count(db(), t), 0) << t;
     EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 3);
     EXPECT_EQ(Count(db(), "TMPCONTRATANTES"), 1);
-    EXPECT_TRUE(PTMPELIMINA_MOD::Execute(db()));
+    EXPECT_TRUE(working_tables_clear::Execute(db()));
     EXPECT_EQ(Count(db(), "TMPINMUEBLES") + Count(db(), "TMPCONTRATANTES"), 0);
-    EXPECT_TRUE(PTMPELIMINA_MOD::Execute(db()));
+    EXPECT_TRUE(working_tables_clear::Execute(db()));
     EXPECT_TRUE(messages_.texts.empty());
 }
 
 TEST_F(WorkingTablesTest, PropertiesAreKeyedByPartidaAndCertificate) {
     // Partida 1001 with certificate 2001 is listed; certificate 2002 is another property.
-    EXPECT_TRUE(PTMPAGREGAINMUEBLES_MOD::Execute(db(), Money::fromInt(1001), Money::fromInt(2002),
+    EXPECT_TRUE(working_property_add::Execute(db(), Money::fromInt(1001), Money::fromInt(2002),
                                                  Money(), Money(), Money()));
-    EXPECT_FALSE(PTMPAGREGAINMUEBLES_MOD::Execute(db(), Money::fromInt(1001), Money::fromInt(2001),
+    EXPECT_FALSE(working_property_add::Execute(db(), Money::fromInt(1001), Money::fromInt(2001),
                                                   Money(), Money(), Money()));
     EXPECT_EQ(messages_.texts,
               V{"Atención la partida con ese nº de certificado ya esta incluida en la lista"});
@@ -183,8 +183,8 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
     fee.partida = Money::fromInt(1002);
     fee.certificado = Money::fromInt(2002);
     fee.actoNro = Money::fromInt(3);
-    PAGREGAINMUEBLES_MOD::Execute(db(), fee);
-    PTMPAGREGAIMPUESTO_MOD::Execute(db(), third);
+    working_share_add::Execute(db(), fee);
+    working_act_add::Execute(db(), third);
     AddAct(db(), 103, {1, 3});  // act 4
 
     const Money row2 = db().Select(
@@ -193,7 +193,7 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
                                {Value(Money::fromInt(1002))})
                            ->Get(0)
                            .toMoney();
-    ASSERT_TRUE(PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1002), Money::fromInt(2002),
+    ASSERT_TRUE(working_property_delete::Execute(db(), Money::fromInt(1002), Money::fromInt(2002),
                                                static_cast<int32_t>(Value(row2).toInt())));
     EXPECT_EQ(Acts(db()), (V{"1:100", "2:103"}));
     EXPECT_EQ(Shares(db(), "I"), (V{"1:100@1", "2:103@1", "2:103@3"}));
@@ -202,10 +202,10 @@ TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
 
     // A property no act uses: only its row goes.
     ASSERT_TRUE(
-        PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1009), Money::fromInt(2009), 9999));
+        working_property_delete::Execute(db(), Money::fromInt(1009), Money::fromInt(2009), 9999));
     EXPECT_EQ(Acts(db()).size(), 2u);
     // The only property left that every act uses: the deed has no acts.
-    PTMPBORRAINMUEBLE_MOD::Execute(db(), Money::fromInt(1001), Money::fromInt(2001), 0);
+    working_property_delete::Execute(db(), Money::fromInt(1001), Money::fromInt(2001), 0);
     EXPECT_TRUE(Acts(db()).empty());
     EXPECT_EQ(Count(db(), "TMPINMUEBLESIMP") + Count(db(), "TMPINMUEBLESTAS"), 0);
     EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 2);  // row 0 named no property
@@ -217,7 +217,7 @@ TEST_F(WorkingTablesTest, PartiesPairWithTheirCounterparts) {
     };
     auto add = [&](Party p) {
         int16_t closed = 0;
-        EXPECT_TRUE(PTMPAGREGACONTRATANTE_MOD::Execute(
+        EXPECT_TRUE(working_party_add::Execute(
             db(), Money::fromInt(1), "P", static_cast<int16_t>(p.character), "C",
             static_cast<int16_t>(p.optional), static_cast<int16_t>(p.counterpart), closed));
         return closed;
@@ -236,43 +236,43 @@ TEST_F(WorkingTablesTest, PartiesPairWithTheirCounterparts) {
     EXPECT_EQ(add(seller), 0);
     EXPECT_EQ(add(buyer), 1);
     EXPECT_EQ(flags(), "11");
-    PTMPELIMINA_MOD::Execute(db());
+    working_tables_clear::Execute(db());
     add(buyer);
     add(seller);
     EXPECT_EQ(flags(), "11");  // the buyer requires the seller's character
 
-    PTMPELIMINA_MOD::Execute(db());
+    working_tables_clear::Execute(db());
     add(seller);
     add(seller);
     add(buyer);
     EXPECT_EQ(flags(), "101");
-    PCONTRATANTESVAL_MOD::Execute(db(), count);
+    working_parties_close::Execute(db(), count);
     EXPECT_EQ(flags(), "111");
     EXPECT_EQ(count, Money::fromInt(3));
 
     // Deleting the buyer leaves the sellers closed until the rule runs again.
     const Money buyerRow =
         db().Select("SELECT MAX(tmpContratantesId) FROM TMPCONTRATANTES")->Get(0).toMoney();
-    EXPECT_TRUE(PTMPBORRACONTRATANTE_MOD::Execute(db(), buyerRow));
-    EXPECT_FALSE(PTMPBORRACONTRATANTE_MOD::Execute(db(), buyerRow));
+    EXPECT_TRUE(working_party_delete::Execute(db(), buyerRow));
+    EXPECT_FALSE(working_party_delete::Execute(db(), buyerRow));
     EXPECT_EQ(flags(), "11");
-    PCONTRATANTESVAL_MOD::Execute(db(), count);
+    working_parties_close::Execute(db(), count);
     EXPECT_EQ(flags(), "00");
 
     EXPECT_EQ(add(witness), 1);
-    PCONTRATANTESVAL_MOD::Execute(db(), count);
+    working_parties_close::Execute(db(), count);
     EXPECT_EQ(flags(), "111");  // an optional party closes every party
 
-    PTMPELIMINA_MOD::Execute(db());
-    PCONTRATANTESVAL_MOD::Execute(db(), count);
+    working_tables_clear::Execute(db());
+    working_parties_close::Execute(db(), count);
     EXPECT_EQ(count, Money());
 }
 
 TEST_F(WorkingTablesTest, ShareCopyNumbersLinesPerSideAndSkipsStoredOnes) {
     AddAct(db(), 100, {1, 2});
     AddAct(db(), 101, {3});
-    ASSERT_TRUE(PASIGNADJINM_MOD::Execute(db(), Money::fromInt(7)));
-    ASSERT_TRUE(PTRANSINMUEBLES_MOD::Execute(db()));
+    ASSERT_TRUE(shares_key_assign::Execute(db(), Money::fromInt(7)));
+    ASSERT_TRUE(shares_transfer::Execute(db()));
     auto q = db().Select(
         "SELECT ActosId, ActoInmuebleID, ActoInmuebleIdInm, ActoInmuebleNControl, "
         "DecJurEscribanosSellosid FROM DECJURESCRIBANOSSELLOSLINEAAC1 ORDER BY ActoInmuebleID");
@@ -287,7 +287,7 @@ TEST_F(WorkingTablesTest, ShareCopyNumbersLinesPerSideAndSkipsStoredOnes) {
     EXPECT_EQ(f->Get(0).toInt(), 1);
     EXPECT_EQ(f->Get(1).toInt(), 3);
     // A second copy under the same key adds nothing.
-    ASSERT_TRUE(PTRANSINMUEBLES_MOD::Execute(db()));
+    ASSERT_TRUE(shares_transfer::Execute(db()));
     EXPECT_EQ(Count(db(), "DECJURESCRIBANOSSELLOSLINEAAC1"), 3);
     EXPECT_EQ(Count(db(), "DECJURESCRIBANOSSELLOSLINEAAC2"), 3);
 }

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "acts/pbuscarparametros_mod.h"
+#include "acts/yearly_minimums.h"
 #include "runtime/database/error_translation.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
@@ -19,7 +19,7 @@ protected:
     void SetUp() override { testing::LoadRateTables(db.db()); }
     int Run(Date date) {
         int result = -1;
-        PBUSCARPARAMETROS_MOD::Execute(db.db(), date, result);
+        yearly_minimums::Execute(db.db(), date, result);
         return result;
     }
     void Store(int id, const char* field, Money value) {
@@ -103,7 +103,7 @@ TEST_F(YearlyMinimumsTest, EmptyParametersTableStaysEmpty) {
 }
 
 TEST_F(YearlyMinimumsTest, ALockThatDoesNotClearIsNotWaitedForEver) {
-    auto& policy = vn_stdfu_mod::LockPolicy();
+    auto& policy = lock_wait::LockPolicy();
     const auto saved = policy;
     policy.retryInterval = std::chrono::milliseconds(1);
     policy.giveUpAfter = std::chrono::milliseconds(100);

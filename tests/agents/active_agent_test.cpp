@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "agents/pactivaagente_mod.h"
-#include "agents/pagenteactivo_mod.h"
-#include "agents/pbuscaagente_mod.h"
-#include "agents/pusuarioactual_mod.h"
+#include "agents/active_agent.h"
+#include "agents/active_agent_data.h"
+#include "agents/agent_lookup.h"
+#include "agents/active_agent_id.h"
 #include "agents_fixture.h"
 
 using namespace kodavi::testing;
@@ -27,13 +27,13 @@ TEST_F(ActiveAgentTest, ActivationWritesEveryParametersRowAndEveryFlag) {
         AddAgent(d, 30, "ciro");
 
         Money id = Money::fromInt(12);
-        PACTIVAAGENTE_MOD::Execute(d, id);
+        active_agent::Execute(d, id);
 
         EXPECT_EQ(Flags(d), "7:N 12:S 30:N");
         EXPECT_EQ(ParametersAgents(d), std::vector<int64_t>(rows, 12));
 
         Money current = Money::fromInt(99);
-        PUSUARIOACTUAL_MOD::Execute(d, current);
+        active_agent_id::Execute(d, current);
         EXPECT_EQ(current, Money::fromInt(rows == 0 ? 99 : 12));
     }
 }
@@ -44,7 +44,7 @@ TEST_F(ActiveAgentTest, UnknownAgentClearsEveryFlagAndKeepsTheStoredAgent) {
     AddAgent(db(), 12, "beto", "N");
     for (int64_t unknown : {0, 9, 40}) {
         Money id = Money::fromInt(unknown);
-        PACTIVAAGENTE_MOD::Execute(db(), id);
+        active_agent::Execute(db(), id);
         EXPECT_EQ(Flags(db()), "7:N 12:N");
         EXPECT_EQ(ParametersAgents(db()), std::vector<int64_t>{7});
     }
@@ -54,7 +54,7 @@ TEST_F(ActiveAgentTest, ReadersTakeTheRowWithTheHighestKey) {
     AddParametersRow(db(), 5, 12);
     AddParametersRow(db(), 2, 7);  // lower key, added later
     Money id;
-    PUSUARIOACTUAL_MOD::Execute(db(), id);
+    active_agent_id::Execute(db(), id);
     EXPECT_EQ(id, Money::fromInt(12));
 }
 
@@ -68,7 +68,7 @@ TEST_F(ActiveAgentTest, ActiveAgentWithItsPersonAndDocument) {
     std::string name, address, docDesc, phone = "x", flag;
     int16_t docCode = -1;
     int32_t reg = -1;
-    PAGENTEACTIVO_MOD::Execute(db(), id, name, cuit, address, docCode, docDesc, doc, number, phone,
+    active_agent_data::Execute(db(), id, name, cuit, address, docCode, docDesc, doc, number, phone,
                                flag, condition, reg);
     EXPECT_EQ(id, Money::fromInt(person));
     EXPECT_EQ(name, "  Escribana Ana  ");
@@ -103,7 +103,7 @@ TEST_F(ActiveAgentTest, ActiveAgentWithoutAgentOrPerson) {
         std::string name = "n", address = "a", docDesc = "d", phone = "p", flag = "f";
         int16_t docCode = 6;
         int32_t reg = 7;
-        PAGENTEACTIVO_MOD::Execute(d, id, name, cuit, address, docCode, docDesc, doc, number,
+        active_agent_data::Execute(d, id, name, cuit, address, docCode, docDesc, doc, number,
                                    phone, flag, condition, reg);
         if (c.params < 0) {
             EXPECT_EQ(id, Money::fromInt(5));
@@ -141,7 +141,7 @@ TEST_F(ActiveAgentTest, FindsOnlyAnExactAgentId) {
     for (auto [id, expected] : std::vector<std::pair<int, int>>{{10, 1}, {20, 1}, {15, 0}, {21, 0}, {0, 0}}) {
         Money m = Money::fromInt(id);
         int16_t found = 9;
-        PBUSCAAGENTE_MOD::Execute(db(), m, found);
+        agent_lookup::Execute(db(), m, found);
         EXPECT_EQ(found, expected) << id;
     }
 }

@@ -6,12 +6,12 @@
 
 #include "agents/agent_prompts.h"
 #include "agents/agents_screens.h"
-#include "agents/tagentessellos.h"
-#include "agents/wagentes.h"
-#include "agents/wcambiaclaveagente.h"
-#include "agents/winsusuario.h"
-#include "agents/wtcagentes.h"
-#include "runtime/values/vncrypts.h"
+#include "agents/agent_entry.h"
+#include "agents/new_agent_panel.h"
+#include "agents/change_credentials_dialog.h"
+#include "agents/holder_registration.h"
+#include "agents/agents_administrator.h"
+#include "runtime/values/password_hash.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -19,7 +19,7 @@ using namespace kodavi::testing;
 namespace kodavi {
 namespace {
 
-using W = WINSUSUARIO;
+using W = HolderRegistration;
 
 Money M(int64_t v) { return Money::fromInt(v); }
 
@@ -67,7 +67,7 @@ protected:
             ->Get(0)
             .toMoney();
     }
-    // The texts of the system messages (wMsg) shown while `run` runs.
+    // The texts of the system messages (MessageWindow) shown while `run` runs.
     std::vector<std::string> SystemMessages(int count) {
         auto texts = std::make_shared<std::vector<std::string>>();
         for (int i = 0; i < count; ++i)
@@ -191,7 +191,7 @@ TEST_F(AgentScreensTest, HolderPasswordOfThirtyTwoCharactersIsConfirmed) {
     Money id;
     ScreenInstance<W>().VNObjDsp(id);
     EXPECT_GT(id, Money());
-    EXPECT_TRUE(VNCryptS::Verify(longPassword, AgentText(id.raw() / Money::kScale, "AgentesSellosKey"),
+    EXPECT_TRUE(password_hash::Verify(longPassword, AgentText(id.raw() / Money::kScale, "AgentesSellosKey"),
                                  AgentText(id.raw() / Money::kScale, "AgentesSellosClave")));
 }
 
@@ -267,7 +267,7 @@ TEST_F(AgentScreensTest, HolderPostalCodeLooksOnlyInTheChosenProvince) {
 
 class AgentPanelTest : public AgentScreensTest {
 protected:
-    using P = WAGENTES;
+    using P = NewAgentPanel;
     int64_t person = 0;
     void SetUp() override {
         AgentScreensTest::SetUp();
@@ -300,7 +300,7 @@ TEST_F(AgentPanelTest, RegistersAnAgentWithTheLastTitularsRegister) {
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Agente ingresado correctamente"});
     EXPECT_EQ(AgentText(person, "AgentesSellosActivo"), "N");
     EXPECT_EQ(AgentMoney(person, "AgentesSellosNroInscripcion"), M(55));
-    EXPECT_TRUE(VNCryptS::Verify("secreta", AgentText(person, "AgentesSellosKey"),
+    EXPECT_TRUE(password_hash::Verify("secreta", AgentText(person, "AgentesSellosKey"),
                                  AgentText(person, "AgentesSellosClave")));
 }
 
@@ -376,7 +376,7 @@ TEST_F(AgentPanelTest, LeavingTheConditionResetsActiveAndAPersonWithoutCuitIsRef
 
 class AgentRecordTest : public AgentScreensTest {
 protected:
-    using T = TAGENTESSELLOS;
+    using T = AgentEntry;
     int64_t agent = 0;
     void SetUp() override {
         AgentScreensTest::SetUp();
@@ -514,7 +514,7 @@ TEST_F(AdministratorTest, RightsTable) {
     for (const Case& c : cases) {
         auto login = c.login();
         host.OnScreen("WTCAGENTES", [&](Screen& s) {
-            auto& list = static_cast<WTCAGENTES&>(s);
+            auto& list = static_cast<AgentsAdministrator&>(s);
             const int64_t own = c.reference ? c.reference : suplente;
             const int64_t another = own == titular ? suplente : titular;
             EXPECT_EQ(list.Allowed(M(own)), c.onOwn) << c.who;
@@ -522,13 +522,13 @@ TEST_F(AdministratorTest, RightsTable) {
             EXPECT_FALSE(list.Allowed(Money())) << c.who;
         });
         Money ref = M(c.reference);
-        ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+        ScreenInstance<AgentsAdministrator>().VNObjDsp(ref);
         EXPECT_EQ(ref, M(c.reference));
     }
 }
 
 TEST_F(AdministratorTest, TheSortHintIsLightOnTheDarkForm) {
-    const ControlDef* hint = ScreenInstance<WTCAGENTES>().View().Find("lblOrdenar");
+    const ControlDef* hint = ScreenInstance<AgentsAdministrator>().View().Find("lblOrdenar");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(hint->caption, "(Click en cualquier columna) Para ordenar lista");
     EXPECT_EQ(hint->foreColor, 0xFFFFFFu);
@@ -539,21 +539,21 @@ TEST_F(AdministratorTest, RefusalsAndTheActiveAgent) {
     db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosActivo = 'S' WHERE AgentessellosId = ?",
                  {Value(M(suplente))});
     host.OnScreen("WTCAGENTES", [&](Screen& s) {
-        auto& list = static_cast<WTCAGENTES&>(s);
-        list.UserGridSelect(WTCAGENTES::kGrid, RowOf(titular));
+        auto& list = static_cast<AgentsAdministrator&>(s);
+        list.UserGridSelect(AgentsAdministrator::kGrid, RowOf(titular));
         s.UserClick("Btn_edit");
         s.UserClick("Btn_menos");
         s.UserClick("Btn_clave");
-        list.UserGridSelect(WTCAGENTES::kGrid, RowOf(suplente));
+        list.UserGridSelect(AgentsAdministrator::kGrid, RowOf(suplente));
         s.UserClick("Btn_menos");  // active: refused for everyone
         s.UserClick("Btn_mas");    // no person chosen
     });
     Money ref = M(suplente);
-    ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+    ScreenInstance<AgentsAdministrator>().VNObjDsp(ref);
     EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::string>{WTCAGENTES::kMsgNoEdit, WTCAGENTES::kMsgNoDelete,
-                                        WTCAGENTES::kMsgNoPassword, WTCAGENTES::kMsgActive,
-                                        WTCAGENTES::kMsgNoPerson}));
+              (std::vector<std::string>{AgentsAdministrator::kMsgNoEdit, AgentsAdministrator::kMsgNoDelete,
+                                        AgentsAdministrator::kMsgNoPassword, AgentsAdministrator::kMsgActive,
+                                        AgentsAdministrator::kMsgNoPerson}));
 }
 
 TEST_F(AdministratorTest, AddsAPersonAsAgentAndRefusesAnAgentAgain) {
@@ -570,15 +570,15 @@ TEST_F(AdministratorTest, AddsAPersonAsAgentAndRefusesAnAgentAgain) {
         });
     };
     host.OnScreen("WTCAGENTES", [&](Screen& s) {
-        auto& list = static_cast<WTCAGENTES&>(s);
+        auto& list = static_cast<AgentsAdministrator&>(s);
         EXPECT_EQ(list.Grid().RowCount(), 3);
         choose(person);
         host.OnScreen("WAGENTES", [](Screen& a) {
-            a.UserType(WAGENTES::kNumber, "901");
-            a.UserType(WAGENTES::kRegister, "4");
-            a.UserType(WAGENTES::kUser, "nuevo");
-            a.UserType(WAGENTES::kPassword, "n");
-            a.UserType(WAGENTES::kConfirm, "n");
+            a.UserType(NewAgentPanel::kNumber, "901");
+            a.UserType(NewAgentPanel::kRegister, "4");
+            a.UserType(NewAgentPanel::kUser, "nuevo");
+            a.UserType(NewAgentPanel::kPassword, "n");
+            a.UserType(NewAgentPanel::kConfirm, "n");
             a.UserClick("Btn_aceptar");
         });
         s.UserClick("Btn_mas");
@@ -588,10 +588,10 @@ TEST_F(AdministratorTest, AddsAPersonAsAgentAndRefusesAnAgentAgain) {
         s.UserClick("Btn_mas");
     });
     Money ref;
-    ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+    ScreenInstance<AgentsAdministrator>().VNObjDsp(ref);
     EXPECT_EQ(AgentText(person, "AgentesSellosUsr"), "nuevo");
     EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{"Agente ingresado correctamente",
-                                                             WTCAGENTES::kMsgAlreadyAgent}));
+                                                             AgentsAdministrator::kMsgAlreadyAgent}));
 }
 
 // --- The password change -------------------------------------------------------------------------
@@ -601,19 +601,19 @@ protected:
     void Change(int64_t id, const std::string& password, const std::string& confirm,
                 const std::string& user = "") {
         host.OnScreen("WCAMBIACLAVEAGENTE", [=](Screen& s) {
-            EXPECT_EQ(s.FocusedControl(), WCAMBIACLAVEAGENTE::kNew);
-            if (!user.empty()) s.UserType(WCAMBIACLAVEAGENTE::kUser, user);
-            s.UserType(WCAMBIACLAVEAGENTE::kNew, password);
-            s.UserType(WCAMBIACLAVEAGENTE::kConfirm, confirm);
+            EXPECT_EQ(s.FocusedControl(), ChangeCredentialsDialog::kNew);
+            if (!user.empty()) s.UserType(ChangeCredentialsDialog::kUser, user);
+            s.UserType(ChangeCredentialsDialog::kNew, password);
+            s.UserType(ChangeCredentialsDialog::kConfirm, confirm);
             s.UserClick("Btn_enter");
         });
         SystemMessages(1);
         Money m = M(id);
-        ScreenInstance<WCAMBIACLAVEAGENTE>().VNObjDsp(m);
+        ScreenInstance<ChangeCredentialsDialog>().VNObjDsp(m);
         EXPECT_EQ(m, M(id));
     }
     bool Matches(int64_t id, const std::string& password) {
-        return VNCryptS::Verify(password, AgentText(id, "AgentesSellosKey"),
+        return password_hash::Verify(password, AgentText(id, "AgentesSellosKey"),
                                 AgentText(id, "AgentesSellosClave"));
     }
 };
@@ -622,20 +622,20 @@ TEST_F(PasswordChangeTest, RightEmptyMismatchAndWithoutRights) {
     {
         ScopedLogin login(M(suplente));
         Change(suplente, "nueva", "nueva  ", "sup2");
-        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgDone});
+        EXPECT_EQ(Shown(), std::vector<std::string>{ChangeCredentialsDialog::kMsgDone});
         EXPECT_TRUE(Matches(suplente, "nueva"));
         EXPECT_EQ(AgentText(suplente, "AgentesSellosUsr"), "sup2");
 
         Change(suplente, "", "");
         EXPECT_EQ(Shown(), std::vector<std::string>{"Debe ingresar una contraseña"});
         Change(suplente, "x", "y");
-        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgMismatch});
+        EXPECT_EQ(Shown(), std::vector<std::string>{ChangeCredentialsDialog::kMsgMismatch});
         Change(suplente, "otra", "otra", "tit");
         EXPECT_EQ(Shown(), std::vector<std::string>{"Ese usuario ya está asignado a otro agente"});
         EXPECT_TRUE(Matches(suplente, "nueva"));
 
         Change(titular, "robada", "robada");
-        EXPECT_EQ(Shown(), std::vector<std::string>{WCAMBIACLAVEAGENTE::kMsgNoRight});
+        EXPECT_EQ(Shown(), std::vector<std::string>{ChangeCredentialsDialog::kMsgNoRight});
         EXPECT_TRUE(Matches(titular, "a"));
     }
     ScopedLogin titularLogin(M(titular));
@@ -656,13 +656,13 @@ TEST_F(AdministratorTest, SelectionListsFilter) {
         s.UserClick("Btn_enter");
     });
     Money chosen = M(99);
-    ScreenInstance<WSELECCIONAGENTES>().VNObjDsp(1, chosen);
+    ScreenInstance<AgentPrompt>().VNObjDsp(1, chosen);
     EXPECT_EQ(chosen, M(foreign));
     // Any other filter: every agent; a cancel returns 0.
     host.OnScreen("WSELECCIONAGENTES", [&](Screen& s) {
         EXPECT_EQ(static_cast<GridListScreen&>(s).Grid().RowCount(), 4);
     });
-    ScreenInstance<WSELECCIONAGENTES>().VNObjDsp(2, chosen);
+    ScreenInstance<AgentPrompt>().VNObjDsp(2, chosen);
     EXPECT_EQ(chosen, Money());
 
     // The regime lines of one agent from the filter up.
@@ -671,11 +671,11 @@ TEST_F(AdministratorTest, SelectionListsFilter) {
     host.OnScreen("WVN01U1", [&](Screen& s) {
         auto& g = static_cast<GridListScreen&>(s);
         EXPECT_EQ(g.Grid().RowCount(), 3);  // 1, 3, 5
-        s.UserType(WVN01U1::kFilter, "3");
+        s.UserType(RegimeLinePrompt::kFilter, "3");
         s.UserClick("Btn_enter1");
     });
     int16_t regime = 0;
-    ScreenInstance<WVN01U1>().VNObjDsp(M(titular), regime);
+    ScreenInstance<RegimeLinePrompt>().VNObjDsp(M(titular), regime);
     EXPECT_EQ(regime, 3);
 }
 

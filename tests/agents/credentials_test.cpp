@@ -3,12 +3,12 @@
 #include <fstream>
 
 #include "runtime/system/admin_credential.h"
-#include "agents/pagregaagentes_mod.h"
-#include "agents/pcambiaclaveagente_mod.h"
-#include "agents/pparmclave_mod.h"
+#include "agents/agent_registration.h"
+#include "agents/agent_credentials.h"
+#include "agents/parameters_admin_password.h"
 #include "agents_fixture.h"
 #include "runtime/system/settings.h"
-#include "runtime/values/vncrypts.h"
+#include "runtime/values/password_hash.h"
 
 using namespace kodavi::testing;
 
@@ -50,7 +50,7 @@ int16_t Register(Database& db, int64_t id, std::string user, std::string passwor
     Money mid = Money::fromInt(id), number = Money::fromInt(1234), condition = Money::fromInt(1);
     int32_t reg = 77;
     int16_t result = -1;
-    PAGREGAAGENTES_MOD::Execute(db, mid, number, active, condition, reg, user, password, result);
+    agent_registration::Execute(db, mid, number, active, condition, reg, user, password, result);
     return result;
 }
 
@@ -88,10 +88,10 @@ TEST_F(CredentialsTest, RegisteringStoresAHashUnderAFreshKeyAndTheRegimeLine) {
 
     // Stored without its blanks; typed, trailing blanks do not count but
     // leading ones do.
-    EXPECT_TRUE(VNCryptS::Verify("secreta", a.key, a.clave));
-    EXPECT_TRUE(VNCryptS::Verify("secreta   ", a.key, a.clave));
-    EXPECT_FALSE(VNCryptS::Verify("  secreta", a.key, a.clave));
-    EXPECT_FALSE(VNCryptS::Verify("secreta", b.key, a.clave));
+    EXPECT_TRUE(password_hash::Verify("secreta", a.key, a.clave));
+    EXPECT_TRUE(password_hash::Verify("secreta   ", a.key, a.clave));
+    EXPECT_FALSE(password_hash::Verify("  secreta", a.key, a.clave));
+    EXPECT_FALSE(password_hash::Verify("secreta", b.key, a.clave));
 }
 
 TEST_F(CredentialsTest, RegisteringAnExistingIdKeepsItsCredentials) {
@@ -120,22 +120,22 @@ TEST_F(CredentialsTest, ChangingThePasswordDrawsANewKeyAndHashEveryTime) {
 
     Money id = Money::fromInt(7);
     std::string password = "segunda", user = "ana2";
-    PCAMBIACLAVEAGENTE_MOD::Execute(db(), id, password, user);
+    agent_credentials::Execute(db(), id, password, user);
     StoredAgent once = ReadAgent(db(), 7);
-    PCAMBIACLAVEAGENTE_MOD::Execute(db(), id, password, user);
+    agent_credentials::Execute(db(), id, password, user);
     StoredAgent twice = ReadAgent(db(), 7);
 
     EXPECT_EQ(once.user, "ana2");
     EXPECT_NE(once.key, before.key);
     EXPECT_NE(twice.key, once.key);
     EXPECT_NE(twice.clave, once.clave);
-    EXPECT_TRUE(VNCryptS::Verify("segunda", twice.key, twice.clave));
-    EXPECT_FALSE(VNCryptS::Verify("primera", twice.key, twice.clave));
+    EXPECT_TRUE(password_hash::Verify("segunda", twice.key, twice.clave));
+    EXPECT_FALSE(password_hash::Verify("primera", twice.key, twice.clave));
     EXPECT_EQ(twice.number, before.number);  // nothing else changes
 
     // An id that is no agent: nothing written, nothing added.
     Money unknown = Money::fromInt(8);
-    PCAMBIACLAVEAGENTE_MOD::Execute(db(), unknown, password, user);
+    agent_credentials::Execute(db(), unknown, password, user);
     EXPECT_FALSE(ReadAgent(db(), 8).exists);
     EXPECT_EQ(ReadAgent(db(), 7).clave, twice.clave);
 }
@@ -149,14 +149,14 @@ TEST_F(CredentialsTest, AdministratorPasswordResetWritesTheHashNeverThePassword)
             AddParametersRow(d, static_cast<int16_t>(i + 3), 12);
             d.Execute("UPDATE PARAMETROS SET ParametrosPwdAdmin = 'ORV'");
         }
-        PPARMCLAVE_MOD::Execute(d);
+        parameters_admin_password::Execute(d);
 
         auto rs = d.OpenTable("PARAMETROS");
         int seen = 0;
         for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++seen) {
             const std::string stored = rs->Get("ParametrosPwdAdmin").toText();
             EXPECT_EQ(stored, admin_credential::kDefaultHash);
-            EXPECT_TRUE(VNCryptS::Verify("ORV", "", stored));
+            EXPECT_TRUE(password_hash::Verify("ORV", "", stored));
             if (rows == 0) {
                 // The row added to an empty table carries only its key and the hash.
                 EXPECT_EQ(rs->Get("ParametrosId").toInt(), 0);
@@ -177,13 +177,13 @@ TEST_F(CredentialsTest, AdministratorCredentialComesFromTheSettings) {
     EXPECT_FALSE(admin_credential::Matches("orv", "ORV"));
     EXPECT_FALSE(admin_credential::Matches("ORV", "orv"));
 
-    const std::string hash = VNCryptS::Hash("Otra.Clave", "");
+    const std::string hash = password_hash::Hash("Otra.Clave", "");
     ASSERT_TRUE(SaveSetting(admin_credential::kSection, admin_credential::kUserKey, "jefe"));
     ASSERT_TRUE(SaveSetting(admin_credential::kSection, admin_credential::kHashKey, hash));
     EXPECT_TRUE(admin_credential::Matches("jefe", "Otra.Clave"));
     EXPECT_FALSE(admin_credential::Matches("ORV", "ORV"));
 
-    PPARMCLAVE_MOD::Execute(db());
+    parameters_admin_password::Execute(db());
     auto rs = db().OpenTable("PARAMETROS");
     EXPECT_EQ(rs->Get("ParametrosPwdAdmin").toText(), hash);
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "agents/pparmclave_mod.h"
-#include "agents/pportero_mod.h"
+#include "agents/parameters_admin_password.h"
+#include "agents/exit_routine.h"
 #include "agents_fixture.h"
 #include "runtime/values/clock.h"
 #include "runtime/shell/companions.h"
@@ -49,8 +49,8 @@ TEST(ExitRoutineTest, StampsTodayInEveryRowAndStartsTheBackup) {
         for (int i = 0; i < rows; ++i) AddParametersRow(fresh.db(), static_cast<int16_t>(i + 1), 0);
         RecordingStarter starter;
 
-        PPORTERO_MOD::Execute(fresh.db());
-        PPORTERO_MOD::Execute(fresh.db());  // leaving twice a day writes the same date
+        exit_routine::Execute(fresh.db());
+        exit_routine::Execute(fresh.db());  // leaving twice a day writes the same date
 
         EXPECT_EQ(ExitDates(fresh.db()), std::vector<Date>(rows, today));  // no time of day
         ASSERT_EQ(starter.started.size(), 2u);  // with no row too
@@ -66,7 +66,7 @@ TEST(ExitRoutineTest, AMissingBackupProgramIsNotReported) {
     AddParametersRow(fresh.db(), 1, 0);
     auto previous = SetCompanionStarter(
         [](const std::string&, const std::vector<std::string>&) { return false; });
-    EXPECT_NO_THROW(PPORTERO_MOD::Execute(fresh.db()));
+    EXPECT_NO_THROW(exit_routine::Execute(fresh.db()));
     SetCompanionStarter(previous);
     EXPECT_FALSE(ExitDates(fresh.db()).front().isEmpty());
 }
@@ -85,8 +85,8 @@ TEST(ExitRoutineTest, LoopsOverTheParametersRowsYieldToTheWindows) {
     FixedClock clock(Date::fromYMDHMS(2024, 3, 15, 18, 45, 10));
     RecordingStarter starter;
     const std::vector<std::pair<const char*, std::function<void(Database&)>>> loops = {
-        {"exit routine", [](Database& db) { PPORTERO_MOD::Execute(db); }},
-        {"administrator password", [](Database& db) { PPARMCLAVE_MOD::Execute(db); }},
+        {"exit routine", [](Database& db) { exit_routine::Execute(db); }},
+        {"administrator password", [](Database& db) { parameters_admin_password::Execute(db); }},
     };
     for (const auto& [name, run] : loops) {
         for (int rows : {0, 3}) {

@@ -8,11 +8,11 @@
 
 #include "runtime/system/admin_credential.h"
 #include "parameters/param_import.h"
-#include "parameters/wparametros.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "parameters/param_import_panel.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/current_login.h"
 #include "runtime/fake_main_window.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/menus/menu_bar_model.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -80,7 +80,7 @@ TEST_F(LoginTest, EachBoxSelectsItsWholeTextWhenItTakesTheFocus) {
 // Parametros.zip left in the program folder is imported through the import
 // panel before anything else and then deleted.
 TEST_F(LoginTest, ImportsAnArchiveLeftInTheProgramFolderAndDeletesIt) {
-    const std::string archive = dir.file(UKODAVI::kArchiveName);
+    const std::string archive = dir.file(LoginWindow::kArchiveName);
     std::filesystem::copy_file(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip", archive);
     AddParametersRow(db(), 1, 0);
     size_t messagesBeforeWelcome = 0;
@@ -106,7 +106,7 @@ TEST_F(LoginTest, ImportsAnArchiveLeftInTheProgramFolderAndDeletesIt) {
 }
 
 TEST_F(LoginTest, AnArchiveOlderThanTheInstalledParametersIsRefusedAndDeleted) {
-    const std::string archive = dir.file(UKODAVI::kArchiveName);
+    const std::string archive = dir.file(LoginWindow::kArchiveName);
     std::filesystem::copy_file(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip", archive);
     AddPerson(db(), "Alguien");
     AddParametersRow(db(), 1, 0);
@@ -127,7 +127,7 @@ TEST_F(LoginTest, ALockFileThatCannotBeUsedRefusesTheStart) {
     const std::string lockPath = dir.file(program_lock::kLockFileName);
     std::filesystem::create_directory(lockPath);
 
-    EXPECT_FALSE(UKODAVI::TakeProgramLock());
+    EXPECT_FALSE(LoginWindow::TakeProgramLock());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find(lockPath), std::string::npos) << host.messages[0].text;
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Critical);
@@ -151,7 +151,7 @@ TEST_F(LoginTest, ASecondRunningCopyIsRefused) {
     Login().VNObjDsp();
 
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, UKODAVI::kMsgSecondCopy);
+    EXPECT_EQ(host.messages[0].text, LoginWindow::kMsgSecondCopy);
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
     EXPECT_FALSE(Shown("UKODAVI"));
     EXPECT_FALSE(Login().Loaded());
@@ -183,17 +183,17 @@ TEST_F(LoginTest, CredentialsMessagesAndFocus) {
         std::string focus;
         std::string userAfter;
     };
-    const std::string wrong = UKODAVI::kMsgWrongPassword;
+    const std::string wrong = LoginWindow::kMsgWrongPassword;
     const std::vector<Case> cases = {
-        {"", "", {UKODAVI::kMsgEmpty}, kUser, ""},
-        {"   ", "  ", {UKODAVI::kMsgEmpty}, kUser, ""},
+        {"", "", {LoginWindow::kMsgEmpty}, kUser, ""},
+        {"   ", "  ", {LoginWindow::kMsgEmpty}, kUser, ""},
         {"ana", "mala", {wrong}, kPassword, "ana"},
         {"ana", " secreta", {wrong}, kPassword, "ana"},  // leading blanks count
-        {"pepe", "x", {UKODAVI::MissingUserMessage("pepe")}, kUser, ""},
+        {"pepe", "x", {LoginWindow::MissingUserMessage("pepe")}, kUser, ""},
         {"", "x", {wrong}, kPassword, ""},  // the foreign agent has no user name
-        {"ORV", "mala", {UKODAVI::MissingUserMessage("ORV")}, kUser, ""},
-        {" ORV", "ORV", {UKODAVI::MissingUserMessage(" ORV")}, kUser, ""},
-        {"orv", "ORV", {UKODAVI::MissingUserMessage("orv")}, kUser, ""},
+        {"ORV", "mala", {LoginWindow::MissingUserMessage("ORV")}, kUser, ""},
+        {" ORV", "ORV", {LoginWindow::MissingUserMessage(" ORV")}, kUser, ""},
+        {"orv", "ORV", {LoginWindow::MissingUserMessage("orv")}, kUser, ""},
         {"vacio", "", {wrong}, kPassword, "vacio"},  // an empty password is no password
         {"gemelo", "nada", {wrong, wrong}, kPassword, "gemelo"},
         {"lejano", "clave", {wrong}, kPassword, "lejano"},
@@ -226,7 +226,7 @@ TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
     const int64_t beto = AddAgentWithPassword("Beto", "beto", "otra");
     AddParametersRow(db(), 1, beto);
     Money b = Money::fromInt(beto);
-    PACTIVAAGENTE_MOD::Execute(db(), b);
+    active_agent::Execute(db(), b);
 
     Login().VNObjDsp();
     // Blanks around the user name and after the password do not count.
@@ -258,7 +258,7 @@ TEST_F(LoginTest, CtrlEnterBreaksTheLineOfTheUserBoxAndEnterConfirms) {
     // The line break belongs to the name: no agent has that one.
     Login().UserType(kPassword, "secreta");
     Login().UserKey(keys::Enter);
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{UKODAVI::MissingUserMessage("ana\n")});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{LoginWindow::MissingUserMessage("ana\n")});
     EXPECT_EQ(Login().FocusedControl(), kUser);
 
     // Enter with the focus still in the user box: the accept button takes it.
@@ -287,7 +287,7 @@ TEST_F(LoginTest, TheFirstAgentWhosePasswordMatchesLogsIn) {
     const int64_t second = AddAgentWithPassword("Gemelo Dos", "gemelo", "dos");
     Login().VNObjDsp();
     TryLogin("gemelo", "dos");
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{UKODAVI::kMsgWrongPassword});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{LoginWindow::kMsgWrongPassword});
     EXPECT_EQ(Panel().AgentId(), Money::fromInt(second));
     EXPECT_EQ(CurrentLogin::AgentId(), Money::fromInt(second));
 }
@@ -296,7 +296,7 @@ TEST_F(LoginTest, TheAdministratorOpensThePanelAndLeavesTheActiveAgent) {
     const int64_t ana = AddAgentWithPassword("Ana Activa", "ana", "secreta");
     AddParametersRow(db(), 1, 0);
     Money a = Money::fromInt(ana);
-    PACTIVAAGENTE_MOD::Execute(db(), a);
+    active_agent::Execute(db(), a);
     const std::string flags = Flags(db());
 
     Login().VNObjDsp();
@@ -336,7 +336,7 @@ TEST_F(LoginTest, TheAdministratorOnAnEmptyParametersRecord) {
 // does anything. After the login the application menu is there.
 TEST_F(LoginTest, NoApplicationCommandRunsBeforeTheLogin) {
     ShellHooks saved = Shell();
-    VN_DISP_MOD::InstallShellHooks();
+    screen_dispatch::InstallShellHooks();
     Shell().addObjectRef = [this](int delta) { objectCount += delta; };
     FakeMainWindow main;
     RegisterParameterScreens();
@@ -344,7 +344,7 @@ TEST_F(LoginTest, NoApplicationCommandRunsBeforeTheLogin) {
     host.OnScreen("wMsg", [&](Screen& s) {
         menuDuringWelcome = !InstalledMenu().empty() || main.menuVisible;
         for (const char* id : {"Id_importar", "Id_restaurar", "Id_bak", "Id_salir"}) {
-            VN_DISP_MOD::RouteCommand(id);
+            screen_dispatch::RouteCommand(id);
             s.UserMenu(id);
         }
         s.UserKey('P', keys::ShiftMask);
@@ -363,7 +363,7 @@ TEST_F(LoginTest, NoApplicationCommandRunsBeforeTheLogin) {
 
     TryLogin("ORV", "ORV");
     EXPECT_TRUE(Panel().IsRunning);
-    EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+    EXPECT_EQ(InstalledMenu(), app_menu::kName);
     EXPECT_TRUE(main.menuVisible);
 
     Panel().CloseForMainWindow();
@@ -378,7 +378,7 @@ TEST_F(LoginTest, NoApplicationCommandRunsBeforeTheLogin) {
 // parameter archive from the menu.
 TEST_F(LoginTest, NewInstallationAdministratorImportsTheSampleFromTheMenu) {
     RegisterParameterScreens();
-    Shell().dispatchMenu = [](Screen&, const std::string& id) { BBARRAMENU_MOD::DispatchMenu(id); };
+    Shell().dispatchMenu = [](Screen&, const std::string& id) { app_menu::DispatchMenu(id); };
     host.OnScreen("wMsg", [](Screen& s) { s.UserClick("Btn_enter"); });  // the welcome
     Login().VNObjDsp();
     TryLogin("ORV", "ORV");
@@ -387,8 +387,8 @@ TEST_F(LoginTest, NewInstallationAdministratorImportsTheSampleFromTheMenu) {
     host.fileAnswers.push_back(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.zip");
     host.OnScreen("wMsg", [](Screen& s) { s.UserClick("Btn_enter"); });  // "descomprimido"
     host.OnScreen("WPARAMETROS", [](Screen& s) {
-        s.UserClick(WPARAMETROS::kSelect);
-        s.UserClick(WPARAMETROS::kImport);
+        s.UserClick(ParamImportPanel::kSelect);
+        s.UserClick(ParamImportPanel::kImport);
     });
     Panel().UserMenu("Id_importar");
     Shell().dispatchMenu = nullptr;

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 
-#include "agents/pactivaagente_mod.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "agents/active_agent.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/values/clock.h"
-#include "runtime/shell/cls_vn_shell.h"
+#include "runtime/shell/program_launcher.h"
 #include "runtime/fake_main_window.h"
 #include "runtime/shell/screen_menus.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/menus/menu_bar_model.h"
 #include "screens_fixture.h"
 
 using namespace kodavi::testing;
@@ -27,7 +27,7 @@ protected:
     void TearDown() override {
         ScreensFixture::TearDown();
         Clock::reset();
-        clsVNShell::SetDocumentOpener("");
+        ProgramLauncher::SetDocumentOpener("");
     }
     Money Open(int64_t agent = 0) {
         Money id = Money::fromInt(agent);
@@ -51,12 +51,12 @@ TEST_F(PanelTest, StatusLineFollowsTheActiveAgentTheDateAndTheParameters) {
               "Parámetros: 05/01/21");
     EXPECT_EQ(Panel().Caption(), "Menú Principal - Kodavi");
     EXPECT_TRUE(Panel().TimerEnabled());
-    EXPECT_EQ(WMENUESCRIBANOS::kTimerInterval, 5000);
+    EXPECT_EQ(MainMenuPanel::kTimerInterval, 5000);
 
     // Meanwhile another agent logs in elsewhere, new parameters arrive and
     // the day changes: the next tick shows it all.
     Money b = Money::fromInt(beto);
-    PACTIVAAGENTE_MOD::Execute(db(), b);
+    active_agent::Execute(db(), b);
     SetParameters("ParametrosParmFecha", *Date::fromYMD(2024, 3, 1));
     Clock::setFixed(Date::fromYMDHMS(2024, 3, 16, 0, 0, 5));
     Panel().TimerTick();
@@ -70,7 +70,7 @@ TEST_F(PanelTest, StatusLineFollowsTheActiveAgentTheDateAndTheParameters) {
     std::string during;
     host.OnScreen("WIMPUESTOS", [&](Screen&) {
         Money a = Money::fromInt(ana);
-        PACTIVAAGENTE_MOD::Execute(db(), a);
+        active_agent::Execute(db(), a);
         Panel().TimerTick();
         during = Panel().StatusLine();
     });
@@ -104,7 +104,7 @@ TEST_F(PanelTest, AClockSetBackSinceTheLastExitIsReportedBeforeTheSplash) {
         Open();
 
         if (c.warned) {
-            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{WMENUESCRIBANOS::kMsgClock});
+            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{MainMenuPanel::kMsgClock});
             EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
         } else {
             EXPECT_TRUE(host.messages.empty());
@@ -194,11 +194,11 @@ TEST_F(PanelTest, SetsTheMainWindowIconAndReservesMenuRoomWithoutEntries) {
     // Without the icon file the main window keeps its icon.
     Open();
     EXPECT_TRUE(main.icons.empty());
-    VNMenuBar& bar = AppMenuBar();
-    EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+    MenuBarModel& bar = AppMenuBar();
+    EXPECT_EQ(InstalledMenu(), app_menu::kName);
     EXPECT_EQ(bar.ItemCount(),
-              BBARRAMENU_MOD::kFixedEntries + WMENUESCRIBANOS::kReservedMenuEntries);
-    EXPECT_EQ(bar.ItemTotal(), BBARRAMENU_MOD::kFixedEntries);
+              app_menu::kFixedEntries + MainMenuPanel::kReservedMenuEntries);
+    EXPECT_EQ(bar.ItemTotal(), app_menu::kFixedEntries);
     EXPECT_EQ(bar.CurrentForm, "WMENUESCRIBANOS");
     EXPECT_EQ(bar.EventsForm(), &Panel());
     Panel().CloseForMainWindow();
@@ -229,7 +229,7 @@ TEST_F(PanelTest, TheCloseProgramCommandRunsTheExitRoutineAndEndsAtOnce) {
     EXPECT_EQ(dispatched, std::vector<std::string>{"Id_moneda"});
     EXPECT_TRUE(endedWith.empty());
 
-    Panel().UserMenu(WMENUESCRIBANOS::kCmdCloseProgram);
+    Panel().UserMenu(MainMenuPanel::kCmdCloseProgram);
     Shell().dispatchMenu = nullptr;
 
     EXPECT_EQ(dispatched.size(), 1u);
@@ -278,27 +278,27 @@ TEST_F(PanelTest, LinksAndManual) {
     Panel().UserClick("Lbl_actualiza");
     EXPECT_EQ(host.MessageTexts(),
               (std::vector<std::string>{
-                  WMENUESCRIBANOS::PageNotSetMessage(WMENUESCRIBANOS::kServicesPageKey),
-                  WMENUESCRIBANOS::PageNotSetMessage(WMENUESCRIBANOS::kDownloadPageKey)}));
-    ASSERT_TRUE(SaveSetting(WMENUESCRIBANOS::kPagesSection, WMENUESCRIBANOS::kServicesPageKey,
+                  MainMenuPanel::PageNotSetMessage(MainMenuPanel::kServicesPageKey),
+                  MainMenuPanel::PageNotSetMessage(MainMenuPanel::kDownloadPageKey)}));
+    ASSERT_TRUE(SaveSetting(MainMenuPanel::kPagesSection, MainMenuPanel::kServicesPageKey,
                             "https://orv.example/consultas/ServiciosLinea_Sellos.html"));
-    ASSERT_TRUE(SaveSetting(WMENUESCRIBANOS::kPagesSection, WMENUESCRIBANOS::kDownloadPageKey,
+    ASSERT_TRUE(SaveSetting(MainMenuPanel::kPagesSection, MainMenuPanel::kDownloadPageKey,
                             "https://orv.example/aplicativos/Kodavi.htm"));
 
     // No browser could be started.
     host.messages.clear();
-    clsVNShell::SetDocumentOpener(dir.file("no-existe"));
+    ProgramLauncher::SetDocumentOpener(dir.file("no-existe"));
     Panel().UserClick("Lbl_actualiza");
     Panel().UserClick("Btn_manual");
     EXPECT_EQ(host.MessageTexts(),
-              (std::vector<std::string>{WMENUESCRIBANOS::kMsgPageFailed,
-                                        WMENUESCRIBANOS::ManualFailedMessage()}));
+              (std::vector<std::string>{MainMenuPanel::kMsgPageFailed,
+                                        MainMenuPanel::ManualFailedMessage()}));
     EXPECT_TRUE(endedWith.empty());
 
     // The browser opens the pages; the manual is there.
     host.messages.clear();
-    clsVNShell::SetDocumentOpener("/bin/true");
-    std::ofstream(dir.file(WMENUESCRIBANOS::kManualFile)) << "%PDF-1.4\n";
+    ProgramLauncher::SetDocumentOpener("/bin/true");
+    std::ofstream(dir.file(MainMenuPanel::kManualFile)) << "%PDF-1.4\n";
     Panel().UserClick("Btn_manual");
     Panel().UserClick("Lbl_presenta");
     EXPECT_TRUE(host.messages.empty());

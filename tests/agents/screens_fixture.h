@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "agents/pactivaagente_mod.h"
-#include "agents/pagregaagentes_mod.h"
+#include "agents/active_agent.h"
+#include "agents/agent_registration.h"
 #include "runtime/system/program_lock.h"
-#include "agents/ukodavi.h"
-#include "agents/wmenuescribanos.h"
+#include "agents/login_window.h"
+#include "agents/main_menu_panel.h"
 #include "agents_fixture.h"
 #include "runtime/shell/companions.h"
 #include "runtime/system/current_login.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_registry.h"
 #include "runtime/system/settings.h"
-#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/shell/screen_dispatch.h"
 #include "support/scripted_host.h"
 
 namespace kodavi::testing {
@@ -61,7 +61,7 @@ protected:
                 started.emplace_back(program, args);
                 return true;
             });
-        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { endedWith.push_back(code); });
+        previousEnder_ = screen_dispatch::SetProcessEnder([this](int code) { endedWith.push_back(code); });
         OpenedScreens::Get().calls.clear();
         OpenedScreens::Get().onOpen = nullptr;
     }
@@ -72,7 +72,7 @@ protected:
         OpenedScreens::Get().onOpen = nullptr;
         Shell().addObjectRef = nullptr;
         SetCompanionStarter(previousStarter_);
-        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        screen_dispatch::SetProcessEnder(previousEnder_);
         SetSettingsFile(previousSettings_);
         program_lock::Release();
         CurrentLogin::Reset();
@@ -80,8 +80,8 @@ protected:
     }
 
     Database& db() { return *Program().database; }
-    static UKODAVI& Login() { return ScreenInstance<UKODAVI>(); }
-    static WMENUESCRIBANOS& Panel() { return ScreenInstance<WMENUESCRIBANOS>(); }
+    static LoginWindow& Login() { return ScreenInstance<LoginWindow>(); }
+    static MainMenuPanel& Panel() { return ScreenInstance<MainMenuPanel>(); }
 
     // A person registered as an agent with a password; returns its id.
     int64_t AddAgentWithPassword(const std::string& name, std::string user,
@@ -91,7 +91,7 @@ protected:
         std::string active;
         int32_t reg = 0;
         int16_t result = 0;
-        PAGREGAAGENTES_MOD::Execute(db(), mid, number, active, condition, reg, user, password,
+        agent_registration::Execute(db(), mid, number, active, condition, reg, user, password,
                                     result);
         EXPECT_EQ(result, 1);
         return id;
@@ -112,7 +112,7 @@ protected:
 private:
     std::string previousSettings_;
     CompanionStarter previousStarter_;
-    VN_DISP_MOD::ProcessEnder previousEnder_;
+    screen_dispatch::ProcessEnder previousEnder_;
 };
 
 }  // namespace kodavi::testing

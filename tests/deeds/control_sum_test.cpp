@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "deeds/pchecksum_mod.h"
-#include "deeds/pguardacheck_mod.h"
-#include "deeds/psumacontroldeclaracion_mod.h"
+#include "deeds/char_checksum.h"
+#include "deeds/declaration_seal.h"
+#include "deeds/control_sum.h"
 #include "runtime/database/error_translation.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
@@ -13,7 +13,7 @@ namespace kodavi {
 namespace {
 
 using testing::Amount;
-using Values = PSUMACONTROLDECLARACION_MOD::ControlValues;
+using Values = control_sum::ControlValues;
 
 Values Example() {
     Values v;
@@ -26,16 +26,16 @@ Values Example() {
 
 Money CheckSum(const std::string& text) {
     Money sum;
-    PCHECKSUM_MOD::Execute(text, sum);
+    char_checksum::Execute(text, sum);
     return sum;
 }
 
 TEST(ControlString, ComponentsInOrder) {
     Values v = Example();
-    EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(v), "0012300010000000005000000105000");
+    EXPECT_EQ(control_sum::ControlString(v), "0012300010000000005000000105000");
     EXPECT_EQ(CheckSum("0012300010000000005000000105000"), Money::fromInt(24104));
     v.rectific = 1;
-    EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(v), "00123001010000000005000000105000");
+    EXPECT_EQ(control_sum::ControlString(v), "00123001010000000005000000105000");
     EXPECT_EQ(CheckSum("00123001010000000005000000105000"), Money::fromInt(25660));
 
     // Each amount lands in its own place.
@@ -48,7 +48,7 @@ TEST(ControlString, ComponentsInOrder) {
     w.actaTas = Amount("6");
     w.tfojasT = Amount("7");
     w.interesT = Amount("8");
-    EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(w), "001000020030040050006007008000");
+    EXPECT_EQ(control_sum::ControlString(w), "001000020030040050006007008000");
 }
 
 TEST(ControlString, AmountsRoundHalfUpAndWideValuesKeepTheirLeftDigits) {
@@ -67,7 +67,7 @@ TEST(ControlString, AmountsRoundHalfUpAndWideValuesKeepTheirLeftDigits) {
     for (const Case& c : cases) {
         Values v;
         v.taf = Amount(c.amount);
-        EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(v),
+        EXPECT_EQ(control_sum::ControlString(v),
                   std::string("000") + "0" + c.component + "000000000")
             << c.amount;
     }
@@ -79,21 +79,21 @@ TEST(ControlString, AmountsRoundHalfUpAndWideValuesKeepTheirLeftDigits) {
     for (const Rect& r : rects) {
         Values v;
         v.rectific = r.rectific;
-        EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(v),
+        EXPECT_EQ(control_sum::ControlString(v),
                   std::string("000") + r.component + "0000000000")
             << r.rectific;
     }
     // A negative amount keeps its sign, which counts as a character.
     Values n;
     n.tgf = Amount("-5");
-    EXPECT_EQ(PSUMACONTROLDECLARACION_MOD::ControlString(n), "0000000000000-500");
+    EXPECT_EQ(control_sum::ControlString(n), "0000000000000-500");
 }
 
 TEST(CheckSum, AddsToTheSumItIsGiven) {
     Money sum;
-    PCHECKSUM_MOD::Execute("abc", sum);
+    char_checksum::Execute("abc", sum);
     EXPECT_EQ(sum, Money::fromInt(590));
-    PCHECKSUM_MOD::Execute("abc", sum);
+    char_checksum::Execute("abc", sum);
     EXPECT_EQ(sum, Money::fromInt(1180));
     // A control character adds nothing but takes its position.
     EXPECT_EQ(CheckSum("a\tbc"), Money::fromInt(97 + 3 * 98 + 4 * 99));
@@ -137,13 +137,13 @@ TEST_F(SealTest, StoresTheSumOfTheStoredDeclaration) {
     AddDeclaration(Values{});
     const Money key = AddDeclaration(Example());
     Money sum = Amount("99");
-    PSUMACONTROLDECLARACION_MOD::Execute(db.db(), key, sum);
+    control_sum::Execute(db.db(), key, sum);
     EXPECT_EQ(sum, Money::fromInt(24104));
-    EXPECT_TRUE(PGUARDACHECK_MOD::Execute(db.db(), key));
+    EXPECT_TRUE(declaration_seal::Execute(db.db(), key));
     EXPECT_EQ(StoredSum(key), 24104.0);
     // Sealed again after a change.
     db->Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosRectific = 1");
-    EXPECT_TRUE(PGUARDACHECK_MOD::Execute(db.db(), key));
+    EXPECT_TRUE(declaration_seal::Execute(db.db(), key));
     EXPECT_EQ(StoredSum(key), 25660.0);
 }
 
@@ -151,15 +151,15 @@ TEST_F(SealTest, AMissingDeclarationWritesNothing) {
     const Money key = AddDeclaration(Example());
     const Money missing = key + Money::fromInt(10);
     Money sum = Amount("99");
-    PSUMACONTROLDECLARACION_MOD::Execute(db.db(), missing, sum);
+    control_sum::Execute(db.db(), missing, sum);
     EXPECT_EQ(sum, Money());
-    EXPECT_FALSE(PGUARDACHECK_MOD::Execute(db.db(), missing));
+    EXPECT_FALSE(declaration_seal::Execute(db.db(), missing));
     EXPECT_EQ(StoredSum(key), 7.0);
 }
 
 TEST_F(SealTest, ALockThatDoesNotClearIsReportedNotWaitedForEver) {
     const Money key = AddDeclaration(Example());
-    auto& policy = vn_stdfu_mod::LockPolicy();
+    auto& policy = lock_wait::LockPolicy();
     const auto saved = policy;
     policy.retryInterval = std::chrono::milliseconds(1);
     policy.giveUpAfter = std::chrono::milliseconds(100);
@@ -167,12 +167,12 @@ TEST_F(SealTest, ALockThatDoesNotClearIsReportedNotWaitedForEver) {
         auto other = Database::Open(db.path(), Database::OpenMode::ExistingOnly);
         other->BeginTrans();
         other->Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosNroDec = 1");
-        EXPECT_FALSE(PGUARDACHECK_MOD::Execute(db.db(), key));
+        EXPECT_FALSE(declaration_seal::Execute(db.db(), key));
         other->Rollback();
     }
     policy = saved;
     EXPECT_EQ(StoredSum(key), 7.0);
-    EXPECT_TRUE(PGUARDACHECK_MOD::Execute(db.db(), key));
+    EXPECT_TRUE(declaration_seal::Execute(db.db(), key));
     EXPECT_EQ(StoredSum(key), 24104.0);
 }
 

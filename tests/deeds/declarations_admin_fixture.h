@@ -47,7 +47,7 @@ class DeclarationsAdminTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program_.emplace(dir);
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
+        db_errors::LastErrorNumber() = 0;
         oldRegional_ = Regional();
         SetRegional(RegionalSettings{});  // "," decimals, "." thousands
         RegisterDeedsScreens();
@@ -94,7 +94,7 @@ protected:
         SetActiveAgent(1);
         deed_fixtures::FillWorkingDeed(db(), 2, 1, 2);
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
+        deed_save::Execute(db(), stored, deed_fixtures::SampleHeader(), answer);
         ASSERT_EQ(answer, "T");
     }
 

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "deeds/deed_fixtures.h"
-#include "deeds/wescrituras.h"
-#include "deeds/wtcdeclaraciones.h"
+#include "deeds/deed_panel.h"
+#include "deeds/declarations_administrator.h"
 #include "declarations_admin_fixture.h"
 #include "deed_panel_fixture.h"
 #include "deeds/deeds_screens.h"
@@ -26,7 +26,7 @@ TEST_F(AdministratorAndPanel, EachButtonOpensTheRealDeedPanelInItsMode) {
     std::vector<std::pair<DeedMode, Money>> opened;
     for (int i = 0; i < 3; ++i)
         host.OnScreen("WESCRITURAS", [&](Screen& s) {
-            auto& panel = static_cast<WESCRITURAS&>(s);
+            auto& panel = static_cast<DeedPanel&>(s);
             opened.emplace_back(panel.PanelMode(), panel.DeclarationId());
             s.UserClose();
         });
@@ -36,7 +36,7 @@ TEST_F(AdministratorAndPanel, EachButtonOpensTheRealDeedPanelInItsMode) {
         s.UserClick("Btn_mas");
     });
     Money agent;
-    ScreenInstance<WTCDECLARACIONES>().VNObjDsp(agent);
+    ScreenInstance<DeclarationsAdministrator>().VNObjDsp(agent);
     EXPECT_EQ(opened, (std::vector<std::pair<DeedMode, Money>>{
                           {DeedMode::View, stored}, {DeedMode::Modify, stored}, {DeedMode::Add, Money()}}));
 }
@@ -47,7 +47,7 @@ TEST_F(AdministratorAndPanel, EachButtonOpensTheRealDeedPanelInItsMode) {
 namespace kodavi::deed_panel {
 namespace {
 
-using A = WTCDECLARACIONES;
+using A = DeclarationsAdministrator;
 
 std::vector<std::string> Column(Screen& s, int column) {
     auto& g = static_cast<A&>(s).Grid();

@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "deeds/deed_fixtures.h"
-#include "deeds/pborraexport_mod.h"
-#include "deeds/wtcdeclaraciones.h"
+#include "deeds/sent_marks_reset.h"
+#include "deeds/declarations_administrator.h"
 #include "declarations_admin_fixture.h"
 #include "support/calc_fixtures.h"
 
@@ -18,7 +18,7 @@ namespace {
 using testing::Call;
 using testing::DeclarationsAdminTest;
 using testing::StoredDeclaration;
-using W = WTCDECLARACIONES;
+using W = DeclarationsAdministrator;
 
 W& Admin(Screen& s) { return static_cast<W&>(s); }
 
@@ -399,14 +399,14 @@ TEST_F(DeclarationsAdmin, ClearingTheSentMarksIsAllOrNothing) {
     db().Execute("CREATE TRIGGER refuse BEFORE UPDATE ON DECJURESCRIBANOSSELLOS WHEN "
                  "old.DecJurEscribanosSellosid = " + std::to_string(refused) +
                  " BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_THROW(PBORRAEXPORT_MOD::Execute(db()), DaoError);
+    EXPECT_THROW(sent_marks_reset::Execute(db()), DaoError);
     EXPECT_EQ(db().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS WHERE "
                           "DecJurEscribanosSellosEnviado = 1")
                   ->Get(0)
                   .toInt(),
               2);
     db().Execute("DROP TRIGGER refuse");
-    PBORRAEXPORT_MOD::Execute(db());
+    sent_marks_reset::Execute(db());
     EXPECT_EQ(db().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS WHERE "
                           "DecJurEscribanosSellosEnviado = 1")
                   ->Get(0)

@@ -122,12 +122,12 @@ inline void ShareAct(Database& db, int number, int16_t code, int16_t fee,
         s.nControl = Money::fromInt(4000 + p);
         s.impuesto = M(1000 + number, 1234);
         s.side = "I";
-        PAGREGAINMUEBLES_MOD::Execute(db, s);
+        working_share_add::Execute(db, s);
         s.side = "T";
         s.code = fee;
         s.porcTasa = M(100 / static_cast<int64_t>(properties.size()));
         s.tasa = M(10 * p + number);
-        PAGREGAINMUEBLES_MOD::Execute(db, s);
+        working_share_add::Execute(db, s);
     }
 }
 
@@ -135,15 +135,15 @@ inline void ShareAct(Database& db, int number, int16_t code, int16_t fee,
 inline int AddAct(Database& db, int16_t code, const std::vector<int>& properties,
                   int16_t fee = 10) {
     Money next;
-    PCUENTAACTOS_MOD::Execute(db, next);
+    next_act_number::Execute(db, next);
     const int number = static_cast<int>(Value(next).toInt());
     ShareAct(db, number, code, fee, properties);
-    PTMPAGREGAIMPUESTO_MOD::Execute(db, SampleAct(number, code, fee));
+    working_act_add::Execute(db, SampleAct(number, code, fee));
     return number;
 }
 
 inline void AddProperty(Database& db, int p) {
-    PTMPAGREGAINMUEBLES_MOD::Execute(db, Money::fromInt(1000 + p), Money::fromInt(2000 + p),
+    working_property_add::Execute(db, Money::fromInt(1000 + p), Money::fromInt(2000 + p),
                                      Money::fromInt(3000 + p), M(500000 + p),
                                      Money::fromInt(4000 + p));
 }
@@ -151,12 +151,12 @@ inline void AddProperty(Database& db, int p) {
 // A declaration of `parties` parties (sellers and buyers), `properties`
 // properties and `acts` acts, each act shared among one or two properties.
 inline void FillWorkingDeed(Database& db, int parties, int properties, int acts) {
-    PTMPELIMINA_MOD::Execute(db);
+    working_tables_clear::Execute(db);
     for (int i = 1; i <= parties; ++i) {
         const Money person = AddPerson(db, "PARTE " + std::to_string(i));
         int16_t closed = 0;
         const int16_t ch = i % 2 ? 1 : 2;
-        PTMPAGREGACONTRATANTE_MOD::Execute(db, person, "PARTE " + std::to_string(i), ch,
+        working_party_add::Execute(db, person, "PARTE " + std::to_string(i), ch,
                                            ch == 1 ? "VENDEDOR" : "COMPRADOR", 0,
                                            static_cast<int16_t>(ch == 1 ? 2 : 1), closed);
     }

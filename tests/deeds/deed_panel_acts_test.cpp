@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "acts/acts_screens.h"
-#include "acts/wcargaacto.h"
+#include "acts/act_panel.h"
 #include "deed_fixtures.h"
-#include "deeds/wescrituras.h"
+#include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
 #include "runtime/database/tempdb.h"
@@ -19,7 +19,7 @@ namespace {
 
 TEST(DeedPanelWithActPanel, TheActTypedOnTheActPanelIsAddedAndLiquidated) {
     testing::TempDir dir;
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     FixedClock clock(testing::Ymd(2024, 4, 15));
     Program().database = Database::Open(dir.file("VN_DATA.MDB"));
     Database& db = *Program().database;
@@ -36,34 +36,34 @@ TEST(DeedPanelWithActPanel, TheActTypedOnTheActPanelIsAddedAndLiquidated) {
     host.OnScreen("WCARGACONTRATANTES", [](Screen& s) { s.UserClick("Btn_cancel"); });
     host.OnScreen("WCARGAINMUEBLES", [](Screen& s) { s.UserClick("Btn_cancel"); });
     host.OnScreen("WCARGAACTO", [&](Screen& s) {
-        auto& w = static_cast<WCARGAACTO&>(s);
+        auto& w = static_cast<ActPanel&>(s);
         for (const auto& [control, text] :
-             {std::pair{WCARGAACTO::kMOA, "100000"}, std::pair{WCARGAACTO::kActCode, "101"}}) {
+             {std::pair{ActPanel::kMOA, "100000"}, std::pair{ActPanel::kActCode, "101"}}) {
             w.UserFocus(control);
             w.UserType(control, text);
-            w.UserFocus(WCARGAACTO::kActObs);
+            w.UserFocus(ActPanel::kActObs);
         }
         w.UserClick("Btn_aceptar");
     });
     DeedPanelHeader after;
     int rows = 0;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
-        auto& p = static_cast<WESCRITURAS&>(s);
-        for (const auto& [control, text] : {std::pair{WESCRITURAS::kNumber, "123"},
-                                            std::pair{WESCRITURAS::kDeedDate, "01/03/2024"}}) {
+        auto& p = static_cast<DeedPanel&>(s);
+        for (const auto& [control, text] : {std::pair{DeedPanel::kNumber, "123"},
+                                            std::pair{DeedPanel::kDeedDate, "01/03/2024"}}) {
             s.UserFocus(control);
             s.UserType(control, text);
-            s.UserFocus(WESCRITURAS::kObservation);
+            s.UserFocus(DeedPanel::kObservation);
         }
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_inmueblemas");
         s.UserClick("Btn_impuestomas");
         after = p.Header();
-        rows = p.GridFor(WESCRITURAS::kActsGrid)->RowCount();
+        rows = p.GridFor(DeedPanel::kActsGrid)->RowCount();
     });
     Money key;
     std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 
     EXPECT_EQ(host.opened, (std::vector<std::string>{"WESCRITURAS", "WCARGACONTRATANTES",
                                                      "WCARGAINMUEBLES", "WCARGAACTO"}));
@@ -81,7 +81,7 @@ TEST(DeedPanelWithActPanel, TheActTypedOnTheActPanelIsAddedAndLiquidated) {
     EXPECT_EQ(after.tafi, tax);  // HIPOTECA bears interest
 
     Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
 }
 
 }  // namespace

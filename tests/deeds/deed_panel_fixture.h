@@ -12,7 +12,7 @@
 
 #include "acts/working_tables.h"
 #include "deeds/deed_store.h"
-#include "deeds/wescrituras.h"
+#include "deeds/deed_panel.h"
 #include "deed_fixtures.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
@@ -25,7 +25,7 @@ namespace kodavi::deed_panel {
 
 using deed_fixtures::M;
 using testing::Ymd;
-using W = WESCRITURAS;
+using W = DeedPanel;
 
 struct PartyAnswer {
     std::string cancel = "F";
@@ -104,7 +104,7 @@ public:
             a[4] = Value(p.valuacion);
             a[6] = Value(p.nControl);
         });
-        wescrituras_testing::SetActPanel([this](ActPanelCall& call) {
+        deed_panel_testing::SetActPanel([this](ActPanelCall& call) {
             actCalls.push_back(call);
             if (acts.empty()) return;
             const ActAnswer a = acts.front();
@@ -115,7 +115,7 @@ public:
         });
     }
     ~DeedPanelTest() override {
-        wescrituras_testing::SetActPanel({});
+        deed_panel_testing::SetActPanel({});
         Program().database.reset();
     }
 
@@ -173,7 +173,7 @@ public:
     static Money OpenNewDeed() {
         Money key;
         std::string mode = "A";
-        ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+        ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
         return key;
     }
 

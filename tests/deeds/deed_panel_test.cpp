@@ -3,8 +3,8 @@
 // the currency and its rate.
 #include "deed_panel_fixture.h"
 
-#include "registries/tcotizaciones.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "registries/exchange_rate_entry.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi::deed_panel {
 namespace {
@@ -40,7 +40,7 @@ TEST_F(DeedPanelTest, ANewDeedFromEmptyToSavedWithItsLiquidation) {
     });
     Money key;
     std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 
     // 15 working days after 01/03/2024 and 10 for the filing.
     EXPECT_EQ(shown.vencimiento, Ymd(2024, 3, 22));
@@ -102,7 +102,7 @@ TEST_F(DeedPanelTest, ModifyingASentDeedSavesItsNextRectificationUnderANewKey) {
     host.AnswerDialog("T");
     Money key = first;
     std::string mode = "M";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 
     EXPECT_NE(key, first);
     EXPECT_EQ(StoredMoney(db(), first, "DecJurEscribanosSellosTGF"), M(-1));  // gone
@@ -129,7 +129,7 @@ TEST_F(DeedPanelTest, ADeclinedOverwriteWritesNothingAndEndsInView) {
     host.AnswerDialog("F");
     Money key = first;
     std::string mode = "M";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
     EXPECT_EQ(key, first);
     EXPECT_EQ(deed_fixtures::Picture(db(), first), before);
 }
@@ -156,7 +156,7 @@ TEST_F(DeedPanelTest, ViewLocksEverythingAndItsButtonsChangeNothing) {
     });
     Money key = first;
     std::string mode = "V";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
     EXPECT_EQ(deed_fixtures::Count(db(), "TMPIMPUESTOS"), 2);
     EXPECT_EQ(deed_fixtures::Count(db(), "TMPCONTRATANTES"), 2);
     EXPECT_EQ(partyCalls, 2);  // only the two of the first save
@@ -301,14 +301,14 @@ TEST_F(DeedPanelTest, TypeThreeTakesBookAndFolioAndItsCertificationDate) {
 
 TEST_F(DeedPanelTest, ATypeThreeDeedShowsItsFourDigitBookWhenOpenedAgain) {
     testing::ScriptedHost host;
-    PTMPELIMINA_MOD::Execute(db());
+    working_tables_clear::Execute(db());
     deed_fixtures::FillWorkingDeed(db(), 2, 1, 1);
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.tipoTr = 3;
     h.escritura = Money::fromInt(1234 * 10000 + 45);
     Money key;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), key, h, answer);
+    deed_save::Execute(db(), key, h, answer);
     ASSERT_EQ(answer, "T");
     for (const char* m : {"M", "V"}) {
         SCOPED_TRACE(m);
@@ -320,7 +320,7 @@ TEST_F(DeedPanelTest, ATypeThreeDeedShowsItsFourDigitBookWhenOpenedAgain) {
         });
         Money k = key;
         std::string mode = m;
-        ScreenInstance<WESCRITURAS>().VNObjDsp(k, mode);
+        ScreenInstance<DeedPanel>().VNObjDsp(k, mode);
     }
 }
 
@@ -440,14 +440,14 @@ TEST_F(DeedPanelTest, ASaveTheStoreRefusesLeavesThePanelEditing) {
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_contratantemas");
         // Without a number no act panel opens; add the act directly.
-        PTMPAGREGAIMPUESTO_MOD::Execute(db(), Act(100, M(10), M(1), 0, 0));
+        working_act_add::Execute(db(), Act(100, M(10), M(1), 0, 0));
         host.messages.clear();
         s.UserClick("Btn_enter");
         after = Panel(s).PanelMode();
     });
     Money key;
     std::string mode = "A";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
     EXPECT_TRUE(actCalls.empty());
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0], "No ha ingresado número de escritura");
@@ -535,7 +535,7 @@ TEST_F(DeedPanelTest, DeletingAPropertyAsksAndTakesItsActs) {
         share.partida = Money::fromInt(1001);
         share.certificado = Money::fromInt(2001);
         share.actoNro = Money::fromInt(1);
-        PAGREGAINMUEBLES_MOD::Execute(db(), share);
+        working_share_add::Execute(db(), share);
         host.answers.push_back(MsgAnswer::Yes);
         s.UserClick("Btn_inmueblemenos");
         EXPECT_EQ(Panel(s).GridFor(W::kPropertiesGrid)->RowCount(), 0);
@@ -673,9 +673,9 @@ TEST_F(DeedCurrencyTest, AMissingRateIsAskedForThroughTheRateScreen) {
     // working day before; the user types the rate.
     std::string rateDate;
     host.OnScreen("TCOTIZACIONES", [&](Screen& s) {
-        rateDate = s.Text(TCOTIZACIONES::kDate);
-        s.UserFocus(TCOTIZACIONES::kAmount);
-        s.UserType(TCOTIZACIONES::kAmount, "870");
+        rateDate = s.Text(ExchangeRateEntry::kDate);
+        s.UserFocus(ExchangeRateEntry::kAmount);
+        s.UserType(ExchangeRateEntry::kAmount, "870");
         s.UserClick("Btn_enter");
     });
     Money rate;
@@ -747,7 +747,7 @@ TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {
     });
     Money key = first;
     std::string mode = "M";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
     // Nothing was confirmed: the stored deed keeps its acts.
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
 }
@@ -816,7 +816,7 @@ TEST_F(DeedPanelTest, TheCertificateOpensOnTheStoredDeclaration) {
     host.OnScreen("WESCRITURAS", [&](Screen& s) { s.UserClick("Btn_deposito"); });
     Money key = first;
     std::string mode = "V";
-    ScreenInstance<WESCRITURAS>().VNObjDsp(key, mode);
+    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
     EXPECT_TRUE(opened);
 }
 

@@ -31,7 +31,7 @@ bool SaveInChild(const std::string& path, Money stored, std::optional<SavePoint>
         });
         Money key = stored;
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(*db, key, SampleHeader(), answer, stored);
+        deed_save::Execute(*db, key, SampleHeader(), answer, stored);
         ::_exit(answer == "T" ? 0 : 1);
     }
     int status = 0;
@@ -54,15 +54,15 @@ TEST(DeedSaveKill, OldOrNewNeverAMix) {
         FillWorkingDeed(db, 2, 2, 3);
         Money stored;
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db, stored, SampleHeader(), answer);
+        deed_save::Execute(db, stored, SampleHeader(), answer);
         ASSERT_EQ(answer, "T");
         const Snapshot old = Picture(db, stored);
         // The edit being saved: one act fewer, one more property and act.
-        ASSERT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db, stored),
-                  PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
+        ASSERT_EQ(deed_load::Execute(db, stored),
+                  deed_load::LoadResult::Loaded);
         const Money firstAct =
             db.Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
-        ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db, stored, firstAct, 0, 0));
+        ASSERT_TRUE(working_act_delete::Execute(db, stored, firstAct, 0, 0));
         AddProperty(db, 3);
         AddAct(db, 105, {3, 1});
 

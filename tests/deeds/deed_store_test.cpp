@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deeds/deed_fixtures.h"
-#include "deeds/psumacontroldeclaracion_mod.h"
+#include "deeds/control_sum.h"
 #include "runtime/system/msgbox.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
@@ -51,7 +51,7 @@ class DeedStoreTest : public ::testing::Test {
     Money Save(const DeclarationHeader& h, Money replaces = Money()) {
         Money key = replaces;
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db(), key, h, answer, replaces);
+        deed_save::Execute(db(), key, h, answer, replaces);
         EXPECT_EQ(answer, "T") << (messages_.texts.empty() ? "" : messages_.texts.back());
         return key;
     }
@@ -74,10 +74,10 @@ TEST_F(DeedStoreTest, SaveLoadSaveGivesTheSameDeclaration) {
     MarkSent(first);
     const Snapshot before = Picture(db(), first, kResetColumns);
 
-    ASSERT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), first),
-              PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
+    ASSERT_EQ(deed_load::Execute(db(), first),
+              deed_load::LoadResult::Loaded);
     LoadedHeader h;
-    ASSERT_TRUE(PESCRITURASASIGNACABECERA_MOD::Execute(db(), first, h));
+    ASSERT_TRUE(deed_header::Execute(db(), first, h));
     const Money second = Save(h, first);
 
     EXPECT_NE(second, first);
@@ -90,7 +90,7 @@ TEST_F(DeedStoreTest, SaveLoadSaveGivesTheSameDeclaration) {
     EXPECT_EQ(q->Get(0).toInt(), 0);
     EXPECT_EQ(q->Get(1).toInt(), 0);
     Money sum;
-    PSUMACONTROLDECLARACION_MOD::Execute(db(), second, sum);
+    control_sum::Execute(db(), second, sum);
     EXPECT_NE(sum, Money());
     EXPECT_DOUBLE_EQ(q->Get(2).toDouble(), sum.toDouble());
     EXPECT_EQ(Count(db(), "DECJURESCRIBANOSSELLOSLINEAAC1"), 6);
@@ -101,8 +101,8 @@ TEST_F(DeedStoreTest, LoadBringsBackEveryStoredValue) {
     const Money key = Save(SampleHeader());
     // An act with a share on a property whose shares carry a stored book and
     // control number, and its own interest.
-    ASSERT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), key),
-              PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
+    ASSERT_EQ(deed_load::Execute(db(), key),
+              deed_load::LoadResult::Loaded);
     EXPECT_EQ(Count(db(), "TMPCONTRATANTES"), 2);
     EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 2);
     EXPECT_EQ(Count(db(), "TMPIMPUESTOS"), 2);
@@ -141,7 +141,7 @@ TEST_F(DeedStoreTest, LoadBringsBackEveryStoredValue) {
     EXPECT_EQ(c->Get(2).toInt(), 2);
 
     LoadedHeader h;
-    ASSERT_TRUE(PESCRITURASASIGNACABECERA_MOD::Execute(db(), key, h));
+    ASSERT_TRUE(deed_header::Execute(db(), key, h));
     EXPECT_EQ(h.vanInm, 1);
     EXPECT_EQ(h.monedaDescripcion, "PESOS");
     EXPECT_EQ(h.responsableNombre, "ESCRIBANO 1");
@@ -154,14 +154,14 @@ TEST_F(DeedStoreTest, LoadBringsBackEveryStoredValue) {
 
 TEST_F(DeedStoreTest, LoadOfAMissingKeyEmptiesTheWorkingTables) {
     FillWorkingDeed(db(), 1, 1, 1);
-    EXPECT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), Money::fromInt(99)),
-              PESCRITURASASIGNATEMPORAL_MOD::LoadResult::NotStored);
+    EXPECT_EQ(deed_load::Execute(db(), Money::fromInt(99)),
+              deed_load::LoadResult::NotStored);
     for (const char* t :
          {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"})
         EXPECT_EQ(Count(db(), t), 0) << t;
     LoadedHeader h;
     h.observacion = "SIN CAMBIO";
-    EXPECT_FALSE(PESCRITURASASIGNACABECERA_MOD::Execute(db(), Money::fromInt(99), h));
+    EXPECT_FALSE(deed_header::Execute(db(), Money::fromInt(99), h));
     EXPECT_EQ(h.observacion, "SIN CAMBIO");
     EXPECT_TRUE(messages_.texts.empty());
 }
@@ -172,8 +172,8 @@ TEST_F(DeedStoreTest, ALoadThatFailsIsReportedAndLeavesNothingToEdit) {
     db().Execute(
         "CREATE TRIGGER fail_load BEFORE INSERT ON TMPINMUEBLESTAS "
         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
-    EXPECT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), key),
-              PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Failed);
+    EXPECT_EQ(deed_load::Execute(db(), key),
+              deed_load::LoadResult::Failed);
     ASSERT_EQ(messages_.texts.size(), 1u);
     EXPECT_NE(messages_.texts[0].find("No se pudo leer la declaración"), std::string::npos);
     for (const char* t : {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP"})
@@ -185,8 +185,8 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
     const Money stored = Save(SampleHeader());
     const Snapshot before = Picture(db(), stored);
     // The user edits the declaration: one more act.
-    ASSERT_EQ(PESCRITURASASIGNATEMPORAL_MOD::Execute(db(), stored),
-              PESCRITURASASIGNATEMPORAL_MOD::LoadResult::Loaded);
+    ASSERT_EQ(deed_load::Execute(db(), stored),
+              deed_load::LoadResult::Loaded);
     AddAct(db(), 104, {1, 2});
 
     for (SavePoint point :
@@ -199,7 +199,7 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
         messages_.texts.clear();
         Money key = stored;
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db(), key, SampleHeader(), answer, stored);
+        deed_save::Execute(db(), key, SampleHeader(), answer, stored);
         EXPECT_EQ(answer, "F");
         EXPECT_EQ(key, stored);
         ASSERT_EQ(messages_.texts.size(), 1u);
@@ -217,7 +217,7 @@ TEST_F(DeedStoreTest, AFailedOverwriteKeepsTheStoredDeclaration) {
         "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
     Money key = stored;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), key, SampleHeader(), answer, stored);
+    deed_save::Execute(db(), key, SampleHeader(), answer, stored);
     EXPECT_EQ(answer, "F");
     EXPECT_EQ(Picture(db(), stored), before);
     db().Execute("DROP TRIGGER fail_save");
@@ -231,7 +231,7 @@ TEST_F(DeedStoreTest, ALongActObservationIsStoredCutToItsColumn) {
     FillWorkingDeed(db(), 1, 1, 0);
     WorkingAct a = SampleAct(1, 102);
     a.actoLey = "DECRETO 1234/2024 ARTICULO 15";  // 29 characters; the line keeps 20
-    ASSERT_TRUE(PTMPAGREGAIMPUESTO_MOD::Execute(db(), a));
+    ASSERT_TRUE(working_act_add::Execute(db(), a));
     Save(SampleHeader());
     EXPECT_EQ(
         db().Select("SELECT AlicuotasLey FROM DECJURESCRIBANOSSELLOSLINEAACT")->Get(0).toText(),
@@ -275,7 +275,7 @@ TEST_F(DeedStoreTest, RefusalsComeBeforeAnyWrite) {
         messages_.texts.clear();
         Money key = Money::fromInt(0);
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db(), key, h, answer);
+        deed_save::Execute(db(), key, h, answer);
         EXPECT_EQ(answer, "F");
         EXPECT_EQ(key, Money());
         EXPECT_EQ(messages_.texts, std::vector<std::string>{c.message});
@@ -289,17 +289,17 @@ TEST_F(DeedStoreTest, RefusalsComeBeforeAnyWrite) {
 }
 
 TEST_F(DeedStoreTest, DeletingAnActKeepsTheSharesOnTheirActs) {
-    PTMPELIMINA_MOD::Execute(db());
+    working_tables_clear::Execute(db());
     AddProperty(db(), 1);
     AddProperty(db(), 2);
     int16_t closed = 0;
-    PTMPAGREGACONTRATANTE_MOD::Execute(db(), Money::fromInt(1), "A", 3, "TESTIGO", 1, 0, closed);
+    working_party_add::Execute(db(), Money::fromInt(1), "A", 3, "TESTIGO", 1, 0, closed);
     AddAct(db(), 100, {1});
     AddAct(db(), 101, {2});
     AddAct(db(), 102, {1, 2});
     const Money firstRow =
         db().Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
-    ASSERT_TRUE(PTMPBORRAIMPUESTO_MOD::Execute(db(), Money(), firstRow, 100, 10));
+    ASSERT_TRUE(working_act_delete::Execute(db(), Money(), firstRow, 100, 10));
     EXPECT_EQ(AddAct(db(), 103, {2}), 3);
     const Money key = Save(SampleHeader());
 
@@ -352,7 +352,7 @@ TEST_F(DeedStoreTest, DuplicateSearch) {
     };
     for (const Case& c : cases) {
         std::string answer = "?";
-        PESCRITURASBUSCAR_MOD::Execute(db(), Money::fromInt(c.resp), Money::fromInt(c.foreign),
+        deed_duplicates::Execute(db(), Money::fromInt(c.resp), Money::fromInt(c.foreign),
                                        Money::fromInt(c.number), static_cast<int16_t>(c.year),
                                        static_cast<int16_t>(c.type), answer);
         EXPECT_EQ(answer, c.answer)
@@ -360,7 +360,7 @@ TEST_F(DeedStoreTest, DuplicateSearch) {
     }
     testing::FreshDatabase empty;
     std::string answer;
-    PESCRITURASBUSCAR_MOD::Execute(empty.db(), Money::fromInt(501), Money(), Money::fromInt(123),
+    deed_duplicates::Execute(empty.db(), Money::fromInt(501), Money(), Money::fromInt(123),
                                    2024, 1, answer);
     EXPECT_EQ(answer, "F");
 }
@@ -379,11 +379,11 @@ TEST_F(DeedStoreTest, DeleteRemovesTheWholeDeclarationAndNothingElse) {
     const Snapshot first = Picture(db(), keys[0]);
     const Snapshot last = Picture(db(), keys[2]);
 
-    EXPECT_TRUE(PESCRITURASBORRA_MOD::Execute(db(), keys[1]));
+    EXPECT_TRUE(deed_delete::Execute(db(), keys[1]));
     for (const auto& [table, rows] : Picture(db(), keys[1])) EXPECT_TRUE(rows.empty()) << table;
     EXPECT_EQ(Picture(db(), keys[0]), first);
     EXPECT_EQ(Picture(db(), keys[2]), last);
-    EXPECT_FALSE(PESCRITURASBORRA_MOD::Execute(db(), keys[1]));
+    EXPECT_FALSE(deed_delete::Execute(db(), keys[1]));
     EXPECT_EQ(Picture(db(), keys[2]), last);
 }
 
@@ -395,28 +395,28 @@ TEST_F(DeedStoreTest, AnnulmentZeroesThreeTotalsAndKeepsTheRest) {
         "DecJurEscribanosSellosCEF"};
     const Snapshot rest = Picture(db(), key, changed);
 
-    ASSERT_TRUE(PESCRITURASANULAR_MOD::Execute(db(), key));
-    EXPECT_TRUE(PESCRITURASANULAR_MOD::Execute(db(), key));
+    ASSERT_TRUE(deed_annul::Execute(db(), key));
+    EXPECT_TRUE(deed_annul::Execute(db(), key));
     EXPECT_EQ(Picture(db(), key, changed), rest);  // totals, lines and control sum kept
     LoadedHeader h;
-    ASSERT_TRUE(PESCRITURASASIGNACABECERA_MOD::Execute(db(), key, h));
+    ASSERT_TRUE(deed_header::Execute(db(), key, h));
     EXPECT_EQ(h.observacion, "--- NO PASO ---");
     EXPECT_EQ(h.tgf, Money());
     EXPECT_EQ(h.aDep, Money());
     EXPECT_EQ(h.cef, Money());
     EXPECT_EQ(h.taf, SampleHeader().taf);
 
-    EXPECT_FALSE(PESCRITURASANULAR_MOD::Execute(db(), Money::fromInt(99)));
+    EXPECT_FALSE(deed_annul::Execute(db(), Money::fromInt(99)));
     // A write the database refuses is reported.
     db().Execute(
         "CREATE TRIGGER no_edit BEFORE UPDATE ON DECJURESCRIBANOSSELLOS "
         "BEGIN SELECT RAISE(ABORT, 'solo lectura'); END");
-    EXPECT_FALSE(PESCRITURASANULAR_MOD::Execute(db(), key));
+    EXPECT_FALSE(deed_annul::Execute(db(), key));
     // Sealing the new declaration fails too: the save is refused as a whole.
     FillWorkingDeed(db(), 1, 1, 1);
     Money other;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db(), other, SampleHeader(), answer);
+    deed_save::Execute(db(), other, SampleHeader(), answer);
     EXPECT_EQ(answer, "F");
     EXPECT_EQ(other, Money());
     EXPECT_EQ(Count(db(), "DECJURESCRIBANOSSELLOS"), 1);

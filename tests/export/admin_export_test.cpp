@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "deeds/deeds_screens.h"
-#include "deeds/wtcdeclaraciones.h"
+#include "deeds/declarations_administrator.h"
 #include "export/export_screens.h"
-#include "export/wexportar.h"
+#include "export/export_panel.h"
 #include "export_fixtures.h"
 #include "export_program.h"
 #include "runtime/values/clock.h"
@@ -33,14 +33,14 @@ TEST(AdministratorExport, TheExportButtonOpensTheExportWindowOfTheTypeGroup) {
     std::vector<bool> deedModes;
     for (int i = 0; i < 2; ++i)
         host.OnScreen("WEXPORTAR", [&](Screen& s) {
-            deedModes.push_back(static_cast<WEXPORTAR&>(s).DeedMode());
+            deedModes.push_back(static_cast<ExportPanel&>(s).DeedMode());
             s.UserClose();
         });
     host.OnScreen("WTCDECLARACIONES", [](Screen& s) {
         s.UserClick("Btn_exportar");
-        s.UserClick(WTCDECLARACIONES::kOthers);
+        s.UserClick(DeclarationsAdministrator::kOthers);
         s.UserClick("Btn_exportar");
-        EXPECT_TRUE(static_cast<WTCDECLARACIONES&>(s).OtherProcedures());
+        EXPECT_TRUE(static_cast<DeclarationsAdministrator&>(s).OtherProcedures());
     });
     std::vector<Value> args{Value(Money())};
     OpenScreen("WTCDECLARACIONES", args);

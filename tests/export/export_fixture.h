@@ -15,7 +15,7 @@
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
 #include "runtime/database/tempdb.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 #include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"

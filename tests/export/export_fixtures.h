@@ -58,7 +58,7 @@ inline void AddReferences(Database& db) {
 inline Money Store(Database& db, const DeclarationHeader& h) {
     Money key;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db, key, h, answer);
+    deed_save::Execute(db, key, h, answer);
     if (answer != "T") throw std::runtime_error("declaration not stored");
     return key;
 }
@@ -107,7 +107,7 @@ inline std::vector<Money> AddDeclarations(Database& db) {
     h = deed_fixtures::SampleHeader();
     h.escritura = Money::fromInt(130);
     keys.push_back(Store(db, h));
-    PESCRITURASANULAR_MOD::Execute(db, keys.back());
+    deed_annul::Execute(db, keys.back());
     db.Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosEnviado = 1, "
                "DecJurEscribanosSellosFEnvio = ? WHERE DecJurEscribanosSellosid = ?",
                {Value(Date::serialOf(2026, 10, 1)), Value(keys.back().raw() / Money::kScale)});

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "export/export_screens.h"
-#include "export/wcalendar.h"
-#include "export/wexportar.h"
-#include "export/wextraible.h"
+#include "export/calendar_window.h"
+#include "export/export_panel.h"
+#include "export/export_destination_panel.h"
 #include "export_fixtures.h"
 #include "export_program.h"
 #include "runtime/values/clock.h"
@@ -42,11 +42,11 @@ protected:
     Database& db() { return program_->db(); }
 
     // Opens the export window for the agent with the procedure type.
-    void Open(std::function<void(WEXPORTAR&)> script, int agent = 1, int16_t type = 1) {
-        host.OnScreen("WEXPORTAR", [script](Screen& s) { script(static_cast<WEXPORTAR&>(s)); });
+    void Open(std::function<void(ExportPanel&)> script, int agent = 1, int16_t type = 1) {
+        host.OnScreen("WEXPORTAR", [script](Screen& s) { script(static_cast<ExportPanel&>(s)); });
         Money a = Money::fromInt(agent);
         int16_t t = type;
-        ScreenInstance<WEXPORTAR>().VNObjDsp(a, t);
+        ScreenInstance<ExportPanel>().VNObjDsp(a, t);
         EXPECT_EQ(a, Money::fromInt(agent));
         EXPECT_EQ(t, type);
     }
@@ -77,7 +77,7 @@ private:
 };
 
 TEST_F(ExportWindow, EveryOpeningDrawsASequenceNumberAndListsTheAgentsDeedsInTheRange) {
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         EXPECT_EQ(w.Caption(), "Exportar Archivo");
         EXPECT_EQ(w.Registration(), "501");
         EXPECT_EQ(w.Sequence(), 1);
@@ -95,14 +95,14 @@ TEST_F(ExportWindow, EveryOpeningDrawsASequenceNumberAndListsTheAgentsDeedsInThe
         // 4 was sent, 5 is a certification.
         ASSERT_EQ(w.Grid().RowCount(), 1);
         auto row = w.Grid().RowValues(0);
-        EXPECT_EQ(row[WEXPORTAR::kId].toInt(), 1);
-        EXPECT_EQ(row[WEXPORTAR::kCuit].toMoney(), Money::fromInt(20111111111));
-        EXPECT_EQ(row[WEXPORTAR::kSelect].toInt(), 0);
+        EXPECT_EQ(row[ExportPanel::kId].toInt(), 1);
+        EXPECT_EQ(row[ExportPanel::kCuit].toMoney(), Money::fromInt(20111111111));
+        EXPECT_EQ(row[ExportPanel::kSelect].toInt(), 0);
         w.UserKey(keys::Escape);
     });
     EXPECT_TRUE(host.messages.empty());
     // An agent without an agent row: no registration number, an empty list.
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         EXPECT_EQ(w.Sequence(), 2);
         EXPECT_EQ(w.Registration(), "");
         EXPECT_EQ(w.XmlPath(), dir.file("prog") + "/_2.xml");
@@ -112,22 +112,22 @@ TEST_F(ExportWindow, EveryOpeningDrawsASequenceNumberAndListsTheAgentsDeedsInThe
 }
 
 TEST_F(ExportWindow, FiltersReloadAndEveryReloadClearsTheTicks) {
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         // A date that is not one: refused, the focus stays.
         w.UserFocus("edtVNVDesdeescr");
         w.UserType("edtVNVDesdeescr", "31/02/2024");
-        w.UserFocus(WEXPORTAR::kGrid);
+        w.UserFocus(ExportPanel::kGrid);
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_EQ(host.messages[0].text, "Fecha inválida");
         EXPECT_EQ(host.messages[0].title, "Exportar");
         EXPECT_EQ(w.FocusedControl(), "edtVNVDesdeescr");
         // A changed date reloads when the grid takes the focus.
         w.UserType("edtVNVDesdeescr", "01/01/2024");
-        w.UserFocus(WEXPORTAR::kGrid);
+        w.UserFocus(ExportPanel::kGrid);
         EXPECT_EQ(w.Grid().RowCount(), 2);
-        EXPECT_TRUE(w.UserGridCheck(WEXPORTAR::kGrid, 1, WEXPORTAR::kSelect, true));
+        EXPECT_TRUE(w.UserGridCheck(ExportPanel::kGrid, 1, ExportPanel::kSelect, true));
         w.UserKey(keys::F5);
-        EXPECT_EQ(w.Grid().RowValues(1)[WEXPORTAR::kSelect].toInt(), 0);
+        EXPECT_EQ(w.Grid().RowValues(1)[ExportPanel::kSelect].toInt(), 0);
         // A date typed and Enter, without leaving the field, reload too.
         w.UserFocus("edtVNVHastaescr");
         w.UserType("edtVNVHastaescr", "01/03/2024");
@@ -138,29 +138,29 @@ TEST_F(ExportWindow, FiltersReloadAndEveryReloadClearsTheTicks) {
         EXPECT_EQ(w.Grid().RowCount(), 2);
         // "Seleccionar Todas" ticks every row, and clears them again.
         w.UserClick("chkVNVTodas");
-        EXPECT_EQ(w.Grid().RowValues(0)[WEXPORTAR::kSelect].toInt(), 1);
-        EXPECT_EQ(w.Grid().RowValues(1)[WEXPORTAR::kSelect].toInt(), 1);
+        EXPECT_EQ(w.Grid().RowValues(0)[ExportPanel::kSelect].toInt(), 1);
+        EXPECT_EQ(w.Grid().RowValues(1)[ExportPanel::kSelect].toInt(), 1);
         // "Presentadas": the grid hides until the filter button.
         w.UserClick("chkVNVEnviados");
-        EXPECT_FALSE(w.Visible(WEXPORTAR::kGrid));
+        EXPECT_FALSE(w.Visible(ExportPanel::kGrid));
         w.UserClick("Btn_fechas");
-        EXPECT_TRUE(w.Visible(WEXPORTAR::kGrid));
+        EXPECT_TRUE(w.Visible(ExportPanel::kGrid));
         ASSERT_EQ(w.Grid().RowCount(), 1);
-        EXPECT_EQ(w.Grid().RowValues(0)[WEXPORTAR::kId].toInt(), 4);
+        EXPECT_EQ(w.Grid().RowValues(0)[ExportPanel::kId].toInt(), 4);
         w.UserClick("Btn_cancel");
     });
     EXPECT_EQ(host.MessageTexts(), Strings{"Fecha inválida"});
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         // A day picked in the calendar reloads the list at once.
         host.OnScreen("WCALENDAR", [](Screen& c) {
-            auto& cal = static_cast<WCALENDAR&>(c);
+            auto& cal = static_cast<CalendarWindow&>(c);
             EXPECT_EQ(cal.ShownMonth(), Date::serialOf(2026, 10, 12));
-            cal.UserClick(WCALENDAR::CellButton(5));  // 1 October 2026, a Thursday
+            cal.UserClick(CalendarWindow::CellButton(5));  // 1 October 2026, a Thursday
         });
-        EXPECT_TRUE(w.UserGridCheck(WEXPORTAR::kGrid, 0, WEXPORTAR::kSelect, true));
+        EXPECT_TRUE(w.UserGridCheck(ExportPanel::kGrid, 0, ExportPanel::kSelect, true));
         w.UserClick("Img_fechadesde");
         EXPECT_EQ(w.Text("edtVNVDesdeescr"), "01/10/2026");
-        EXPECT_EQ(w.Grid().RowValues(0)[WEXPORTAR::kSelect].toInt(), 0);
+        EXPECT_EQ(w.Grid().RowValues(0)[ExportPanel::kSelect].toInt(), 0);
         EXPECT_EQ(w.Grid().RowCount(), 1);
         w.UserClick("Btn_cancel");
     });
@@ -168,7 +168,7 @@ TEST_F(ExportWindow, FiltersReloadAndEveryReloadClearsTheTicks) {
 
 TEST_F(ExportWindow, OutcomesOfAnExportWithTheirMessagesAndWhatIsMarkedSent) {
     const Strings before = States();
-    const std::string large = WEXPORTAR::kMsgLargeFile;
+    const std::string large = ExportPanel::kMsgLargeFile;
     const std::string xml = dir.file("prog") + "/501_1.xml";
     const Strings noneSent = {"0|0|", "0|0|", "0|0|", "0|1|01/10/2026", "0|0|"};
     struct Case {
@@ -179,25 +179,25 @@ TEST_F(ExportWindow, OutcomesOfAnExportWithTheirMessagesAndWhatIsMarkedSent) {
         Strings states;
         bool xmlWritten, archiveWritten;
     } cases[] = {
-        {"nothing ticked", false, [] {}, {large, WEXPORTAR::kMsgNothing}, before, false, false},
+        {"nothing ticked", false, [] {}, {large, ExportPanel::kMsgNothing}, before, false, false},
         {"writer fails", true, [&] { fs::create_directory(xml); },
-         {large, WEXPORTAR::kMsgWriter, WEXPORTAR::kMsgGeneration}, noneSent, false, false},
+         {large, ExportPanel::kMsgWriter, ExportPanel::kMsgGeneration}, noneSent, false, false},
         {"archiver fails", true, [&] { fs::create_directory(xml + ".zip"); },
-         {large, WEXPORTAR::kMsgArchiver, WEXPORTAR::kMsgGeneration}, noneSent, true, false},
+         {large, ExportPanel::kMsgArchiver, ExportPanel::kMsgGeneration}, noneSent, true, false},
         {"copy fails", true,
          [&] {
              CopyTo(dir.file("no-existe"));
              host.answers = {MsgAnswer::Ok, MsgAnswer::No};
          },
-         {large, "*", WEXPORTAR::kMsgCopyFailed}, noneSent, true, true},
+         {large, "*", ExportPanel::kMsgCopyFailed}, noneSent, true, true},
         {"copy cancelled", true,
          [&] { host.OnScreen("WEXTRAIBLE", [](Screen& s) { s.UserClick("Btn_cancel1"); }); },
-         {large, WEXPORTAR::kMsgCancelled}, noneSent, true, true},
+         {large, ExportPanel::kMsgCancelled}, noneSent, true, true},
         {"copy window left with Esc", true,
          [&] { host.OnScreen("WEXTRAIBLE", [](Screen& s) { s.UserKey(keys::Escape); }); },
-         {large, WEXPORTAR::kMsgCancelled}, noneSent, true, true},
+         {large, ExportPanel::kMsgCancelled}, noneSent, true, true},
         {"copy done", true, [&] { CopyTo(dir.file("destino")); },
-         {large, WEXPORTAR::kMsgSaved}, {"0|1|12/12/2026", "0|0|", "0|0|", "0|1|01/10/2026", "0|0|"}, true,
+         {large, ExportPanel::kMsgSaved}, {"0|1|12/12/2026", "0|0|", "0|0|", "0|1|01/10/2026", "0|0|"}, true,
          true},
     };
     for (const auto& c : cases) {
@@ -209,9 +209,9 @@ TEST_F(ExportWindow, OutcomesOfAnExportWithTheirMessagesAndWhatIsMarkedSent) {
         db().Execute("DELETE FROM PARAMETROS");
         db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
         c.arrange();
-        Open([&](WEXPORTAR& w) {
+        Open([&](ExportPanel& w) {
             ASSERT_EQ(w.Grid().RowCount(), 1);
-            if (c.tick) EXPECT_TRUE(w.UserGridCheck(WEXPORTAR::kGrid, 0, WEXPORTAR::kSelect, true));
+            if (c.tick) EXPECT_TRUE(w.UserGridCheck(ExportPanel::kGrid, 0, ExportPanel::kSelect, true));
             w.UserClick("Btn_aceptar");
             EXPECT_FALSE(w.Loaded());  // every attempt closes the window
         });
@@ -240,25 +240,25 @@ TEST_F(ExportWindow, OutcomesOfAnExportWithTheirMessagesAndWhatIsMarkedSent) {
 
 TEST_F(ExportWindow, CertificationsExportEveryListedRowWithTheOpeningType) {
     CopyTo(dir.file("destino"));
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         w.UserClick("chkVNVCertificaciones");
         EXPECT_FALSE(w.DeedMode());
         EXPECT_EQ(w.Text("Lbl_docs"), "Exportación de Certificaciones");
-        EXPECT_FALSE(w.Visible(WEXPORTAR::kGrid));
+        EXPECT_FALSE(w.Visible(ExportPanel::kGrid));
         EXPECT_TRUE(w.Visible("edtVNVAnio"));
         EXPECT_EQ(w.Text("edtVNVMes"), "12");
         w.UserFocus("edtVNVMes");
         w.UserType("edtVNVMes", "11");
         w.UserClick("Btn_fechas");
-        EXPECT_TRUE(w.Visible(WEXPORTAR::kGrid));
+        EXPECT_TRUE(w.Visible(ExportPanel::kGrid));
         ASSERT_EQ(w.Grid().RowCount(), 1);
-        EXPECT_EQ(w.Grid().RowValues(0)[WEXPORTAR::kSelect].toInt(), 1);
+        EXPECT_EQ(w.Grid().RowValues(0)[ExportPanel::kSelect].toInt(), 1);
         // Unticked, it is exported all the same.
-        w.UserGridCheck(WEXPORTAR::kGrid, 0, WEXPORTAR::kSelect, false);
+        w.UserGridCheck(ExportPanel::kGrid, 0, ExportPanel::kSelect, false);
         w.UserClick("Btn_aceptar");
     });
-    EXPECT_EQ(host.MessageTexts(), (Strings{WEXPORTAR::kMsgCertifications, WEXPORTAR::kMsgLargeFile,
-                                            WEXPORTAR::kMsgSaved}));
+    EXPECT_EQ(host.MessageTexts(), (Strings{ExportPanel::kMsgCertifications, ExportPanel::kMsgLargeFile,
+                                            ExportPanel::kMsgSaved}));
     const std::string copied = testing::ReadFile(dir.file("destino/501_1.xml"));
     // Opened for deeds: the writer was given type 1, so no year and month.
     EXPECT_NE(copied.find("<Anio>0</Anio>\n  <Mes>0</Mes>"), std::string::npos);
@@ -268,13 +268,13 @@ TEST_F(ExportWindow, CertificationsExportEveryListedRowWithTheOpeningType) {
 
     // Opened for certifications: today's month is listed (nothing here).
     host.messages.clear();
-    Open([&](WEXPORTAR& w) {
+    Open([&](ExportPanel& w) {
         EXPECT_FALSE(w.DeedMode());
         EXPECT_TRUE(w.Checked("chkVNVTodas"));
         EXPECT_EQ(w.Grid().RowCount(), 0);
         w.UserClick("Btn_aceptar");
     }, 1, 3);
-    EXPECT_EQ(host.MessageTexts(), (Strings{WEXPORTAR::kMsgLargeFile, WEXPORTAR::kMsgNothing}));
+    EXPECT_EQ(host.MessageTexts(), (Strings{ExportPanel::kMsgLargeFile, ExportPanel::kMsgNothing}));
 }
 
 TEST_F(ExportWindow, TheMenuAndThePanelOpenItByName) {
@@ -283,7 +283,7 @@ TEST_F(ExportWindow, TheMenuAndThePanelOpenItByName) {
     bool shown = false;
     host.OnScreen("WEXPORTAR", [&](Screen& s) {
         shown = true;
-        EXPECT_EQ(static_cast<WEXPORTAR&>(s).Registration(), "502");
+        EXPECT_EQ(static_cast<ExportPanel&>(s).Registration(), "502");
     });
     std::vector<Value> args{Value(Money::fromInt(2)), Value(1)};
     OpenScreen("WEXPORTAR", args);
@@ -294,9 +294,9 @@ TEST_F(ExportWindow, TheMenuAndThePanelOpenItByName) {
 
 class Calendar : public ::testing::Test {
 protected:
-    Date Pick(Date passed, std::function<void(WCALENDAR&)> script) {
-        host.OnScreen("WCALENDAR", [script](Screen& s) { script(static_cast<WCALENDAR&>(s)); });
-        ScreenInstance<WCALENDAR>().VNObjDsp(passed);
+    Date Pick(Date passed, std::function<void(CalendarWindow&)> script) {
+        host.OnScreen("WCALENDAR", [script](Screen& s) { script(static_cast<CalendarWindow&>(s)); });
+        ScreenInstance<CalendarWindow>().VNObjDsp(passed);
         return passed;
     }
     testing::ScriptedHost host;
@@ -315,41 +315,41 @@ TEST_F(Calendar, MonthsFillTheirCellsFromTheirFirstWeekday) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.month) + "/" + std::to_string(c.year));
-        Pick(Date::serialOf(c.year, c.month, 15), [&](WCALENDAR& w) {
-            for (int n = 1; n <= WCALENDAR::kCells; ++n) {
+        Pick(Date::serialOf(c.year, c.month, 15), [&](CalendarWindow& w) {
+            for (int n = 1; n <= CalendarWindow::kCells; ++n) {
                 const bool inMonth = n >= c.firstCell && n <= c.lastCell;
-                EXPECT_EQ(w.Visible(WCALENDAR::CellButton(n)), inMonth) << n;
+                EXPECT_EQ(w.Visible(CalendarWindow::CellButton(n)), inMonth) << n;
                 if (!inMonth) continue;
                 const int day = n - c.firstCell + 1;
                 EXPECT_EQ(w.CellDate(n), Date::serialOf(c.year, c.month, day));
-                EXPECT_EQ(w.Text(WCALENDAR::CellButton(n)), (day < 10 ? " " : "") + std::to_string(day));
-                EXPECT_EQ(w.ToolTip(WCALENDAR::CellButton(n)), Date::serialOf(c.year, c.month, day).toDMY().substr(0, 6) +
+                EXPECT_EQ(w.Text(CalendarWindow::CellButton(n)), (day < 10 ? " " : "") + std::to_string(day));
+                EXPECT_EQ(w.ToolTip(CalendarWindow::CellButton(n)), Date::serialOf(c.year, c.month, day).toDMY().substr(0, 6) +
                                                                    Date::serialOf(c.year, c.month, day).toDMY().substr(8) + " ");
                 // Bold only for today, in today's month.
-                EXPECT_EQ(w.Bold(WCALENDAR::CellButton(n)), c.month == 12 && day == 12) << n;
+                EXPECT_EQ(w.Bold(CalendarWindow::CellButton(n)), c.month == 12 && day == 12) << n;
             }
             w.UserKey(keys::Escape);
         });
     }
-    Pick(Date::serialOf(2026, 8, 1), [](WCALENDAR& w) {
+    Pick(Date::serialOf(2026, 8, 1), [](CalendarWindow& w) {
         EXPECT_EQ(w.Text("edtVNVMes"), "Agosto de 2026");
         EXPECT_EQ(w.Text("edtVNVDfechoy"), "12/12/2026");
-        w.UserClick(WCALENDAR::CellButton(37));
+        w.UserClick(CalendarWindow::CellButton(37));
     });
 }
 
 TEST_F(Calendar, PicksADayOrGivesBackTheDatePassedIn) {
-    EXPECT_EQ(Pick(Date::serialOf(2026, 8, 1), [](WCALENDAR& w) { w.UserClick(WCALENDAR::CellButton(37)); }),
+    EXPECT_EQ(Pick(Date::serialOf(2026, 8, 1), [](CalendarWindow& w) { w.UserClick(CalendarWindow::CellButton(37)); }),
               Date::serialOf(2026, 8, 31));
     // Esc, or the close box, keep the date passed in, without its time.
     const Date withTime = Date::fromYMDHMS(2026, 3, 9, 17, 30, 0);
-    EXPECT_EQ(Pick(withTime, [](WCALENDAR& w) { w.UserKey(keys::Escape); }), Date::serialOf(2026, 3, 9));
-    EXPECT_EQ(Pick(withTime, [](WCALENDAR& w) { w.UserClose(); }), Date::serialOf(2026, 3, 9));
+    EXPECT_EQ(Pick(withTime, [](CalendarWindow& w) { w.UserKey(keys::Escape); }), Date::serialOf(2026, 3, 9));
+    EXPECT_EQ(Pick(withTime, [](CalendarWindow& w) { w.UserClose(); }), Date::serialOf(2026, 3, 9));
     // The empty date opens on today's month and comes back empty.
-    EXPECT_EQ(Pick(Date::empty(), [](WCALENDAR& w) { EXPECT_EQ(w.ShownMonth().month(), 12); }), Date::empty());
+    EXPECT_EQ(Pick(Date::empty(), [](CalendarWindow& w) { EXPECT_EQ(w.ShownMonth().month(), 12); }), Date::empty());
     // Next month from a 31 January is February; back is January again.
     EXPECT_EQ(Pick(Date::serialOf(2026, 1, 31),
-                   [](WCALENDAR& w) {
+                   [](CalendarWindow& w) {
                        w.UserClick("Btnaddmes");
                        EXPECT_EQ(w.Text("edtVNVMes"), "Febrero de 2026");
                        w.UserClick("Btnminmes");
@@ -392,7 +392,7 @@ protected:
     int16_t Copy(std::function<void(Screen&)> script) {
         host.OnScreen("WEXTRAIBLE", std::move(script));
         int16_t result = -1;
-        ScreenInstance<WEXTRAIBLE>().VNObjDsp("501", dir.file("prog") + "/", "501_3", result);
+        ScreenInstance<ExportDestinationPanel>().VNObjDsp("501", dir.file("prog") + "/", "501_3", result);
         return result;
     }
     testing::TempDir dir;

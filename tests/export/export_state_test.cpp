@@ -32,19 +32,19 @@ protected:
 };
 
 TEST_F(ExportState, TheListsTicksReplaceEveryStoredTick) {
-    PSELECCIONA_MOD::StoreListTicks(db(), {{keys[0], 0}, {keys[1], 1}});
+    export_tick::StoreListTicks(db(), {{keys[0], 0}, {keys[1], 1}});
     EXPECT_EQ(States(), (Strings{"0|0|", "1|0|", "0|0|", "0|1|01/10/2026", "0|0|"}));
     // A key no declaration has changes nothing; any tick but 1 is 0.
-    PSELECCIONA_MOD::Execute(db(), Money::fromInt(99), 1);
-    PSELECCIONA_MOD::Execute(db(), keys[2], 1);
-    PSELECCIONA_MOD::Execute(db(), keys[1], 7);
+    export_tick::Execute(db(), Money::fromInt(99), 1);
+    export_tick::Execute(db(), keys[2], 1);
+    export_tick::Execute(db(), keys[1], 7);
     EXPECT_EQ(States(), (Strings{"0|0|", "0|0|", "1|0|", "0|1|01/10/2026", "0|0|"}));
-    PSELECCIONA_MOD::ClearTicks(db());
+    export_tick::ClearTicks(db());
     EXPECT_EQ(States(), (Strings{"0|0|", "0|0|", "0|0|", "0|1|01/10/2026", "0|0|"}));
 }
 
 TEST_F(ExportState, MarkingSentKeepsAFirstSendingDateAndClearsEveryTick) {
-    PMARCAEXPORT_MOD::Execute(db());
+    export_mark::Execute(db());
     EXPECT_EQ(States(),
               (Strings{"0|1|12/12/2026", "0|0|", "0|1|12/12/2026", "0|1|01/10/2026", "0|1|12/12/2026"}));
     // The date is today's, without the time of day.
@@ -55,11 +55,11 @@ TEST_F(ExportState, MarkingSentKeepsAFirstSendingDateAndClearsEveryTick) {
 
 TEST_F(ExportState, TheSequenceNumberGrowsOnEveryRow) {
     Money sequence = Money::fromInt(5);
-    PSECUENCIAPRES_MOD::Execute(db(), sequence);  // no row: 0, nothing written
+    export_sequence::Execute(db(), sequence);  // no row: 0, nothing written
     EXPECT_EQ(sequence, Money());
     db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosSecPres) VALUES (1, ?), (2, ?)",
                  {Value(Money::fromInt(41)), Value(Money::fromInt(7))});
-    PSECUENCIAPRES_MOD::Execute(db(), sequence);
+    export_sequence::Execute(db(), sequence);
     EXPECT_EQ(sequence, Money::fromInt(8));  // the last row's
     auto q = db().Select("SELECT ParametrosSecPres FROM PARAMETROS ORDER BY ParametrosId");
     EXPECT_EQ(q->Get(0).toMoney(), Money::fromInt(42));

@@ -12,7 +12,7 @@
 
 #include "export/export_state.h"
 #include "export/export_xml_writer.h"
-#include "export/rxmlexporta_mod.h"
+#include "export/export_file.h"
 #include "export_fixtures.h"
 #include "runtime/values/clock.h"
 #include "runtime/values/regional.h"
@@ -53,7 +53,7 @@ protected:
     // One run; returns `written`.
     int16_t Export(const std::string& path, int16_t type, int16_t& year, int16_t& month) {
         int16_t written = -1;
-        RXMLEXPORTA_MOD::Execute(db(), path, "999999", written, type, year, month);
+        export_file::Execute(db(), path, "999999", written, type, year, month);
         return written;
     }
 

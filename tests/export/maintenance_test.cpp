@@ -1,5 +1,5 @@
-// Deleting every declaration (WRESET, PRESET_MOD) and one agent with its
-// declarations (PBORRAESCFULL_MOD and the menu's steps).
+// Deleting every declaration (DeleteAllPanel, declarations_reset) and one agent with its
+// declarations (agent_full_delete and the menu's steps).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,9 +7,9 @@
 
 #include "export/declarations_maintenance.h"
 #include "export/export_screens.h"
-#include "export/wreset.h"
+#include "export/delete_all_panel.h"
 #include "export_fixture.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/msgbox.h"
 
 namespace kodavi {
@@ -29,7 +29,7 @@ protected:
         db().Execute("INSERT INTO MONEDASELLOS (MonedaDescripcion) VALUES ('PESOS')");
         db().Execute("INSERT INTO TMPINMUEBLES (tmpInmueblesId) VALUES (1)");
     }
-    // Opens WRESET with the clean flag, answers the password prompt, then
+    // Opens DeleteAllPanel with the clean flag, answers the password prompt, then
     // closes the panel if it is still open.
     bool RunReset(int16_t clean, std::optional<std::string> typed) {
         bool stayedOpen = false;
@@ -38,7 +38,7 @@ protected:
             s.UserClick("Btn_borrartodas");
             stayedOpen = s.Loaded() && !s.DoneEvent;
         });
-        ScreenInstance<WRESET>().VNObjDsp(clean);
+        ScreenInstance<DeleteAllPanel>().VNObjDsp(clean);
         return stayedOpen;
     }
 };
@@ -52,15 +52,15 @@ TEST_F(MaintenanceTest, PasswordGatesOfDeleteAll) {
         const char* message;  // nullptr: none
     };
     const Case cases[] = {
-        {"right", "clave", "clave", true, WRESET::kMsgDone},
-        {"trailing blanks typed", "clave", "clave  ", true, WRESET::kMsgDone},
-        {"leading blanks typed", "clave", "  clave", false, WRESET::kMsgWrongPassword},
-        {"other case", "clave", "CLAVE", false, WRESET::kMsgWrongPassword},
-        {"wrong", "clave", "otra", false, WRESET::kMsgWrongPassword},
+        {"right", "clave", "clave", true, DeleteAllPanel::kMsgDone},
+        {"trailing blanks typed", "clave", "clave  ", true, DeleteAllPanel::kMsgDone},
+        {"leading blanks typed", "clave", "  clave", false, DeleteAllPanel::kMsgWrongPassword},
+        {"other case", "clave", "CLAVE", false, DeleteAllPanel::kMsgWrongPassword},
+        {"wrong", "clave", "otra", false, DeleteAllPanel::kMsgWrongPassword},
         {"cancelled", "clave", std::nullopt, false, nullptr},
         {"blank", "clave", "   ", false, nullptr},
         {"typed exit", "exit", "exit", false, nullptr},
-        {"empty stored", "", "cualquiera", false, WRESET::kMsgWrongPassword},
+        {"empty stored", "", "cualquiera", false, DeleteAllPanel::kMsgWrongPassword},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,7 +95,7 @@ TEST_F(MaintenanceTest, DeleteAllKeepsOrEmptiesAgentsAndPersons) {
         }
         AddDeclaration(1, Date::serialOf(2024, 5, 1));
         RunReset(clean, "clave");
-        EXPECT_EQ(host.CountOf(WRESET::kMsgDone), clean + 1);
+        EXPECT_EQ(host.CountOf(DeleteAllPanel::kMsgDone), clean + 1);
         EXPECT_EQ(DeclarationRows(), 0);
         EXPECT_EQ(Count("PARAMETROS", "ParametrosSecPres = 0"), 2);
         EXPECT_EQ(Count("PARAMETROS", "ParametrosAgente = ?", {Value(Money::fromInt(2))}), 2);
@@ -114,7 +114,7 @@ TEST_F(MaintenanceTest, AFailedDeleteAllChangesNothingAndSaysSo) {
                  "WHEN OLD.DecJurEscribanosSellosid = 3 BEGIN SELECT RAISE(ABORT, 'no'); END");
     const int64_t before = DeclarationRows();
     EXPECT_TRUE(RunReset(1, "clave"));
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{WRESET::kMsgFailed});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{DeleteAllPanel::kMsgFailed});
     EXPECT_EQ(DeclarationRows(), before);
     EXPECT_EQ(Count("AGENTESSELLOS"), 2);
     EXPECT_EQ(Count("PARAMETROS", "ParametrosSecPres = 0"), 0);
@@ -129,7 +129,7 @@ TEST_F(MaintenanceTest, EnterDoesNotDeleteButTheMenuIdDoes) {
         s.UserMenu("BorrarTodas");
     });
     int16_t clean = 0;
-    ScreenInstance<WRESET>().VNObjDsp(clean);
+    ScreenInstance<DeleteAllPanel>().VNObjDsp(clean);
     EXPECT_EQ(DeclarationRows(), 0);
     EXPECT_EQ(clean, 0);
 }
@@ -144,7 +144,7 @@ bool ResetInChild(const std::string& path, std::optional<maintenance_testing::Po
             if (killAt && p == *killAt) ::raise(SIGKILL);
         });
         std::string result;
-        PRESET_MOD::Execute(*db, 1, result);
+        declarations_reset::Execute(*db, 1, result);
         ::_exit(result == "si" ? 0 : 1);
     }
     int status = 0;
@@ -174,8 +174,8 @@ TEST_F(MaintenanceTest, AKilledCleanLeavesAllOrNothing) {
 
 TEST_F(MaintenanceTest, DeletingAnAgentTakesItsDeclarationsOnly) {
     AddParametersRow(0, "clave", 5, 1);
-    PBORRAESCFULL_MOD::Execute(db(), Money::fromInt(1));
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgDone});
+    agent_full_delete::Execute(db(), Money::fromInt(1));
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{agent_full_delete::kMsgDone});
     EXPECT_EQ(Count("AGENTESSELLOS"), 1);
     EXPECT_EQ(Count("AGENTESSELLOSLINEA", "AgentessellosId = ?", {Value(Money::fromInt(1))}), 0);
     EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 2);
@@ -191,15 +191,15 @@ TEST_F(MaintenanceTest, DeletingAnAgentTakesItsDeclarationsOnly) {
 TEST_F(MaintenanceTest, AMissingAgentOrAFailureDeletesNothing) {
     AddDeclaration(9, Date::serialOf(2024, 6, 1));  // an agent that is not registered
     const int64_t before = DeclarationRows();
-    PBORRAESCFULL_MOD::Execute(db(), Money::fromInt(9));
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgMissing});
+    agent_full_delete::Execute(db(), Money::fromInt(9));
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{agent_full_delete::kMsgMissing});
     EXPECT_EQ(DeclarationRows(), before);
 
     host.messages.clear();
     db().Execute("CREATE TRIGGER refuse BEFORE DELETE ON AGENTESSELLOS "
                  "BEGIN SELECT RAISE(ABORT, 'no'); END");
-    PBORRAESCFULL_MOD::Execute(db(), Money::fromInt(1));
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgFailed});
+    agent_full_delete::Execute(db(), Money::fromInt(1));
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{agent_full_delete::kMsgFailed});
     EXPECT_EQ(DeclarationRows(), before);
     EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 4);
 
@@ -207,8 +207,8 @@ TEST_F(MaintenanceTest, AMissingAgentOrAFailureDeletesNothing) {
     host.messages.clear();
     db().Execute("DROP TRIGGER refuse");
     db().Execute("ALTER TABLE AGENTESSELLOS RENAME TO AGENTESSELLOS_OLD");
-    PBORRAESCFULL_MOD::Execute(db(), Money::fromInt(1));
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{PBORRAESCFULL_MOD::kMsgFailed});
+    agent_full_delete::Execute(db(), Money::fromInt(1));
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{agent_full_delete::kMsgFailed});
     EXPECT_EQ(DeclarationRows(), before);
 }
 
@@ -232,7 +232,7 @@ TEST_F(MaintenanceTest, TheMenuStepsAskBeforeDeletingAnAgent) {
         host.opened.clear();
         host.AnswerDialog(c.dialog);
         if (c.asksNumber) host.AnswerInput(c.number);
-        BBARRAMENU_MOD::DispatchMenu("Id_eliminar_agente");
+        app_menu::DispatchMenu("Id_eliminar_agente");
         EXPECT_EQ(Count("AGENTESSELLOS"), c.agentsLeft);
         EXPECT_EQ(std::count(host.opened.begin(), host.opened.end(), "WINPUT"), c.asksNumber ? 1 : 0);
     }

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "export/wborratemp.h"
+#include "export/temporary_files_panel.h"
 #include "export_fixture.h"
 #include "runtime/database/program_state.h"
 
@@ -37,8 +37,8 @@ protected:
     }
     void Touch(const fs::path& p) { testing::WriteFile(p.string(), "x"); }
     // Opens the panel (it returns at once) and confirms it.
-    WBORRATEMP& OpenAndConfirm() {
-        auto& panel = ScreenInstance<WBORRATEMP>();
+    TemporaryFilesPanel& OpenAndConfirm() {
+        auto& panel = ScreenInstance<TemporaryFilesPanel>();
         panel.VNObjDsp();
         EXPECT_TRUE(panel.Loaded());
         for (const char* box : {"chkVNVArchivoszip", "chkVNVArchivosaux", "chkVNVArchivosxml"}) {
@@ -63,7 +63,7 @@ TEST_F(TemporaryFilesTest, DeletesOnlyTheProgramsFilesInTheProgramFolder) {
     fs::create_symlink(outside.path() / "ajeno.xml", folder / "9_9.xml");  // a link
 
     auto& panel = OpenAndConfirm();
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{WBORRATEMP::kMsgDone});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{TemporaryFilesPanel::kMsgDone});
     EXPECT_TRUE(panel.LastSucceeded());
     EXPECT_FALSE(panel.Loaded());  // closed after the message
     for (const char* f : {"501_3.xml", "501_3.xml.zip", "_4.XML", "PARAMETROS.ZIP", "Parametros.xml"})
@@ -84,7 +84,7 @@ TEST_F(TemporaryFilesTest, NamesTheFilesItCouldNotDeleteAndDeletesTheRest) {
     auto& panel = OpenAndConfirm();
     EXPECT_FALSE(panel.LastSucceeded());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, std::string(WBORRATEMP::kMsgFailed) + "501_3.xml.zip");
+    EXPECT_EQ(host.messages[0].text, std::string(TemporaryFilesPanel::kMsgFailed) + "501_3.xml.zip");
     EXPECT_TRUE(fs::exists(folder / "501_3.xml.zip"));
     EXPECT_FALSE(fs::exists(folder / "501_3.xml"));
     EXPECT_FALSE(fs::exists(folder / "Parametros.zip"));
@@ -96,16 +96,16 @@ TEST_F(TemporaryFilesTest, AFolderThatCannotBeReadIsNoSuccess) {
     auto& panel = OpenAndConfirm();
     EXPECT_FALSE(panel.LastSucceeded());
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text.rfind(WBORRATEMP::kMsgFailed, 0), 0u);
+    EXPECT_EQ(host.messages[0].text.rfind(TemporaryFilesPanel::kMsgFailed, 0), 0u);
     EXPECT_NE(host.messages[0].text.find("no_carpeta"), std::string::npos);
 }
 
 TEST_F(TemporaryFilesTest, NothingToDeleteStillSucceedsAndCancelDeletesNothing) {
     OpenAndConfirm();
-    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{WBORRATEMP::kMsgDone});
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{TemporaryFilesPanel::kMsgDone});
 
     Touch(dir.path() / "501_3.xml");
-    auto& panel = ScreenInstance<WBORRATEMP>();
+    auto& panel = ScreenInstance<TemporaryFilesPanel>();
     panel.VNObjDsp();
     panel.VNObjDsp();  // already open: nothing changes
     EXPECT_EQ(std::count(host.opened.begin(), host.opened.end(), "WBORRATEMP"), 2);

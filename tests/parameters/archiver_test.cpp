@@ -11,7 +11,7 @@
 #include "param_test_util.h"
 #include "parameters/archiver.h"
 #include "parameters/param_import.h"
-#include "parameters/pcomprime_mod.h"
+#include "parameters/archive_pack.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -196,7 +196,7 @@ TEST_F(Archiver, PacksOneMemberThatAnIndependentReaderOpensOnlyWithThePassword) 
     MakeArchive(archive, {{"viejo.xml", "<old/>"}});
     std::string password = "20123";
     int16_t mode = 1, result = -1;
-    PCOMPRIME_MOD::Execute(archive, xml, mode, password, result);
+    archive_pack::Execute(archive, xml, mode, password, result);
     ASSERT_EQ(result, 0);
     EXPECT_EQ(fs::status(archive).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("prog")), fs::directory_iterator()), 2);
@@ -221,7 +221,7 @@ TEST_F(Archiver, PacksOneMemberThatAnIndependentReaderOpensOnlyWithThePassword) 
     // without protection.
     std::string blank = "   ";
     fs::remove_all(out);
-    PCOMPRIME_MOD::Execute(archive, xml, mode, blank, result);
+    archive_pack::Execute(archive, xml, mode, blank, result);
     ASSERT_EQ(result, 0);
     ASSERT_EQ(sevenZip("x -y -p -o" + out + " " + archive), 0);
     EXPECT_EQ(param_test::ReadFile(out + "/20123_7.xml"), "<DATA>ñ</DATA>");
@@ -230,9 +230,9 @@ TEST_F(Archiver, PacksOneMemberThatAnIndependentReaderOpensOnlyWithThePassword) 
     // no half archive behind.
     std::string missing = dir.file("prog/falta.xml");
     std::string elsewhere = dir.file("no-existe/x.zip");
-    PCOMPRIME_MOD::Execute(archive, missing, mode, password, result);
+    archive_pack::Execute(archive, missing, mode, password, result);
     EXPECT_EQ(result, 1);
-    PCOMPRIME_MOD::Execute(elsewhere, xml, mode, password, result);
+    archive_pack::Execute(elsewhere, xml, mode, password, result);
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("prog")), fs::directory_iterator()), 2);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "parameters/vnxml_reader.h"
+#include "parameters/param_reader.h"
 #include "runtime/database/dao.h"
 #include "runtime/system/msgbox.h"
 

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "param_test_util.h"
-#include "parameters/presetint_mod.h"
-#include "parameters/presetloccal_mod.h"
-#include "parameters/pxmlleeactos_mod.h"
-#include "parameters/pxmlleecabecera_mod.h"
-#include "parameters/pxmlleecal_mod.h"
-#include "parameters/pxmlleecarinv_mod.h"
-#include "parameters/pxmlleecot_mod.h"
-#include "parameters/pxmlleediaslab_mod.h"
-#include "parameters/pxmlleeint_mod.h"
-#include "parameters/pxmlleeloc_mod.h"
-#include "parameters/pxmlleetasas_mod.h"
+#include "parameters/interest_rates_reset.h"
+#include "parameters/localities_reset.h"
+#include "parameters/act_types_section.h"
+#include "parameters/header_section.h"
+#include "parameters/streets_section.h"
+#include "parameters/capacities_section.h"
+#include "parameters/exchange_rates_section.h"
+#include "parameters/working_days_section.h"
+#include "parameters/interest_rates_section.h"
+#include "parameters/localities_section.h"
+#include "parameters/fee_types_section.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -43,7 +43,7 @@ TEST_F(SectionReaders, ActsBuildOneTypePerIdAndNumberItsLinesInFileOrder) {
                   "<Otro>zzz</Otro><Compara>N</Compara><Fecha>xx</Fecha><Valor>1000</Valor><interes></interes>"
                   "<Porcentaje>0</Porcentaje>") +
         "</Actos>");
-    ASSERT_TRUE(PXMLLEEACTOS_MOD::Read(db, doc));
+    ASSERT_TRUE(act_types_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT AlicuotasSellosId, AlicuotasSellosDetalle, AlicuotasSellosReqCancel, "
                        "AlicuotasSellosConTasa, AlicuotasSellosCompara FROM ALICUOTASSELLOS ORDER BY 1"),
               (Strings{"5|COMPRAVENTA|N|1|C", "6|" + std::string(70, 'X') + "||0|N"}));
@@ -61,7 +61,7 @@ TEST_F(SectionReaders, ActsThatComeBackAfterAnotherTypeLoseTheLinesAlreadyNumber
     // 7, 7, 8, 7: the second run of 7 restarts at line 1, which is taken.
     auto doc = ParamDoc("<Actos>" + rec("7", "1000") + rec("7", "2000") + rec("8", "3000") + rec("7", "4000") +
                         rec("7", "5000") + rec("7", "6000") + "</Actos>");
-    ASSERT_TRUE(PXMLLEEACTOS_MOD::Read(db, doc));
+    ASSERT_TRUE(act_types_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT AlicuotasSellosId FROM ALICUOTASSELLOS ORDER BY 1"), (Strings{"7", "8"}));
     EXPECT_EQ(Rows(db, "SELECT AlicuotasSellosId, AlicuotasSellosLineaId, AlicuotasSellosLineaPorcentaje "
                        "FROM ALICUOTASSELLOSLINEAACTOS ORDER BY 1, 2"),
@@ -77,7 +77,7 @@ TEST_F(SectionReaders, FeesStartWithTheirFirstRecordAndCutLongNames) {
         "<Tasa><Id>10</Id><Detalle>INSCRIPCION</Detalle><tipocertif>X</tipocertif><Compara>V</Compara>"
         "<Fecha>02/01/2026</Fecha><Valor>0</Valor><interes>Si</interes><Porcentaje>3000</Porcentaje></Tasa></Tasas>"
         "<tasaInt><Int><Anio>2026</Anio><Mes>1</Mes><DiasMes>31</DiasMes><Tasa>150</Tasa></Int></tasaInt>");
-    ASSERT_TRUE(PXMLLEETASAS_MOD::Read(db, doc));
+    ASSERT_TRUE(fee_types_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT TasasSellosId, TasasSellosDetalle, TasasSellosReqCancel, TasasSellosCompara "
                        "FROM TASASSELLOS ORDER BY 1"),
               (Strings{"10|INSCRIPCION||V", "900|" + std::string(70, 'T') + "|E|N"}));
@@ -91,7 +91,7 @@ TEST_F(SectionReaders, FeesAfterTheInterestSectionAreNotFound) {
         "<tasaInt><Int><Anio>2026</Anio><Mes>1</Mes><DiasMes>31</DiasMes><Tasa>150</Tasa></Int></tasaInt>"
         "<Tasas><Tasa><Id>10</Id><Detalle>X</Detalle><Compara>V</Compara><Porcentaje>3000</Porcentaje></Tasa></Tasas>");
     db.Execute("INSERT INTO TASASSELLOS (TasasSellosId) VALUES (1)");
-    ASSERT_TRUE(PXMLLEETASAS_MOD::Read(db, doc));
+    ASSERT_TRUE(fee_types_section::Read(db, doc));
     EXPECT_TRUE(Rows(db, "SELECT * FROM TASASSELLOS").empty());
     EXPECT_TRUE(Rows(db, "SELECT * FROM TASASSELLOSLINEA").empty());
 }
@@ -102,7 +102,7 @@ TEST_F(SectionReaders, CalendarDaysAreNumberedInFileOrder) {
         "<Dias><FECHA>03/01/2026</FECHA><CODCONV>1</CODCONV><MARCA>L</MARCA></Dias>"
         "<Dias><FECHA>bad</FECHA><CODCONV>2</CODCONV><MARCA>F</MARCA></Dias>"
         "<Dias><FECHA>05/01/2026</FECHA><CODCONV>3</CODCONV></Dias></DiasLab>");
-    ASSERT_TRUE(PXMLLEEDIASLAB_MOD::Read(db, doc));
+    ASSERT_TRUE(working_days_section::Read(db, doc));
     // The last record has no "MARCA": no day.
     EXPECT_EQ(Rows(db, "SELECT DiasLabID, DiasLabFecha, DiasLabCodConv, DiasLabMarca FROM DIASLAB ORDER BY 1"),
               (Strings{"1|02/01/2026|0| ", "2|03/01/2026|1|L", "3||2|F"}));
@@ -115,7 +115,7 @@ TEST_F(SectionReaders, InterestMonthsCarryMissingFieldsOver) {
         "<Int><Anio>2026</Anio><Mes>3</Mes><DiasMes>31</DiasMes></Int>"  // no "Tasa": no row
         "<Int><Mes>4</Mes><DiasMes>30</DiasMes><Tasa>0.5</Tasa></Int></tasaInt>");
     db.Execute("INSERT INTO TASASINTERES (TasasInteresAnio) VALUES (1999)");
-    ASSERT_TRUE(PXMLLEEINT_MOD::Read(db, doc));
+    ASSERT_TRUE(interest_rates_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT TasasInteresAnio, TasasInteresMes, TasasInteresDiasMes, TasasInteresTasa "
                        "FROM TASASINTERES ORDER BY TasasInteresId"),
               (Strings{"2026|1|31|0.15", "2026|2|31|0.175", "2026|4|30|0.0005"}));
@@ -129,7 +129,7 @@ TEST_F(SectionReaders, ExchangeRatesAreAddedToWhatIsThere) {
         "<Cotizacion><CodMone>7</CodMone><FechaCotiz>02/01/2026</FechaCotiz><CotIngreso>1</CotIngreso></Cotizacion>"
         "<Cotizacion><CodMone>7</CodMone><FechaCotiz>02/01/2026</FechaCotiz><CotIngreso>1</CotIngreso></Cotizacion>"
         "</cotizaciones>");
-    ASSERT_TRUE(PXMLLEECOT_MOD::Read(db, doc));
+    ASSERT_TRUE(exchange_rates_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT MonedaId, CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES ORDER BY CotizacionesId"),
               (Strings{"3||0.5", "2|02/01/2026|1050.5", "7|02/01/2026|0.001", "7|02/01/2026|0.001"}));
 }
@@ -146,7 +146,7 @@ TEST_F(SectionReaders, ProvincesStartWhereTheNameChangesAndLocalitiesCountWithin
                         rec("ALFA ", "A", "1003", "CUATRO CON UN NOMBRE MUY LARGO") +
                         rec(std::string(60, 'P'), "P", "9", "X") + "</codigoPostales>");
     db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (40, 'VIEJA')");
-    ASSERT_TRUE(PXMLLEELOC_MOD::Read(db, doc));
+    ASSERT_TRUE(localities_section::Read(db, doc));
     // "ALFA " after "BETA" is a new province (trailing blanks are not
     // looked at when names are compared, but the name changed from BETA).
     EXPECT_EQ(Rows(db, "SELECT ProCod, ProDenominacion, CodProv FROM PROVINCIAS ORDER BY 1"),
@@ -163,12 +163,12 @@ TEST_F(SectionReaders, StreetsGoToTheLastHomeLocalityInKeyOrder) {
     auto doc = ParamDoc("<calles><Calle><CODCALLE>10</CODCALLE><NOMBRE>SAN MARTIN</NOMBRE></Calle>"
                         "<Calle><CODCALLE>10</CODCALLE><NOMBRE>REPETIDA</NOMBRE></Calle>"
                         "<Calle><CODCALLE>11</CODCALLE><NOMBRE>" + std::string(55, 'C') + "</NOMBRE></Calle></calles>");
-    ASSERT_TRUE(PXMLLEECAL_MOD::Read(db, doc, 3600));
+    ASSERT_TRUE(streets_section::Read(db, doc, 3600));
     EXPECT_EQ(Rows(db, "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES ORDER BY 3"),
               (Strings{"12|68|10|SAN MARTIN", "12|68|11|" + std::string(50, 'C')}));
 
     // Without a home locality the streets are kept under 0/0.
-    ASSERT_TRUE(PXMLLEECAL_MOD::Read(db, doc, 9999));
+    ASSERT_TRUE(streets_section::Read(db, doc, 9999));
     EXPECT_EQ(Rows(db, "SELECT DISTINCT ProCod, LocCod FROM PROVINCIASLOCALIDADESCALLES"), (Strings{"0|0"}));
 }
 
@@ -180,7 +180,7 @@ TEST_F(SectionReaders, CapacitiesAreOptionalOnlyForTheLowerCaseWord) {
         "<caracterInvestido><CaractCod>3</CaractCod><Caracter>APODERADO DEL VENDEDOR DE LA OBRA</Caracter><Opcional>no</Opcional></caracterInvestido>"
         "<caracterInvestido><CaractCod>3</CaractCod><Caracter>REPETIDO</Caracter><Opcional>yes</Opcional></caracterInvestido>"
         "</caracteresInvestidos>");
-    ASSERT_TRUE(PXMLLEECARINV_MOD::Read(db, doc));
+    ASSERT_TRUE(capacities_section::Read(db, doc));
     EXPECT_EQ(Rows(db, "SELECT CaracterInvestidoId, CaracterInvestidoDet, CaracterInvestidoContraparte, "
                        "CaracterInvestidoOpcional FROM CARACTERINVESTIDO ORDER BY 1"),
               (Strings{"1|VENDEDOR|2|1", "2|COMPRADOR|1|0", "3|APODERADO DEL VENDEDOR DE|1|0"}));
@@ -190,28 +190,28 @@ TEST_F(SectionReaders, AMissingSectionLeavesItsTablesAndAnEmptyOneEmptiesThem) {
     param_test::SeedReferenceTables(db);
     std::string before = param_test::Snapshot(db);
     auto none = ParamDoc("<Exenciones><Exencion><Id>1</Id><Detalle>X</Detalle></Exencion></Exenciones>");
-    EXPECT_FALSE(PXMLLEEACTOS_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEETASAS_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEEDIASLAB_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEEINT_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEELOC_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEECAL_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEECOT_MOD::Read(db, none));
-    EXPECT_FALSE(PXMLLEECARINV_MOD::Read(db, none));
+    EXPECT_FALSE(act_types_section::Read(db, none));
+    EXPECT_FALSE(fee_types_section::Read(db, none));
+    EXPECT_FALSE(working_days_section::Read(db, none));
+    EXPECT_FALSE(interest_rates_section::Read(db, none));
+    EXPECT_FALSE(localities_section::Read(db, none));
+    EXPECT_FALSE(streets_section::Read(db, none));
+    EXPECT_FALSE(exchange_rates_section::Read(db, none));
+    EXPECT_FALSE(capacities_section::Read(db, none));
     EXPECT_EQ(param_test::Snapshot(db), before);
 
-    EXPECT_TRUE(PXMLLEECARINV_MOD::Read(db, ParamDoc("<caracteresInvestidos/>")));
+    EXPECT_TRUE(capacities_section::Read(db, ParamDoc("<caracteresInvestidos/>")));
     EXPECT_TRUE(Rows(db, "SELECT * FROM CARACTERINVESTIDO").empty());
 }
 
 TEST_F(SectionReaders, ResetOfLocalitiesKeepsTheProvinces) {
     param_test::SeedReferenceTables(db);
-    PRESETLOCCAL_MOD::Execute(db);
+    localities_reset::Execute(db);
     EXPECT_TRUE(Rows(db, "SELECT * FROM PROVINCIASLOCALIDADES").empty());
     EXPECT_TRUE(Rows(db, "SELECT * FROM PROVINCIASLOCALIDADESCALLES").empty());
     EXPECT_EQ(Rows(db, "SELECT ProCod FROM PROVINCIAS"), (Strings{"77"}));
-    PRESETINT_MOD::Execute(db);
-    PRESETINT_MOD::Execute(db);  // nothing left the second time
+    interest_rates_reset::Execute(db);
+    interest_rates_reset::Execute(db);  // nothing left the second time
     EXPECT_TRUE(Rows(db, "SELECT * FROM TASASINTERES").empty());
 }
 
@@ -222,16 +222,16 @@ TEST_F(SectionReaders, StandaloneReadersWorkOnTheFileAndIgnoreBrokenFiles) {
         param_test::ParamXml("<caracteresInvestidos><caracterInvestido><CaractCod>9</CaractCod><Caracter>C</Caracter>"
                              "<CodCont>0</CodCont><Opcional>no</Opcional></caracterInvestido></caracteresInvestidos>"));
     std::string broken = param_test::WriteFile(fresh.dir().file("b.xml"), "<ArchivoParametros><caracteresInvestidos>");
-    PXMLLEECARINV_MOD::Execute(db, broken);
+    capacities_section::Execute(db, broken);
     EXPECT_EQ(Rows(db, "SELECT CaracterInvestidoId FROM CARACTERINVESTIDO"), (Strings{"77"}));
-    PXMLLEECARINV_MOD::Execute(db, good);
+    capacities_section::Execute(db, good);
     EXPECT_EQ(Rows(db, "SELECT CaracterInvestidoId FROM CARACTERINVESTIDO"), (Strings{"9"}));
 
     std::string date, version;
-    PXMLLEECABECERA_MOD::Execute(good, date, version);
+    header_section::Execute(good, date, version);
     EXPECT_EQ(date, "05/01/2026");
     EXPECT_EQ(version, "1.5");
-    PXMLLEECABECERA_MOD::Execute(broken, date, version);
+    header_section::Execute(broken, date, version);
     EXPECT_EQ(date, "");
     EXPECT_EQ(version, "");
 }

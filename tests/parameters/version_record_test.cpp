@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "param_test_util.h"
-#include "parameters/pactualizafechahora_mod.h"
+#include "parameters/param_stamp.h"
 #include "parameters/parametros_record.h"
-#include "parameters/pgetruta_mod.h"
-#include "parameters/pversion_mod.h"
+#include "parameters/path_folder.h"
+#include "parameters/version_record.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -21,28 +21,28 @@ protected:
 
 TEST_F(VersionAndRecord, VersionShowsTheLastRowsParameterDate) {
     std::string version = "antes", date = "antes";
-    PVERSION_MOD::Execute(db, version, date);  // no row: untouched
+    version_record::Execute(db, version, date);  // no row: untouched
     EXPECT_EQ(version, "antes");
     EXPECT_EQ(date, "antes");
 
     db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosParmFecha) VALUES (1, ?)", {Value(Date::empty())});
-    PVERSION_MOD::Execute(db, version, date);
+    version_record::Execute(db, version, date);
     EXPECT_EQ(version, "1.5.5");
     EXPECT_EQ(date, "");
 
     db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosParmFecha) VALUES (2, ?)",
                {Value(*Date::fromYMD(2021, 1, 5))});
-    PVERSION_MOD::Execute(db, version, date);
+    version_record::Execute(db, version, date);
     EXPECT_EQ(date, "05/01/21");
 }
 
 TEST_F(VersionAndRecord, ParameterDateIsStoredInEveryRowAndNoRowIsAdded) {
-    PACTUALIZAFECHAHORA_MOD::Execute(db, *Date::fromYMD(2026, 1, 2), "1.5");
+    param_stamp::Execute(db, *Date::fromYMD(2026, 1, 2), "1.5");
     EXPECT_TRUE(Rows(db, "SELECT * FROM PARAMETROS").empty());
 
     db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion, ParametrosFechaHora) VALUES "
                "(0, '1.4', 45000), (3, '1.4', 45000)");
-    PACTUALIZAFECHAHORA_MOD::Execute(db, *Date::fromYMD(2026, 1, 2), "2026.01");
+    param_stamp::Execute(db, *Date::fromYMD(2026, 1, 2), "2026.01");
     EXPECT_EQ(Rows(db, "SELECT ParametrosId, ParametrosParmFecha, ParametrosBuild, ParametrosVersion, "
                        "ParametrosFechaHora FROM PARAMETROS ORDER BY 1"),
               (Strings{"0|02/01/2026|2026|1.4|15/03/2023", "3|02/01/2026|2026|1.4|15/03/2023"}));
@@ -63,7 +63,7 @@ TEST_F(VersionAndRecord, RecordReadersTakeTheirRow) {
     EXPECT_EQ(Rows(db, "SELECT ParametrosAgente FROM PARAMETROS"), (Strings{"9", "9"}));
 }
 
-TEST(PGETRUTA_MOD, FolderPartOfAPath) {
+TEST(path_folder, FolderPartOfAPath) {
     struct Case {
         const char* path;
         const char* folder;
@@ -73,7 +73,7 @@ TEST(PGETRUTA_MOD, FolderPartOfAPath) {
     };
     for (const auto& c : cases) {
         std::string folder = "x";
-        PGETRUTA_MOD::Execute(c.path, folder);
+        path_folder::Execute(c.path, folder);
         EXPECT_EQ(folder, c.folder) << c.path;
     }
 }

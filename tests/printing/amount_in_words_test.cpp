@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/pimp2text_mod.h"
+#include "printing/amount_in_words.h"
 #include "support/calc_fixtures.h"
 
 namespace kodavi {
@@ -8,7 +8,7 @@ namespace {
 
 std::string Words(const char* amount) {
     std::string out = "previous";
-    PIMP2TEXT_MOD::Execute(testing::Amount(amount), out);
+    amount_in_words::Execute(testing::Amount(amount), out);
     return out;
 }
 
@@ -90,18 +90,18 @@ TEST(AmountInWords, TheWidestAmountsOfBothSigns) {
         "NOVECIENTOS VEINTIDOS BILLONES TRESCIENTOS TREINTA Y SIETE MIL DOSCIENTOS TRES "
         "MILLONES SEISCIENTOS OCHENTA Y CINCO MIL CUATROCIENTOS SETENTA Y SIETE CON 58/100";
     std::string out;
-    PIMP2TEXT_MOD::Execute(Money::fromRaw(INT64_MAX), out);
+    amount_in_words::Execute(Money::fromRaw(INT64_MAX), out);
     EXPECT_EQ(out, words);
-    PIMP2TEXT_MOD::Execute(Money::fromRaw(INT64_MIN), out);
+    amount_in_words::Execute(Money::fromRaw(INT64_MIN), out);
     EXPECT_EQ(out, "MENOS " + words);
 }
 
 TEST(AmountInWords, GroupWordsStartWithABlank) {
-    EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(0, 1, false), "");
-    EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(0, 3, true), " millones ");
-    EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(1, 2, false), " mil ");
-    EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(1, 3, false), " un millon ");
-    EXPECT_EQ(PIMP2TEXT_MOD::GroupToWords(21, 1, false), " veintiuno");
+    EXPECT_EQ(amount_in_words::GroupToWords(0, 1, false), "");
+    EXPECT_EQ(amount_in_words::GroupToWords(0, 3, true), " millones ");
+    EXPECT_EQ(amount_in_words::GroupToWords(1, 2, false), " mil ");
+    EXPECT_EQ(amount_in_words::GroupToWords(1, 3, false), " un millon ");
+    EXPECT_EQ(amount_in_words::GroupToWords(21, 1, false), " veintiuno");
 }
 
 }  // namespace

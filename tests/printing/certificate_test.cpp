@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "documents_fixture.h"
-#include "printing/pcalcint_mod.h"
-#include "printing/ppagosacuenta_mod.h"
-#include "printing/rboletaret_mod.h"
-#include "printing/wboletadeposito.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "printing/late_interest.h"
+#include "printing/payments_on_account.h"
+#include "printing/certificate_report.h"
+#include "printing/certificate_panel.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 namespace {
@@ -29,19 +29,19 @@ protected:
                      "'calle falsa 123'");
     }
     // Opens the panel and runs the script in it.
-    void Open(std::function<void(WBOLETADEPOSITO&)> script) {
+    void Open(std::function<void(CertificatePanel&)> script) {
         host.OnScreen("WBOLETADEPOSITO",
-                      [script](Screen& s) { script(static_cast<WBOLETADEPOSITO&>(s)); });
-        ScreenInstance<WBOLETADEPOSITO>().VNObjDsp(key);
+                      [script](Screen& s) { script(static_cast<CertificatePanel&>(s)); });
+        ScreenInstance<CertificatePanel>().VNObjDsp(key);
     }
     // The interest the panel must show for a payment date.
     std::pair<Money, Money> ExpectedInterest(Date paid) {
         Money tax, fee;
         // Tax: net of the college contribution, the payment on account on time.
-        PPAGOSACUENTA_MOD::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 2, 25), paid,
+        payments_on_account::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 2, 25), paid,
                                    Amount("2800"), Amount("100"), tax);
         // Fees: those subject to interest, paid late.
-        PPAGOSACUENTA_MOD::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 3, 20), paid, Amount("100"),
+        payments_on_account::Execute(db(), Ymd(2024, 3, 5), Ymd(2024, 3, 20), paid, Amount("100"),
                                    Amount("10"), fee);
         return {tax, fee};
     }
@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(Certificate, RecomputesToThePaymentDateAndRefusesAnEarlierOne) {
-    Open([&](WBOLETADEPOSITO& s) {
+    Open([&](CertificatePanel& s) {
         const auto& f = s.Current();
         EXPECT_EQ(f.paymentDate, Ymd(2024, 4, 15));
         auto [tax, fee] = ExpectedInterest(Ymd(2024, 4, 15));
@@ -63,13 +63,13 @@ TEST_F(Certificate, RecomputesToThePaymentDateAndRefusesAnEarlierOne) {
         EXPECT_EQ(s.Text("edtVNVDecjurescribanossellosvencimiento"), "05/03/2024");
         EXPECT_EQ(s.Text("edtVNVAgentesselloscuit"), "20-11111111-1");
         EXPECT_EQ(s.Text("edtVNVBoletaimpuestosellostotalimp"), "3,000.00");
-        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords).rfind("TRES MIL ", 0), 0u)
-            << s.Text(WBOLETADEPOSITO::kWords);
+        EXPECT_EQ(s.Text(CertificatePanel::kWords).rfind("TRES MIL ", 0), 0u)
+            << s.Text(CertificatePanel::kWords);
 
         // A later payment date raises both interests.
         host.calendarAnswers.push_back(Ymd(2024, 5, 20));
-        s.UserMouseDown(WBOLETADEPOSITO::kPaymentDate, 2);
-        s.UserFocus(WBOLETADEPOSITO::kNotes);
+        s.UserMouseDown(CertificatePanel::kPaymentDate, 2);
+        s.UserFocus(CertificatePanel::kNotes);
         EXPECT_EQ(f.paymentDate, Ymd(2024, 5, 20));
         std::tie(tax, fee) = ExpectedInterest(Ymd(2024, 5, 20));
         EXPECT_EQ(f.taxInterest, tax);
@@ -77,18 +77,18 @@ TEST_F(Certificate, RecomputesToThePaymentDateAndRefusesAnEarlierOne) {
 
         // An earlier one is refused and today comes back.
         host.calendarAnswers.push_back(Ymd(2024, 4, 1));
-        s.UserMouseDown(WBOLETADEPOSITO::kPaymentDate, 2);
-        s.UserFocus(WBOLETADEPOSITO::kNotes);
+        s.UserMouseDown(CertificatePanel::kPaymentDate, 2);
+        s.UserFocus(CertificatePanel::kNotes);
         EXPECT_EQ(host.MessageTexts().back(), "No puede ingresar una fecha anterior a la actual");
         EXPECT_EQ(f.paymentDate, Ymd(2024, 4, 15));
-        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kPaymentDate), "15/04/2024");
+        EXPECT_EQ(s.Text(CertificatePanel::kPaymentDate), "15/04/2024");
         EXPECT_EQ(f.taxInterest, ExpectedInterest(Ymd(2024, 4, 15)).first);
     });
 }
 
 TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
-    Open([&](WBOLETADEPOSITO& s) {
-        SubfileGrid& g = *s.GridFor(WBOLETADEPOSITO::kGrid);
+    Open([&](CertificatePanel& s) {
+        SubfileGrid& g = *s.GridFor(CertificatePanel::kGrid);
         ASSERT_EQ(g.RowCount(), 3);
         // Printing with nobody chosen.
         s.UserClick("Btn_print");
@@ -96,10 +96,10 @@ TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
                   "Debe seleccionar un contratante para imprimir la constancia de retención");
         EXPECT_TRUE(output->documents.empty());
 
-        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
-        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, true));
+        ASSERT_TRUE(s.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn, true));
+        ASSERT_TRUE(s.UserGridCheck(CertificatePanel::kGrid, 2, CertificatePanel::kSelColumn, true));
         // Ticking the ticked row again leaves it ticked.
-        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 2, WBOLETADEPOSITO::kSelColumn, false));
+        ASSERT_TRUE(s.UserGridCheck(CertificatePanel::kGrid, 2, CertificatePanel::kSelColumn, false));
         std::vector<int64_t> ticks;
         for (int r = 0; r < 3; ++r) ticks.push_back(g.RowValues(r)[2].toInt());
         EXPECT_EQ(ticks, (std::vector<int64_t>{0, 0, 1}));
@@ -128,7 +128,7 @@ TEST_F(Certificate, OnePartyIsTickedAndItsReceiptsPrintWithoutFolioFees) {
         // The receipts' total leaves out the folio fees (15 + 5).
         const auto& f = s.Current();
         const Money amount = f.total - Amount("20");
-        const std::string amountText = vn_stdfu_mod::NumToStr(amount, 12, 2);
+        const std::string amountText = field_text::NumToStr(amount, 12, 2);
         EXPECT_EQ(CountWord(words, amountText.substr(amountText.find_first_not_of(' '))), 2);
         EXPECT_EQ(CountWord(words, "CON"), 2);
     });
@@ -141,16 +141,16 @@ TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
         "DecJurEscribanosSellosTFojasI = 0, DecJurEscribanosSellosTTF = 0, "
         "DecJurEscribanosSellosTTFi = 0, DecJurEscribanosSellosACtaTas = 0, "
         "DecJurEscribanosSellosTFojasT = 0");
-    Open([&](WBOLETADEPOSITO& s) {
+    Open([&](CertificatePanel& s) {
         EXPECT_EQ(s.Current().total, Money());
-        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords), "CERO");
+        EXPECT_EQ(s.Text(CertificatePanel::kWords), "CERO");
     });
     db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosACtaAlic = ?",
                  {Value(Amount("500"))});
-    Open([&](WBOLETADEPOSITO& s) {
+    Open([&](CertificatePanel& s) {
         EXPECT_EQ(s.Current().total, Amount("-500"));
-        EXPECT_EQ(s.Text(WBOLETADEPOSITO::kWords), std::string(75, '-'));
-        ASSERT_TRUE(s.UserGridCheck(WBOLETADEPOSITO::kGrid, 0, WBOLETADEPOSITO::kSelColumn, true));
+        EXPECT_EQ(s.Text(CertificatePanel::kWords), std::string(75, '-'));
+        ASSERT_TRUE(s.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn, true));
         s.UserClick("Btn_print");
         const auto words = PdfWords(LastPdf("negative"));
         EXPECT_EQ(CountWord(words, "---------,--"), 2);
@@ -160,13 +160,13 @@ TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
 
 TEST_F(Certificate, WithoutParametersOrDeclarationThePanelDoesNotOpen) {
     db().Execute("DELETE FROM PARAMETROS");
-    Open([&](WBOLETADEPOSITO&) { ADD_FAILURE() << "shown"; });
+    Open([&](CertificatePanel&) { ADD_FAILURE() << "shown"; });
     EXPECT_EQ(host.MessageTexts().back(),
               "No existen valores en la tabla de parametros, por favor asignelos desde la "
               "pantalla de parametros, para poder continuar");
     key = Money::fromInt(4242);
     host.OnScreen("WBOLETADEPOSITO", [](Screen&) { ADD_FAILURE() << "shown"; });
-    ScreenInstance<WBOLETADEPOSITO>().VNObjDsp(key);
+    ScreenInstance<CertificatePanel>().VNObjDsp(key);
     EXPECT_EQ(host.MessageTexts().back(), "No se encontró la declaración jurada a imprimir");
 }
 
@@ -174,11 +174,11 @@ TEST(Receipts, AMissingPartyGivesTheMessageAndNoPage) {
     testing::FreshDatabase fresh;
     testing::ScriptedHost host;
     auto output = std::make_shared<testing::CaptureOutput>();
-    auto previous = listero::SetReportOutput(output);
-    RBOLETARET_MOD::Receipt r;
+    auto previous = print_jobs::SetReportOutput(output);
+    certificate_report::Receipt r;
     r.party = Money::fromInt(77);
-    RBOLETARET_MOD::Execute(fresh.db(), r);
-    listero::SetReportOutput(previous);
+    certificate_report::Execute(fresh.db(), r);
+    print_jobs::SetReportOutput(previous);
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"Ha ocurrido un error, Contratante no encontrado"});
     EXPECT_TRUE(output->documents.empty());

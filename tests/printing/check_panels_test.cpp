@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "printing/pcalcint_mod.h"
+#include "printing/late_interest.h"
 #include "printing/printing_screens.h"
-#include "printing/wcalcint.h"
-#include "printing/wevalfechas.h"
+#include "printing/interest_calculator_panel.h"
+#include "printing/working_days_check_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 #include "support/calc_fixtures.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
@@ -37,24 +37,24 @@ protected:
 TEST_F(CheckPanels, InterestCalculatorShowsItselfAndComputesOnConfirm) {
     // Opened by name, it returns at once with the panel still open.
     OpenScreen("WCALCINT");
-    WCALCINT& s = ScreenInstance<WCALCINT>();
+    InterestCalculatorPanel& s = ScreenInstance<InterestCalculatorPanel>();
     ASSERT_TRUE(s.Loaded());
     EXPECT_EQ(s.Caption(), "Impresión de la Declaración Jurada");
-    EXPECT_EQ(s.Text(WCALCINT::kStart), "01/01/06");
-    EXPECT_EQ(s.Text(WCALCINT::kEnd), "14/06/24");
-    EXPECT_EQ(s.Text(WCALCINT::kAmount), "100.00");
-    EXPECT_EQ(s.Text(WCALCINT::kInterest), "0.00");
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kStart), "01/01/06");
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kEnd), "14/06/24");
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kAmount), "100.00");
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kInterest), "0.00");
     EXPECT_EQ(s.Grid().RowCount(), 0);
 
-    s.UserFocus(WCALCINT::kStart);
-    s.UserType(WCALCINT::kStart, "10/03/24");
-    s.UserFocus(WCALCINT::kAmount);
-    s.UserType(WCALCINT::kAmount, "1000");
+    s.UserFocus(InterestCalculatorPanel::kStart);
+    s.UserType(InterestCalculatorPanel::kStart, "10/03/24");
+    s.UserFocus(InterestCalculatorPanel::kAmount);
+    s.UserType(InterestCalculatorPanel::kAmount, "1000");
     s.UserClick("Btn_enter");
     Money expected;
-    PCALCINT_MOD::Execute(db(), Ymd(2024, 3, 10), Ymd(2024, 6, 14), Amount("1000"), expected);
+    late_interest::Execute(db(), Ymd(2024, 3, 10), Ymd(2024, 6, 14), Amount("1000"), expected);
     EXPECT_GT(expected, Money());
-    EXPECT_EQ(s.Text(WCALCINT::kInterest), vn_stdfu_mod::FormatNumber(expected, "######0.00;-#####0.00"));
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kInterest), field_text::FormatNumber(expected, "######0.00;-#####0.00"));
     EXPECT_EQ(s.Grid().RowCount(), 0);  // Confirmar does not filter
 
     s.UserClick("Btn_filtrar");
@@ -63,31 +63,31 @@ TEST_F(CheckPanels, InterestCalculatorShowsItselfAndComputesOnConfirm) {
     EXPECT_EQ(s.Grid().RowValues(3)[3].toInt(), 6);
 
     // A start after the end filters nothing in.
-    s.UserFocus(WCALCINT::kStart);
-    s.UserType(WCALCINT::kStart, "01/08/24");
+    s.UserFocus(InterestCalculatorPanel::kStart);
+    s.UserType(InterestCalculatorPanel::kStart, "01/08/24");
     s.UserClick("Btn_filtrar");
     EXPECT_EQ(s.Grid().RowCount(), 0);
 
-    s.UserFocus(WCALCINT::kEnd);
-    s.UserType(WCALCINT::kEnd, "31/02/24");
-    s.UserFocus(WCALCINT::kAmount);
+    s.UserFocus(InterestCalculatorPanel::kEnd);
+    s.UserType(InterestCalculatorPanel::kEnd, "31/02/24");
+    s.UserFocus(InterestCalculatorPanel::kAmount);
     ASSERT_FALSE(host.messages.empty());
     EXPECT_EQ(host.messages.back().text, "Fecha inválida");
     EXPECT_EQ(host.messages.back().title, "CalcInt");
-    EXPECT_EQ(s.FocusedControl(), WCALCINT::kEnd);
+    EXPECT_EQ(s.FocusedControl(), InterestCalculatorPanel::kEnd);
 
-    s.UserType(WCALCINT::kEnd, "29/02/24");
+    s.UserType(InterestCalculatorPanel::kEnd, "29/02/24");
     s.UserClick("Btn_cancel");
     EXPECT_FALSE(s.Loaded());
 }
 
 TEST_F(CheckPanels, WorkingDaysPanelCountsOverTheCalendar) {
     OpenScreen("WEVALFECHAS");
-    WEVALFECHAS& s = ScreenInstance<WEVALFECHAS>();
+    WorkingDaysCheckPanel& s = ScreenInstance<WorkingDaysCheckPanel>();
     ASSERT_TRUE(s.Loaded());
-    EXPECT_EQ(s.Text(WEVALFECHAS::kStart), "01/01/08");
-    EXPECT_EQ(s.Text(WEVALFECHAS::kDays), "0.00");
-    EXPECT_EQ(s.Text(WEVALFECHAS::kResult), "01/01/08");
+    EXPECT_EQ(s.Text(WorkingDaysCheckPanel::kStart), "01/01/08");
+    EXPECT_EQ(s.Text(WorkingDaysCheckPanel::kDays), "0.00");
+    EXPECT_EQ(s.Text(WorkingDaysCheckPanel::kResult), "01/01/08");
 
     const struct {
         const char* start;
@@ -102,12 +102,12 @@ TEST_F(CheckPanels, WorkingDaysPanelCountsOverTheCalendar) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " + " + c.days);
-        s.UserFocus(WEVALFECHAS::kStart);
-        s.UserType(WEVALFECHAS::kStart, c.start);
-        s.UserFocus(WEVALFECHAS::kDays);
-        s.UserType(WEVALFECHAS::kDays, c.days);
+        s.UserFocus(WorkingDaysCheckPanel::kStart);
+        s.UserType(WorkingDaysCheckPanel::kStart, c.start);
+        s.UserFocus(WorkingDaysCheckPanel::kDays);
+        s.UserType(WorkingDaysCheckPanel::kDays, c.days);
         s.UserKey(keys::Enter);
-        EXPECT_EQ(s.Text(WEVALFECHAS::kResult), c.result);
+        EXPECT_EQ(s.Text(WorkingDaysCheckPanel::kResult), c.result);
     }
     s.UserKey(keys::Escape);
     EXPECT_FALSE(s.Loaded());

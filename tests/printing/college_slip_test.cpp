@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "documents_fixture.h"
-#include "printing/rboletaesc_mod.h"
-#include "printing/wboletadepositoescr.h"
+#include "printing/college_slip_report.h"
+#include "printing/college_slip_panel.h"
 
 namespace kodavi {
 namespace {
@@ -12,7 +12,7 @@ using testing::CountWord;
 using testing::PdfWord;
 using testing::PdfWords;
 using testing::Ymd;
-using W = WBOLETADEPOSITOESCR;
+using W = CollegeSlipPanel;
 
 class CollegeSlip : public testing::DocumentsFixture {
 protected:
@@ -170,10 +170,10 @@ TEST_F(CollegeSlip, ThePointSeparatorsOfTheOtherRegionalSetting) {
 TEST(CollegeSlipReport, AnEmptySlipTableGivesNoPage) {
     testing::FreshDatabase fresh;
     auto output = std::make_shared<testing::CaptureOutput>();
-    auto previous = listero::SetReportOutput(output);
+    auto previous = print_jobs::SetReportOutput(output);
     Money f, g;
-    RBOLETAESC_MOD::Execute(fresh.db(), f, g);
-    listero::SetReportOutput(previous);
+    college_slip_report::Execute(fresh.db(), f, g);
+    print_jobs::SetReportOutput(previous);
     EXPECT_TRUE(output->documents.empty());
 }
 

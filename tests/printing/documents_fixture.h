@@ -12,7 +12,7 @@
 #include "deeds/deed_fixtures.h"
 #include "deeds/deed_store.h"
 #include "runtime/values/clock.h"
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/database/program_state.h"
 #include "runtime/values/regional.h"
 #include "support/calc_fixtures.h"
@@ -23,7 +23,7 @@
 namespace kodavi::testing {
 
 // Keeps every delivered document.
-class CaptureOutput : public listero::ReportOutput {
+class CaptureOutput : public print_jobs::ReportOutput {
 public:
     int Deliver(const ReportDocument& doc) override {
         documents.push_back(doc);
@@ -36,7 +36,7 @@ class DocumentsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-        previousOutput_ = listero::SetReportOutput(output);
+        previousOutput_ = print_jobs::SetReportOutput(output);
         SetRegional(RegionalSettings{});
         LoadRateTables(db());
         deed_fixtures::AddPartyReferences(db());
@@ -48,7 +48,7 @@ protected:
                      {Value(Ymd(2019, 3, 14)), Value(Amount("120"))});
     }
     void TearDown() override {
-        listero::SetReportOutput(previousOutput_);
+        print_jobs::SetReportOutput(previousOutput_);
         SetRegional(RegionalSettings{});
         Program().database.reset();
     }
@@ -58,7 +58,7 @@ protected:
     Money Save(const DeclarationHeader& h) {
         Money key;
         std::string answer;
-        PESCRITURASAGREGA_MOD::Execute(db(), key, h, answer);
+        deed_save::Execute(db(), key, h, answer);
         EXPECT_EQ(answer, "T") << ::testing::PrintToString(host.MessageTexts());
         return key;
     }
@@ -82,7 +82,7 @@ protected:
     std::shared_ptr<CaptureOutput> output = std::make_shared<CaptureOutput>();
 
 private:
-    std::shared_ptr<listero::ReportOutput> previousOutput_;
+    std::shared_ptr<print_jobs::ReportOutput> previousOutput_;
 };
 
 // Words of a page, in reading order.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "printing/pcalcint_mod.h"
-#include "printing/ppagosacuenta_mod.h"
+#include "printing/late_interest.h"
+#include "printing/payments_on_account.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 
@@ -15,7 +15,7 @@ class InterestTest : public ::testing::Test {
 protected:
     Money Interest(Date start, Date end, const std::string& amount) {
         Money out = Amount("99");  // written on every call
-        PCALCINT_MOD::Execute(db.db(), start, end, Amount(amount), out);
+        late_interest::Execute(db.db(), start, end, Amount(amount), out);
         return out;
     }
     testing::FreshDatabase db;
@@ -128,7 +128,7 @@ protected:
     void SetUp() override { testing::LoadInterestTable(db.db()); }
     Money WithPayment(Date paid, const char* paidAmount, Date calc = Ymd(2024, 4, 10)) {
         Money out = Amount("99");
-        PPAGOSACUENTA_MOD::Execute(db.db(), Ymd(2024, 1, 20), paid, calc, Amount("10000"),
+        payments_on_account::Execute(db.db(), Ymd(2024, 1, 20), paid, calc, Amount("10000"),
                                    Amount(paidAmount), out);
         return out;
     }

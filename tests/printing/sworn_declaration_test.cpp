@@ -1,4 +1,4 @@
-#include "printing/rdeclaracionjurada_new_mod.h"
+#include "printing/sworn_declaration_report.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ protected:
     std::vector<PdfWord> PrintWords(Money key, const std::string& name,
                                     std::string* version = nullptr) {
         std::string v = "x";
-        RDECLARACIONJURADA_NEW_MOD::Execute(db(), key, v);
+        sworn_declaration_report::Execute(db(), key, v);
         if (version) *version = v;
         EXPECT_EQ(output->documents.back().name, "Declaracion Jurada_new");
         return PdfWords(LastPdf(name));
@@ -159,10 +159,10 @@ TEST_F(SwornDeclaration, HeaderLayoutsAndAgentTexts) {
     EXPECT_EQ(CountOn(words, 0, "31/01/2019"), 1);
     EXPECT_EQ(CountOn(words, 0, "25/02/2019"), 1);  // computed web filing due date
 
-    EXPECT_EQ(RDECLARACIONJURADA_NEW_MOD::PaymentDueDate(Ymd(2019, 12, 10)), Ymd(2020, 1, 25));
-    EXPECT_EQ(RDECLARACIONJURADA_NEW_MOD::ProcedureTypeText(5), "");
-    EXPECT_EQ(RDECLARACIONJURADA_NEW_MOD::AgentConditionText(6), "");
-    EXPECT_EQ(RDECLARACIONJURADA_NEW_MOD::SubstituteAgentText(db(), Money::fromInt(9)), "");
+    EXPECT_EQ(sworn_declaration_report::PaymentDueDate(Ymd(2019, 12, 10)), Ymd(2020, 1, 25));
+    EXPECT_EQ(sworn_declaration_report::ProcedureTypeText(5), "");
+    EXPECT_EQ(sworn_declaration_report::AgentConditionText(6), "");
+    EXPECT_EQ(sworn_declaration_report::SubstituteAgentText(db(), Money::fromInt(9)), "");
 }
 
 TEST_F(SwornDeclaration, RegionalSeparatorsApplyToNumbersNotToDates) {
@@ -179,7 +179,7 @@ TEST_F(SwornDeclaration, RegionalSeparatorsApplyToNumbersNotToDates) {
 TEST_F(SwornDeclaration, NoDeclarationUnderTheKeyGivesNoPage) {
     Money key = Money::fromInt(999);
     std::string version;
-    RDECLARACIONJURADA_NEW_MOD::Execute(db(), key, version);
+    sworn_declaration_report::Execute(db(), key, version);
     EXPECT_TRUE(output->documents.empty());
     EXPECT_EQ(key, Money::fromInt(999));
 }
@@ -189,12 +189,12 @@ TEST_F(SwornDeclaration, ADatabaseErrorDropsTheJobAndIsShown) {
     db().Execute("ALTER TABLE MONEDASELLOS RENAME TO MONEDAS_APARTE");
     Money k = key;
     std::string version;
-    RDECLARACIONJURADA_NEW_MOD::Execute(db(), k, version);
+    sworn_declaration_report::Execute(db(), k, version);
     EXPECT_TRUE(output->documents.empty());
     EXPECT_FALSE(host.MessageTexts().empty());
     db().Execute("ALTER TABLE MONEDAS_APARTE RENAME TO MONEDASELLOS");
     // The next report opens its own job and prints.
-    RDECLARACIONJURADA_NEW_MOD::Execute(db(), k, version);
+    sworn_declaration_report::Execute(db(), k, version);
     EXPECT_EQ(output->documents.size(), 1u);
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/pdiaslaborables_mod.h"
+#include "printing/working_days.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 
@@ -16,7 +16,7 @@ class WorkingDaysTest : public ::testing::Test {
 protected:
     Date Count(Date start, const char* n) {
         Date result = kUnchanged;
-        PDIASLABORABLES_MOD::Execute(db.db(), start, Amount(n), result);
+        working_days::Execute(db.db(), start, Amount(n), result);
         return result;
     }
     testing::FreshDatabase db;
@@ -33,7 +33,7 @@ TEST(WorkingDayMark, BlankOrLUnderConventionOne) {
         {1, "F", false}, {1, "LL", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(PDIASLABORABLES_MOD::IsWorkingDay(c.convention, c.mark), c.working)
+        EXPECT_EQ(working_days::IsWorkingDay(c.convention, c.mark), c.working)
             << c.convention << " '" << c.mark << "'";
 }
 

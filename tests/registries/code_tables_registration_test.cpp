@@ -5,7 +5,7 @@
 
 #include "code_tables_fixture.h"
 #include "registries/registries_screens.h"
-#include "registries/wselmoneda.h"
+#include "registries/currency_prompt.h"
 #include "runtime/screens/screen_registry.h"
 
 namespace kodavi {
@@ -38,8 +38,8 @@ TEST_F(CodeTablesRegistration, EveryScreenIsOpenedByItsName) {
     EXPECT_EQ(currency[0].toMoney(), Money::fromInt(2));  // the key the database gave it
 
     host.OnScreen("WSELMONEDA", [](Screen& s) {
-        s.UserFocus(WSELMONEDA::kGrid);
-        static_cast<WSELMONEDA&>(s).UserGridSelect(WSELMONEDA::kGrid, 1);
+        s.UserFocus(CurrencyPrompt::kGrid);
+        static_cast<CurrencyPrompt&>(s).UserGridSelect(CurrencyPrompt::kGrid, 1);
         s.UserClick("Btn_enter");
     });
     std::vector<Value> chosen{Value(Money()), Value("")};

@@ -4,16 +4,16 @@
 // write never shows "Done".
 #include <gtest/gtest.h>
 
-#include "registries/testcivil.h"
-#include "registries/tpais.h"
-#include "registries/wvn00h0.h"
-#include "registries/wvn00n0.h"
-#include "registries/wmoneda.h"
-#include "registries/wselmoneda.h"
+#include "registries/civil_status_entry.h"
+#include "registries/country_entry.h"
+#include "registries/civil_status_prompt.h"
+#include "registries/country_prompt.h"
+#include "registries/currencies_panel.h"
+#include "registries/currency_prompt.h"
 #include "code_tables_fixture.h"
 #include "runtime/system/current_login.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/shell/vn_disp_mod.h"
+#include "runtime/shell/screen_dispatch.h"
 
 namespace kodavi {
 namespace {
@@ -45,56 +45,56 @@ protected:
 TEST_F(CodeTables, CivilStatesAreBrowsedAddedUnderTheTypedCodeChangedAndDeleted) {
     StatusRecordingHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
-        auto& t = static_cast<TESTCIVIL&>(s);
+        auto& t = static_cast<CivilStatusEntry&>(s);
         // An empty table: blank, in insert, nothing to delete.
         EXPECT_TRUE(t.Vn_mode == Mode::Insert);
         EXPECT_FALSE(s.Enabled("Btn_delete"));
         for (auto [code, desc] : {std::pair{"7", "VIUDO"}, {"2", "CASADO"}, {"1", "SOLTERO"}}) {
-            TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, code);
+            TypeKey(s, CivilStatusEntry::kCodeBox, CivilStatusEntry::kDesc, code);
             EXPECT_TRUE(t.Vn_mode == Mode::Insert);
-            s.UserType(TESTCIVIL::kDesc, desc);
+            s.UserType(CivilStatusEntry::kDesc, desc);
             s.UserClick("Btn_enter");
             EXPECT_TRUE(t.Vn_mode == Mode::Insert) << code;  // blank again for the next
-            EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "");
+            EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "");
             EXPECT_FALSE(s.Enabled("Btn_delete"));
         }
         EXPECT_EQ(host.DoneCount(), 3);
         // Browsing: first, next, last, past the end.
         s.UserClick("Btn_first");
-        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "SOLTERO");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "SOLTERO");
         EXPECT_TRUE(s.Enabled("Btn_delete"));
         s.UserClick("Btn_next");
-        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADO");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "CASADO");
         s.VNMoveMnu(3);
         s.UserClick("Btn_next");
-        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "7");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kCodeBox), "7");
         // A typed stored code shows its row; a change is written and stays shown.
-        TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "2");
+        TypeKey(s, CivilStatusEntry::kCodeBox, CivilStatusEntry::kDesc, "2");
         EXPECT_TRUE(t.Vn_mode == Mode::Update);
-        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADO");
-        s.UserType(TESTCIVIL::kDesc, "CASADA");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "CASADO");
+        s.UserType(CivilStatusEntry::kDesc, "CASADA");
         s.UserClick("Btn_enter");
-        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "CASADA");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "CASADA");
         // Delete declined, then done: the next row is shown.
         host.answers = {MsgAnswer::No, MsgAnswer::Yes};
         s.UserClick("Btn_delete");
         EXPECT_TRUE(t.Vn_mode == Mode::Update);
         s.UserClick("Btn_delete");
-        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "7");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kCodeBox), "7");
         // The select button through its prompt: code 0 at the first row.
         s.UserClick("Btn_select");
-        EXPECT_EQ(s.Text(TESTCIVIL::kCode), "1");
+        EXPECT_EQ(s.Text(CivilStatusEntry::kCodeBox), "1");
         s.UserClick("Btn_cancel");
     });
     host.OnScreen("WVN00H0", [](Screen& s) {
         // The description filter keeps the exact case.
-        s.UserFocus(WVN00H0::kDescFilter);
-        s.UserType(WVN00H0::kDescFilter, "viudo");
-        s.UserFocus(WVN00H0::kGrid);
-        EXPECT_EQ(static_cast<WVN00H0&>(s).Grid().RowCount(), 0);
+        s.UserFocus(CivilStatusPrompt::kDescFilter);
+        s.UserType(CivilStatusPrompt::kDescFilter, "viudo");
+        s.UserFocus(CivilStatusPrompt::kGrid);
+        EXPECT_EQ(static_cast<CivilStatusPrompt&>(s).Grid().RowCount(), 0);
         s.UserClick("Btn_cancel1");
     });
-    ScreenInstance<TESTCIVIL>().VNObjDsp();
+    ScreenInstance<CivilStatusEntry>().VNObjDsp();
     EXPECT_EQ(CivilDesc(1), "SOLTERO");
     EXPECT_EQ(CivilDesc(2), "<none>");
     EXPECT_EQ(CivilDesc(7), "VIUDO");
@@ -105,36 +105,36 @@ TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCo
     AddCountry("URUGUAY", "Uruguay", 1);
     StatusRecordingHost host;
     host.OnScreen("TPAIS", [&](Screen& s) {
-        auto& t = static_cast<TPAIS&>(s);
+        auto& t = static_cast<CountryEntry&>(s);
         EXPECT_EQ(s.Text("edtVNVPgmname"), "TPais");
-        EXPECT_EQ(s.Text(TPAIS::kName), "ARGENTINA");
+        EXPECT_EQ(s.Text(CountryEntry::kName), "ARGENTINA");
         EXPECT_FALSE(s.HasControl("Btn_delete"));
         // A code that is not stored starts an insert; the database picks the code.
-        TypeKey(s, TPAIS::kCode, TPAIS::kName, "50");
+        TypeKey(s, CountryEntry::kCodeBox, CountryEntry::kName, "50");
         EXPECT_TRUE(t.Vn_mode == Mode::Insert);
-        s.UserType(TPAIS::kName, "chile");
-        EXPECT_EQ(s.Text(TPAIS::kName), "CHILE");
+        s.UserType(CountryEntry::kName, "chile");
+        EXPECT_EQ(s.Text(CountryEntry::kName), "CHILE");
         s.UserClick("Btn_enter");
         // Changed, then deleted from the default menu's command.
         s.UserClick("Btn_last");
-        EXPECT_EQ(s.Text(TPAIS::kName), "CHILE");
-        s.UserFocus(TPAIS::kNation);
-        s.UserType(TPAIS::kNation, "chilena");
+        EXPECT_EQ(s.Text(CountryEntry::kName), "CHILE");
+        s.UserFocus(CountryEntry::kNation);
+        s.UserType(CountryEntry::kNation, "chilena");
         s.UserClick("Btn_enter");
         host.answers = {MsgAnswer::Yes};
         s.VNMoveMnu(6);
-        EXPECT_EQ(s.Text(TPAIS::kName), "URUGUAY");  // the previous one, the deleted was last
+        EXPECT_EQ(s.Text(CountryEntry::kName), "URUGUAY");  // the previous one, the deleted was last
         // The prompt: a PaiEstado of 1 and up.
         s.UserClick("Btn_select");
-        EXPECT_EQ(s.Text(TPAIS::kName), "URUGUAY");
+        EXPECT_EQ(s.Text(CountryEntry::kName), "URUGUAY");
         s.UserClick("Btn_cancel");
     });
     host.OnScreen("WVN00N0", [](Screen& s) {
-        s.UserFocus(WVN00N0::kStateFilter);
-        s.UserType(WVN00N0::kStateFilter, "1");
+        s.UserFocus(CountryPrompt::kStateFilter);
+        s.UserType(CountryPrompt::kStateFilter, "1");
         s.UserClick("Btn_enter1");
     });
-    ScreenInstance<TPAIS>().VNObjDsp();
+    ScreenInstance<CountryEntry>().VNObjDsp();
     auto q = db().Select("SELECT PaiCod, PaiNacionalidad FROM PAIS ORDER BY PaiCod");
     std::vector<int64_t> codes;
     for (; !q->Eof(); q->MoveNext()) codes.push_back(q->Get(0).toInt());
@@ -148,14 +148,14 @@ TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
                  "SELECT RAISE(ABORT, 'no'); END");
     StatusRecordingHost host;
     host.OnScreen("TESTCIVIL", [&](Screen& s) {
-        TypeKey(s, TESTCIVIL::kCode, TESTCIVIL::kDesc, "3");
-        s.UserType(TESTCIVIL::kDesc, "DIVORCIADO");
+        TypeKey(s, CivilStatusEntry::kCodeBox, CivilStatusEntry::kDesc, "3");
+        s.UserType(CivilStatusEntry::kDesc, "DIVORCIADO");
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
-        EXPECT_EQ(s.Text(TESTCIVIL::kDesc), "DIVORCIADO");  // nothing lost
+        EXPECT_EQ(s.Text(CivilStatusEntry::kDesc), "DIVORCIADO");  // nothing lost
         s.UserClick("Btn_cancel");
     });
-    ScreenInstance<TESTCIVIL>().VNObjDsp();
+    ScreenInstance<CivilStatusEntry>().VNObjDsp();
     EXPECT_EQ(host.DoneCount(), 0);
     EXPECT_FALSE(host.messages.empty());
     EXPECT_EQ(Count("ESTCIVIL"), 0);
@@ -163,7 +163,7 @@ TEST_F(CodeTables, AFailedWriteShowsNoDoneAndKeepsTheScreenOpen) {
 
 TEST_F(CodeTables, TheApplicationsShortcutsDoNothingOnTheDefaultMenuScreens) {
     const ShellHooks saved = Shell();
-    VN_DISP_MOD::InstallShellHooks();
+    screen_dispatch::InstallShellHooks();
     CurrentLogin::SetAdministrator();
     Program().ObjectCount = 1;  // the main menu panel is open
     int imports = 0;
@@ -175,16 +175,16 @@ TEST_F(CodeTables, TheApplicationsShortcutsDoNothingOnTheDefaultMenuScreens) {
         int importsOpened;
     };
     const Case cases[] = {
-        {"TPAIS", [] { ScreenInstance<TPAIS>().VNObjDsp(); }, 0},
-        {"TESTCIVIL", [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, 0},
+        {"TPAIS", [] { ScreenInstance<CountryEntry>().VNObjDsp(); }, 0},
+        {"TESTCIVIL", [] { ScreenInstance<CivilStatusEntry>().VNObjDsp(); }, 0},
         {"WSELMONEDA",
          [] {
              Money id;
              std::string d;
-             ScreenInstance<WSELMONEDA>().VNObjDsp(id, d);
+             ScreenInstance<CurrencyPrompt>().VNObjDsp(id, d);
          },
          0},
-        {"WMONEDA", [] { ScreenInstance<WMONEDA>().VNObjDsp(); }, 1},  // the application menu's
+        {"WMONEDA", [] { ScreenInstance<CurrenciesPanel>().VNObjDsp(); }, 1},  // the application menu's
     };
     for (const Case& c : cases) {
         imports = 0;

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "registries/rate_procedures.h"
-#include "registries/tcotizaciones.h"
-#include "registries/wcotizaciones.h"
+#include "registries/exchange_rate_entry.h"
+#include "registries/new_exchange_rate_dialog.h"
 #include "code_tables_fixture.h"
 
 namespace kodavi {
@@ -24,21 +24,21 @@ protected:
         if (script) host.OnScreen("TCOTIZACIONES", script);
         Money c = Money::fromInt(currency), k = Money::fromInt(key);
         std::string m = mode;
-        ScreenInstance<TCOTIZACIONES>().VNObjDsp(c, k, m);
+        ScreenInstance<ExchangeRateEntry>().VNObjDsp(c, k, m);
     }
 };
 
 TEST_F(ExchangeRates, ProceduresAddPlaceholdersAndCompleteRatesAndDeleteOnlyTheKeyGiven) {
     Money first, second;
-    PAGREGACOTIZ_MOD::Execute(db(), first, Money::fromInt(2), kDay);
-    PAGREGACOTIZ_MOD::Execute(db(), second, Money::fromInt(2), kDay);
+    exchange_rate_add::Execute(db(), first, Money::fromInt(2), kDay);
+    exchange_rate_add::Execute(db(), second, Money::fromInt(2), kDay);
     EXPECT_GT(first, Money());
     EXPECT_NE(first, second);  // two placeholders of one currency and day
     EXPECT_EQ(RateAmount(first.raw() / Money::kScale), Money());
 
     const Money currency = Money::fromInt(3), rate = *Money::parse("1050.5");
     const Date day = kDay;
-    PINSCOTIZACION_MOD::Execute(db(), currency, day, rate);
+    exchange_rate_insert::Execute(db(), currency, day, rate);
     auto q = db().Select("SELECT MonedaId, CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES "
                          "WHERE CotizacionesId = (SELECT MAX(CotizacionesId) FROM COTIZACIONES)");
     EXPECT_EQ(q->Get(0).toMoney(), currency);
@@ -46,12 +46,12 @@ TEST_F(ExchangeRates, ProceduresAddPlaceholdersAndCompleteRatesAndDeleteOnlyTheK
     EXPECT_EQ(q->Get(2).toMoney(), rate);
 
     // Keys that are not stored delete nothing; a stored one goes whatever its amount.
-    for (int64_t missing : {int64_t{0}, int64_t{999}}) PBORRACOTIZ_MOD::Execute(db(), Money::fromInt(missing));
+    for (int64_t missing : {int64_t{0}, int64_t{999}}) exchange_rate_delete::Execute(db(), Money::fromInt(missing));
     EXPECT_EQ(Count("COTIZACIONES"), 3);
-    PBORRACOTIZ_MOD::Execute(db(), Money::fromInt(3));
-    PBORRACOTIZ_MOD::Execute(db(), first);
+    exchange_rate_delete::Execute(db(), Money::fromInt(3));
+    exchange_rate_delete::Execute(db(), first);
     EXPECT_EQ(Count("COTIZACIONES"), 1);
-    PBORRACOTIZ_MOD::Execute(db(), first);  // already gone
+    exchange_rate_delete::Execute(db(), first);  // already gone
     EXPECT_EQ(Count("COTIZACIONES"), 1);
 }
 
@@ -61,16 +61,16 @@ TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStor
 
     // The deed panel's road: no rate for the day, a placeholder, the screen in "UPD".
     Money key;
-    PAGREGACOTIZ_MOD::Execute(db(), key, Money::fromInt(1), kDay);
+    exchange_rate_add::Execute(db(), key, Money::fromInt(1), kDay);
     const int64_t placeholder = key.raw() / Money::kScale;
     OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
         // The date has the first focus: the row is read at once.
-        EXPECT_EQ(s.FocusedControl(), TCOTIZACIONES::kDate);
-        EXPECT_EQ(s.Text(TCOTIZACIONES::kDate), "10/03/2026");
-        EXPECT_EQ(s.Text(TCOTIZACIONES::kAmount), "0.000");
-        EXPECT_FALSE(s.Visible(TCOTIZACIONES::kKey));
-        s.UserFocus(TCOTIZACIONES::kAmount);
-        s.UserType(TCOTIZACIONES::kAmount, "1234.5");
+        EXPECT_EQ(s.FocusedControl(), ExchangeRateEntry::kDate);
+        EXPECT_EQ(s.Text(ExchangeRateEntry::kDate), "10/03/2026");
+        EXPECT_EQ(s.Text(ExchangeRateEntry::kAmount), "0.000");
+        EXPECT_FALSE(s.Visible(ExchangeRateEntry::kKey));
+        s.UserFocus(ExchangeRateEntry::kAmount);
+        s.UserType(ExchangeRateEntry::kAmount, "1234.5");
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(RateAmount(placeholder), *Money::parse("1234.5"));  // kept, with its amount
@@ -78,20 +78,20 @@ TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStor
 
     // Cancelled with a rate typed: nothing written; the stored rate stays.
     OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
-        s.UserFocus(TCOTIZACIONES::kAmount);
-        s.UserType(TCOTIZACIONES::kAmount, "0");
+        s.UserFocus(ExchangeRateEntry::kAmount);
+        s.UserType(ExchangeRateEntry::kAmount, "0");
         s.UserClick("Btn_cancel");
     });
     EXPECT_EQ(RateAmount(placeholder), *Money::parse("1234.5"));
 
     // A placeholder left without a rate goes, also when a rate was typed and cancelled.
     for (const char* typed : {"", "99"}) {
-        PAGREGACOTIZ_MOD::Execute(db(), key, Money::fromInt(1), kDay);
+        exchange_rate_add::Execute(db(), key, Money::fromInt(1), kDay);
         const int64_t k = key.raw() / Money::kScale;
         OpenRate(host, 1, k, "UPD", [&](Screen& s) {
             if (*typed) {
-                s.UserFocus(TCOTIZACIONES::kAmount);
-                s.UserType(TCOTIZACIONES::kAmount, typed);
+                s.UserFocus(ExchangeRateEntry::kAmount);
+                s.UserType(ExchangeRateEntry::kAmount, typed);
             }
             s.UserClick("Btn_cancel");
         });
@@ -100,8 +100,8 @@ TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStor
 
     // A rate set to 0 is written and then dropped.
     OpenRate(host, 1, placeholder, "UPD", [&](Screen& s) {
-        s.UserFocus(TCOTIZACIONES::kAmount);
-        s.UserType(TCOTIZACIONES::kAmount, "0");
+        s.UserFocus(ExchangeRateEntry::kAmount);
+        s.UserType(ExchangeRateEntry::kAmount, "0");
         s.UserClick("Btn_enter");
     });
     EXPECT_FALSE(RateAmount(placeholder).has_value());
@@ -136,36 +136,36 @@ TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
         const char* message;
     };
     const Case cases[] = {
-        {"32/13/2026", "1", TCOTIZACIONES::kMsgBadDate},
-        {"11/03/2026", "-5", TCOTIZACIONES::kMsgNegative},
+        {"32/13/2026", "1", ExchangeRateEntry::kMsgBadDate},
+        {"11/03/2026", "-5", ExchangeRateEntry::kMsgNegative},
     };
     for (const Case& c : cases) {
         host.messages.clear();
         OpenRate(host, 1, rate, "UPD", [&](Screen& s) {
-            s.UserType(TCOTIZACIONES::kDate, c.date);
-            s.UserFocus(TCOTIZACIONES::kAmount);
-            s.UserType(TCOTIZACIONES::kAmount, c.amount);
+            s.UserType(ExchangeRateEntry::kDate, c.date);
+            s.UserFocus(ExchangeRateEntry::kAmount);
+            s.UserType(ExchangeRateEntry::kAmount, c.amount);
             s.UserClick("Btn_enter");
             EXPECT_TRUE(s.Loaded()) << c.message;  // still open
             s.UserClick("Btn_cancel");
         });
         ASSERT_FALSE(host.messages.empty()) << c.message;
         EXPECT_EQ(host.messages.front().text, c.message);
-        if (std::string(c.message) == TCOTIZACIONES::kMsgBadDate) {
+        if (std::string(c.message) == ExchangeRateEntry::kMsgBadDate) {
             EXPECT_EQ(host.messages.front().title, "Cotizaciones");
         }
         EXPECT_EQ(RateAmount(rate), Money::fromInt(900));
     }
     // Before 1 January 100 a date is out of range; the empty date itself is not.
     host.messages.clear();
-    EXPECT_FALSE(TCOTIZACIONES::DateInRange(Date::fromSerial(Date().serial() - 1)));
-    EXPECT_TRUE(TCOTIZACIONES::DateInRange(Date()));
+    EXPECT_FALSE(ExchangeRateEntry::DateInRange(Date::fromSerial(Date().serial() - 1)));
+    EXPECT_TRUE(ExchangeRateEntry::DateInRange(Date()));
     ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, TCOTIZACIONES::kMsgDateOutOfRange);
+    EXPECT_EQ(host.messages[0].text, ExchangeRateEntry::kMsgDateOutOfRange);
     EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     // An empty date is a date: written as the empty date.
     OpenRate(host, 1, rate, "UPD", [&](Screen& s) {
-        s.UserType(TCOTIZACIONES::kDate, "");
+        s.UserType(ExchangeRateEntry::kDate, "");
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(db().Select("SELECT CotizacionesFecha FROM COTIZACIONES")->Get(0).toDate(), Date());
@@ -185,20 +185,20 @@ TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDe
     for (const Case& c : cases) {
         const int64_t before = Count("COTIZACIONES");
         host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
-            EXPECT_EQ(s.Text(WCOTIZACIONES::kDesc), "DOLAR");
-            EXPECT_EQ(s.Text(WCOTIZACIONES::kDate), "04/05/2026");
-            s.UserFocus(WCOTIZACIONES::kRate);
-            s.UserType(WCOTIZACIONES::kRate, c.rate);
+            EXPECT_EQ(s.Text(NewExchangeRateDialog::kDesc), "DOLAR");
+            EXPECT_EQ(s.Text(NewExchangeRateDialog::kDate), "04/05/2026");
+            s.UserFocus(NewExchangeRateDialog::kRate);
+            s.UserType(NewExchangeRateDialog::kRate, c.rate);
             if (c.viaEnterOnly) {
                 s.UserKey(keys::Enter);
-                EXPECT_EQ(s.Text(WCOTIZACIONES::kRate), "1.500");
+                EXPECT_EQ(s.Text(NewExchangeRateDialog::kRate), "1.500");
                 s.UserClick("Btn_cancel");
             } else {
                 s.UserClick("Btn_aceptar");
             }
             EXPECT_FALSE(s.Loaded());
         });
-        ScreenInstance<WCOTIZACIONES>().VNObjDsp(Money::fromInt(1));
+        ScreenInstance<NewExchangeRateDialog>().VNObjDsp(Money::fromInt(1));
         EXPECT_EQ(Count("COTIZACIONES") - before, c.added ? 1 : 0) << c.rate;
     }
     auto q = db().Select("SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES");
@@ -207,14 +207,14 @@ TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDe
 
     // An unreadable date keeps the dialog open on the date.
     host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
-        s.UserType(WCOTIZACIONES::kDate, "xx");
+        s.UserType(NewExchangeRateDialog::kDate, "xx");
         s.UserClick("Btn_aceptar");
         EXPECT_TRUE(s.Loaded());
-        EXPECT_EQ(s.FocusedControl(), WCOTIZACIONES::kDate);
+        EXPECT_EQ(s.FocusedControl(), NewExchangeRateDialog::kDate);
         s.UserClick("Btn_cancel");
     });
     host.messages.clear();
-    ScreenInstance<WCOTIZACIONES>().VNObjDsp(Money::fromInt(1));
+    ScreenInstance<NewExchangeRateDialog>().VNObjDsp(Money::fromInt(1));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, "Fecha inválida");
     EXPECT_EQ(host.messages[0].title, "Cotizaciones");

@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "registries/name_order.h"
-#include "registries/pborrapersona_mod.h"
-#include "registries/pcalcuit_mod.h"
+#include "registries/person_delete.h"
+#include "registries/cuit_check.h"
 #include "registries/person_checks.h"
-#include "registries/pmodifpersona_mod.h"
-#include "registries/psololetras_mod.h"
+#include "registries/person_update.h"
+#include "registries/name_letters.h"
 #include "registries_fixture.h"
 
 namespace kodavi {
@@ -20,11 +20,11 @@ using testing::RegistriesTest;
 
 std::string Cuit(std::string_view text) {
     std::string r;
-    PCALCUIT_MOD::Execute(text, r);
+    cuit_check::Execute(text, r);
     return r;
 }
 
-TEST(PCALCUIT_MOD, ChecksPrefixLengthAndCheckDigit) {
+TEST(cuit_check, ChecksPrefixLengthAndCheckDigit) {
     struct Case {
         const char* text;
         const char* result;
@@ -43,14 +43,14 @@ TEST(PCALCUIT_MOD, ChecksPrefixLengthAndCheckDigit) {
         {" 2012345678", "F"},   // a 10-digit number as the callers pass it
     };
     for (const auto& c : cases) EXPECT_EQ(Cuit(c.text), c.result) << c.text;
-    EXPECT_EQ(PCALCUIT_MOD::CuitText(Money()), "          0");
-    EXPECT_FALSE(PCALCUIT_MOD::IsValid(Money()));
-    EXPECT_TRUE(PCALCUIT_MOD::IsValid(Money::fromInt(20123456786)));
+    EXPECT_EQ(cuit_check::CuitText(Money()), "          0");
+    EXPECT_FALSE(cuit_check::IsValid(Money()));
+    EXPECT_TRUE(cuit_check::IsValid(Money::fromInt(20123456786)));
     // 2, 0, 8 weigh 10 + 24 = 34: the check digit would have to be 10.
     for (char d = '0'; d <= '9'; ++d) EXPECT_EQ(Cuit(std::string("2080000000") + d), "F") << d;
 }
 
-TEST(PSOLOLETRAS_MOD, KeepsLettersBlanksAndApostrophe) {
+TEST(name_letters, KeepsLettersBlanksAndApostrophe) {
     struct Case {
         const char* in;
         const char* out;
@@ -64,7 +64,7 @@ TEST(PSOLOLETRAS_MOD, KeepsLettersBlanksAndApostrophe) {
     };
     for (const auto& c : cases) {
         std::string name = c.in;
-        PSOLOLETRAS_MOD::Execute(name);
+        name_letters::Execute(name);
         EXPECT_EQ(name, c.out) << c.in;
     }
 }
@@ -130,17 +130,17 @@ TEST_F(RegistriesTest, StoreAddsModifiesAndDeletesByExactKey) {
     PersonRecord p;
     p.name = "GAMMA NUEVO";
     p.docNumber = Money::fromInt(333);
-    EXPECT_EQ(PMODIFPERSONA_MOD::Execute(db(), c, p).kind, StoreOutcome::Written);
+    EXPECT_EQ(person_update::Execute(db(), c, p).kind, StoreOutcome::Written);
     EXPECT_EQ(PersonField(c, "ContribuyentesSellosNombreRs"), "GAMMA NUEVO");
     EXPECT_EQ(PersonField(c, "ContribuyentesSellosBaja"), "1");  // never written
 
     // Key 0, a key between two persons, a key above all: nothing changes.
     for (const Money& k : {Money(), b, c + Money::fromInt(10)}) {
-        EXPECT_EQ(PMODIFPERSONA_MOD::Execute(db(), k, p).kind, StoreOutcome::NotFound);
-        EXPECT_EQ(PBORRAPERSONA_MOD::Execute(db(), k).kind, StoreOutcome::NotFound);
+        EXPECT_EQ(person_update::Execute(db(), k, p).kind, StoreOutcome::NotFound);
+        EXPECT_EQ(person_delete::Execute(db(), k).kind, StoreOutcome::NotFound);
     }
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 2);
-    EXPECT_EQ(PBORRAPERSONA_MOD::Execute(db(), a).kind, StoreOutcome::Written);
+    EXPECT_EQ(person_delete::Execute(db(), a).kind, StoreOutcome::Written);
     EXPECT_EQ(PersonField(a, "ContribuyentesSellosNombreRs"), "<ninguno>");
     EXPECT_EQ(PersonField(c, "ContribuyentesSellosNombreRs"), "GAMMA NUEVO");
 }
@@ -149,7 +149,7 @@ TEST_F(RegistriesTest, AFailedAddReportsItAndStoresNothing) {
     PersonRecord p;
     p.name = std::string(71, 'X');  // longer than the field
     Money key = Money::fromInt(99);
-    const StoreOutcome out = PAGREGOPERSONA_MOD::Execute(db(), p, key);
+    const StoreOutcome out = person_insert::Execute(db(), p, key);
     EXPECT_EQ(out.kind, StoreOutcome::Failed);
     EXPECT_NE(out.error, 0);
     EXPECT_TRUE(key.isZero());

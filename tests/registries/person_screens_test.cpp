@@ -9,7 +9,7 @@
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
 #include "registries/registries_common.h"
-#include "registries/wpersonains.h"
+#include "registries/person_entry.h"
 #include "registries_fixture.h"
 
 namespace kodavi {
@@ -29,7 +29,7 @@ protected:
     // Opens the person entry and runs the script on it.
     void Entry(Money& key, std::string& mode, ScriptedHost::Script script) {
         host.OnScreen("WPERSONAINS", std::move(script));
-        ScreenInstance<WPERSONAINS>().VNObjDsp(key, mode);
+        ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     }
     static void Type(Screen& s, const char* control, const std::string& text) {
         s.UserFocus(control);
@@ -41,19 +41,19 @@ protected:
 TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
     // The road of the party dialog: a key 0 of its own and "INS".
     host.OnScreen("WSELPROV", [](Screen& s) {
-        auto& p = static_cast<WSELPROV&>(s);
+        auto& p = static_cast<ProvincePrompt&>(s);
         p.UserGridSelect("ctrS8gs", 3);  // VALDORRA, after 2, 5 and 7
         p.UserKey(keys::Enter);
     });
     host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
-        auto& l = static_cast<WSELLOCALIDADES&>(s);
+        auto& l = static_cast<LocalityPrompt&>(s);
         ASSERT_EQ(l.Grid().RowCount(), 3);  // only the province's localities
         l.UserGridSelect("ctrS4gs", 1);    // Villa Alta
         l.UserGridSelect("ctrS4gs", 0);    // PUERTO LENAR
         l.UserDoubleClick("ctrS4gs");
     });
     host.OnScreen("WSELCALLES", [](Screen& s) {
-        auto& c = static_cast<WSELCALLES&>(s);
+        auto& c = static_cast<StreetPrompt&>(s);
         c.UserGridSelect("ctrS4gs", 1);  // after "[CALLE NUEVA]"
         c.UserKey(keys::Enter);
     });
@@ -62,21 +62,21 @@ TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
     Money key;
     std::string mode = "INS";
     Entry(key, mode, [&](Screen& s) {
-        auto& w = static_cast<WPERSONAINS&>(s);
+        auto& w = static_cast<PersonEntry&>(s);
         EXPECT_EQ(w.Caption(), "Alta de Personas");
-        EXPECT_TRUE(w.Visible(WPERSONAINS::kCuit));
-        EXPECT_FALSE(w.Visible(WPERSONAINS::kDocNumber));
-        EXPECT_EQ(w.Text(WPERSONAINS::kProvinceName), "VALDORRA");
-        EXPECT_EQ(w.Text(WPERSONAINS::kPostal), "3600");
-        Type(w, WPERSONAINS::kName, "pérez, juan 2");
-        Type(w, WPERSONAINS::kCuit, "20123456786");
+        EXPECT_TRUE(w.Visible(PersonEntry::kCuit));
+        EXPECT_FALSE(w.Visible(PersonEntry::kDocNumber));
+        EXPECT_EQ(w.Text(PersonEntry::kProvinceName), "VALDORRA");
+        EXPECT_EQ(w.Text(PersonEntry::kPostal), "3600");
+        Type(w, PersonEntry::kName, "pérez, juan 2");
+        Type(w, PersonEntry::kCuit, "20123456786");
         w.UserClick("Btn_selprov");
         w.UserClick("Btn_selloc");
         w.UserClick("Btn_selcalle");
-        EXPECT_EQ(w.Text(WPERSONAINS::kLocalityName), "PUERTO LENAR");
-        EXPECT_EQ(w.Text(WPERSONAINS::kStreetName), "ÁLVAREZ");
-        Type(w, WPERSONAINS::kDoor, "123");
-        Type(w, WPERSONAINS::kFlat, "b");
+        EXPECT_EQ(w.Text(PersonEntry::kLocalityName), "PUERTO LENAR");
+        EXPECT_EQ(w.Text(PersonEntry::kStreetName), "ÁLVAREZ");
+        Type(w, PersonEntry::kDoor, "123");
+        Type(w, PersonEntry::kFlat, "b");
         w.UserClick("Btn_enter");
     });
     ASSERT_FALSE(key.isZero());
@@ -95,13 +95,13 @@ TEST_F(PersonScreens, MissingFieldsAndTheCuitChecks) {
     Money key;
     std::string mode = "INS";
     Entry(key, mode, [&](Screen& s) {
-        auto& w = static_cast<WPERSONAINS&>(s);
-        Type(w, WPERSONAINS::kCuit, "20123456787");  // wrong check digit
-        w.UserFocus(WPERSONAINS::kName);
-        EXPECT_EQ(w.Text(WPERSONAINS::kCuit), "");
+        auto& w = static_cast<PersonEntry&>(s);
+        Type(w, PersonEntry::kCuit, "20123456787");  // wrong check digit
+        w.UserFocus(PersonEntry::kName);
+        EXPECT_EQ(w.Text(PersonEntry::kCuit), "");
         w.UserClick("Btn_enter");  // no street, no name, no CUIT
-        Type(w, WPERSONAINS::kCuit, "20123456786");  // another person's
-        w.UserFocus(WPERSONAINS::kName);
+        Type(w, PersonEntry::kCuit, "20123456786");  // another person's
+        w.UserFocus(PersonEntry::kName);
     });
     EXPECT_EQ(host.MessageTexts(),
               (std::vector<std::string>{
@@ -120,13 +120,13 @@ TEST_F(PersonScreens, DuplicateDocumentShowsThePersonReadOnly) {
     Money key;
     std::string mode = "INS";
     Entry(key, mode, [&](Screen& s) {
-        auto& w = static_cast<WPERSONAINS&>(s);
-        w.UserClick(WPERSONAINS::kSwitch);
-        EXPECT_TRUE(w.Visible(WPERSONAINS::kDocNumber));
-        Type(w, WPERSONAINS::kDocNumber, "30111222");
-        w.UserFocus(WPERSONAINS::kName);
-        EXPECT_EQ(w.Text(WPERSONAINS::kName), "DOC EXISTENTE");
-        EXPECT_TRUE(w.Locked(WPERSONAINS::kName));
+        auto& w = static_cast<PersonEntry&>(s);
+        w.UserClick(PersonEntry::kSwitch);
+        EXPECT_TRUE(w.Visible(PersonEntry::kDocNumber));
+        Type(w, PersonEntry::kDocNumber, "30111222");
+        w.UserFocus(PersonEntry::kName);
+        EXPECT_EQ(w.Text(PersonEntry::kName), "DOC EXISTENTE");
+        EXPECT_TRUE(w.Locked(PersonEntry::kName));
         w.UserClick("Btn_enter");  // "DSP": nothing happens
     });
     EXPECT_EQ(key, existing);
@@ -143,13 +143,13 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
     Money key = person;
     std::string mode = "UPD";
     Entry(key, mode, [&](Screen& s) {
-        auto& w = static_cast<WPERSONAINS&>(s);
+        auto& w = static_cast<PersonEntry&>(s);
         EXPECT_EQ(w.Caption(), "Edición de Personas");
-        EXPECT_TRUE(w.Visible(WPERSONAINS::kDocNumber));  // a document person
-        EXPECT_EQ(w.Text(WPERSONAINS::kStreetName), "BELGRANO");
-        Type(w, WPERSONAINS::kName, "NUEVO");
+        EXPECT_TRUE(w.Visible(PersonEntry::kDocNumber));  // a document person
+        EXPECT_EQ(w.Text(PersonEntry::kStreetName), "BELGRANO");
+        Type(w, PersonEntry::kName, "NUEVO");
         w.UserClick("Btn_enter");
-        EXPECT_TRUE(w.Locked(WPERSONAINS::kName));
+        EXPECT_TRUE(w.Locked(PersonEntry::kName));
         // Someone deletes the person meanwhile: no success this time.
         db().Execute("DELETE FROM CONTRIBUYENTESSELLOS");
         w.UserClick("Btn_enter");
@@ -171,10 +171,10 @@ TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
     std::string mode = "UPD";
     Entry(key, mode, [&](Screen& s) {
         // Without a door number the list names the type beside the address.
-        Type(s, WPERSONAINS::kDoor, "0");
+        Type(s, PersonEntry::kDoor, "0");
         s.UserClick("Btn_enter");
-        Type(s, WPERSONAINS::kDoor, "5");
-        Type(s, WPERSONAINS::kName, "CON DOMICILIO");
+        Type(s, PersonEntry::kDoor, "5");
+        Type(s, PersonEntry::kName, "CON DOMICILIO");
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(host.MessageTexts(),
@@ -191,13 +191,13 @@ TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
     Money key;
     std::string mode = "INS";
     Entry(key, mode, [&](Screen& s) {
-        Type(s, WPERSONAINS::kName, "PEREZ JUAN");
-        Type(s, WPERSONAINS::kCuit, "20123456786");
-        Type(s, WPERSONAINS::kStreetName, "SAN MARTIN");
-        Type(s, WPERSONAINS::kDoor, "12");
+        Type(s, PersonEntry::kName, "PEREZ JUAN");
+        Type(s, PersonEntry::kCuit, "20123456786");
+        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+        Type(s, PersonEntry::kDoor, "12");
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());  // stays open with what was typed
-        EXPECT_EQ(s.Text(WPERSONAINS::kName), "PEREZ JUAN");
+        EXPECT_EQ(s.Text(PersonEntry::kName), "PEREZ JUAN");
     });
     EXPECT_TRUE(key.isZero());
     ASSERT_EQ(host.messages.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(PersonScreens, PartyPromptFiltersAndAddsAPerson) {
     const Money doc = Person("GOMEZ PEDRO", 0, 777);
     const Money lopez = Person("LOPEZ GARCIA", 0, 778);
     host.OnScreen("WVN0100", [&](Screen& s) {
-        auto& p = static_cast<WVN0100&>(s);
+        auto& p = static_cast<PartyPrompt&>(s);
         EXPECT_EQ(p.Grid().RowCount(), 3);
         Type(p, "edtVNVCcontribuyentessellosnombrers", "g_rc%");
         p.UserClick("Buscar");
@@ -239,12 +239,12 @@ TEST_F(PersonScreens, PartyPromptFiltersAndAddsAPerson) {
         p.UserClick("Btn_enter");  // applies the filter, then confirms
     });
     Money key;
-    ScreenInstance<WVN0100>().VNObjDsp(key);
+    ScreenInstance<PartyPrompt>().VNObjDsp(key);
     EXPECT_EQ(key, lopez);
 
     // A new person from the prompt, then a cancel: nothing is returned.
     host.OnScreen("WVN0100", [&](Screen& s) {
-        auto& p = static_cast<WVN0100&>(s);
+        auto& p = static_cast<PartyPrompt&>(s);
         Type(p, "edtVNVCcontribuyentessellosnrodoc", "777");
         p.UserClick("Buscar");
         EXPECT_EQ(p.Grid().RowCount(), 1);
@@ -255,7 +255,7 @@ TEST_F(PersonScreens, PartyPromptFiltersAndAddsAPerson) {
     });
     host.OnScreen("WPERSONAINS", [](Screen& s) { s.UserClick("Btn_cancel"); });
     key = doc;
-    ScreenInstance<WVN0100>().VNObjDsp(key);
+    ScreenInstance<PartyPrompt>().VNObjDsp(key);
     EXPECT_TRUE(key.isZero());
 }
 
@@ -266,17 +266,17 @@ TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
     db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosBaja = 1 WHERE ContribuyentesSellosid = ?",
                  {Id(gone)});
     host.OnScreen("WSELCONT", [](Screen& s) {
-        auto& p = static_cast<WSELCONT&>(s);
+        auto& p = static_cast<PersonPrompt&>(s);
         EXPECT_EQ(p.Grid().RowCount(), 3);  // the deactivated one too
         Type(p, "edtVNVContribuyentessellosnombrers", "ana ");
         p.UserClick("Btn_buscar");  // applies the name and confirms its first row
     });
     Money key;
-    ScreenInstance<WSELCONT>().VNObjDsp(key);
+    ScreenInstance<PersonPrompt>().VNObjDsp(key);
     EXPECT_EQ(key, b);  // "ANA " with its blank: not "PEREZ ANA"
 
     host.OnScreen("WTCCONTRIBUYENTES", [](Screen& s) {
-        auto& l = static_cast<WTCCONTRIBUYENTES&>(s);
+        auto& l = static_cast<PersonsAdministrator&>(s);
         EXPECT_EQ(l.Grid().RowCount(), 2);  // not the deactivated one
         Type(l, "edtVNVContribuyentesselloscuit", "20-12345678-6");
         l.UserKey(keys::Enter);
@@ -288,7 +288,7 @@ TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
         l.UserKey(keys::Enter);
         EXPECT_EQ(l.Grid().RowCount(), 1);
     });
-    ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
+    ScreenInstance<PersonsAdministrator>().VNObjDsp();
 }
 
 TEST_F(PersonScreens, AHeaderClickSortsNamesAsAReaderExpects) {
@@ -297,7 +297,7 @@ TEST_F(PersonScreens, AHeaderClickSortsNamesAsAReaderExpects) {
     Person("Ñandú Pedro", 0, 2);
     Person("Nuñez Eva", 0, 3);
     host.OnScreen("WTCCONTRIBUYENTES", [](Screen& s) {
-        auto& l = static_cast<WTCCONTRIBUYENTES&>(s);
+        auto& l = static_cast<PersonsAdministrator&>(s);
         auto names = [&] {
             std::vector<std::string> out;
             for (int i = 0; i < l.Grid().RowCount(); ++i) out.push_back(l.Grid().RowValues(i)[2].toText());
@@ -308,12 +308,12 @@ TEST_F(PersonScreens, AHeaderClickSortsNamesAsAReaderExpects) {
         l.UserHeaderClick("ctrS5gs", 2);
         EXPECT_EQ(names(), (std::vector<std::string>{"Zapata Luis", "Ñandú Pedro", "Nuñez Eva", "Álvarez Ana"}));
     });
-    ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp();
+    ScreenInstance<PersonsAdministrator>().VNObjDsp();
 }
 
 TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
     host.OnScreen("WSELPROV", [](Screen& s) {
-        auto& p = static_cast<WSELPROV&>(s);
+        auto& p = static_cast<ProvincePrompt&>(s);
         Type(p, "edtVNVCprocod", "5");
         p.UserFocus("ctrS8gs");
         EXPECT_EQ(p.Grid().RowCount(), 3);  // 5, 7, 12
@@ -324,13 +324,13 @@ TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
     });
     int16_t code = 9, home = 0;
     std::string name = "x";
-    ScreenInstance<WSELPROV>().VNObjDsp(code, name, home);
+    ScreenInstance<ProvincePrompt>().VNObjDsp(code, name, home);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(name, "");
     EXPECT_EQ(home, 12);
 
     host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
-        auto& l = static_cast<WSELLOCALIDADES&>(s);
+        auto& l = static_cast<LocalityPrompt&>(s);
         Type(l, "edtVNVClocdescripcion", "alta");
         EXPECT_EQ(l.Text("edtVNVClocdescripcion"), "ALTA");
         l.UserFocus("ctrS4gs");
@@ -340,19 +340,19 @@ TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
         l.UserKey(keys::Escape);
     });
     int16_t locality = 0, postal = 0, sub = 0, spare = 7;
-    ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, locality, name, postal, sub, spare);
+    ScreenInstance<LocalityPrompt>().VNObjDsp(12, locality, name, postal, sub, spare);
     EXPECT_EQ(locality, 70);
     EXPECT_EQ(name, "Villa Alta");
     EXPECT_EQ(sub, 2);
     EXPECT_EQ(spare, 0);
 
-    auto names = [](WSELCALLES& c) {
+    auto names = [](StreetPrompt& c) {
         std::vector<std::string> out;
         for (int i = 0; i < c.Grid().RowCount(); ++i) out.push_back(c.Grid().RowValues(i)[2].toText());
         return out;
     };
     host.OnScreen("WSELCALLES", [&](Screen& s) {
-        auto& c = static_cast<WSELCALLES&>(s);
+        auto& c = static_cast<StreetPrompt&>(s);
         EXPECT_EQ(names(c), (std::vector<std::string>{"[CALLE NUEVA]", "ÁLVAREZ", "BELGRANO", "NUÑEZ",
                                                       "ÑANDÚ", "O'HIGGINS", "SAN MARTIN", "San Martin",
                                                       "SANTA FE", "ZAPATA"}));
@@ -373,7 +373,7 @@ TEST_F(PersonScreens, PlacePromptsFilterAndOrder) {
         c.UserKey(keys::Escape);
     });
     int16_t street = 0;
-    ScreenInstance<WSELCALLES>().VNObjDsp(68, street, name);
+    ScreenInstance<StreetPrompt>().VNObjDsp(68, street, name);
     EXPECT_EQ(street, 80);
     EXPECT_EQ(name, "San Martin");
 }
@@ -387,7 +387,7 @@ TEST_F(PersonScreens, DocumentTypes) {
     });
     int16_t code = 7;
     std::string mode = "INS";
-    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+    ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
     auto q = db().Select("SELECT Docdescripcion FROM DOCUMENTO WHERE DocCod = 7");
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Get(0).toText(), "PASAPORTE");
@@ -396,34 +396,34 @@ TEST_F(PersonScreens, DocumentTypes) {
     Person("CON DNI", 0, 5, 6);
     code = 6;
     mode = "DLT";
-    ScreenInstance<TDOCUMENTO>().VNObjDsp(code, mode);
+    ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"Eliminación no válida, hay información en \"ContribuyentesSellos\""});
     EXPECT_EQ(Count("DOCUMENTO"), 3);
 
     // The list picks in "PRM"; its add, delete and change stay disabled.
     host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) {
-        auto& l = static_cast<WTCTIPOSDOCUMENTO&>(s);
+        auto& l = static_cast<DocumentTypesList&>(s);
         EXPECT_FALSE(l.Enabled("Btn_mas"));
         EXPECT_FALSE(l.Enabled("Btn_edit"));
         l.UserGridClick("ctrS4gs", 1, 0);  // the code column: nothing
         l.UserGridClick("ctrS4gs", 1, 1);  // DNI
     });
-    ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "PRM");
+    ScreenInstance<DocumentTypesList>().VNObjDsp(code, "PRM");
     EXPECT_EQ(code, 6);
 
     // In "TRC" a click shows the type, read-only, and the list returns 0.
-    host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) { static_cast<WTCTIPOSDOCUMENTO&>(s).UserGridClick("ctrS4gs", 0, 1); });
+    host.OnScreen("WTCTIPOSDOCUMENTO", [](Screen& s) { static_cast<DocumentTypesList&>(s).UserGridClick("ctrS4gs", 0, 1); });
     host.OnScreen("TDOCUMENTO", [](Screen& s) {
         EXPECT_EQ(s.Text("edtVNA62"), "CUIL");
         EXPECT_TRUE(s.Locked("edtVNA62"));
     });
-    ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "TRC");
+    ScreenInstance<DocumentTypesList>().VNObjDsp(code, "TRC");
     EXPECT_EQ(code, 0);
     EXPECT_EQ(host.opened.back(), "TDOCUMENTO");
 
     host.OnScreen("WSELTIPODOC", [](Screen& s) {
-        auto& p = static_cast<WSELTIPODOC&>(s);
+        auto& p = static_cast<DocumentTypePrompt&>(s);
         p.UserFocus("edtVNVCdocdescripcion");
         p.UserType("edtVNVCdocdescripcion", "d_i");
         p.UserFocus("ctrS8gs");
@@ -432,7 +432,7 @@ TEST_F(PersonScreens, DocumentTypes) {
         p.UserKey(keys::Enter);
     });
     std::string description;
-    ScreenInstance<WSELTIPODOC>().VNObjDsp(code, description);
+    ScreenInstance<DocumentTypePrompt>().VNObjDsp(code, description);
     EXPECT_EQ(code, 6);
     EXPECT_EQ(description, "DNI");
 }
@@ -455,7 +455,7 @@ TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
         });
         int16_t code = 0, home = 0;
         std::string name;
-        ScreenInstance<WSELPROV>().VNObjDsp(code, name, home);
+        ScreenInstance<ProvincePrompt>().VNObjDsp(code, name, home);
         EXPECT_EQ(code, c.code);
         if (*c.name) {
             EXPECT_EQ(name, c.name);
@@ -468,7 +468,7 @@ TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
     });
     int16_t locality = 0, postal = 0, sub = 0, spare = 0;
     std::string name;
-    ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, locality, name, postal, sub, spare);
+    ScreenInstance<LocalityPrompt>().VNObjDsp(12, locality, name, postal, sub, spare);
     EXPECT_EQ(locality, 75);
     EXPECT_EQ(postal, 3620);
 
@@ -477,7 +477,7 @@ TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
         s.UserKey(keys::Enter);
     });
     int16_t street = 0;
-    ScreenInstance<WSELCALLES>().VNObjDsp(68, street, name);
+    ScreenInstance<StreetPrompt>().VNObjDsp(68, street, name);
     EXPECT_EQ(street, 40);
     EXPECT_EQ(name, "SANTA FE");
 
@@ -487,21 +487,21 @@ TEST_F(PersonScreens, EnterInAFilterChoosesTheFilteredRow) {
     });
     int16_t docType = 0;
     std::string description;
-    ScreenInstance<WSELTIPODOC>().VNObjDsp(docType, description);
+    ScreenInstance<DocumentTypePrompt>().VNObjDsp(docType, description);
     EXPECT_EQ(docType, 6);
     EXPECT_EQ(description, "DNI");
 }
 // The document-type prompt's two captions do not run together, and the
 // locality prompt's sub postal code column has room for its caption.
 TEST(PromptViews, CaptionsHaveTheirRoom) {
-    const ViewDef& types = ScreenInstance<WSELTIPODOC>().View();
+    const ViewDef& types = ScreenInstance<DocumentTypePrompt>().View();
     const ControlDef* code = types.Find("lblCodigo");
     const ControlDef* description = types.Find("lblDescripcion");
     ASSERT_TRUE(code && description);
     EXPECT_LT(code->left + code->width, description->left);
     EXPECT_EQ(description->left, types.Find("edtVNVCdocdescripcion")->left);
 
-    const auto& columns = ScreenInstance<WSELLOCALIDADES>().Grid().Columns();
+    const auto& columns = ScreenInstance<LocalityPrompt>().Grid().Columns();
     const auto sub = std::find_if(columns.begin(), columns.end(),
                                   [](const auto& c) { return c.caption == "Cod. Sub. Postal"; });
     ASSERT_NE(sub, columns.end());

@@ -4,7 +4,7 @@
 
 #include "registries/registries_screens.h"
 #include "registries_fixture.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/current_login.h"
 #include "runtime/screens/grid_screen.h"
 #include "runtime/screens/screen_registry.h"
@@ -57,8 +57,8 @@ TEST_F(RegistriesRegistration, EveryScreenIsOpenedByItsName) {
     // The menu entries of the two lists (greyed in the menu bar) reach them.
     host.opened.clear();
     ScopedLogin administrator;
-    BBARRAMENU_MOD::DispatchMenu("Id_personas");
-    BBARRAMENU_MOD::DispatchMenu("Id_tipos_documento");
+    app_menu::DispatchMenu("Id_personas");
+    app_menu::DispatchMenu("Id_tipos_documento");
     EXPECT_EQ(host.opened, (std::vector<std::string>{"WTCCONTRIBUYENTES", "WTCTIPOSDOCUMENTO"}));
 }
 

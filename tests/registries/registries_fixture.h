@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "registries/pagregopersona_mod.h"
+#include "registries/person_insert.h"
 #include "runtime/system/home_place.h"
 #include "runtime/database/program_state.h"
 #include "runtime/database/tempdb.h"
@@ -20,7 +20,7 @@ namespace kodavi::testing {
 class RegistriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        vn_stdfu_mod::TempDatabase(0);
+        temp_database::TempDatabase(0);
         if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
         ::setenv("TEMP", dir.path().string().c_str(), 1);
         ProgramState& p = Program();
@@ -31,7 +31,7 @@ protected:
         home_place::OverrideHomePostalCode(3600);
     }
     void TearDown() override {
-        vn_stdfu_mod::TempDatabase(0);
+        temp_database::TempDatabase(0);
         Program().database.reset();
         home_place::OverrideHomeProvinceCode(std::nullopt);
         home_place::OverrideHomePostalCode(std::nullopt);
@@ -71,7 +71,7 @@ protected:
         p.vat = 2;
         p.address = "X  1-PUERTO LENAR-VALDORRA";
         Money key;
-        EXPECT_TRUE(PAGREGOPERSONA_MOD::Execute(db(), p, key).ok());
+        EXPECT_TRUE(person_insert::Execute(db(), p, key).ok());
         return key;
     }
     void Party(int declaration, int line, const Money& person) {

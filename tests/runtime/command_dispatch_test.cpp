@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/shell/bbarramenu_mod.h"
-#include "runtime/shell/bvnm_mod.h"
+#include "runtime/shell/app_menu.h"
+#include "runtime/shell/default_menu.h"
 #include "runtime/shell/companions.h"
 #include "runtime/system/current_login.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/shell/vn_disp_mod.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/menus/menu_bar_model.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"
@@ -54,8 +54,8 @@ class CommandDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         savedHooks_ = Shell();
-        VN_DISP_MOD::InstallShellHooks();
-        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { ended.push_back(code); });
+        screen_dispatch::InstallShellHooks();
+        previousEnder_ = screen_dispatch::SetProcessEnder([this](int code) { ended.push_back(code); });
         previousStarter_ = SetCompanionStarter(
             [this](const std::string& program, const std::vector<std::string>& args) {
                 started.push_back({program, args});
@@ -67,11 +67,11 @@ protected:
         Program().database = Database::Open(dir_.file("VN_DATA.MDB"));
         dbPath_ = Program().database->path();
 
-        BBARRAMENU_MOD::AgentId() = Money();
-        BBARRAMENU_MOD::Hooks().currentUser = [](Database&, Money& agent) {
+        app_menu::AgentId() = Money();
+        app_menu::Hooks().currentUser = [](Database&, Money& agent) {
             agent = Money::fromInt(7);
         };
-        BBARRAMENU_MOD::Hooks().exitRoutine = [this](Database& db) {
+        app_menu::Hooks().exitRoutine = [this](Database& db) {
             exitRoutineRan = &db == Program().database.get();
         };
         for (const char* name : {"WPARAMETROS", "WEXPORTAR", "WRESET", "WTCDECLARACIONES",
@@ -87,11 +87,11 @@ protected:
         AppMenuBar().CurrentForm.clear();
         InstalledMenu().clear();
         InstalledToolbar().clear();
-        BBARRAMENU_MOD::Hooks() = {};
+        app_menu::Hooks() = {};
         CloseProgramDatabases();
         Program().ObjectCount = 0;
         SetCompanionStarter(previousStarter_);
-        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        screen_dispatch::SetProcessEnder(previousEnder_);
         Shell() = savedHooks_;
     }
 
@@ -124,7 +124,7 @@ protected:
 
 private:
     ShellHooks savedHooks_;
-    VN_DISP_MOD::ProcessEnder previousEnder_;
+    screen_dispatch::ProcessEnder previousEnder_;
     CompanionStarter previousStarter_;
 };
 
@@ -165,7 +165,7 @@ TEST_F(CommandDispatchTest, EachIdReachesItsHandler) {
         WithProbe([&](ProbeScreen& s) {
             s.ids.clear();
             s.moves.clear();
-            VN_DISP_MOD::RouteCommand(c.id);
+            screen_dispatch::RouteCommand(c.id);
             EXPECT_EQ(s.ids, c.screenGot);
             EXPECT_EQ(s.moves, c.moves);
         });
@@ -192,8 +192,8 @@ TEST_F(CommandDispatchTest, BeforeALoginNoCommandRunsAndNoMenuIsInstalled) {
         EXPECT_TRUE(InstalledToolbar().empty());
         EXPECT_FALSE(main.menuVisible);
         for (const std::string& id : ids) {
-            VN_DISP_MOD::RouteCommand(id);
-            VN_DISP_MOD::ToolbarClick(id);
+            screen_dispatch::RouteCommand(id);
+            screen_dispatch::ToolbarClick(id);
             s.UserMenu(id);
         }
         s.UserKey('P', keys::ShiftMask);
@@ -212,7 +212,7 @@ TEST_F(CommandDispatchTest, BeforeALoginNoCommandRunsAndNoMenuIsInstalled) {
     // menu and Shift+P opens the import.
     CurrentLogin::SetAgent(Money::fromInt(3));
     WithProbe([&](ProbeScreen& s) {
-        EXPECT_EQ(InstalledMenu(), BBARRAMENU_MOD::kName);
+        EXPECT_EQ(InstalledMenu(), app_menu::kName);
         EXPECT_TRUE(main.menuVisible);
         s.UserKey('P', keys::ShiftMask);
     });
@@ -224,7 +224,7 @@ TEST_F(CommandDispatchTest, ScreensThatNeedTheAgentGetTheActiveOne) {
         for (const char* id : {"Id_importar", "Id_exportar_escrituras", "Id_escrituras",
                                "Id_esctado_escrituras", "Id_limpiar_base_de_datos",
                                "Id_eliminar_todas"})
-            VN_DISP_MOD::RouteCommand(id);
+            screen_dispatch::RouteCommand(id);
     });
     ASSERT_EQ(calls["WPARAMETROS"].size(), 1u);
     EXPECT_EQ(calls["WPARAMETROS"][0], std::vector<Value>{Value(std::string())});
@@ -291,8 +291,8 @@ TEST_F(CommandDispatchTest, ShiftPWorksOnEveryScreenButTheDefaultMenuOnesAndTheL
 }
 
 TEST_F(CommandDispatchTest, ACommandWithoutAnActiveScreenIsDropped) {
-    VN_DISP_MOD::RouteCommand("Id_moneda");
-    VN_DISP_MOD::RouteCommand("Id_importar");
+    screen_dispatch::RouteCommand("Id_moneda");
+    screen_dispatch::RouteCommand("Id_importar");
     EXPECT_TRUE(host.opened.empty());
     EXPECT_TRUE(calls["WPARAMETROS"].empty());
     EXPECT_TRUE(host.messages.empty());
@@ -329,7 +329,7 @@ TEST_F(CommandDispatchTest, CompactBackupAndRestoreStartTheirCompanionAndEndTheP
         host.AnswerDialog(c.answer);
         if (c.id == "Id_bak") host.folderAnswers.push_back(c.chosen);
         if (c.id == "Id_restaurar") host.fileAnswers.push_back(c.chosen);
-        WithProbe([&](ProbeScreen&) { VN_DISP_MOD::RouteCommand(c.id); });
+        WithProbe([&](ProbeScreen&) { screen_dispatch::RouteCommand(c.id); });
         if (c.companion.empty()) {
             EXPECT_TRUE(started.empty());
             EXPECT_TRUE(ended.empty());
@@ -350,7 +350,7 @@ TEST_F(CommandDispatchTest, CompactBackupAndRestoreStartTheirCompanionAndEndTheP
 TEST_F(CommandDispatchTest, ACompanionThatCannotStartLeavesTheProgramRunning) {
     startSucceeds = false;
     host.AnswerDialog("T");
-    WithProbe([&](ProbeScreen&) { VN_DISP_MOD::RouteCommand("Id_compactar_base_de_datos"); });
+    WithProbe([&](ProbeScreen&) { screen_dispatch::RouteCommand("Id_compactar_base_de_datos"); });
     EXPECT_TRUE(ended.empty());
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_NE(host.messages[0].text.find(kCompactCompanion), std::string::npos);
@@ -359,7 +359,7 @@ TEST_F(CommandDispatchTest, ACompanionThatCannotStartLeavesTheProgramRunning) {
 
 TEST_F(CommandDispatchTest, LeavingRunsTheExitRoutineAndEndsAtOnce) {
     WithProbe([&](ProbeScreen& s) {
-        VN_DISP_MOD::RouteCommand("Id_salir");
+        screen_dispatch::RouteCommand("Id_salir");
         // No close handling of any screen ran.
         EXPECT_TRUE(s.Loaded());
     });
@@ -369,32 +369,32 @@ TEST_F(CommandDispatchTest, LeavingRunsTheExitRoutineAndEndsAtOnce) {
 }
 
 TEST_F(CommandDispatchTest, ToolbarAndStatusBarCommandsToggleAndCheckTheirEntries) {
-    BVNM_MOD::BuildMenu(AppMenuBar(), main.MenuTarget(), 0);
-    VNMenuBar& bar = AppMenuBar();
+    default_menu::BuildMenu(AppMenuBar(), main.MenuTarget(), 0);
+    MenuBarModel& bar = AppMenuBar();
     const int toolbarEntry = bar.GetLevel("Vn_toolbar");
     const int statusEntry = bar.GetLevel("Vn_statusbar");
 
-    VN_DISP_MOD::RouteCommand("Vn_toolbar");
+    screen_dispatch::RouteCommand("Vn_toolbar");
     EXPECT_TRUE(main.toolbarVisible);
     EXPECT_TRUE(bar.Entry(toolbarEntry).checked);
-    VN_DISP_MOD::RouteCommand("Vn_toolbar");
+    screen_dispatch::RouteCommand("Vn_toolbar");
     EXPECT_FALSE(main.toolbarVisible);
     EXPECT_FALSE(bar.Entry(toolbarEntry).checked);
 
-    VN_DISP_MOD::RouteCommand("Vn_statusbar");
+    screen_dispatch::RouteCommand("Vn_statusbar");
     EXPECT_FALSE(main.statusBarVisible);
     EXPECT_FALSE(bar.Entry(statusEntry).checked);
 
     // A chosen menu entry arrives as its element.
     const int element = bar.Entry(statusEntry).element;
-    VN_DISP_MOD::MenuClick(element);
+    screen_dispatch::MenuClick(element);
     EXPECT_TRUE(main.statusBarVisible);
     EXPECT_TRUE(bar.Entry(statusEntry).checked);
 }
 
 TEST_F(CommandDispatchTest, TheCloseCommandUnloadsTheActiveScreen) {
     WithProbe([&](ProbeScreen& s) {
-        VN_DISP_MOD::RouteCommand("Vn_close");
+        screen_dispatch::RouteCommand("Vn_close");
         EXPECT_FALSE(s.Loaded());
     });
     EXPECT_TRUE(host.closedByHost.empty());

@@ -363,11 +363,11 @@ protected:
         DaoTest::SetUp();
         Add(1, "a");
         other = Database::OpenScratch(dir.file("scratch.db"));
-        vn_stdfu_mod::LockPolicy() = {std::chrono::milliseconds(5), std::chrono::milliseconds(200)};
+        lock_wait::LockPolicy() = {std::chrono::milliseconds(5), std::chrono::milliseconds(200)};
     }
     void TearDown() override {
-        vn_stdfu_mod::LockPolicy() = {};
-        vn_stdfu_mod::SetLockWaitHook([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
+        lock_wait::LockPolicy() = {};
+        lock_wait::SetLockWaitHook([](std::chrono::milliseconds d) { std::this_thread::sleep_for(d); });
     }
     std::unique_ptr<Database> other;
 };
@@ -376,7 +376,7 @@ TEST_F(LockTest, LockThatNeverClearsEndsInReportedFailure) {
     other->Execute("BEGIN IMMEDIATE");
     auto rs = db->OpenTable("MUESTRA");
     try {
-        vn_stdfu_mod::EditRecord(*rs);
+        lock_wait::EditRecord(*rs);
         FAIL() << "edit succeeded under a lock";
     } catch (const DaoError& e) {
         EXPECT_TRUE(IsLockError(e.number()));
@@ -388,15 +388,15 @@ TEST_F(LockTest, LockThatNeverClearsEndsInReportedFailure) {
 TEST_F(LockTest, LockThatClearsIsWaitedOutAndFlagged) {
     other->Execute("BEGIN IMMEDIATE");
     int waits = 0;
-    vn_stdfu_mod::SetLockWaitHook([&](std::chrono::milliseconds) {
+    lock_wait::SetLockWaitHook([&](std::chrono::milliseconds) {
         if (++waits == 2) other->Execute("ROLLBACK");
     });
     auto rs = db->OpenTable("MUESTRA");
-    EXPECT_TRUE(vn_stdfu_mod::EditRecord(*rs));
+    EXPECT_TRUE(lock_wait::EditRecord(*rs));
     EXPECT_EQ(rs->editMode(), Recordset::EditMode::Edit);
     rs->Set("MuestraGrupo", 4);
     rs->Update();
-    EXPECT_FALSE(vn_stdfu_mod::EditRecord(*rs));
+    EXPECT_FALSE(lock_wait::EditRecord(*rs));
     rs->CancelUpdate();
 }
 
@@ -430,7 +430,7 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
         return MsgAnswer::No;
     });
     bool ended = false;
-    VN_LOCFU_MOD::SetEndProgramHandler([&] { ended = true; });
+    db_errors::SetEndProgramHandler([&] { ended = true; });
     struct Case {
         int number;
         int status;
@@ -453,10 +453,10 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
     };
     for (const auto& c : cases) {
         shown.clear();
-        VN_LOCFU_MOD::LastErrorNumber() = c.number;
-        VN_LOCFU_MOD::LastErrorText() = "texto";
+        db_errors::LastErrorNumber() = c.number;
+        db_errors::LastErrorText() = "texto";
         int status = 99;
-        EXPECT_EQ(VN_LOCFU_MOD::TranslateError(status), c.result) << c.number;
+        EXPECT_EQ(db_errors::TranslateError(status), c.result) << c.number;
         EXPECT_EQ(status, c.status) << c.number;
         if (c.message) {
             ASSERT_EQ(shown.size(), 1u) << c.number;
@@ -465,34 +465,34 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
         } else {
             EXPECT_TRUE(shown.empty()) << c.number;
         }
-        EXPECT_TRUE(VN_LOCFU_MOD::LastErrorText().empty());
+        EXPECT_TRUE(db_errors::LastErrorText().empty());
         EXPECT_FALSE(ended) << c.number;
     }
 
     // A pending error is noted first; a text already noted by the handler wins.
     shown.clear();
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
-    VN_LOCFU_MOD::LastErrorText() = "";
+    db_errors::LastErrorNumber() = 0;
+    db_errors::LastErrorText() = "";
     DaoError pending(daoerr::kTableNotFound, "no existe la tabla");
     int status = 0;
-    EXPECT_EQ(VN_LOCFU_MOD::TranslateError(status, &pending), daoerr::kTableNotFound);
-    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), daoerr::kTableNotFound);
+    EXPECT_EQ(db_errors::TranslateError(status, &pending), daoerr::kTableNotFound);
+    EXPECT_EQ(db_errors::LastErrorNumber(), daoerr::kTableNotFound);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "Error No.  3078 : no existe la tabla");
-    VN_LOCFU_MOD::LastErrorText() = "anotado";
-    VN_LOCFU_MOD::TranslateError(status, &pending);
+    db_errors::LastErrorText() = "anotado";
+    db_errors::TranslateError(status, &pending);
     EXPECT_EQ(shown.back().text, "Error No.  3078 : anotado");
 
     // 1060 lies in 1001..1200 but ends the program after its message.
     shown.clear();
-    VN_LOCFU_MOD::LastErrorNumber() = 1060;
-    VN_LOCFU_MOD::LastErrorText() = "fin";
-    VN_LOCFU_MOD::TranslateError(status);
+    db_errors::LastErrorNumber() = 1060;
+    db_errors::LastErrorText() = "fin";
+    db_errors::TranslateError(status);
     EXPECT_TRUE(ended);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].text, "fin");
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
-    VN_LOCFU_MOD::SetEndProgramHandler([] { std::exit(1); });
+    db_errors::LastErrorNumber() = 0;
+    db_errors::SetEndProgramHandler([] { std::exit(1); });
     SetMessageHandler(prev);
 }
 

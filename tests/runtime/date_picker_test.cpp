@@ -5,8 +5,8 @@
 
 #include "runtime/values/clock.h"
 #include "runtime/screens/screen.h"
-#include "runtime/screens/vn_mcal_mod.h"
-#include "runtime/screens/vncmddlg_mod_dialogs.h"
+#include "runtime/screens/date_picker.h"
+#include "runtime/screens/common_dialogs.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -39,7 +39,7 @@ public:
 protected:
     void OnMouseDown(const std::string& control, int button) override {
         if (control == "edtFecha" && button == 2)
-            readOk = vn_mcal_mod::PickDateForField(*this, control, picture, value);
+            readOk = date_picker::PickDateForField(*this, control, picture, value);
     }
 };
 
@@ -76,7 +76,7 @@ TEST(DatePicker, OpensOnTheFieldsDateOrTodayAndReturnsThePickOrWhatItOpenedWith)
         DateScreen s;
         host.OnScreen("TFECHA", [&](Screen& scr) {
             host.calendarAnswers.push_back(c.picked);
-            EXPECT_EQ(vn_mcal_mod::PickDate(c.text, scr, "edtFecha", "dd/mm/yyyy"), c.result);
+            EXPECT_EQ(date_picker::PickDate(c.text, scr, "edtFecha", "dd/mm/yyyy"), c.result);
         });
         s.VNObjDsp();
         ASSERT_EQ(host.calendarShown.size(), 1u);
@@ -147,19 +147,19 @@ TEST(DatePicker, TheCalendarGoesBesideTheFieldOrAcrossTheScreenEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        auto p = vn_mcal_mod::CalendarPlacement(c.left, c.top, 100, 200, 150, 1000, 800);
+        auto p = date_picker::CalendarPlacement(c.left, c.top, 100, 200, 150, 1000, 800);
         EXPECT_EQ(p.left, c.expectLeft);
         EXPECT_EQ(p.top, c.expectTop);
     }
 }
 
 TEST(FileDialogs, SelectFileOffersTheExtensionAndAllFilesAndKeepsTheCurrentFolder) {
-    auto f = VNCMDDLG_MOD::SelectFileFilters("xml;*.zip");
+    auto f = common_dialogs::SelectFileFilters("xml;*.zip");
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].label, "*.xml;*.zip");
     EXPECT_EQ(f[0].patterns, (std::vector<std::string>{"*.xml", "*.zip"}));
     EXPECT_EQ(f[1].label, "All Files (*.*)");
-    EXPECT_EQ(VNCMDDLG_MOD::SelectFileFilters("txt")[0].patterns,
+    EXPECT_EQ(common_dialogs::SelectFileFilters("txt")[0].patterns,
               std::vector<std::string>{"*.txt"});
 
     // A dialog that wanders to another folder leaves the current one as it was.
@@ -177,7 +177,7 @@ TEST(FileDialogs, SelectFileOffersTheExtensionAndAllFilesAndKeepsTheCurrentFolde
     host.fileAnswers.push_back(dir.file("Parametros.zip"));
     std::string selected;
     int ret = -1;
-    EXPECT_EQ(VNCMDDLG_MOD::SelectFile(selected, "", "xml;*.zip", "Archivos de parametros", "",
+    EXPECT_EQ(common_dialogs::SelectFile(selected, "", "xml;*.zip", "Archivos de parametros", "",
                                        0, ret),
               1);
     EXPECT_EQ(ret, 1);
@@ -188,7 +188,7 @@ TEST(FileDialogs, SelectFileOffersTheExtensionAndAllFilesAndKeepsTheCurrentFolde
 
     host.fileAnswers.push_back(std::nullopt);
     selected = "x";
-    EXPECT_EQ(VNCMDDLG_MOD::SelectFile(selected, "", "", "", "", 0, ret), 0);
+    EXPECT_EQ(common_dialogs::SelectFile(selected, "", "", "", "", 0, ret), 0);
     EXPECT_EQ(ret, 0);
     EXPECT_EQ(selected, "");
     EXPECT_EQ(host.fileRequests[1].title, "File Name: ");
@@ -198,13 +198,13 @@ TEST(FileDialogs, BrowseFolderStartsInTheCurrentFolderAndCancelGivesNothing) {
     ScriptedHost host;
     std::string chosen = "previo";
     int ret = -1;
-    EXPECT_EQ(VNCMDDLG_MOD::BrowseFolder(chosen, "", "Seleccione el destino", &ret), 0);
+    EXPECT_EQ(common_dialogs::BrowseFolder(chosen, "", "Seleccione el destino", &ret), 0);
     EXPECT_EQ(chosen, "");
     EXPECT_EQ(ret, 0);
     EXPECT_EQ(host.folderRequests[0].first, std::filesystem::current_path().string());
     EXPECT_EQ(host.folderRequests[0].second, "Seleccione el destino");
     host.folderAnswers.push_back("/media/usb");
-    EXPECT_EQ(VNCMDDLG_MOD::BrowseFolder(chosen, "/media", "Seleccione el destino"), 1);
+    EXPECT_EQ(common_dialogs::BrowseFolder(chosen, "/media", "Seleccione el destino"), 1);
     EXPECT_EQ(chosen, "/media/usb");
     EXPECT_EQ(host.folderRequests[1].first, "/media");
 }

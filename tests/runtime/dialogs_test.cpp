@@ -6,16 +6,16 @@
 #include <fstream>
 
 #include "fake_main_window.h"
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/current_login.h"
 #include "runtime/database/program_state.h"
 #include "runtime/shell/screen_menus.h"
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/menus/vn_tool_bar.h"
-#include "runtime/screens/wdialogo.h"
-#include "runtime/screens/winput.h"
-#include "runtime/screens/wmsg.h"
-#include "runtime/screens/wsplash.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
+#include "runtime/screens/yes_no_dialog.h"
+#include "runtime/screens/input_dialog.h"
+#include "runtime/screens/message_window.h"
+#include "runtime/screens/about_windows.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -26,7 +26,7 @@ using testing::FakeMainWindow;
 using testing::ScriptedHost;
 using Script = ScriptedHost::Script;
 
-TEST(WDIALOGO, AnswersByTheWayItIsClosed) {
+TEST(YesNoDialog, AnswersByTheWayItIsClosed) {
     struct Case {
         const char* how;
         Script script;
@@ -61,13 +61,13 @@ TEST(WDIALOGO, AnswersByTheWayItIsClosed) {
             c.script(s);
         });
         std::string answer = "F";  // never read: every opening starts empty
-        ScreenInstance<WDIALOGO>().VNObjDsp("¿Desea continuar?", answer);
+        ScreenInstance<YesNoDialog>().VNObjDsp("¿Desea continuar?", answer);
         EXPECT_EQ(answer, c.answer);
         EXPECT_TRUE(host.closedByHost.empty());
     }
 }
 
-TEST(WDIALOGO, OnlyTMeansYes) {
+TEST(YesNoDialog, OnlyTMeansYes) {
     ScriptedHost host;
     host.AnswerDialog("T");
     host.AnswerDialog("F");
@@ -124,7 +124,7 @@ public:
 };
 
 TEST_F(DialogMenusTest, MessageAndInputDialogsInstallTheApplicationMenuAndTakeItsCommands) {
-    VNMenuBar& bar = AppMenuBar();
+    MenuBarModel& bar = AppMenuBar();
     auto check = [&](Screen& s) {
         SCOPED_TRACE(s.Name());
         EXPECT_EQ(InstalledMenu(), "BBARRAMENU");
@@ -137,17 +137,17 @@ TEST_F(DialogMenusTest, MessageAndInputDialogsInstallTheApplicationMenuAndTakeIt
     host.OnScreen("wMsg", check);
     host.OnScreen("WINPUT", check);
     std::string message = "Hola", value;
-    ScreenInstance<wMsg>().VNObjDsp(message);
-    ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, value);
+    ScreenInstance<MessageWindow>().VNObjDsp(message);
+    ScreenInstance<InputDialog>().VNObjDsp("Valor", 0, value);
     EXPECT_EQ(host.opened, (std::vector<std::string>{"wMsg", "WINPUT"}));
 }
 
 TEST_F(DialogMenusTest, YesNoDialogPassesEveryMenuCommandToTheScreenBeneath) {
-    VNMenuBar& bar = AppMenuBar();
+    MenuBarModel& bar = AppMenuBar();
     UnderneathScreen beneath;
     std::string answer = "x";
     host.OnScreen("WDEBAJO", [&](Screen&) {
-        ScreenInstance<WDIALOGO>().VNObjDsp("¿Borra?", answer);
+        ScreenInstance<YesNoDialog>().VNObjDsp("¿Borra?", answer);
         beneath.UserClick("Btn_cancel");
     });
     host.OnScreen("WDIALOGO", [&](Screen& s) {
@@ -171,7 +171,7 @@ TEST(Dialogs, StandardCommandsRefreshOrConfirm) {
         const char* screen;
         int index;
         bool closes;
-        const char* answer;  // WDIALOGO and WINPUT
+        const char* answer;  // YesNoDialog and InputDialog
     };
     const Case cases[] = {
         {"wMsg", 4, false, ""},     {"wMsg", 7, true, ""},
@@ -189,19 +189,19 @@ TEST(Dialogs, StandardCommandsRefreshOrConfirm) {
         });
         std::string text = "Mensaje";
         if (std::string(c.screen) == "wMsg") {
-            ScreenInstance<wMsg>().VNObjDsp(text);
+            ScreenInstance<MessageWindow>().VNObjDsp(text);
             EXPECT_EQ(text, "Mensaje");
         } else if (std::string(c.screen) == "WDIALOGO") {
-            ScreenInstance<WDIALOGO>().VNObjDsp("¿Sigue?", text);
+            ScreenInstance<YesNoDialog>().VNObjDsp("¿Sigue?", text);
             EXPECT_EQ(text, c.answer);
         } else {
-            ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, text);
+            ScreenInstance<InputDialog>().VNObjDsp("Valor", 0, text);
             EXPECT_EQ(text, c.closes ? c.answer : "exit");
         }
     }
 }
 
-TEST(WINPUT, AnswersTheTextOrExit) {
+TEST(InputDialog, AnswersTheTextOrExit) {
     struct Case {
         const char* how;
         Script script;
@@ -238,12 +238,12 @@ TEST(WINPUT, AnswersTheTextOrExit) {
             c.script(s);
         });
         std::string answer = "previo";
-        ScreenInstance<WINPUT>().VNObjDsp("   Ingrese la clave  ", 0, answer);
+        ScreenInstance<InputDialog>().VNObjDsp("   Ingrese la clave  ", 0, answer);
         EXPECT_EQ(answer, c.answer);
     }
 }
 
-TEST(WINPUT, PasswordModeShowsNothing) {
+TEST(InputDialog, PasswordModeShowsNothing) {
     ScriptedHost host;
     host.OnScreen("WINPUT", [](Screen& s) {
         const auto& box = s.State("edtVNVImp");
@@ -259,24 +259,24 @@ TEST(WINPUT, PasswordModeShowsNothing) {
         s.UserClick("Btn_cancel");
     });
     std::string answer;
-    ScreenInstance<WINPUT>().VNObjDsp("Clave", 1, answer);
+    ScreenInstance<InputDialog>().VNObjDsp("Clave", 1, answer);
     EXPECT_EQ(answer, "secreto");
-    ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, answer);
+    ScreenInstance<InputDialog>().VNObjDsp("Valor", 0, answer);
     EXPECT_EQ(answer, "exit");
 }
 
-TEST(WINPUT, LeavingTheBoxTrimsTheDisplayButNotTheAnswer) {
+TEST(InputDialog, LeavingTheBoxTrimsTheDisplayButNotTheAnswer) {
     ScriptedHost host;
     host.OnScreen("WINPUT", [](Screen& s) {
         s.UserType("edtVNVImp", "abc   ");
         s.UserClick("Btn_enter");  // the button takes the focus first
     });
     std::string answer;
-    ScreenInstance<WINPUT>().VNObjDsp("Valor", 0, answer);
+    ScreenInstance<InputDialog>().VNObjDsp("Valor", 0, answer);
     EXPECT_EQ(answer, "abc   ");
 }
 
-TEST(wMsg, ShowsTheMessageAndHandsItBackUnchanged) {
+TEST(MessageWindow, ShowsTheMessageAndHandsItBackUnchanged) {
     for (auto close : std::vector<Script>{[](Screen& s) { s.UserClick("Btn_enter"); },
                                           [](Screen& s) { s.UserKey(keys::Escape); },
                                           [](Screen& s) { s.UserKey(keys::Enter); }}) {
@@ -287,12 +287,12 @@ TEST(wMsg, ShowsTheMessageAndHandsItBackUnchanged) {
             EXPECT_TRUE(s.DoneEvent);
         });
         std::string message = "Bienvenido";
-        ScreenInstance<wMsg>().VNObjDsp(message);
+        ScreenInstance<MessageWindow>().VNObjDsp(message);
         EXPECT_EQ(message, "Bienvenido");
     }
 }
 
-TEST(WSPLASH, ShowsTheVersionAndTheParameterDateAndClosesOnlyOnEscape) {
+TEST(SplashWindow, ShowsTheVersionAndTheParameterDateAndClosesOnlyOnEscape) {
     ScriptedHost host;
     SetVersionSource([](std::string& v, std::string& d) {
         v = "1.5.5";
@@ -306,12 +306,12 @@ TEST(WSPLASH, ShowsTheVersionAndTheParameterDateAndClosesOnlyOnEscape) {
         s.UserKey(keys::Escape);
         EXPECT_TRUE(s.DoneEvent);
     });
-    ScreenInstance<WSPLASH>().VNObjDsp();
+    ScreenInstance<SplashWindow>().VNObjDsp();
     EXPECT_TRUE(host.closedByHost.empty());
     SetVersionSource(nullptr);
 }
 
-TEST(WNOTASVERSION, ShowsTheNotesFileOfTheProgramFolder) {
+TEST(VersionNotesWindow, ShowsTheNotesFileOfTheProgramFolder) {
     testing::TempDir dir;
     const std::string saved = Program().ProgramFolder;
     Program().ProgramFolder = dir.path().string();
@@ -327,7 +327,7 @@ TEST(WNOTASVERSION, ShowsTheNotesFileOfTheProgramFolder) {
         EXPECT_TRUE(s.Locked("edtVNVNotasversion"));
         s.UserKey(keys::Escape);
     });
-    ScreenInstance<WSPLASH>().VNObjDsp();
+    ScreenInstance<SplashWindow>().VNObjDsp();
     EXPECT_EQ(host.opened, (std::vector<std::string>{"WSPLASH", "WNOTASVERSION"}));
     EXPECT_TRUE(host.messages.empty());
 
@@ -342,13 +342,13 @@ TEST(WNOTASVERSION, ShowsTheNotesFileOfTheProgramFolder) {
                   "Versión 1.5.5 – “Sellos”\r\n€ 10\r\n");
         s.UserClick("Btn_cancel1");
     });
-    ScreenInstance<WNOTASVERSION>().VNObjDsp();
+    ScreenInstance<VersionNotesWindow>().VNObjDsp();
     EXPECT_EQ(host1.opened, std::vector<std::string>{"WNOTASVERSION"});
 
     // Without the file: its full name and " No se encuentra", and no window.
     std::filesystem::remove(dir.file("Kodavi 1.5.5 - Notas de la Version.txt"));
     ScriptedHost host2;
-    ScreenInstance<WNOTASVERSION>().VNObjDsp();
+    ScreenInstance<VersionNotesWindow>().VNObjDsp();
     EXPECT_TRUE(host2.opened.empty());
     ASSERT_EQ(host2.messages.size(), 1u);
     EXPECT_EQ(host2.messages[0].text,
@@ -358,9 +358,9 @@ TEST(WNOTASVERSION, ShowsTheNotesFileOfTheProgramFolder) {
     SetVersionSource(nullptr);
 }
 
-TEST(WVNABOUT, OpensWithoutWaitingAndHasNoSystemInformation) {
+TEST(AboutWindow, OpensWithoutWaitingAndHasNoSystemInformation) {
     ScriptedHost host;
-    WVNABOUT& about = ScreenInstance<WVNABOUT>();
+    AboutWindow& about = ScreenInstance<AboutWindow>();
     EXPECT_EQ(about.VNObjDsp(), 0);
     ASSERT_TRUE(about.Loaded());
     EXPECT_EQ(about.Text("lblVersion"), "Version 1.5.5");

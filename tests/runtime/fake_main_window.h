@@ -11,13 +11,13 @@ class FakeMainWindow : public MainWindow {
 public:
     class NullMenuTarget : public MenuBarTarget {
     public:
-        void EntryAdded(const VNMenuBar&, int) override {}
-        void EntryRemoved(const VNMenuBar&, int) override {}
-        void EntryChanged(const VNMenuBar&, int) override {}
+        void EntryAdded(const MenuBarModel&, int) override {}
+        void EntryRemoved(const MenuBarModel&, int) override {}
+        void EntryChanged(const MenuBarModel&, int) override {}
     };
     class NullToolTarget : public ToolBarTarget {
     public:
-        void ButtonsChanged(const VNToolBar&) override {}
+        void ButtonsChanged(const ToolBarModel&) override {}
     };
 
     FakeMainWindow() : previous_(SetMainWindow(this)) {}

@@ -56,7 +56,7 @@ inline TableDef RubroLineaTable() {
 class SampleDatabase {
 public:
     SampleDatabase() {
-        vn_stdfu_mod::TempDatabase(0);
+        temp_database::TempDatabase(0);
         if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
         ::setenv("TEMP", dir_.path().string().c_str(), 1);
         db_ = Database::OpenScratch(dir_.file("muestra.db"));
@@ -66,7 +66,7 @@ public:
         db_->CreateTable(RubroLineaTable());
     }
     ~SampleDatabase() {
-        vn_stdfu_mod::TempDatabase(0);
+        temp_database::TempDatabase(0);
         if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
         else ::unsetenv("TEMP");
     }

@@ -9,7 +9,7 @@
 #include "runtime/screens/grid_screen.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/tempdb.h"
-#include "runtime/screens/vn_axfun_screen.h"
+#include "runtime/screens/form_helpers.h"
 
 namespace kodavi {
 namespace {
@@ -95,7 +95,7 @@ public:
         : PromptScreen("WSELRUBROLIKE", "grdVN", RubroColumns(),
                        {{.control = "edtLike", .column = 1, .match = FilterMatch::Like},
                         {.control = "edtHolds", .column = 1, .match = FilterMatch::Like,
-                         .pattern = [](const std::string& t) { return vn_stdfu_mod::LikeToPattern(t); }},
+                         .pattern = [](const std::string& t) { return field_text::LikeToPattern(t); }},
                         {.control = "edtMonto", .column = 2, .match = FilterMatch::AtLeast}}) {}
     const ViewDef& View() const override {
         static const ViewDef v = [] {
@@ -151,7 +151,7 @@ TEST_F(GridScreenTest, AListOpensOnAboutAPageAndDropsItsWorkTableWhenClosed) {
     host.OnScreen("WRUBROS", [&](Screen& s) {
         auto& list = static_cast<WRUBROS&>(s);
         table = list.Grid().TableName();
-        EXPECT_TRUE(vn_stdfu_mod::TempDatabase(1)->HasTable(table));
+        EXPECT_TRUE(temp_database::TempDatabase(1)->HasTable(table));
         EXPECT_LE(list.Grid().RowCount(), 101);
         EXPECT_FALSE(list.Grid().AllLoaded());
         EXPECT_EQ(list.OwnMenuEntries(), (std::vector<std::string>{"Agregar", "Borrar", "Editar"}));
@@ -163,7 +163,7 @@ TEST_F(GridScreenTest, AListOpensOnAboutAPageAndDropsItsWorkTableWhenClosed) {
     });
     List().VNObjDsp();
     ASSERT_FALSE(table.empty());
-    EXPECT_FALSE(vn_stdfu_mod::TempDatabase(1)->HasTable(table));
+    EXPECT_FALSE(temp_database::TempDatabase(1)->HasTable(table));
 }
 
 TEST_F(GridScreenTest, DeletingThroughTheListReloadsItWithTheNeighbourAtTheSameHeight) {
@@ -414,13 +414,13 @@ TEST_F(GridScreenTest, EditableCellsKeyCellsChecksAndTabInsideAGrid) {
         // Tab sent to the grid walks its enterable cells, then leaves it from the box.
         s.UserFocus("grdCeldas");
         g.SetCurrent(0, 1);
-        VN_AXFUN::SendTab(s);
+        form_helpers::SendTab(s);
         EXPECT_EQ(g.CurrentColumn(), 2);
-        VN_AXFUN::SendTab(s);
+        form_helpers::SendTab(s);
         EXPECT_EQ(g.CurrentColumn(), 3);
         EXPECT_EQ(s.FocusedControl(), "grdCeldas");
         s.UserFocus("edtOtro");
-        VN_AXFUN::SendTab(s);
+        form_helpers::SendTab(s);
         EXPECT_EQ(s.FocusedControl(), "Btn_cancel");
     });
     ScreenInstance<WCELDAS>().VNObjDsp();

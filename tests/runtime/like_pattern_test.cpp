@@ -8,10 +8,10 @@ namespace kodavi {
 namespace {
 
 TEST(LikeToPattern, FindsTheTrimmedTextAnywhereWithPercentAndUnderscore) {
-    EXPECT_EQ(vn_stdfu_mod::LikeToPattern("  juan  "), "*juan*");
-    EXPECT_EQ(vn_stdfu_mod::LikeToPattern("50%_x"), "*50*?x*");
-    EXPECT_EQ(vn_stdfu_mod::LikeToPattern(""), "**");
-    EXPECT_EQ(vn_stdfu_mod::LikeToPattern("   "), "**");
+    EXPECT_EQ(field_text::LikeToPattern("  juan  "), "*juan*");
+    EXPECT_EQ(field_text::LikeToPattern("50%_x"), "*50*?x*");
+    EXPECT_EQ(field_text::LikeToPattern(""), "**");
+    EXPECT_EQ(field_text::LikeToPattern("   "), "**");
 }
 
 TEST(LikeMatch, TableOfCases) {
@@ -60,9 +60,9 @@ TEST(LikeMatch, TableOfCases) {
 TEST(LikeMatch, TypedTextIsAlwaysAValidPattern) {
     // Whatever the user types builds a pattern that can be applied.
     for (const char* typed : {"[", "]", "[!", "a-", "[a-", "%[%", "\\", "'", "\"", ";--"})
-        EXPECT_NO_THROW(LikeMatch("ALGO", vn_stdfu_mod::LikeToPattern(typed))) << typed;
-    EXPECT_TRUE(LikeMatch("PEREZ [H]", vn_stdfu_mod::LikeToPattern("[")));
-    EXPECT_TRUE(LikeMatch("O'HARA", vn_stdfu_mod::LikeToPattern("'")));
+        EXPECT_NO_THROW(LikeMatch("ALGO", field_text::LikeToPattern(typed))) << typed;
+    EXPECT_TRUE(LikeMatch("PEREZ [H]", field_text::LikeToPattern("[")));
+    EXPECT_TRUE(LikeMatch("O'HARA", field_text::LikeToPattern("'")));
 }
 
 TEST(UpperTrimmed, CapitalsIncludingAccentsWithoutTrailingBlanks) {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/shell/bbarramenu_mod.h"
-#include "runtime/shell/bvnm_mod.h"
+#include "runtime/shell/app_menu.h"
+#include "runtime/shell/default_menu.h"
 #include "runtime/system/msgbox.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/menus/menu_bar_model.h"
 
 namespace kodavi {
 namespace {
@@ -15,9 +15,9 @@ namespace {
 // Records what the model tells the window.
 class RecordingTarget : public MenuBarTarget {
 public:
-    void EntryAdded(const VNMenuBar&, int index) override { added.push_back(index); }
-    void EntryRemoved(const VNMenuBar&, int index) override { removed.push_back(index); }
-    void EntryChanged(const VNMenuBar&, int index) override { changed.push_back(index); }
+    void EntryAdded(const MenuBarModel&, int index) override { added.push_back(index); }
+    void EntryRemoved(const MenuBarModel&, int index) override { removed.push_back(index); }
+    void EntryChanged(const MenuBarModel&, int index) override { changed.push_back(index); }
     bool UserFormMaximized() const override { return maximized; }
     std::vector<int> added, removed, changed;
     bool maximized = false;
@@ -42,7 +42,7 @@ protected:
 
     // A small menu: File (1) with Open (2), a separator (3) and Exit (4);
     // Actions (5) for the screen's own entries.
-    void BuildSmall(VNMenuBar& bar, int reserved = 0) {
+    void BuildSmall(MenuBarModel& bar, int reserved = 0) {
         bar.SetItemCount(5 + reserved);
         bar.SetItemTotal(5);
         bar.SetTargetForm(&target);
@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(MenuBarTest, CommandsAreBoundToElementsInCreationOrder) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     EXPECT_EQ(bar.VNMnuId(0), "Vn_open");
     EXPECT_EQ(bar.VNMnuId(1), "Vn_sep");
@@ -72,7 +72,7 @@ TEST_F(MenuBarTest, CommandsAreBoundToElementsInCreationOrder) {
 }
 
 TEST_F(MenuBarTest, AddingAtACreatedIndexOrBeyondTheCapacityDoesNothing) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     bar.AddMnu(1, 2, "Other", "Vn_other", false, true, true, false, false);
     bar.AddMnu(1, 6, "Beyond", "Vn_beyond", false, true, true, false, false);
@@ -81,7 +81,7 @@ TEST_F(MenuBarTest, AddingAtACreatedIndexOrBeyondTheCapacityDoesNothing) {
     EXPECT_EQ(bar.NextElement(), 3);
 
     // Not ready (no target bound yet): nothing either.
-    VNMenuBar unbound;
+    MenuBarModel unbound;
     unbound.SetItemCount(3);
     unbound.AddMnu(0, 1, "&File", "Vn_file", true, true, true, false, false);
     EXPECT_FALSE(unbound.Entry(1).created);
@@ -89,7 +89,7 @@ TEST_F(MenuBarTest, AddingAtACreatedIndexOrBeyondTheCapacityDoesNothing) {
 }
 
 TEST_F(MenuBarTest, AnEntryUnderAMissingPopupIsRefusedWithTheApiMessage) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     bar.SetItemCount(3);
     bar.SetTargetForm(&target);
     bar.AddMnu(2, 1, "Orphan", "Vn_orphan", false, true, true, false, false);
@@ -100,7 +100,7 @@ TEST_F(MenuBarTest, AnEntryUnderAMissingPopupIsRefusedWithTheApiMessage) {
 }
 
 TEST_F(MenuBarTest, ClearMenuLeavesOnlyTheFirstElementAndTheNextMenuStartsAtZero) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     EXPECT_EQ(bar.LoadedElements().size(), 3u);
     bar.ClearMenu(true);
@@ -118,7 +118,7 @@ TEST_F(MenuBarTest, ClearMenuLeavesOnlyTheFirstElementAndTheNextMenuStartsAtZero
 }
 
 TEST_F(MenuBarTest, ClearOptionsRemovesOnlyTheScreensOwnCommands) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar, 3);
     bar.AddMnu(5, 6, "Agregar", "Agregar", false, true, true, false, false);
     bar.AddMnu(5, 7, "Borrar", "Borrar", false, true, true, false, false);
@@ -136,7 +136,7 @@ TEST_F(MenuBarTest, ClearOptionsRemovesOnlyTheScreensOwnCommands) {
 }
 
 TEST_F(MenuBarTest, CaptionCheckAndEnableActOnTheEntryWithThatId) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     bar.SetCaption("Vn_open", "Abrir");
     bar.Check("Vn_exit", true);
@@ -149,7 +149,7 @@ TEST_F(MenuBarTest, CaptionCheckAndEnableActOnTheEntryWithThatId) {
 }
 
 TEST_F(MenuBarTest, EachScreenGetsItsOwnStateBack) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     bar.Check("Vn_exit", true);
     bar.SetCaption("Vn_open", "Abrir");
@@ -179,7 +179,7 @@ TEST_F(MenuBarTest, EachScreenGetsItsOwnStateBack) {
 }
 
 TEST_F(MenuBarTest, AStateSavedUnderAnotherMenuReportsEachMismatchAndRestoresTheRest) {
-    VNMenuBar bar;
+    MenuBarModel bar;
     BuildSmall(bar);
     bar.Check("Vn_exit", true);
     bar.SaveStatus("PANTALLA_A");
@@ -202,8 +202,8 @@ TEST_F(MenuBarTest, AStateSavedUnderAnotherMenuReportsEachMismatchAndRestoresThe
 }
 
 TEST_F(MenuBarTest, TheApplicationMenuHasItsEntriesWithGreyedOnesThatStayGreyed) {
-    VNMenuBar bar;
-    BBARRAMENU_MOD::BuildMenu(bar, &target, 18);
+    MenuBarModel bar;
+    app_menu::BuildMenu(bar, &target, 18);
     EXPECT_EQ(InstalledMenu(), "BBARRAMENU");
     EXPECT_EQ(bar.ItemCount(), 70);
     EXPECT_EQ(bar.ItemTotal(), 52);
@@ -228,11 +228,11 @@ TEST_F(MenuBarTest, TheApplicationMenuHasItsEntriesWithGreyedOnesThatStayGreyed)
     // sharing an id with a greyed command stays enabled.
     bar.SaveStatus("WMENUESCRIBANOS");
     bar.CurrentForm = "WMENUESCRIBANOS";
-    BBARRAMENU_MOD::BuildMenu(bar, &target, 3);  // a list screen: only resized
+    app_menu::BuildMenu(bar, &target, 3);  // a list screen: only resized
     EXPECT_EQ(bar.ItemCount(), 55);
     EXPECT_EQ(target.added.size(), 51u);
     bar.SaveStatus("WTCAGENTES");
-    BBARRAMENU_MOD::BuildMenu(bar, &target, 18);
+    app_menu::BuildMenu(bar, &target, 18);
     bar.LoadStatus("WMENUESCRIBANOS");
     for (int i : greyed) EXPECT_FALSE(bar.Entry(i).enabled) << "entry " << i;
     EXPECT_TRUE(bar.Entry(16).enabled);
@@ -241,9 +241,9 @@ TEST_F(MenuBarTest, TheApplicationMenuHasItsEntriesWithGreyedOnesThatStayGreyed)
 }
 
 TEST_F(MenuBarTest, TheDefaultMenuReplacesTheApplicationMenu) {
-    VNMenuBar bar;
-    BBARRAMENU_MOD::BuildMenu(bar, &target, 0);
-    BVNM_MOD::BuildMenu(bar, &target, 3);
+    MenuBarModel bar;
+    app_menu::BuildMenu(bar, &target, 0);
+    default_menu::BuildMenu(bar, &target, 3);
     EXPECT_EQ(InstalledMenu(), "VNDefMenu");
     EXPECT_EQ(bar.ItemCount(), 35);
     EXPECT_EQ(bar.ItemTotal(), 32);

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/current_login.h"
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/database/program_state.h"
 #include "runtime/shell/screen_menus.h"
 #include "runtime/database/tempdb.h"
-#include "runtime/shell/vn_disp_mod.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/menus/menu_bar_model.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"
@@ -25,7 +25,7 @@ using testing::FakeMainWindow;
 using testing::ScriptedHost;
 
 // A report output whose viewer stays open for a number of questions.
-class ViewerOpenFor : public listero::ReportOutput {
+class ViewerOpenFor : public print_jobs::ReportOutput {
 public:
     explicit ViewerOpenFor(int times) : left(times) {}
     int Deliver(const ReportDocument&) override { return 0; }
@@ -36,39 +36,39 @@ public:
 class ProgramEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { ended.push_back(code); });
+        previousEnder_ = screen_dispatch::SetProcessEnder([this](int code) { ended.push_back(code); });
         Program().ObjectCount = 0;
     }
     void TearDown() override {
         CloseProgramDatabases();
         Program().ObjectCount = 0;
-        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        screen_dispatch::SetProcessEnder(previousEnder_);
     }
 
     FakeMainWindow main;
     std::vector<int> ended;
 
 private:
-    VN_DISP_MOD::ProcessEnder previousEnder_;
+    screen_dispatch::ProcessEnder previousEnder_;
 };
 
 TEST_F(ProgramEndTest, TheProgramEndsWhenTheLastScreenCloses) {
     testing::TempDir dir;
     Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    ASSERT_NE(vn_stdfu_mod::TempDatabase(1), nullptr);
+    ASSERT_NE(temp_database::TempDatabase(1), nullptr);
 
     // Start-up: +1 around the login window, which counts itself.
     int16_t plus = 1, minus = -1;
-    VN_DISP_MOD::AddObjectRef(plus);   // start-up
-    VN_DISP_MOD::AddObjectRef(plus);   // login window loads
-    VN_DISP_MOD::AddObjectRef(minus);  // start-up done
-    VN_DISP_MOD::AddObjectRef(plus);   // main menu panel
-    VN_DISP_MOD::AddObjectRef(minus);  // login window closes
+    screen_dispatch::AddObjectRef(plus);   // start-up
+    screen_dispatch::AddObjectRef(plus);   // login window loads
+    screen_dispatch::AddObjectRef(minus);  // start-up done
+    screen_dispatch::AddObjectRef(plus);   // main menu panel
+    screen_dispatch::AddObjectRef(minus);  // login window closes
     EXPECT_TRUE(ended.empty());
     EXPECT_EQ(Program().ObjectCount, 1);
     EXPECT_TRUE(Program().database != nullptr);
 
-    VN_DISP_MOD::AddObjectRef(minus);  // the panel closes
+    screen_dispatch::AddObjectRef(minus);  // the panel closes
     EXPECT_EQ(ended, std::vector<int>{0});
     EXPECT_TRUE(Program().database == nullptr);
     // Windows hidden, then one wait even though no report viewer was opened.
@@ -77,11 +77,11 @@ TEST_F(ProgramEndTest, TheProgramEndsWhenTheLastScreenCloses) {
 }
 
 TEST_F(ProgramEndTest, TheEndWaitsForTheReportViewerToClose) {
-    auto previous = listero::SetReportOutput(std::make_shared<ViewerOpenFor>(3));
+    auto previous = print_jobs::SetReportOutput(std::make_shared<ViewerOpenFor>(3));
     int16_t plus = 1, minus = -1;
-    VN_DISP_MOD::AddObjectRef(plus);
-    VN_DISP_MOD::AddObjectRef(minus);
-    listero::SetReportOutput(previous);
+    screen_dispatch::AddObjectRef(plus);
+    screen_dispatch::AddObjectRef(minus);
+    print_jobs::SetReportOutput(previous);
     EXPECT_EQ(main.waits, (std::vector<int>{800, 800, 800, 800}));
     EXPECT_EQ(ended, std::vector<int>{0});
 }
@@ -104,7 +104,7 @@ TEST(ToolbarDockSide, TheSidesAreTriedTopBottomLeftRight) {
         {6000, 4500, 0},  // the middle: none
     };
     for (const Case& c : cases)
-        EXPECT_EQ(VN_DISP_MOD::ToolbarDockSide(c.x, c.y, w, h), c.side)
+        EXPECT_EQ(screen_dispatch::ToolbarDockSide(c.x, c.y, w, h), c.side)
             << "x " << c.x << " y " << c.y;
 }
 
@@ -154,7 +154,7 @@ TEST_F(ScreenMenusTest, EachScreenInstallsItsMenuAndTheLoginRemovesThem) {
                    {"Agregar", "Borrar", "Editar"});
     MenuProbe dialog("WDIALOGO", ScreenKind::Dialog, MenuStyle::None, {"Aceptar", "Cancelar"});
     MenuProbe login("UKODAVI", ScreenKind::Panel, MenuStyle::None, {});
-    VNMenuBar& bar = AppMenuBar();
+    MenuBarModel& bar = AppMenuBar();
 
     host.OnScreen("WMENUESCRIBANOS", [&](Screen&) {
         EXPECT_EQ(InstalledMenu(), "BBARRAMENU");

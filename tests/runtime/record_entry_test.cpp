@@ -21,7 +21,7 @@ class RecordEntryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::SampleDb() = &sample.db();
-        VN_LOCFU_MOD::LastErrorNumber() = 0;
+        db_errors::LastErrorNumber() = 0;
     }
     void TearDown() override { testing::SampleDb() = nullptr; }
 
@@ -105,7 +105,7 @@ TEST_F(RecordEntryTest, ADuplicateFoundAtTheWriteIsTranslatedAndTheScreenStaysOp
     EXPECT_EQ(sample.RubroDesc(9), "Ajeno");
     EXPECT_FALSE(host.ShowedDone());
     EXPECT_TRUE(ClosedByHost());
-    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), 3022);
+    EXPECT_EQ(db_errors::LastErrorNumber(), 3022);
 }
 
 TEST_F(RecordEntryTest, AKeyAssignedByTheDatabaseIsLockedAndHandedBack) {
@@ -212,7 +212,7 @@ TEST_F(RecordEntryTest, AFailedUpdateIsTranslatedAndNeverReportedAsDone) {
     EXPECT_EQ(sample.RubroDesc(3), "Viejo");
     EXPECT_FALSE(host.ShowedDone());
     EXPECT_TRUE(ClosedByHost());
-    EXPECT_EQ(VN_LOCFU_MOD::LastErrorNumber(), 3146);
+    EXPECT_EQ(db_errors::LastErrorNumber(), 3146);
 }
 
 TEST_F(RecordEntryTest, DeletingARowWithDependentRowsIsRefusedWithoutAsking) {

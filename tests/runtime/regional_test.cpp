@@ -5,7 +5,7 @@
 
 #include "runtime/values/regional.h"
 #include "runtime/system/regional_settings.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -91,11 +91,11 @@ TEST(RegionalSettings, ReadFromTheSettingsFileWithDefaultsAndDrivesTheDecimalSep
 
     const RegionalSettings saved = Regional();
     SetRegional(kPoint);
-    EXPECT_EQ(vn_stdfu_mod::DecimalSeparator(), ".");
-    EXPECT_EQ(vn_stdfu_mod::ConvertDecimalPoint(".", "W", "1,234.5"), "1,234.5");
+    EXPECT_EQ(field_text::DecimalSeparator(), ".");
+    EXPECT_EQ(field_text::ConvertDecimalPoint(".", "W", "1,234.5"), "1,234.5");
     SetRegional(kComma);
-    EXPECT_EQ(vn_stdfu_mod::DecimalSeparator(), ",");
-    EXPECT_EQ(vn_stdfu_mod::ConvertDecimalPoint(".", "W", "1,234.5"), "1.234,5");
+    EXPECT_EQ(field_text::DecimalSeparator(), ",");
+    EXPECT_EQ(field_text::ConvertDecimalPoint(".", "W", "1,234.5"), "1.234,5");
     SetRegional(saved);
 }
 

@@ -13,11 +13,11 @@
 #include <QImage>
 #include <QPainter>
 
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/reports/report_render.h"
-#include "runtime/screens/vn_askm_mod.h"
-#include "runtime/reports/vn_rprin_mod.h"
-#include "runtime/reports/vnrview.h"
+#include "runtime/screens/report_prompt.h"
+#include "runtime/reports/report_viewer_settings.h"
+#include "runtime/reports/report_bridge.h"
 #include "support/pdf_text.h"
 #include "support/test_db.h"
 
@@ -30,7 +30,7 @@ using testing::TempDir;
 using testing::WordBoxes;
 
 // Keeps every delivered document.
-class CaptureOutput : public listero::ReportOutput {
+class CaptureOutput : public print_jobs::ReportOutput {
 public:
     int Deliver(const ReportDocument& doc) override {
         documents.push_back(doc);
@@ -46,13 +46,13 @@ public:
     template <typename... Args>
     explicit ScopedOutput(Args&&... args)
         : output_(std::make_shared<Output>(std::forward<Args>(args)...)),
-          previous_(listero::SetReportOutput(output_)) {}
-    ~ScopedOutput() { listero::SetReportOutput(previous_); }
+          previous_(print_jobs::SetReportOutput(output_)) {}
+    ~ScopedOutput() { print_jobs::SetReportOutput(previous_); }
     Output* operator->() { return output_.get(); }
 
 private:
     std::shared_ptr<Output> output_;
-    std::shared_ptr<listero::ReportOutput> previous_;
+    std::shared_ptr<print_jobs::ReportOutput> previous_;
 };
 
 
@@ -69,7 +69,7 @@ struct SampleReport {
     int resolutionY = 0;
 
     void PrintBlock(int& y, int advance, bool final, int height, bool& newPage) {
-        VNRView& rv = VNRView::Instance();
+        ReportBridge& rv = ReportBridge::Instance();
         y += advance;
         if (!newPage && y + height <= pageLines) return;
         newPage = false;
@@ -81,12 +81,12 @@ struct SampleReport {
     }
 
     void Run() {
-        VNRView& rv = VNRView::Instance();
+        ReportBridge& rv = ReportBridge::Instance();
         rv.VNAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         const int dest = destination == "PRN" ? 0 : destination == "SCR" ? 1 : 2;
         int px = 96, py = 96;
         std::string lang = "spa";
-        VN_RPRIN_MOD::SetLanguage(lang);
+        report_viewer_settings::SetLanguage(lang);
         rv.VNPrintInit(dest, px, py, "VNPRN.INI", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1,
                        1);
         resolutionY = py;
@@ -118,7 +118,7 @@ struct SampleReport {
 };
 
 TEST(ReportBridge, OpenedJobReportsA4PageHeightSoReportsGetNineHundredLines) {
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     int px = 96, py = 96;
     rv.VNPrintInit(1, px, py, "VNPRN.INI", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
     EXPECT_GT(rv.Handle(), 0);
@@ -192,30 +192,30 @@ TEST(ReportBridge, TwoPageReportBuildsPageModelAndResolvesPageCount) {
 }
 
 TEST(ReportBridge, WithoutViewerTheDocumentIsKeptAsLastDocument) {
-    ScopedOutput<listero::HeadlessOutput> output;
+    ScopedOutput<print_jobs::HeadlessOutput> output;
     SampleReport report;
     report.docName = "Sin visor";
     report.blocks = 1;
     report.Run();
-    const ReportDocument* last = listero::LastDocument();
+    const ReportDocument* last = print_jobs::LastDocument();
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->name, "Sin visor");
     EXPECT_EQ(last->PageTexts(0), (std::vector<std::string>{"Hoja: 1", "Bloque 1"}));
 
     // A job that ends without pages leaves the last document as it was.
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     int px = 96, py = 96;
     rv.VNPrintInit(1, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
     rv.VNSetDocName("Vacio");
     rv.VNEndPage();
     rv.VNEndDocument();
     rv.VNEndPrinter();
-    EXPECT_EQ(listero::LastDocument()->name, "Sin visor");
+    EXPECT_EQ(print_jobs::LastDocument()->name, "Sin visor");
 }
 
 TEST(ReportBridge, FileDestinationWritesPdfThatReadsBackInOrder) {
     TempDir dir;
-    ScopedOutput<listero::PdfFolderOutput> output(dir.path().string());
+    ScopedOutput<print_jobs::PdfFolderOutput> output(dir.path().string());
     SampleReport report;
     report.destination = "FIL";
     report.Run();
@@ -385,7 +385,7 @@ TEST(ReportBridge, WindowsFontNamesMapToLiberationFamilies) {
 
 TEST(ReportBridge, UnnamedJobDrawsNothingAndDeliversNothing) {
     ScopedOutput<CaptureOutput> output;
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     int px = 96, py = 96;
     // A destination the library does not know is refused: no handle.
     EXPECT_EQ(rv.VNPrintInit(7, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1), 0);
@@ -416,25 +416,25 @@ TEST(ReportBridge, UnnamedJobDrawsNothingAndDeliversNothing) {
     rv.VNDrawText("x", 0, 0, 10, 10, 0);
     rv.VNEndPrinter();
     EXPECT_TRUE(output->documents.empty());
-    EXPECT_EQ(listero::OpenDocument(rv.Handle()), nullptr);
+    EXPECT_EQ(print_jobs::OpenDocument(rv.Handle()), nullptr);
 }
 
 TEST(ReportBridge, NewPageEndsTheOpenPageAndFailsWhenThatFails) {
     ScopedOutput<CaptureOutput> output;
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     int px = 96, py = 96;
     rv.VNPrintInit(1, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
     rv.VNSetDocName("Paginas");
     EXPECT_EQ(rv.VNNewPage(), 1);
     EXPECT_TRUE(rv.PageOpen());
     EXPECT_EQ(rv.VNNewPage(), 1);
-    const ReportDocument* doc = listero::OpenDocument(rv.Handle());
+    const ReportDocument* doc = print_jobs::OpenDocument(rv.Handle());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->pages.size(), 2u);
 
     // The library loses the job (ending the page fails): no page is started
     // and the bridge still counts its page as open.
-    listero::VnEndPrn(rv.Handle(), 0);
+    print_jobs::VnEndPrn(rv.Handle(), 0);
     EXPECT_EQ(rv.VNNewPage(), 0);
     EXPECT_TRUE(rv.PageOpen());
     EXPECT_EQ(rv.VNEndPage(), 0);
@@ -444,7 +444,7 @@ TEST(ReportBridge, NewPageEndsTheOpenPageAndFailsWhenThatFails) {
 
 TEST(ReportBridge, AttributesStayAcrossPagesAndJobsAndDrawingAfterTheEndIsRefused) {
     ScopedOutput<CaptureOutput> output;
-    VNRView& rv = VNRView::Instance();
+    ReportBridge& rv = ReportBridge::Instance();
     rv.VNAttris("Arial TUR", 8, 0, 1, 1, 1, 0, 10, 20, 30, 2, 224, 224, 224);
     int px = 96, py = 96;
     rv.VNPrintInit(1, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
@@ -477,9 +477,9 @@ TEST(ReportBridge, AttributesStayAcrossPagesAndJobsAndDrawingAfterTheEndIsRefuse
 
 TEST(ReportBridge, SetLanguageLowerCasesTheCallersText) {
     std::string lang = "SPA";
-    EXPECT_NE(VN_RPRIN_MOD::SetLanguage(lang), 0);
+    EXPECT_NE(report_viewer_settings::SetLanguage(lang), 0);
     EXPECT_EQ(lang, "spa");
-    EXPECT_EQ(listero::Language(), "spa");
+    EXPECT_EQ(print_jobs::Language(), "spa");
 }
 
 TEST(ReportBridge, PageCountPlaceholderIsReplacedEverywhere) {
@@ -495,11 +495,11 @@ TEST(ReportBridge, PageCountPlaceholderIsReplacedEverywhere) {
 TEST(ReportBridge, PdfFileNamesAreSafeAndNeverOverwrite) {
     TempDir dir;
     const std::string folder = dir.path().string();
-    EXPECT_EQ(listero::UniquePdfPath(folder, "Boleta Ret"), folder + "/Boleta Ret.pdf");
-    EXPECT_EQ(listero::UniquePdfPath(folder, "../a/b:c"), folder + "/.._a_b_c.pdf");
-    EXPECT_EQ(listero::UniquePdfPath(folder, ""), folder + "/Documento.pdf");
+    EXPECT_EQ(print_jobs::UniquePdfPath(folder, "Boleta Ret"), folder + "/Boleta Ret.pdf");
+    EXPECT_EQ(print_jobs::UniquePdfPath(folder, "../a/b:c"), folder + "/.._a_b_c.pdf");
+    EXPECT_EQ(print_jobs::UniquePdfPath(folder, ""), folder + "/Documento.pdf");
     std::ofstream(folder + "/Boleta Ret.pdf") << "x";
-    EXPECT_EQ(listero::UniquePdfPath(folder, "Boleta Ret"), folder + "/Boleta Ret (2).pdf");
+    EXPECT_EQ(print_jobs::UniquePdfPath(folder, "Boleta Ret"), folder + "/Boleta Ret (2).pdf");
 
     ReportDocument empty;
     std::string error;
@@ -515,12 +515,12 @@ TEST(ReportBridge, PdfFileNamesAreSafeAndNeverOverwrite) {
 
 class ScopedAsk {
 public:
-    explicit ScopedAsk(vn_askm_mod::AskHandler h)
-        : previous_(vn_askm_mod::SetAskHandler(std::move(h))) {}
-    ~ScopedAsk() { vn_askm_mod::SetAskHandler(std::move(previous_)); }
+    explicit ScopedAsk(report_prompt::AskHandler h)
+        : previous_(report_prompt::SetAskHandler(std::move(h))) {}
+    ~ScopedAsk() { report_prompt::SetAskHandler(std::move(previous_)); }
 
 private:
-    vn_askm_mod::AskHandler previous_;
+    report_prompt::AskHandler previous_;
 };
 
 struct DestinationPrompt {
@@ -531,15 +531,15 @@ struct DestinationPrompt {
     std::vector<std::string> values{"N"}, pictures{"!"};
     bool cancelled = false;
     void Ask() {
-        vn_askm_mod::AskParameters(n, title, types, lengths, labels, values, pictures, kinds,
+        report_prompt::AskParameters(n, title, types, lengths, labels, values, pictures, kinds,
                                    cancelled);
     }
 };
 
 TEST(ReportPrompt, ListFieldAnswersDestinationOfTheChosenEntry) {
-    vn_askm_mod::AskRequest seen;
+    report_prompt::AskRequest seen;
     int choose = -1;  // -1: confirm without touching the list
-    ScopedAsk ask([&](vn_askm_mod::AskRequest& r) {
+    ScopedAsk ask([&](report_prompt::AskRequest& r) {
         seen = r;
         if (choose >= 0) r.fields[0].choice = choose;
         return true;
@@ -564,7 +564,7 @@ TEST(ReportPrompt, ListFieldAnswersDestinationOfTheChosenEntry) {
 
 TEST(ReportPrompt, CancelLeavesValuesAndTextFieldsReturnTypedText) {
     {
-        ScopedAsk ask([](vn_askm_mod::AskRequest&) { return false; });
+        ScopedAsk ask([](report_prompt::AskRequest&) { return false; });
         DestinationPrompt p;
         p.Ask();
         EXPECT_TRUE(p.cancelled);
@@ -578,7 +578,7 @@ TEST(ReportPrompt, CancelLeavesValuesAndTextFieldsReturnTypedText) {
         EXPECT_TRUE(p.cancelled);
     }
     {
-        ScopedAsk ask([](vn_askm_mod::AskRequest& r) {
+        ScopedAsk ask([](report_prompt::AskRequest& r) {
             EXPECT_EQ(r.fields[1].text, "viejo");
             EXPECT_EQ(r.fields[1].label, "Nombre");
             EXPECT_FALSE(r.fields[1].isList);
@@ -620,7 +620,7 @@ TEST(ReportPrompt, KeysAreFilteredByFieldType) {
     };
     for (const Case& c : cases) {
         char32_t key = c.key;
-        EXPECT_EQ(vn_askm_mod::FilterKey(c.type, c.picture, c.length, key), c.accepted)
+        EXPECT_EQ(report_prompt::FilterKey(c.type, c.picture, c.length, key), c.accepted)
             << c.type << " " << static_cast<int>(c.key);
         if (c.accepted) {
             EXPECT_EQ(key, c.result) << c.type << " " << static_cast<int>(c.key);

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "runtime/screens/screen_mode.h"
-#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/form_values.h"
 
 namespace kodavi {
 namespace {
@@ -48,10 +48,10 @@ TEST(ScreenMode, TextsRoundTripAndOtherTextsAreKept) {
 }
 
 TEST(ScreenMode, StatusBarNamesComeFromTheMode) {
-    EXPECT_EQ(VN_AXFUN::ModeText(2, ScreenMode(Mode::Insert)), "Inserta");
-    EXPECT_EQ(VN_AXFUN::ModeText(2, ScreenMode::FromText("DLT  ")), "Elimina");
-    EXPECT_EQ(VN_AXFUN::ModeText(2, ScreenMode::FromText("TRC")),
-              VN_AXFUN::ModeText(2, std::string_view("TRC")));
+    EXPECT_EQ(form_helpers::ModeText(2, ScreenMode(Mode::Insert)), "Inserta");
+    EXPECT_EQ(form_helpers::ModeText(2, ScreenMode::FromText("DLT  ")), "Elimina");
+    EXPECT_EQ(form_helpers::ModeText(2, ScreenMode::FromText("TRC")),
+              form_helpers::ModeText(2, std::string_view("TRC")));
 }
 
 TEST(DeedMode, TextsRoundTrip) {

@@ -10,8 +10,8 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/screen.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/screens/vn_axfun_screen.h"
-#include "runtime/screens/winput.h"
+#include "runtime/screens/form_helpers.h"
+#include "runtime/screens/input_dialog.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {
@@ -472,14 +472,14 @@ private:
 TEST(ScreenFocus, SendTabWalksTheTabStopsRoundTheWindowAndBoxesSelectTheirTextWhereAsked) {
     ScriptedHost host;
     TabScreen s;
-    EXPECT_FALSE(VN_AXFUN::HasActiveControl(s));
+    EXPECT_FALSE(form_helpers::HasActiveControl(s));
     host.OnScreen("WTAB", [&](Screen& scr) {
-        EXPECT_TRUE(VN_AXFUN::HasActiveControl(scr));
+        EXPECT_TRUE(form_helpers::HasActiveControl(scr));
         EXPECT_EQ(scr.FocusedControl(), "edtA");
         EXPECT_EQ(host.selectedAll, std::vector<std::string>{"edtA"});
         std::vector<std::string> visited;
         for (int i = 0; i < 4; ++i) {
-            VN_AXFUN::SendTab(scr);
+            form_helpers::SendTab(scr);
             visited.push_back(scr.FocusedControl());
         }
         EXPECT_EQ(visited, (std::vector<std::string>{"edtB", "Btn_enter", "edtA", "edtB"}));
@@ -492,11 +492,11 @@ TEST(ScreenFocus, SendTabWalksTheTabStopsRoundTheWindowAndBoxesSelectTheirTextWh
         EXPECT_EQ(scr.FocusedControl(), "edtA");
         // Only the box that asks for it selected its text, each time it got the focus.
         EXPECT_EQ(host.selectedAll, (std::vector<std::string>{"edtA", "edtA", "edtA", "edtA"}));
-        VN_GRIDS::SelectAllText(scr, "edtB");
+        grid_tools::SelectAllText(scr, "edtB");
         EXPECT_EQ(host.selectedAll.back(), "edtB");
     });
     s.VNObjDsp();
-    EXPECT_FALSE(VN_AXFUN::HasActiveControl(s));
+    EXPECT_FALSE(form_helpers::HasActiveControl(s));
 
     // A screen may ask it of every text box.
     ScriptedHost host2;

@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "runtime/shell/cls_vn_shell.h"
+#include "runtime/shell/program_launcher.h"
 #include "runtime/system/msgbox.h"
-#include "runtime/screens/vncmddlg_mod.h"
+#include "runtime/screens/copy_with_retry.h"
 #include "support/test_db.h"
 
 using namespace kodavi;
@@ -65,7 +65,7 @@ private:
 }  // namespace
 
 TEST(ClsVNShell, StartAndWaitGivesTheExitCode) {
-    clsVNShell shell;
+    ProgramLauncher shell;
     EXPECT_EQ(shell.VNShellModal("/bin/true", {}), 0);
     EXPECT_EQ(shell.VNShellModal("/bin/false", {}), 1);
     EXPECT_EQ(shell.VNShellApp("/bin/sh", {"-c", "exit 3"}, true), 3);
@@ -75,7 +75,7 @@ TEST(ClsVNShell, StartAndWaitGivesTheExitCode) {
 TEST(ClsVNShell, ProgramsThatCannotStart) {
     kodavi::testing::TempDir dir;
     WriteFile(dir.file("noexec.sh"), "#!/bin/sh\nexit 0\n");
-    clsVNShell shell;
+    ProgramLauncher shell;
     EXPECT_EQ(shell.VNShellModal("/no/such/program", {}), -1);
     EXPECT_EQ(shell.VNShellApp("/no/such/program", {}, false), -1);
     EXPECT_EQ(shell.VNShellModal("true", {}), -1);  // never searched for in PATH
@@ -90,7 +90,7 @@ TEST(ClsVNShell, ArgumentsReachTheProgramUnchanged) {
     const std::string canary = dir.file("canary");
     WriteFile(canary, "x");
     const std::string tricky = "a b; rm -f " + canary + " $(echo no) `echo no` \"q\" 'q' *";
-    clsVNShell shell;
+    ProgramLauncher shell;
     ASSERT_EQ(shell.VNShellModal("/bin/sh", {"-c", "printf '%s|%s' \"$1\" \"$2\" > \"$3\"", "sh",
                                              tricky, "", out}),
               0);
@@ -101,7 +101,7 @@ TEST(ClsVNShell, ArgumentsReachTheProgramUnchanged) {
 TEST(ClsVNShell, StartWithoutWaitingRunsOn) {
     kodavi::testing::TempDir dir;
     const std::string out = dir.file("done.txt");
-    clsVNShell shell;
+    ProgramLauncher shell;
     auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(shell.VNShellApp("/bin/sh", {"-c", "sleep 0.3; echo listo > \"$1\"", "sh", out}, false),
               0);
@@ -117,18 +117,18 @@ TEST(ClsVNShell, OpenDocumentHandsAnAbsolutePathOrAnAddressToTheOpener) {
     WriteFile(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done > \"" + record + ".tmp\"\n"
                       "mv \"" + record + ".tmp\" \"" + record + "\"\n");
     fs::permissions(opener, fs::perms::owner_all);
-    clsVNShell::SetDocumentOpener(opener);
+    ProgramLauncher::SetDocumentOpener(opener);
     struct Restore {
         fs::path cwd = fs::current_path();
         ~Restore() {
             fs::current_path(cwd);
-            clsVNShell::SetDocumentOpener("");
+            ProgramLauncher::SetDocumentOpener("");
         }
     } restore;
     fs::current_path(dir.path());
     WriteFile(dir.file("KODAVI.PDF"), "%PDF");
     WriteFile(dir.file("-manual.pdf"), "%PDF");
-    clsVNShell shell;
+    ProgramLauncher shell;
 
     struct Case {
         std::string name;
@@ -158,7 +158,7 @@ TEST(ClsVNShell, OpenDocumentHandsAnAbsolutePathOrAnAddressToTheOpener) {
     EXPECT_FALSE(fs::exists(record));
 
     // No opener at all is a failure, not a success.
-    clsVNShell::SetDocumentOpener("/no/such/opener");
+    ProgramLauncher::SetDocumentOpener("/no/such/opener");
     EXPECT_EQ(shell.VNOpenDoc("KODAVI.PDF"), -1);
 }
 
@@ -170,7 +170,7 @@ TEST(CopyFile, CopiesAndReplacesWithoutLeavingAnythingBehind) {
     WriteFile(dst, "viejo");
     Messages msgs;
     int rc = -5;
-    EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, dst, rc), 1);
+    EXPECT_EQ(common_dialogs::CopyFile(src, dst, rc), 1);
     EXPECT_EQ(rc, 1);
     EXPECT_EQ(ReadFile(dst), ReadFile(src));
     EXPECT_TRUE(msgs.shown.empty());
@@ -178,7 +178,7 @@ TEST(CopyFile, CopiesAndReplacesWithoutLeavingAnythingBehind) {
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 2);
     // The source is left as it was; copying a file onto itself keeps it whole.
-    EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, src), 1);
+    EXPECT_EQ(common_dialogs::CopyFile(src, src), 1);
     EXPECT_EQ(ReadFile(src), std::string(200000, 'a') + "fin");
 }
 
@@ -191,7 +191,7 @@ TEST(CopyFile, FailureAsksToRetryAndKeepsTheTarget) {
     {  // Yes, then No: two questions, result 0, target untouched.
         Messages msgs({MsgAnswer::Yes, MsgAnswer::No});
         int rc = -5;
-        EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, dst, rc), 0);
+        EXPECT_EQ(common_dialogs::CopyFile(src, dst, rc), 0);
         EXPECT_EQ(rc, 0);
         ASSERT_EQ(msgs.shown.size(), 2u);
         EXPECT_EQ(msgs.shown[0].title, "[Vantor] Copy File Error");
@@ -204,7 +204,7 @@ TEST(CopyFile, FailureAsksToRetryAndKeepsTheTarget) {
     {  // The cause goes away before Yes: the retry copies.
         Messages msgs({MsgAnswer::Yes});
         msgs.onMessage = [&] { WriteFile(src, "nuevo"); };
-        EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, dst), 1);
+        EXPECT_EQ(common_dialogs::CopyFile(src, dst), 1);
         EXPECT_EQ(msgs.shown.size(), 1u);
         EXPECT_EQ(ReadFile(dst), "nuevo");
     }
@@ -218,13 +218,13 @@ TEST(CopyFile, ReadOnlyTargetOrMissingFolderIsRefused) {
     WriteFile(dst, "protegido");
     ::chmod(dst.c_str(), 0444);
     Messages msgs({MsgAnswer::Yes, MsgAnswer::Yes, MsgAnswer::No});
-    EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, dst), 0);
+    EXPECT_EQ(common_dialogs::CopyFile(src, dst), 0);
     EXPECT_EQ(msgs.shown.size(), 3u);
     EXPECT_EQ(ReadFile(dst), "protegido");
 
     Messages more;
-    EXPECT_EQ(VNCMDDLG_MOD::CopyFile(src, dir.file("no/existe/x.xml")), 0);
+    EXPECT_EQ(common_dialogs::CopyFile(src, dir.file("no/existe/x.xml")), 0);
     EXPECT_EQ(more.shown.size(), 1u);
-    EXPECT_EQ(VNCMDDLG_MOD::CopyFile(dir.path().string(), dir.file("x.xml")), 0);  // a folder
+    EXPECT_EQ(common_dialogs::CopyFile(dir.path().string(), dir.file("x.xml")), 0);  // a folder
     EXPECT_FALSE(fs::exists(dir.file("x.xml")));
 }

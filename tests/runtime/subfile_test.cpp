@@ -51,7 +51,7 @@ TEST_F(SubfileTest, WorkTableLivesInTheTemporaryDatabaseUnderItsOwnNameUntilClos
     EXPECT_TRUE(std::regex_match(a.TableName(), std::regex("[0-9]{5}_vn")));
     EXPECT_NE(a.TableName(), b.TableName());
 
-    Database* temp = vn_stdfu_mod::TempDatabase(1);
+    Database* temp = temp_database::TempDatabase(1);
     ASSERT_NE(temp, &sample.db());
     EXPECT_TRUE(temp->HasTable(a.TableName()));
     // The line number comes first and is indexed (the index is not unique).
@@ -377,7 +377,7 @@ TEST(GridHelpersTest, KeyChangedComparesKeysAsTextAndCountsOnTheNewRowLine) {
         {Value(), Value(), 0, 0, false, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(VN_GRIDS::KeyChanged(c.oldKey, c.newKey, c.oldCount, c.newCount, c.flag), c.changed)
+        EXPECT_EQ(grid_tools::KeyChanged(c.oldKey, c.newKey, c.oldCount, c.newCount, c.flag), c.changed)
             << c.oldKey.toText() << " -> " << c.newKey.toText() << " " << c.oldCount << "/" << c.newCount;
 }
 
@@ -401,16 +401,16 @@ TEST_F(GridHelpersGridTest, HitTestSetsAnIntentOnlyForEarlierRowsOrColumnsAndOnl
     struct Case {
         int start, row, column, intent;
     } cases[] = {
-        {0, 0, 3, VN_GRIDS::kUp},        // an earlier row
-        {0, 1, 0, VN_GRIDS::kBackward},  // an earlier column of the row
-        {0, 1, 1, VN_GRIDS::kNone},      // the current cell
-        {0, 2, 0, VN_GRIDS::kNone},      // a later row
-        {0, -1, 0, VN_GRIDS::kNone},     // not on a row
-        {VN_GRIDS::kForward, 0, 0, VN_GRIDS::kForward},  // an intent already set stays
+        {0, 0, 3, grid_tools::kUp},        // an earlier row
+        {0, 1, 0, grid_tools::kBackward},  // an earlier column of the row
+        {0, 1, 1, grid_tools::kNone},      // the current cell
+        {0, 2, 0, grid_tools::kNone},      // a later row
+        {0, -1, 0, grid_tools::kNone},     // not on a row
+        {grid_tools::kForward, 0, 0, grid_tools::kForward},  // an intent already set stays
     };
     for (const auto& c : cases) {
         int intent = c.start;
-        VN_GRIDS::HitTest(grid, intent, c.row, c.column);
+        grid_tools::HitTest(grid, intent, c.row, c.column);
         EXPECT_EQ(intent, c.intent) << c.row << "," << c.column;
     }
 }
@@ -420,24 +420,24 @@ TEST_F(GridHelpersGridTest, NextCellWalksTheEnterableColumnsAcrossRows) {
         int row, column, direction, wantRow, wantColumn;
         bool addNew;
     } cases[] = {
-        {1, 0, VN_GRIDS::kForward, 1, 1, false},
-        {1, 1, VN_GRIDS::kForward, 2, 0, false},   // locked and hidden columns skipped
-        {2, 1, VN_GRIDS::kForward, 2, 1, false},   // last row, no new-row line: stays
-        {1, 1, VN_GRIDS::kBackward, 1, 0, false},
-        {1, 0, VN_GRIDS::kBackward, 0, 1, false},  // last enterable column of the row above
-        {0, 0, VN_GRIDS::kBackward, -1, 0, false}, // before the first row
-        {2, 1, VN_GRIDS::kForward, 3, 0, true},    // the new-row line (unlocks column 2)
+        {1, 0, grid_tools::kForward, 1, 1, false},
+        {1, 1, grid_tools::kForward, 2, 0, false},   // locked and hidden columns skipped
+        {2, 1, grid_tools::kForward, 2, 1, false},   // last row, no new-row line: stays
+        {1, 1, grid_tools::kBackward, 1, 0, false},
+        {1, 0, grid_tools::kBackward, 0, 1, false},  // last enterable column of the row above
+        {0, 0, grid_tools::kBackward, -1, 0, false}, // before the first row
+        {2, 1, grid_tools::kForward, 3, 0, true},    // the new-row line (unlocks column 2)
     };
     for (const auto& c : cases) {
         grid.SetAllowAddNew(c.addNew);
         grid.SetCurrent(c.row, c.column);
         int direction = c.direction, column = -9, row = -9;
-        VN_GRIDS::NextCell(grid, direction, column, row, {2});
+        grid_tools::NextCell(grid, direction, column, row, {2});
         EXPECT_EQ(row, c.wantRow) << c.row << "," << c.column << " dir " << c.direction;
         if (c.wantRow >= 0) {
             EXPECT_EQ(column, c.wantColumn) << c.row << "," << c.column;
         }
-        EXPECT_EQ(direction, VN_GRIDS::kNone);
+        EXPECT_EQ(direction, grid_tools::kNone);
     }
     // Reaching the new-row line unlocked the columns asked for.
     EXPECT_FALSE(grid.Columns()[2].locked);
@@ -452,11 +452,11 @@ TEST_F(GridHelpersGridTest, RowsAreWrittenAndRemovedByLineAndShowBookmarkKeepsTh
     EXPECT_EQ(grid.RowValues(0)[0].toInt(), 10);  // the later rows moved up a line
     EXPECT_EQ(grid.RowValues(1)[0].toInt(), 2);
 
-    VN_GRIDS::ShowBookmark(grid, 1, 1);
+    grid_tools::ShowBookmark(grid, 1, 1);
     EXPECT_EQ(grid.CurrentRow(), 1);
     EXPECT_EQ(grid.TopRow(), 0);
     grid.SetTopRow(1);
-    VN_GRIDS::ShowBookmark(grid, 0, -1);  // no position: the scroll stays
+    grid_tools::ShowBookmark(grid, 0, -1);  // no position: the scroll stays
     EXPECT_EQ(grid.CurrentRow(), 0);
     EXPECT_EQ(grid.TopRow(), 1);
 }

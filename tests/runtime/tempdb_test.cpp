@@ -45,7 +45,7 @@ int Entries(const fs::path& dir) {
 
 // Closes whatever a failing test left open.
 struct CloseAtEnd {
-    ~CloseAtEnd() { vn_stdfu_mod::TempDatabase(0); }
+    ~CloseAtEnd() { temp_database::TempDatabase(0); }
 };
 
 }  // namespace
@@ -58,9 +58,9 @@ TEST(TempDatabase, CreatedInAPrivateFolderOfItsOwnAndRemovedAtTheEnd) {
     std::ofstream(temp.file("01234_vn.MDB")) << "ajeno";
     std::ofstream(temp.file("otro.txt")) << "ajeno";
 
-    Database* db = vn_stdfu_mod::TempDatabase(1);
+    Database* db = temp_database::TempDatabase(1);
     ASSERT_NE(db, nullptr);
-    EXPECT_EQ(vn_stdfu_mod::TempDatabase(1), db);  // one per run
+    EXPECT_EQ(temp_database::TempDatabase(1), db);  // one per run
     const fs::path file = db->path();
     const fs::path folder = file.parent_path();
     EXPECT_EQ(folder.parent_path(), temp.path());
@@ -79,7 +79,7 @@ TEST(TempDatabase, CreatedInAPrivateFolderOfItsOwnAndRemovedAtTheEnd) {
     EXPECT_EQ(q->Get(0).toInt(), 7);
     q.reset();
 
-    EXPECT_EQ(vn_stdfu_mod::TempDatabase(0), nullptr);
+    EXPECT_EQ(temp_database::TempDatabase(0), nullptr);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_EQ(ReadFile(temp.file("01234_vn.MDB")), "ajeno");
@@ -87,11 +87,11 @@ TEST(TempDatabase, CreatedInAPrivateFolderOfItsOwnAndRemovedAtTheEnd) {
     EXPECT_EQ(Entries(temp.path()), 2);
 
     // Closing again does nothing; opening again makes a new one.
-    EXPECT_EQ(vn_stdfu_mod::TempDatabase(0), nullptr);
-    Database* again = vn_stdfu_mod::TempDatabase(1);
+    EXPECT_EQ(temp_database::TempDatabase(0), nullptr);
+    Database* again = temp_database::TempDatabase(1);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(fs::exists(again->path()));
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     EXPECT_EQ(Entries(temp.path()), 2);
 }
 
@@ -101,35 +101,35 @@ TEST(TempDatabase, NeverDeletesAFileItDidNotCreate) {
     CloseAtEnd guard;
 
     // The database file replaced by another file under the same name.
-    Database* db = vn_stdfu_mod::TempDatabase(1);
+    Database* db = temp_database::TempDatabase(1);
     ASSERT_NE(db, nullptr);
     const std::string file = db->path();
     const fs::path folder = fs::path(file).parent_path();
     fs::remove(file);
     std::ofstream(file) << "otro archivo";
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     EXPECT_EQ(ReadFile(file), "otro archivo");
     EXPECT_TRUE(fs::exists(folder));
     fs::remove_all(folder);
 
     // Something else put in its folder: the database goes, the rest stays.
-    db = vn_stdfu_mod::TempDatabase(1);
+    db = temp_database::TempDatabase(1);
     ASSERT_NE(db, nullptr);
     const std::string file2 = db->path();
     const fs::path folder2 = fs::path(file2).parent_path();
     std::ofstream(folder2 / "nota.txt") << "de otro";
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     EXPECT_FALSE(fs::exists(file2));
     EXPECT_EQ(ReadFile((folder2 / "nota.txt").string()), "de otro");
 
     // A symbolic link in its place is not followed.
-    db = vn_stdfu_mod::TempDatabase(1);
+    db = temp_database::TempDatabase(1);
     ASSERT_NE(db, nullptr);
     const std::string file3 = db->path();
     std::ofstream(temp.file("victima.txt")) << "intacto";
     fs::remove(file3);
     fs::create_symlink(temp.file("victima.txt"), file3);
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     EXPECT_TRUE(fs::is_symlink(file3));
     EXPECT_EQ(ReadFile(temp.file("victima.txt")), "intacto");
 }
@@ -151,10 +151,10 @@ TEST(TempDatabase, FolderComesFromTempThenTmpThenSystem) {
     for (const auto& c : cases) {
         ScopedEnv t("TEMP", c.temp);
         ScopedEnv m("TMP", c.tmp);
-        Database* db = vn_stdfu_mod::TempDatabase(1);
+        Database* db = temp_database::TempDatabase(1);
         ASSERT_NE(db, nullptr) << c.name;
         EXPECT_EQ(fs::path(db->path()).parent_path().parent_path(), c.expected) << c.name;
-        vn_stdfu_mod::TempDatabase(0);
+        temp_database::TempDatabase(0);
     }
     EXPECT_EQ(Entries(a.path()), 0);
     EXPECT_EQ(Entries(b.path()), 0);

@@ -9,7 +9,7 @@
 namespace kodavi::testing {
 
 ScopedProgramDatabase::ScopedProgramDatabase(const TempDir& dir) {
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
     ::setenv("TEMP", dir.path().string().c_str(), 1);
     Program().database = Database::Open(dir.file("VN_DATA.MDB"));
@@ -17,7 +17,7 @@ ScopedProgramDatabase::ScopedProgramDatabase(const TempDir& dir) {
 
 ScopedProgramDatabase::~ScopedProgramDatabase() {
     Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
     if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
     else ::unsetenv("TEMP");
 }
@@ -26,7 +26,7 @@ Database& ScopedProgramDatabase::db() { return *Program().database; }
 
 void ProgramDatabaseTest::SetUp() {
     program_.emplace(dir);
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
+    db_errors::LastErrorNumber() = 0;
 }
 
 }  // namespace kodavi::testing

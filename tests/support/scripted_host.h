@@ -6,9 +6,9 @@
 // the screen with its close box if the script left it open.
 //
 //   testing::ScriptedHost host;              // installs itself, routes MsgBox
-//   host.OnScreen("WDIALOGO", [](Screen& s) { s.UserClick("Btn_enter"); });
+//   host.OnScreen("YesNoDialog", [](Screen& s) { s.UserClick("Btn_enter"); });
 //   std::string answer;
-//   ScreenInstance<WDIALOGO>().VNObjDsp("Seguro?", answer);   // answer == "T"
+//   ScreenInstance<YesNoDialog>().VNObjDsp("Seguro?", answer);   // answer == "T"
 #include <deque>
 #include <functional>
 #include <map>
@@ -40,10 +40,10 @@ public:
     // Queues a script for the next opening of the named screen (scripts for
     // one name run in the order queued).
     void OnScreen(const std::string& screenName, Script script);
-    // Answers the next yes/no dialog (WDIALOGO): "T" accept button, "F"
+    // Answers the next yes/no dialog (YesNoDialog): "T" accept button, "F"
     // cancel button, "" Escape.
     void AnswerDialog(const std::string& answer);
-    // Answers the next input dialog (WINPUT): the text typed and confirmed,
+    // Answers the next input dialog (InputDialog): the text typed and confirmed,
     // or nullopt to cancel it.
     void AnswerInput(std::optional<std::string> text);
 

@@ -2,14 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "runtime/system/msgbox.h"
-#include "taxtables/talicuotassellos.h"
+#include "taxtables/act_type_entry.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
 namespace {
 
 using testing::TaxTablesTest;
-using T = TALICUOTASSELLOS;
+using T = ActTypeEntry;
 
 class ActTypesTest : public TaxTablesTest {
 protected:

@@ -6,15 +6,15 @@
 
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/screen_registry.h"
-#include "taxtables/tcaracterinvestido.h"
-#include "taxtables/wtccaracterinv.h"
+#include "taxtables/capacity_entry.h"
+#include "taxtables/capacities_administrator.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
 namespace {
 
 using testing::TaxTablesTest;
-using C = TCARACTERINVESTIDO;
+using C = CapacityEntry;
 
 // The capacity prompt stands in here: it answers from a queue (0, as closed
 // without a choice, when the queue is empty) and records what it was given.
@@ -46,7 +46,7 @@ protected:
     }
     int16_t OpenEntry(int16_t code, const std::string& mode) {
         std::string m = mode;
-        ScreenInstance<TCARACTERINVESTIDO>().VNObjDsp(code, m);
+        ScreenInstance<CapacityEntry>().VNObjDsp(code, m);
         return code;
     }
     Value Capacity(int code, const std::string& field) {
@@ -59,11 +59,11 @@ TEST_F(CapacitiesTest, AddedWithATypedCodeAndAPickedCounterpart) {
     PromptStandIn::Get().answers = {7, 0, 7};
     host.OnScreen("TCARACTERINVESTIDO", [](Screen& s) {
         // The code is typed: its box is open and has the focus.
-        EXPECT_EQ(s.FocusedControl(), C::kCode);
-        EXPECT_FALSE(s.Locked(C::kCode));
+        EXPECT_EQ(s.FocusedControl(), C::kCodeBox);
+        EXPECT_FALSE(s.Locked(C::kCodeBox));
         EXPECT_EQ(s.Text(C::kCounterpart), "0");
         EXPECT_EQ(s.Text(C::kOptional), "No");
-        s.UserType(C::kCode, "-15");
+        s.UserType(C::kCodeBox, "-15");
         s.UserFocus(C::kDetail);
         s.UserType(C::kDetail, "comprador");
         s.UserFocus(C::kCounterpart);
@@ -89,7 +89,7 @@ TEST_F(CapacitiesTest, AddedWithATypedCodeAndAPickedCounterpart) {
 TEST_F(CapacitiesTest, AnExistingCodeTypedToAddIsShownAndNothingWritten) {
     AddCapacity(3, "ACREEDOR", 4, 1);
     host.OnScreen("TCARACTERINVESTIDO", [](Screen& s) {
-        s.UserType(C::kCode, "3");
+        s.UserType(C::kCodeBox, "3");
         s.UserFocus(C::kDetail);
     });
     OpenEntry(0, "INS");
@@ -103,8 +103,8 @@ TEST_F(CapacitiesTest, InChangeModeTypingAnotherCodeSwitchesToThatRow) {
     AddCapacity(2, "ACREEDOR", 1, 0);
     host.OnScreen("TCARACTERINVESTIDO", [](Screen& s) {
         EXPECT_EQ(s.Text(C::kDetail), "DEUDOR");
-        s.UserFocus(C::kCode);
-        s.UserType(C::kCode, "2");
+        s.UserFocus(C::kCodeBox);
+        s.UserType(C::kCodeBox, "2");
         s.UserFocus(C::kDetail);
         EXPECT_EQ(s.Text(C::kDetail), "ACREEDOR");
         s.UserType(C::kDetail, "ACREEDOR HIPOTECARIO");
@@ -117,8 +117,8 @@ TEST_F(CapacitiesTest, InChangeModeTypingAnotherCodeSwitchesToThatRow) {
     // A code without a row: the error, and the window closes.
     host.messages.clear();
     host.OnScreen("TCARACTERINVESTIDO", [](Screen& s) {
-        s.UserFocus(C::kCode);
-        s.UserType(C::kCode, "99");
+        s.UserFocus(C::kCodeBox);
+        s.UserType(C::kCodeBox, "99");
         s.UserFocus(C::kDetail);
     });
     OpenEntry(1, "UPD");
@@ -156,7 +156,7 @@ TEST_F(CapacitiesTest, RefusedWhileAPartyHasItThenDeletedWhenUnused) {
 TEST_F(CapacitiesTest, ACodeAddedMeanwhileByAnotherProgramIsNotWrittenOver) {
     auto other = Other();
     host.OnScreen("TCARACTERINVESTIDO", [&](Screen& s) {
-        s.UserType(C::kCode, "12");
+        s.UserType(C::kCodeBox, "12");
         s.UserFocus(C::kDetail);
         s.UserType(C::kDetail, "MIO");
         other->Execute("INSERT INTO CARACTERINVESTIDO (CaracterInvestidoId, CaracterInvestidoDet) "
@@ -174,7 +174,7 @@ TEST_F(CapacitiesTest, InDisplayThePromptStillShowsItsChoiceButNothingIsWritten)
     AddCapacity(4, "CEDENTE", 0, 1);
     PromptStandIn::Get().answers = {8};
     host.OnScreen("TCARACTERINVESTIDO", [](Screen& s) {
-        EXPECT_TRUE(s.Locked(C::kCode));
+        EXPECT_TRUE(s.Locked(C::kCodeBox));
         EXPECT_TRUE(s.Locked(C::kOptional));
         EXPECT_EQ(s.Text(C::kOptional), "Si");
         s.UserClick(C::kPrompt);
@@ -190,7 +190,7 @@ TEST_F(CapacitiesTest, TheListShowsFlagsAndCounterpartCodesAndChangesNothing) {
     AddCapacity(2, "COMPRADOR", 1, 1);
     AddCapacity(3, "OTRO", 0, 5);
     host.OnScreen("WTCCARACTERINV", [](Screen& s) {
-        auto& list = static_cast<WTCCARACTERINV&>(s);
+        auto& list = static_cast<CapacitiesAdministrator&>(s);
         for (const char* b : {"Btn_mas", "Btn_menos", "Btn_edit"}) EXPECT_FALSE(s.Enabled(b)) << b;
         const auto& g = list.Grid();
         ASSERT_EQ(g.RowCount(), 3);
@@ -203,7 +203,7 @@ TEST_F(CapacitiesTest, TheListShowsFlagsAndCounterpartCodesAndChangesNothing) {
         list.UserKey(keys::Enter);
         list.UserDoubleClick("ctrS4gs");
     });
-    ScreenInstance<WTCCARACTERINV>().VNObjDsp();
+    ScreenInstance<CapacitiesAdministrator>().VNObjDsp();
     EXPECT_EQ(host.opened, std::vector<std::string>{"WTCCARACTERINV"});
 }
 

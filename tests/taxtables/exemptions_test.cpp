@@ -3,8 +3,8 @@
 
 #include "runtime/system/msgbox.h"
 #include "taxtables/tax_screens.h"
-#include "taxtables/texencionessellos.h"
-#include "taxtables/wexenciones.h"
+#include "taxtables/exemption_entry.h"
+#include "taxtables/exemptions_list.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
@@ -18,7 +18,7 @@ class ExemptionsTest : public TaxTablesTest {
 protected:
     int16_t OpenEntry(int16_t key, const std::string& mode, std::string* modeOut = nullptr) {
         std::string m = mode;
-        ScreenInstance<TEXENCIONESSELLOS>().VNObjDsp(key, m);
+        ScreenInstance<ExemptionEntry>().VNObjDsp(key, m);
         if (modeOut) *modeOut = m;
         return key;
     }
@@ -31,13 +31,13 @@ TEST_F(ExemptionsTest, AddedThenRefusedWhileAnActUsesItThenDeletedWhenUnused) {
     // Added from the list: typed in capitals, the new id comes back.
     host.OnScreen("WEXENCIONES", [](Screen& s) { s.UserClick("Btn_mas"); });
     host.OnScreen("TEXENCIONESSELLOS", [](Screen& s) {
-        EXPECT_TRUE(s.Locked(TEXENCIONESSELLOS::kKey));
-        EXPECT_EQ(s.Text(TEXENCIONESSELLOS::kKey), "0");
-        s.UserType(TEXENCIONESSELLOS::kDetail, "exento ley 1234");
-        EXPECT_EQ(s.Text(TEXENCIONESSELLOS::kDetail), "EXENTO LEY 1234");
+        EXPECT_TRUE(s.Locked(ExemptionEntry::kKey));
+        EXPECT_EQ(s.Text(ExemptionEntry::kKey), "0");
+        s.UserType(ExemptionEntry::kDetail, "exento ley 1234");
+        EXPECT_EQ(s.Text(ExemptionEntry::kDetail), "EXENTO LEY 1234");
         s.UserClick("Btn_enter");
     });
-    ScreenInstance<WEXENCIONES>().VNObjDsp();
+    ScreenInstance<ExemptionsList>().VNObjDsp();
     ASSERT_EQ(Count("EXENSIONESSELLOS"), 1);
     const int64_t id = db().Select("SELECT ExensionesSellosId FROM EXENSIONESSELLOS")->Get(0).toInt();
     EXPECT_EQ(Detail(id), "EXENTO LEY 1234");
@@ -68,7 +68,7 @@ TEST_F(ExemptionsTest, AddedThenRefusedWhileAnActUsesItThenDeletedWhenUnused) {
     OpenEntry(static_cast<int16_t>(id), "DLT");
     EXPECT_EQ(Count("EXENSIONESSELLOS"), 1);
     host.OnScreen("WEXENCIONES", [](Screen& s) { s.UserClick("Btn_menos"); });
-    ScreenInstance<WEXENCIONES>().VNObjDsp();
+    ScreenInstance<ExemptionsList>().VNObjDsp();
     EXPECT_EQ(Count("EXENSIONESSELLOS"), 0);
     EXPECT_TRUE(host.closedByHost.size() == 1 && host.closedByHost[0] == "WEXENCIONES");
 }
@@ -86,9 +86,9 @@ TEST_F(ExemptionsTest, AnEmptyDescriptionIsWrittenAndTheNewIdReturned) {
 TEST_F(ExemptionsTest, DisplayLocksTheBoxAndConfirmChangesNothing) {
     const int64_t id = AddExemption("VISTA");
     host.OnScreen("TEXENCIONESSELLOS", [](Screen& s) {
-        EXPECT_EQ(s.Text(TEXENCIONESSELLOS::kDetail), "VISTA");
-        EXPECT_TRUE(s.Locked(TEXENCIONESSELLOS::kDetail));
-        s.UserType(TEXENCIONESSELLOS::kDetail, "OTRA");
+        EXPECT_EQ(s.Text(ExemptionEntry::kDetail), "VISTA");
+        EXPECT_TRUE(s.Locked(ExemptionEntry::kDetail));
+        s.UserType(ExemptionEntry::kDetail, "OTRA");
         s.UserKey(keys::Enter);
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
@@ -112,12 +112,12 @@ TEST_F(ExemptionsTest, AChangeByAnotherProgramIsNotOverwritten) {
     const int64_t id = AddExemption("ORIGINAL");
     auto other = Other();
     host.OnScreen("TEXENCIONESSELLOS", [&](Screen& s) {
-        EXPECT_EQ(s.Text(TEXENCIONESSELLOS::kDetail), "ORIGINAL");
-        s.UserType(TEXENCIONESSELLOS::kDetail, "MIA");
+        EXPECT_EQ(s.Text(ExemptionEntry::kDetail), "ORIGINAL");
+        s.UserType(ExemptionEntry::kDetail, "MIA");
         other->Execute("UPDATE EXENSIONESSELLOS SET ExensionesSellosDetalle = 'AJENA'");
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
-        EXPECT_EQ(s.FocusedControl(), TEXENCIONESSELLOS::kDetail);
+        EXPECT_EQ(s.FocusedControl(), ExemptionEntry::kDetail);
     });
     OpenEntry(static_cast<int16_t>(id), "UPD");
     const auto* m = host.Find("EXENSIONESSELLOS fue modificada.");
@@ -131,7 +131,7 @@ TEST_F(ExemptionsTest, AFailedWriteShowsNoDoneAndKeepsTheWindowOpen) {
     db().SetBusyTimeout(std::chrono::milliseconds(20));
     auto other = Other();
     host.OnScreen("TEXENCIONESSELLOS", [&](Screen& s) {
-        s.UserType(TEXENCIONESSELLOS::kDetail, "BLOQUEADA");
+        s.UserType(ExemptionEntry::kDetail, "BLOQUEADA");
         other->BeginTrans();
         other->Execute("INSERT INTO TIPOTRAMITE (TipoTramiteDesc) VALUES ('X')");
         s.UserClick("Btn_enter");
@@ -142,7 +142,7 @@ TEST_F(ExemptionsTest, AFailedWriteShowsNoDoneAndKeepsTheWindowOpen) {
     EXPECT_EQ(Count("EXENSIONESSELLOS"), 0);
     EXPECT_FALSE(host.ShowedDone());
     EXPECT_FALSE(host.messages.empty());
-    EXPECT_NE(VN_LOCFU_MOD::LastErrorNumber(), 0);
+    EXPECT_NE(db_errors::LastErrorNumber(), 0);
 }
 
 TEST_F(ExemptionsTest, NoIdBeyondFourDigitsIsHandedOut) {
@@ -150,7 +150,7 @@ TEST_F(ExemptionsTest, NoIdBeyondFourDigitsIsHandedOut) {
                  "VALUES (9999, 'ULTIMA')");
     db().Execute("DELETE FROM EXENSIONESSELLOS");  // ids are never reused
     host.OnScreen("TEXENCIONESSELLOS", [](Screen& s) {
-        s.UserType(TEXENCIONESSELLOS::kDetail, "UNA MAS");
+        s.UserType(ExemptionEntry::kDetail, "UNA MAS");
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());
     });
@@ -168,7 +168,7 @@ protected:
         ExemptionsTest::SetUp();
         for (const char* d : {"UNO", "DOS", "TRES", "CUATRO", "CINCO"}) AddExemption(d);
     }
-    WEXENCIONES& List() { return ScreenInstance<WEXENCIONES>(); }
+    ExemptionsList& List() { return ScreenInstance<ExemptionsList>(); }
     // The id at the grid's current row, or -1.
     int64_t CurrentId() {
         auto row = List().CurrentRowValues();
@@ -179,13 +179,13 @@ protected:
 TEST_F(ExemptionsListTest, EachActionReturnsWhereItShould) {
     std::vector<std::pair<std::string, int64_t>> opened;
     host.OnScreen("WEXENCIONES", [&](Screen& s) {
-        auto& list = static_cast<WEXENCIONES&>(s);
+        auto& list = static_cast<ExemptionsList&>(s);
         auto entry = [&](auto script) { host.OnScreen("TEXENCIONESSELLOS", script); };
         // Add: the row that was current (line 2, id 3) is current again; the
         // new exemption is last.
         list.UserGridSelect("ctrS4gs", 2, 1);
         entry([](Screen& e) {
-            e.UserType(TEXENCIONESSELLOS::kDetail, "SEIS");
+            e.UserType(ExemptionEntry::kDetail, "SEIS");
             e.UserClick("Btn_enter");
         });
         list.UserClick("Btn_mas");
@@ -212,7 +212,7 @@ TEST_F(ExemptionsListTest, EachActionReturnsWhereItShould) {
         // Edit: from the first page, whichever row was edited.
         list.UserGridSelect("ctrS4gs", 2, 0);
         entry([](Screen& e) {
-            e.UserType(TEXENCIONESSELLOS::kDetail, "CUATRO BIS");
+            e.UserType(ExemptionEntry::kDetail, "CUATRO BIS");
             e.UserClick("Btn_enter");
         });
         list.UserClick("Btn_edit");

@@ -5,15 +5,15 @@
 #include <functional>
 
 #include "runtime/system/msgbox.h"
-#include "taxtables/talicuotassellos.h"
-#include "taxtables/ttasassellos.h"
+#include "taxtables/act_type_entry.h"
+#include "taxtables/fee_type_entry.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
 namespace {
 
 using testing::TaxTablesTest;
-using F = TTASASSELLOS;
+using F = FeeTypeEntry;
 
 class FeeTypesTest : public TaxTablesTest {
 protected:
@@ -83,12 +83,12 @@ TEST_F(FeeTypesTest, TheTwinsKeepTheirOwnTexts) {
         std::function<void(int16_t&, std::string&)> open;
     };
     const Twin twins[] = {
-        {"TALICUOTASSELLOS", TALICUOTASSELLOS::kGrid, "AlicuotasSellos", "Campo Calcula Interes fuera de rango",
+        {"TALICUOTASSELLOS", ActTypeEntry::kGrid, "AlicuotasSellos", "Campo Calcula Interes fuera de rango",
          "Eliminación no válida, hay información en \"Linea Actos\"",
-         [](int16_t& k, std::string& m) { ScreenInstance<TALICUOTASSELLOS>().VNObjDsp(k, m); }},
-        {"TTASASSELLOS", TTASASSELLOS::kGrid, "TasasSellos", "Campo Deduce Interes fuera de rango",
+         [](int16_t& k, std::string& m) { ScreenInstance<ActTypeEntry>().VNObjDsp(k, m); }},
+        {"TTASASSELLOS", FeeTypeEntry::kGrid, "TasasSellos", "Campo Deduce Interes fuera de rango",
          "Eliminación no válida, hay información en \"Linea\"",
-         [](int16_t& k, std::string& m) { ScreenInstance<TTASASSELLOS>().VNObjDsp(k, m); }},
+         [](int16_t& k, std::string& m) { ScreenInstance<FeeTypeEntry>().VNObjDsp(k, m); }},
     };
     for (const Twin& w : twins) {
         SCOPED_TRACE(w.screen);

@@ -1,19 +1,19 @@
 // The procedure types: the entry and its work-with list.
 #include <gtest/gtest.h>
 
-#include "taxtables/ttipotramite.h"
-#include "taxtables/wtctipotramite.h"
+#include "taxtables/procedure_type_entry.h"
+#include "taxtables/procedure_types_administrator.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
 namespace {
 
 using testing::TaxTablesTest;
-using T = TTIPOTRAMITE;
+using T = ProcedureTypeEntry;
 
 class ProcedureTypesTest : public TaxTablesTest {
 protected:
-    WTCTIPOTRAMITE& List() { return ScreenInstance<WTCTIPOTRAMITE>(); }
+    ProcedureTypesAdministrator& List() { return ScreenInstance<ProcedureTypesAdministrator>(); }
     std::string Desc(int64_t id) {
         return Field("TIPOTRAMITE", "TipoTramiteId", id, "TipoTramiteDesc").toText();
     }
@@ -23,7 +23,7 @@ TEST_F(ProcedureTypesTest, EveryActionKeepsTheCurrentRowInView) {
     for (const char* d : {"Escritura", "Foranea", "Otros", "Bis"}) AddProcedureType(d);
     std::vector<std::string> modes;
     host.OnScreen("WTCTIPOTRAMITE", [&](Screen& s) {
-        auto& list = static_cast<WTCTIPOTRAMITE&>(s);
+        auto& list = static_cast<ProcedureTypesAdministrator&>(s);
         auto entry = [&](auto script) { host.OnScreen("TTIPOTRAMITE", script); };
         list.UserGridSelect("ctrS4gs", 1, 1);
         entry([&](Screen& e) {
@@ -66,7 +66,7 @@ TEST_F(ProcedureTypesTest, EveryActionKeepsTheCurrentRowInView) {
 
 TEST_F(ProcedureTypesTest, AnEmptyListStillAddsAndPassesKeyZeroOtherwise) {
     host.OnScreen("WTCTIPOTRAMITE", [&](Screen& s) {
-        auto& list = static_cast<WTCTIPOTRAMITE&>(s);
+        auto& list = static_cast<ProcedureTypesAdministrator&>(s);
         s.UserClick("Btn_menos");
         EXPECT_EQ(host.CountOf("No se encontró el registro"), 1);
         host.OnScreen("TTIPOTRAMITE", [](Screen& e) {
@@ -93,12 +93,12 @@ TEST_F(ProcedureTypesTest, AnyTypeCanBeDeletedAndAChangeByAnotherProgramIsKept) 
     });
     int16_t key = static_cast<int16_t>(id);
     std::string mode = "UPD";
-    ScreenInstance<TTIPOTRAMITE>().VNObjDsp(key, mode);
+    ScreenInstance<ProcedureTypeEntry>().VNObjDsp(key, mode);
     EXPECT_NE(host.Find("TIPOTRAMITE fue modificada."), nullptr);
     EXPECT_EQ(Desc(id), "Ajeno");
 
     mode = "DLT";
-    ScreenInstance<TTIPOTRAMITE>().VNObjDsp(key, mode);
+    ScreenInstance<ProcedureTypeEntry>().VNObjDsp(key, mode);
     EXPECT_EQ(Count("TIPOTRAMITE"), 0);
 }
 

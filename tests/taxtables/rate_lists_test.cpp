@@ -3,11 +3,11 @@
 
 #include <functional>
 
-#include "taxtables/talicuotassellos.h"
-#include "taxtables/ttasassellos.h"
-#include "taxtables/wimpuestos.h"
-#include "taxtables/wtasas.h"
-#include "taxtables/wtcregimenes.h"
+#include "taxtables/act_type_entry.h"
+#include "taxtables/fee_type_entry.h"
+#include "taxtables/act_types_list.h"
+#include "taxtables/fee_types_list.h"
+#include "taxtables/regimes_administrator.h"
 #include "taxtables/tax_screens.h"
 #include "taxtables_fixture.h"
 
@@ -28,10 +28,10 @@ struct ListCase {
 };
 
 const ListCase kLists[] = {
-    {"WIMPUESTOS", "TALICUOTASSELLOS", WIMPUESTOS::kGrid, "ALICUOTASSELLOS", "AlicuotasSellosId",
-     "AlicuotasSellosDetalle", "AlicuotasSellosCompara", [] { ScreenInstance<WIMPUESTOS>().VNObjDsp(); }},
-    {"WTASAS", "TTASASSELLOS", WTASAS::kGrid, "TASASSELLOS", "TasasSellosId", "TasasSellosDetalle",
-     "TasasSellosCompara", [] { ScreenInstance<WTASAS>().VNObjDsp(); }},
+    {"WIMPUESTOS", "TALICUOTASSELLOS", ActTypesList::kGrid, "ALICUOTASSELLOS", "AlicuotasSellosId",
+     "AlicuotasSellosDetalle", "AlicuotasSellosCompara", [] { ScreenInstance<ActTypesList>().VNObjDsp(); }},
+    {"WTASAS", "TTASASSELLOS", FeeTypesList::kGrid, "TASASSELLOS", "TasasSellosId", "TasasSellosDetalle",
+     "TasasSellosCompara", [] { ScreenInstance<FeeTypesList>().VNObjDsp(); }},
 };
 
 class RateListsTest : public TaxTablesTest {
@@ -137,8 +137,8 @@ TEST_F(RateListsTest, AnEmptyTableShowsNothingAndAViewSaysNoRowWasFound) {
 
 // The "Ver" buttons are wide enough for their word and stay on their form.
 TEST(RateListViews, TheViewButtonsAreWideEnoughForTheirWord) {
-    for (const ViewDef* v : {&ScreenInstance<WTASAS>().View(), &ScreenInstance<WIMPUESTOS>().View(),
-                             &ScreenInstance<WTCREGIMENES>().View()}) {
+    for (const ViewDef* v : {&ScreenInstance<FeeTypesList>().View(), &ScreenInstance<ActTypesList>().View(),
+                             &ScreenInstance<RegimesAdministrator>().View()}) {
         SCOPED_TRACE(v->caption);
         const ControlDef* view = nullptr;
         for (const auto& c : v->controls)

@@ -3,22 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "runtime/system/msgbox.h"
-#include "taxtables/tregimenessellos.h"
-#include "taxtables/wregimenes.h"
-#include "taxtables/wtcregimenes.h"
+#include "taxtables/regime_entry.h"
+#include "taxtables/regimes_list.h"
+#include "taxtables/regimes_administrator.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
 namespace {
 
 using testing::TaxTablesTest;
-using R = TREGIMENESSELLOS;
+using R = RegimeEntry;
 
 class RegimesTest : public TaxTablesTest {
 protected:
     int16_t OpenEntry(int16_t key, const std::string& mode) {
         std::string m = mode;
-        ScreenInstance<TREGIMENESSELLOS>().VNObjDsp(key, m);
+        ScreenInstance<RegimeEntry>().VNObjDsp(key, m);
         return key;
     }
     Value Regime(int64_t id, const std::string& field) {
@@ -30,14 +30,14 @@ TEST_F(RegimesTest, AddedThenRefusedWhileAnAgentUsesItThenDeletedWhenUnused) {
     host.OnScreen("TREGIMENESSELLOS", [](Screen& s) {
         EXPECT_TRUE(s.Locked(R::kKey));
         // An empty description is refused, the focus stays on it.
-        s.UserFocus(R::kCode);
+        s.UserFocus(R::kCodeBox);
         EXPECT_EQ(s.FocusedControl(), R::kDetail);
         s.UserType(R::kDetail, "retencion mensual");
         EXPECT_EQ(s.Text(R::kDetail), "RETENCION MENSUAL");
-        s.UserFocus(R::kCode);
-        s.UserType(R::kCode, "rm");
+        s.UserFocus(R::kCodeBox);
+        s.UserType(R::kCodeBox, "rm");
         s.UserFocus(R::kDays);
-        EXPECT_EQ(s.Text(R::kCode), "rm");  // the code keeps its case
+        EXPECT_EQ(s.Text(R::kCodeBox), "rm");  // the code keeps its case
         s.UserType(R::kDays, "99999");  // cut to four characters
         s.UserClick("Btn_enter");
     });
@@ -96,7 +96,7 @@ TEST_F(RegimesTest, TheWorkListOnlyDisplaysAndGoesBackToTheFirstRow) {
     for (int i = 1; i <= 4; ++i) AddRegime("REGIMEN " + std::to_string(i), "R" + std::to_string(i), i);
     std::vector<int64_t> displayed;
     host.OnScreen("WTCREGIMENES", [&](Screen& s) {
-        auto& list = static_cast<WTCREGIMENES&>(s);
+        auto& list = static_cast<RegimesAdministrator&>(s);
         for (const char* b : {"Insregimen", "Dltregimen", "Updregimen"}) EXPECT_FALSE(s.Enabled(b)) << b;
         EXPECT_TRUE(s.Enabled("Dspregimen"));
         EXPECT_EQ(list.Grid().Columns()[0].caption, "Id Régimen");
@@ -121,13 +121,13 @@ TEST_F(RegimesTest, TheWorkListOnlyDisplaysAndGoesBackToTheFirstRow) {
         list.UserMenu("dspRegimen");
         EXPECT_EQ(list.Grid().CurrentRow(), 0);
     });
-    ScreenInstance<WTCREGIMENES>().VNObjDsp();
+    ScreenInstance<RegimesAdministrator>().VNObjDsp();
     EXPECT_EQ(displayed, (std::vector<int64_t>{3, 4}));
 }
 
 TEST_F(RegimesTest, DisplayOnAnEmptyWorkListPassesKeyZero) {
     host.OnScreen("WTCREGIMENES", [](Screen& s) { s.UserClick("Dspregimen"); });
-    ScreenInstance<WTCREGIMENES>().VNObjDsp();
+    ScreenInstance<RegimesAdministrator>().VNObjDsp();
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"No se encontró el registro"});
 }
 
@@ -136,7 +136,7 @@ TEST_F(RegimesTest, TheReadOnlyListShowsEveryRegimeAndOpensNothing) {
     AddRegime("atrasado", "A", -5);
     AddRegime("ANUAL", "N", 365);
     host.OnScreen("WREGIMENES", [](Screen& s) {
-        auto& list = static_cast<WREGIMENES&>(s);
+        auto& list = static_cast<RegimesList&>(s);
         const auto& cols = list.Grid().Columns();
         ASSERT_EQ(cols.size(), 4u);
         EXPECT_EQ(cols[0].caption, "Código");
@@ -164,7 +164,7 @@ TEST_F(RegimesTest, TheReadOnlyListShowsEveryRegimeAndOpensNothing) {
         list.UserGridClick("ctrS4gs", 1, 0);
         EXPECT_EQ(list.Grid().CurrentRow(), 1);
     });
-    ScreenInstance<WREGIMENES>().VNObjDsp();
+    ScreenInstance<RegimesList>().VNObjDsp();
     EXPECT_EQ(host.opened, std::vector<std::string>{"WREGIMENES"});
     EXPECT_TRUE(host.messages.empty());
 }

@@ -3,7 +3,7 @@
 
 #include "runtime/screens/screen_registry.h"
 #include "taxtables/taxtables_screens.h"
-#include "taxtables/texencionessellos.h"
+#include "taxtables/exemption_entry.h"
 #include "taxtables_fixture.h"
 
 namespace kodavi {
@@ -21,7 +21,7 @@ TEST_F(TaxTablesTest, EveryScreenIsOpenedByItsName) {
     }
     // Entry screens take the key and mode and hand both back.
     host.OnScreen("TEXENCIONESSELLOS", [](Screen& s) {
-        s.UserType(TEXENCIONESSELLOS::kDetail, "POR NOMBRE");
+        s.UserType(ExemptionEntry::kDetail, "POR NOMBRE");
         s.UserClick("Btn_enter");
     });
     std::vector<Value> args{Value(0), Value("INS")};

@@ -7,7 +7,7 @@
 
 namespace kodavi {
 
-namespace VN_LOCFU_MOD {
+namespace db_errors {
 
 namespace {
 std::function<void()>& EndHandler() {
@@ -78,9 +78,9 @@ int HandleError(int number, const std::string& text) {
 
 int HandleError(const DaoError& error) { return HandleError(error.number(), error.description()); }
 
-}  // namespace VN_LOCFU_MOD
+}  // namespace db_errors
 
-namespace vn_stdfu_mod {
+namespace lock_wait {
 
 namespace {
 std::function<void(std::chrono::milliseconds)>& WaitHook() {
@@ -119,6 +119,6 @@ bool EditRecord(Recordset& rs) {
     }
 }
 
-}  // namespace vn_stdfu_mod
+}  // namespace lock_wait
 
 }  // namespace kodavi

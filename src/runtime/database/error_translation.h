@@ -1,3 +1,4 @@
+// VN_LOCFU_MOD, vn_stdfu_mod — turning database errors into messages
 #pragma once
 // Turning a database error into the one message the user sees, and waiting
 // out row locks held by another program.
@@ -10,7 +11,7 @@
 
 namespace kodavi {
 
-namespace VN_LOCFU_MOD {
+namespace db_errors {
 
 // The last error caught by a handler; a successful write clears the number.
 int& LastErrorNumber();
@@ -31,9 +32,9 @@ int HandleError(int number, const std::string& text);
 // What ends the program for error 1060 (tests replace it).
 void SetEndProgramHandler(std::function<void()> handler);
 
-}  // namespace VN_LOCFU_MOD
+}  // namespace db_errors
 
-namespace vn_stdfu_mod {
+namespace lock_wait {
 
 // How long EditRecord waits between tries and how long in all before it
 // gives up on a lock that never clears.
@@ -51,6 +52,6 @@ void SetLockWaitHook(std::function<void(std::chrono::milliseconds)> hook);
 // that outlasts the policy's limit throws DaoError(kLocked).
 bool EditRecord(Recordset& rs);
 
-}  // namespace vn_stdfu_mod
+}  // namespace lock_wait
 
 }  // namespace kodavi

@@ -113,7 +113,7 @@ bool OpenProgramDatabase() {
 
 void CloseProgramDatabases() {
     Program().database.reset();
-    vn_stdfu_mod::TempDatabase(0);
+    temp_database::TempDatabase(0);
 }
 
 }  // namespace kodavi

@@ -14,7 +14,7 @@
 
 #include "runtime/system/msgbox.h"
 
-namespace kodavi::vn_stdfu_mod {
+namespace kodavi::temp_database {
 
 namespace {
 
@@ -136,4 +136,4 @@ Database* TempDatabase(int mode) {
     return s.db.get();
 }
 
-}  // namespace kodavi::vn_stdfu_mod
+}  // namespace kodavi::temp_database

@@ -1,10 +1,11 @@
+// vn_stdfu_mod — the grids' temporary database
 #pragma once
 // The temporary database that holds the grids' work tables: one per program
 // run, created on first use in a private folder of its own and deleted at the
 // end of the program.
 #include "runtime/database/dao.h"
 
-namespace kodavi::vn_stdfu_mod {
+namespace kodavi::temp_database {
 
 // 1: returns the temporary database, creating it on first use: a new private
 //    folder (mkdtemp) under TEMP, else TMP, else /tmp, and in it a file of five
@@ -16,4 +17,4 @@ namespace kodavi::vn_stdfu_mod {
 //    Returns nullptr. Does nothing when it is not open.
 Database* TempDatabase(int mode);
 
-}  // namespace kodavi::vn_stdfu_mod
+}  // namespace kodavi::temp_database

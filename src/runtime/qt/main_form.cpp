@@ -20,16 +20,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_menu_bar.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/screens/screen_host.h"
-#include "runtime/shell/vn_disp_mod.h"
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/menus/vn_tool_bar.h"
-#include "runtime/reports/vnrview.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
+#include "runtime/reports/report_bridge.h"
 
 namespace kodavi {
 
@@ -113,16 +113,16 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
 
     host_ = new QtScreenHost(area_, this);
     host_->SetStatusLabels(panels_[0], panels_[1], panels_[2]);
-    host_->SetReportViewerAlive([] { return VNRView::Instance().IsAlive() > 0; });
+    host_->SetReportViewerAlive([] { return ReportBridge::Instance().IsAlive() > 0; });
 
     menuBinding_ = std::make_unique<QtMenuBinding>(
-        menuBar(), [](int element) { VN_DISP_MOD::MenuClick(element); },
+        menuBar(), [](int element) { screen_dispatch::MenuClick(element); },
         [this] {
             QMdiSubWindow* w = area_->activeSubWindow();
             return w && w->isMaximized();
         });
     toolBinding_ = std::make_unique<QtToolBarBinding>(
-        toolBar_, [](const std::string& key) { VN_DISP_MOD::ToolbarClick(key); });
+        toolBar_, [](const std::string& key) { screen_dispatch::ToolbarClick(key); });
 
     previousHost_ = SetScreenHost(host_);
     previousMain_ = SetMainWindow(this);
@@ -131,12 +131,12 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
 MainForm::~MainForm() {
     // The menu model outlives this window: take the menus down while the
     // bindings can still follow.
-    VNMenuBar& mbr = AppMenuBar();
+    MenuBarModel& mbr = AppMenuBar();
     if (mbr.TargetForm() == menuBinding_.get()) {
         mbr.ClearMenu(false);
         InstalledMenu().clear();
     }
-    VNToolBar& tb = AppToolBar();
+    ToolBarModel& tb = AppToolBar();
     if (tb.TBar() == toolBinding_.get()) {
         tb.SetTBar(nullptr);
         InstalledToolbar().clear();
@@ -251,12 +251,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
     host_->CloseAllScreens();
     CloseProgramDatabases();
     event->accept();
-    VN_DISP_MOD::EndProcess(0);
+    screen_dispatch::EndProcess(0);
 }
 
 void MainForm::DockToolbarAt(const QPoint& pos) {
     const int t = ScreenForm::kTwipsPerPixel;
-    const int side = VN_DISP_MOD::ToolbarDockSide(static_cast<float>(pos.x() * t),
+    const int side = screen_dispatch::ToolbarDockSide(static_cast<float>(pos.x() * t),
                                                   static_cast<float>(pos.y() * t),
                                                   static_cast<float>(width() * t),
                                                   static_cast<float>(height() * t));

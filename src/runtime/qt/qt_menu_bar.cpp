@@ -41,7 +41,7 @@ void QtMenuBinding::Apply(const MenuEntry& e, QAction* action) {
     }
 }
 
-void QtMenuBinding::EntryAdded(const VNMenuBar& bar, int index) {
+void QtMenuBinding::EntryAdded(const MenuBarModel& bar, int index) {
     const MenuEntry& e = bar.Entry(index);
     if (e.popup) {
         QMenu* parentMenu = e.parent == 0 ? nullptr : MenuOf(e.parent);
@@ -71,7 +71,7 @@ void QtMenuBinding::EntryAdded(const VNMenuBar& bar, int index) {
     Apply(e, action);
 }
 
-void QtMenuBinding::EntryRemoved(const VNMenuBar&, int index) {
+void QtMenuBinding::EntryRemoved(const MenuBarModel&, int index) {
     if (auto it = actions_.find(index); it != actions_.end()) {
         if (QAction* action = it->second) {
             if (auto* w = qobject_cast<QWidget*>(action->parent())) w->removeAction(action);
@@ -89,7 +89,7 @@ void QtMenuBinding::EntryRemoved(const VNMenuBar&, int index) {
     }
 }
 
-void QtMenuBinding::EntryChanged(const VNMenuBar& bar, int index) {
+void QtMenuBinding::EntryChanged(const MenuBarModel& bar, int index) {
     Apply(bar.Entry(index), ActionOf(index));
 }
 
@@ -101,7 +101,7 @@ QAction* QtToolBarBinding::ActionOf(const std::string& key) const {
     return it == actions_.end() ? nullptr : it->second.data();
 }
 
-void QtToolBarBinding::ButtonsChanged(const VNToolBar& bar) {
+void QtToolBarBinding::ButtonsChanged(const ToolBarModel& bar) {
     // The actions may be running their own click: they are let go later.
     const QList<QAction*> old = toolBar_->actions();
     toolBar_->clear();

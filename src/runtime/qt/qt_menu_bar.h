@@ -1,13 +1,13 @@
 #pragma once
-// Shows the menu bar and toolbar models (runtime/menus/vn_menu_bar.h,
-// runtime/menus/vn_tool_bar.h) in a QMenuBar and a QToolBar. A chosen menu item
+// Shows the menu bar and toolbar models (runtime/menus/menu_bar_model.h,
+// runtime/menus/tool_bar_model.h) in a QMenuBar and a QToolBar. A chosen menu item
 // reports the element it is bound to, a clicked button its key.
 #include <QPointer>
 #include <functional>
 #include <map>
 
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/menus/vn_tool_bar.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
 
 class QAction;
 class QMenu;
@@ -23,9 +23,9 @@ public:
 
     QtMenuBinding(QMenuBar* menuBar, ElementChosen chosen, IsMaximized maximized = {});
 
-    void EntryAdded(const VNMenuBar& bar, int index) override;
-    void EntryRemoved(const VNMenuBar& bar, int index) override;
-    void EntryChanged(const VNMenuBar& bar, int index) override;
+    void EntryAdded(const MenuBarModel& bar, int index) override;
+    void EntryRemoved(const MenuBarModel& bar, int index) override;
+    void EntryChanged(const MenuBarModel& bar, int index) override;
     bool UserFormMaximized() const override { return maximized_ && maximized_(); }
 
     // The action that shows the entry at an index (a popup's menu action), or
@@ -49,7 +49,7 @@ public:
 
     QtToolBarBinding(QToolBar* toolBar, ButtonClicked clicked);
 
-    void ButtonsChanged(const VNToolBar& bar) override;
+    void ButtonsChanged(const ToolBarModel& bar) override;
 
     // The action of a button, or nullptr.
     QAction* ActionOf(const std::string& key) const;

@@ -21,7 +21,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/screens/screen.h"
-#include "runtime/screens/vn_mcal_mod.h"
+#include "runtime/screens/date_picker.h"
 
 namespace kodavi {
 
@@ -376,7 +376,7 @@ std::optional<Date> QtScreenHost::ShowCalendar(Screen& screen, const std::string
         const QPoint topLeft = field->mapToGlobal(QPoint(0, 0));
         QScreen* sc = field->screen();
         const QRect avail = sc ? sc->geometry() : QRect(0, 0, 1 << 15, 1 << 15);
-        auto place = vn_mcal_mod::CalendarPlacement(
+        auto place = date_picker::CalendarPlacement(
             topLeft.x() - avail.x(), topLeft.y() - avail.y(), field->width(), popup.width(),
             popup.height(), avail.width(), avail.height());
         popup.move(avail.x() + place.left, avail.y() + place.top);

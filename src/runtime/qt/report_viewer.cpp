@@ -89,7 +89,7 @@ std::string QtReportOutput::ChooseFilePath(const ReportDocument& doc) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty()) folder = QDir::homePath();
     const QString suggested =
-        QString::fromStdString(listero::UniquePdfPath(folder.toStdString(), doc.name));
+        QString::fromStdString(print_jobs::UniquePdfPath(folder.toStdString(), doc.name));
     const QString path = QFileDialog::getSaveFileName(
         QApplication::activeWindow(), QStringLiteral("Guardar documento"), suggested,
         QStringLiteral("Documento PDF (*.pdf)"));
@@ -128,7 +128,7 @@ int QtReportOutput::Deliver(const ReportDocument& doc) {
 }
 
 void InstallQtReportOutput() {
-    listero::SetReportOutput(std::make_shared<QtReportOutput>());
+    print_jobs::SetReportOutput(std::make_shared<QtReportOutput>());
 }
 
 }  // namespace kodavi

@@ -7,14 +7,14 @@
 #include <QList>
 #include <QPointer>
 
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 
 class QPrinter;
 class QPrintPreviewDialog;
 
 namespace kodavi {
 
-class QtReportOutput : public listero::ReportOutput {
+class QtReportOutput : public print_jobs::ReportOutput {
 public:
     int Deliver(const ReportDocument& doc) override;
     // Number of viewer windows still open.

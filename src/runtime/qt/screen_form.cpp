@@ -26,7 +26,7 @@
 #include <exception>
 
 #include "runtime/system/msgbox.h"
-#include "runtime/database/vn_stdfu_files.h"
+#include "runtime/database/program_files.h"
 
 namespace kodavi {
 
@@ -39,7 +39,7 @@ ScreenForm::WidgetFactory& Factory() {
 
 ScreenForm::PictureResolver& Resolver() {
     static ScreenForm::PictureResolver resolver = [](const std::string& name) {
-        return vn_stdfu_mod::ImagePath(name);
+        return program_files::ImagePath(name);
     };
     return resolver;
 }

@@ -44,7 +44,7 @@ public:
     static void SetWidgetFactory(WidgetFactory factory);
     // Turns a picture name of the view ("Imagenes\\btnAceptar.jpg") into the
     // path of an existing file, or an empty text when there is none (by
-    // default vn_stdfu_mod::ImagePath, under the picture folder). A picture
+    // default field_text::ImagePath, under the picture folder). A picture
     // button without its picture shows its tooltip as caption.
     using PictureResolver = std::function<std::string(const std::string& name)>;
     static void SetPictureResolver(PictureResolver resolver);

@@ -2,7 +2,7 @@
 
 #include "runtime/database/error_translation.h"
 #include "runtime/screens/screen_host.h"
-#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/form_values.h"
 
 namespace kodavi {
 
@@ -19,7 +19,7 @@ int16_t BrowsingEntryScreen::BrowseCall() {
 void BrowsingEntryScreen::SetModes(Mode mode) {
     Vn_mode = mode;
     SetInitialMode(mode);
-    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
 }
 
 void BrowsingEntryScreen::EnableDelete(bool enabled) {
@@ -114,7 +114,7 @@ bool BrowsingEntryScreen::MoveTo(Move move) {
         SetNextToValidate(1);
         return true;
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return false;
     }
 }
@@ -126,7 +126,7 @@ bool BrowsingEntryScreen::CheckField(int field) {
     try {
         found = SeekKey();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return false;
     }
     KeepComparison();
@@ -161,7 +161,7 @@ void BrowsingEntryScreen::AfterWrite(Mode written) {
             try {
                 if (SeekKey()) ShowRecordBuffer();
             } catch (const DaoError& e) {
-                VN_LOCFU_MOD::HandleError(e);
+                db_errors::HandleError(e);
             }
             EnableDelete(true);
             break;
@@ -193,7 +193,7 @@ void BrowsingEntryScreen::DeleteShown() {
         // Changed or locked by someone else: nothing was deleted, and the
         // screen goes back to the mode it had.
         Vn_mode = InitialMode();
-        Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+        Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     }
 }
 

@@ -10,16 +10,16 @@
 // (else the previous, else a blank insert) is shown. Only its close button
 // or the window's close ends it.
 //
-//   class TESTCIVIL : public BrowsingEntryScreen {
+//   class CivilStatusEntry : public BrowsingEntryScreen {
 //   public:
-//       TESTCIVIL() : BrowsingEntryScreen("TESTCIVIL", "ESTCIVIL",
+//       CivilStatusEntry() : BrowsingEntryScreen("CivilStatusEntry", "ESTCIVIL",
 //           {{"edtVNA125", "EstCod"}, {"edtVNA124", "EstDesc"}}) {}
 //       const ViewDef& View() const override;  // + Btn_first ... Btn_last, Btn_select, Btn_delete
 //       int16_t VNObjDsp() { return BrowseCall(); }
 //   protected:
 //       std::optional<Value> SelectKey() override {
 //           int16_t code = 0;
-//           ScreenInstance<WVN00H0>().VNObjDsp(code);
+//           ScreenInstance<CivilStatusPrompt>().VNObjDsp(code);
 //           return Value(code);
 //       }
 //   };

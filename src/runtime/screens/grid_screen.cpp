@@ -3,8 +3,8 @@
 #include "runtime/database/error_translation.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/program_state.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -35,9 +35,9 @@ Value KeyValue(const std::string& text, FieldType type) {
         case FieldType::Date: {
             std::string picture = "dd/mm/yyyy";
             bool error = false;
-            return Value(vn_stdfu_mod::CharToDate(text, picture, error));
+            return Value(field_text::CharToDate(text, picture, error));
         }
-        default: return Value(VN_AXFUN::ValLong(text, 9));
+        default: return Value(form_helpers::ValLong(text, 9));
     }
 }
 
@@ -139,9 +139,9 @@ void SubfileScreen::UserGridTab(const std::string& grid, bool backward) {
 void SubfileScreen::OnGridTab(const std::string& grid, bool backward) {
     SubfileGrid* g = GridFor(grid);
     if (!g) return;
-    int direction = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    int direction = backward ? grid_tools::kBackward : grid_tools::kForward;
     int column = 0, row = 0;
-    VN_GRIDS::NextCell(*g, direction, column, row);
+    grid_tools::NextCell(*g, direction, column, row);
     if (MoveGridCell(grid, row, column)) g->MoveTo(g->CurrentRow(), g->TopRow());
 }
 
@@ -220,7 +220,7 @@ void GridListScreen::Start() {
     try {
         source_ = OpenSource();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
     }
     grid_.SetSource(source_.get());
     RequestRefresh();
@@ -472,7 +472,7 @@ bool PromptScreen::Condition(const std::vector<Value>& row) const {
         const Value& cell = row[static_cast<size_t>(f.column)];
         switch (f.match) {
             case FilterMatch::Contains:
-                if (!LikeMatch(UpperTrimmed(cell.toText()), vn_stdfu_mod::LikeToPattern(values_[i])))
+                if (!LikeMatch(UpperTrimmed(cell.toText()), field_text::LikeToPattern(values_[i])))
                     return false;
                 break;
             case FilterMatch::Like:

@@ -22,7 +22,7 @@
 //       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
 //       void OpenEntry(Value& key, std::string& mode) override {
 //           int16_t k = static_cast<int16_t>(key.toInt());
-//           ScreenInstance<TESTCIVIL>().VNObjDsp(k, mode);
+//           ScreenInstance<CivilStatusEntry>().VNObjDsp(k, mode);
 //           key = k;
 //       }
 //   };
@@ -91,7 +91,7 @@ protected:
     // takes the new state (1 or 0); a screen that overrides this to act on
     // the change calls it first.
     virtual bool OnGridCheck(const std::string& grid, int row, int column, bool checked);
-    // Tab in a grid; by default the next enterable cell (VN_GRIDS::NextCell).
+    // Tab in a grid; by default the next enterable cell (grid_tools::NextCell).
     virtual void OnGridTab(const std::string& grid, bool backward);
     // A Tab sent to a grid with enterable cells moves over its cells.
     bool TabWithin(const std::string& control, bool backward) override;
@@ -260,7 +260,7 @@ struct PromptFilter {
     bool everyKeystroke = false;  // refresh at every keystroke, not only on leaving the field
     FilterMatch match = FilterMatch::Contains;
     // Like filters: the pattern made of the typed text ("*" + typed + "*",
-    // vn_stdfu_mod::LikeToPattern ...); unset: the typed text is the pattern.
+    // field_text::LikeToPattern ...); unset: the typed text is the pattern.
     std::function<std::string(const std::string& typed)> pattern{};
 };
 

@@ -8,10 +8,10 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_host.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
-#include "runtime/screens/vndcjet.h"
-#include "runtime/values/vndtfun_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
+#include "runtime/screens/lookup_combo.h"
+#include "runtime/values/date_rules.h"
 
 namespace kodavi {
 
@@ -102,17 +102,17 @@ Value RecordEntryScreen::FromControl(int field) const {
         case FieldType::Date: {
             std::string picture = def && !def->picture.empty() ? def->picture : kDatePicture;
             bool error = false;
-            return Value(vn_stdfu_mod::CharToDate(text, picture, error));
+            return Value(field_text::CharToDate(text, picture, error));
         }
         case FieldType::Currency:
-            return Value(digits > 0 ? VN_AXFUN::ValCurrency(text, digits, decimals)
+            return Value(digits > 0 ? form_helpers::ValCurrency(text, digits, decimals)
                                     : Money::parse(text).value_or(Money()));
         case FieldType::Double:
-            return Value(digits > 0 ? VN_AXFUN::ValDouble(text, digits, decimals)
+            return Value(digits > 0 ? form_helpers::ValDouble(text, digits, decimals)
                                     : Money::parse(text).value_or(Money()).toDouble());
         default:
             return Value(static_cast<int64_t>(
-                digits > 0 ? VN_AXFUN::ValLong(text, digits, decimals)
+                digits > 0 ? form_helpers::ValLong(text, digits, decimals)
                            : Value(Money::parse(text).value_or(Money())).toInt()));
     }
 }
@@ -145,17 +145,17 @@ void RecordEntryScreen::ShowField(int field) {
     switch (v.kind()) {
         case Value::Kind::Text: text = v.toText(); break;
         case Value::Kind::Date:
-            text = vndtfun_mod::FormatDate(v.toDate(), picture.empty() ? kDatePicture : picture);
+            text = date_rules::FormatDate(v.toDate(), picture.empty() ? kDatePicture : picture);
             break;
         case Value::Kind::Currency:
-            text = picture.empty() ? v.toMoney().toString() : vn_stdfu_mod::FormatNumber(v.toMoney(), picture);
+            text = picture.empty() ? v.toMoney().toString() : field_text::FormatNumber(v.toMoney(), picture);
             break;
         case Value::Kind::Double:
-            text = vn_stdfu_mod::FormatNumber(v.toDouble(), picture.empty() ? "0.##########" : picture);
+            text = field_text::FormatNumber(v.toDouble(), picture.empty() ? "0.##########" : picture);
             break;
         case Value::Kind::Integer:
             text = picture.empty() ? std::to_string(v.toInt())
-                                   : vn_stdfu_mod::FormatNumber(static_cast<double>(v.toInt()), picture);
+                                   : field_text::FormatNumber(static_cast<double>(v.toInt()), picture);
             break;
         case Value::Kind::Null: break;
     }
@@ -234,7 +234,7 @@ void RecordEntryScreen::vn_Init_all() {
     lineKept_ = lineVars_;
     lineRow_ = -1;
     lineChanged_ = false;
-    intent_ = VN_GRIDS::kNone;
+    intent_ = grid_tools::kNone;
     switching_ = false;
 }
 
@@ -257,7 +257,7 @@ void RecordEntryScreen::Start() {
                 lineGrid_->SetColumnLocked(c, lineLocks_[static_cast<size_t>(c)] || Vn_mode == Mode::Display);
         }
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         CloseRequested = true;
         return;
     }
@@ -280,7 +280,7 @@ void RecordEntryScreen::Start() {
         try {
             found = SeekKey();
         } catch (const DaoError& e) {
-            VN_LOCFU_MOD::HandleError(e);
+            db_errors::HandleError(e);
             CloseRequested = true;
             return;
         }
@@ -380,7 +380,7 @@ void RecordEntryScreen::OnLostFocus(const std::string& control) {
                 ShowVariables();
             }
         } catch (const DaoError& e) {
-            VN_LOCFU_MOD::HandleError(e);
+            db_errors::HandleError(e);
         }
     }
 }
@@ -440,7 +440,7 @@ bool RecordEntryScreen::EnterLevel(int LvlNum) {
         level_ = LvlNum;
         if (level_ == 2) Vn_mode = lineMode_;
     }
-    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     return true;
 }
 
@@ -482,14 +482,14 @@ bool RecordEntryScreen::CheckField(int field) {
     try {
         found = SeekKey();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return false;
     }
     KeepComparison();
     if (!found) {
         if (Vn_mode != Mode::Insert) {
             CloseRequested = true;
-            VN_LOCFU_MOD::HandleError(kNotFound, "No se encontró el registro");
+            db_errors::HandleError(kNotFound, "No se encontró el registro");
             return false;
         }
         initialMode_ = Mode::Insert;
@@ -497,7 +497,7 @@ bool RecordEntryScreen::CheckField(int field) {
         BlankDataFields();
         ShowVariables();
         LoadLines();
-        Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+        Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     } else if (Vn_mode == Mode::Insert) {
         vars_ = record_;
         ShowVariables();
@@ -546,7 +546,7 @@ bool RecordEntryScreen::Confirm(std::optional<ScreenMode> mode) {
 
 bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
     Vn_mode = In_mode;
-    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     if (Vn_mode == Mode::Delete) {
         PrepareDelete();
         for (const DeleteCheck& check : DeleteChecks()) {
@@ -557,7 +557,7 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
                 Data().Idle();
                 used = !rs->NoMatch();
             } catch (const DaoError& e) {
-                VN_LOCFU_MOD::HandleError(e);
+                db_errors::HandleError(e);
                 DeleteNotDone();
                 return false;
             }
@@ -579,7 +579,7 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
         try {
             found = SeekKey();
         } catch (const DaoError& e) {
-            VN_LOCFU_MOD::HandleError(e);
+            db_errors::HandleError(e);
             return false;
         }
         if (!LockUnchanged(*cursor_, found, [this] { return SameAsCompare(); }, table_, [this] {
@@ -603,7 +603,7 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
             curr_fld = 0;
             level_ = 2;
             Vn_mode = lineMode_;
-            Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+            Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
             SetFocusTo({lineDef_.grid});
             lineGrid_->EnsureCurrentCell();
             if (lineRow_ != lineGrid_->CurrentRow()) TakeLine(lineGrid_->CurrentRow());
@@ -656,11 +656,11 @@ bool RecordEntryScreen::WriteRecord() {
         Data().Idle();
     } catch (const DaoError& e) {
         if (cursor_->editMode() != Recordset::EditMode::None) cursor_->CancelUpdate();
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         SetFocusTo(DataControls());
         return false;
     }
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
+    db_errors::LastErrorNumber() = 0;
     return true;
 }
 
@@ -685,7 +685,7 @@ void RecordEntryScreen::PrepareDelete() {
             ShowVariables();
         }
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
     }
 }
 
@@ -720,7 +720,7 @@ void RecordEntryScreen::Navigate(const std::string& button) {
             if (HasControl("Btn_delete")) SetEnabled("Btn_delete", false);
             BlankDataFields();
             ShowVariables();
-            Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+            Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
             return;
         }
         if (button == "Btn_first" || !cursor_->HasCurrent()) {
@@ -738,7 +738,7 @@ void RecordEntryScreen::Navigate(const std::string& button) {
         ReadRecord();
         ShowRecordBuffer();
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
     }
 }
 

@@ -9,9 +9,9 @@
 // fields (field 1 is the key), the rules of its data fields and its delete
 // checks.
 //
-//   class TESTCIVIL : public RecordEntryScreen {
+//   class CivilStatusEntry : public RecordEntryScreen {
 //   public:
-//       TESTCIVIL() : RecordEntryScreen("TESTCIVIL", "ESTCIVIL",
+//       CivilStatusEntry() : RecordEntryScreen("CivilStatusEntry", "ESTCIVIL",
 //           {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}) {}
 //       const ViewDef& View() const override;    // edtVNA1, edtVNA2, Btn_enter ...
 //       int16_t VNObjDsp(int16_t& key, std::string& mode) {
@@ -45,7 +45,7 @@
 
 namespace kodavi {
 
-class VNDCJET;
+class LookupCombo;
 
 // One field of the screen: the control that shows it and the table field it
 // edits. Text boxes, check boxes (1 or 0) and combo or list boxes are
@@ -53,7 +53,7 @@ class VNDCJET;
 struct EntryField {
     std::string control;       // "edtVNA551", "cmbVNA313", "chkVNA478"
     std::string column;        // the table's field
-    VNDCJET* combo = nullptr;  // coded combo or list box
+    LookupCombo* combo = nullptr;  // coded combo or list box
 };
 
 // A table whose rows depend on the screen's row: a delete is refused while
@@ -264,7 +264,7 @@ private:
     std::vector<Value> lineKept_;    // the line as it was shown
     int lineRow_ = -1;               // the grid row lineVars_ belongs to
     bool lineChanged_ = false;
-    int intent_ = 0;                 // VN_GRIDS move intent
+    int intent_ = 0;                 // grid_tools move intent
     bool switching_ = false;         // a level switch is writing the row
 
     std::string table_;

@@ -9,7 +9,7 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/record_entry_support.h"
 #include "runtime/screens/screen_host.h"
-#include "runtime/screens/vn_axfun.h"
+#include "runtime/screens/form_values.h"
 
 namespace kodavi {
 
@@ -88,7 +88,7 @@ void RecordEntryScreen::TakeLine(int row) {
     LockKeyColumns();
     if (level_ == 2) {
         Vn_mode = lineMode_;
-        Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+        Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
         // At the lines Btn_delete deletes the current line, when it exists.
         if (HasControl("Btn_delete"))
             SetEnabled("Btn_delete", lineMode_ == Mode::Update && initialMode_ != Mode::Display);
@@ -126,9 +126,9 @@ bool RecordEntryScreen::SeekLine(const std::vector<Value>& line, std::vector<Val
 bool RecordEntryScreen::OnGridMove(const std::string& grid, int /*fromRow*/, int toRow) {
     if (!lineGrid_ || grid != lineDef_.grid) return true;
     const int intent = intent_;
-    intent_ = VN_GRIDS::kNone;
+    intent_ = grid_tools::kNone;
     if (level_ == 2 && lineChanged_) {
-        if (intent == VN_GRIDS::kBackward || intent == VN_GRIDS::kUp) {
+        if (intent == grid_tools::kBackward || intent == grid_tools::kUp) {
             // Moving back over the lines validates nothing: what was typed
             // on the line left is dropped.
             lineVars_ = lineKept_;
@@ -145,7 +145,7 @@ bool RecordEntryScreen::OnGridMove(const std::string& grid, int /*fromRow*/, int
 }
 
 void RecordEntryScreen::OnGridPress(const std::string& grid, int row, int column) {
-    if (lineGrid_ && grid == lineDef_.grid) VN_GRIDS::HitTest(*lineGrid_, intent_, row, column);
+    if (lineGrid_ && grid == lineDef_.grid) grid_tools::HitTest(*lineGrid_, intent_, row, column);
 }
 
 void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
@@ -153,18 +153,18 @@ void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
         SubfileScreen::OnGridTab(grid, backward);
         return;
     }
-    int direction = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    int direction = backward ? grid_tools::kBackward : grid_tools::kForward;
     int column = 0, row = 0;
     std::vector<int> keys;
     for (int c = 0; c < lineDef_.keyColumns; ++c)
         if (!lineLocks_[static_cast<size_t>(c)]) keys.push_back(c);
     const int fromRow = lineGrid_->CurrentRow();
     const int fromColumn = lineGrid_->CurrentColumn();
-    VN_GRIDS::NextCell(*lineGrid_, direction, column, row, keys);
-    intent_ = backward ? VN_GRIDS::kBackward : VN_GRIDS::kForward;
+    grid_tools::NextCell(*lineGrid_, direction, column, row, keys);
+    intent_ = backward ? grid_tools::kBackward : grid_tools::kForward;
     if (!backward && row == fromRow && column <= fromColumn && lineGrid_->IsNewRowLine(fromRow)) {
         // Tab past the end of the new-row line writes it; a new one follows.
-        intent_ = VN_GRIDS::kNone;
+        intent_ = grid_tools::kNone;
         if (!lineChanged_ || !ConfirmLine()) return;
         const int next = lineGrid_->RowCount();
         lineGrid_->SetCurrent(next, column);
@@ -173,13 +173,13 @@ void RecordEntryScreen::OnGridTab(const std::string& grid, bool backward) {
         return;
     }
     if (row == lineGrid_->CurrentRow()) {
-        intent_ = VN_GRIDS::kNone;
+        intent_ = grid_tools::kNone;
         lineGrid_->SetCurrent(row, column);
         lineGrid_->MoveTo(row, lineGrid_->TopRow());
         return;
     }
     if (MoveGridCell(grid, row, column)) lineGrid_->MoveTo(lineGrid_->CurrentRow(), lineGrid_->TopRow());
-    intent_ = VN_GRIDS::kNone;
+    intent_ = grid_tools::kNone;
 }
 
 bool RecordEntryScreen::OnGridEdit(const std::string& grid, int row, int column, const std::string& text) {
@@ -227,12 +227,12 @@ bool RecordEntryScreen::DeleteLine() {
 
 bool RecordEntryScreen::ProcessLine(Mode mode) {
     Vn_mode = mode;
-    Host().SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    Host().SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     struct Back {
         RecordEntryScreen& s;
         ~Back() {
             s.Vn_mode = s.lineMode_;
-            s.Host().SetStatusText(1, VN_AXFUN::ModeText(2, s.Vn_mode));
+            s.Host().SetStatusText(1, form_helpers::ModeText(2, s.Vn_mode));
         }
     } back{*this};
     if (mode == Mode::Delete) {
@@ -281,10 +281,10 @@ bool RecordEntryScreen::ProcessLine(Mode mode) {
         Data().Idle();
     } catch (const DaoError& e) {
         if (lineCursor_->editMode() != Recordset::EditMode::None) lineCursor_->CancelUpdate();
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
         return false;
     }
-    VN_LOCFU_MOD::LastErrorNumber() = 0;
+    db_errors::LastErrorNumber() = 0;
 
     // The grid mirrors what was written.
     const int row = lineRow_;

@@ -7,9 +7,9 @@
 
 #include "runtime/screens/screen_host.h"
 #include "runtime/values/utf8.h"
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -95,7 +95,7 @@ Screen::Screen(std::string name, ScreenKind kind) : name_(std::move(name)), kind
 
 Screen::~Screen() {
     // The menu bar keeps plain pointers to the screens it shows and serves.
-    VNMenuBar& bar = AppMenuBar();
+    MenuBarModel& bar = AppMenuBar();
     if (bar.EventsForm() == this) bar.SetEventsForm(nullptr);
     if (bar.UserForm() == this) bar.SetUserForm(nullptr);
 }
@@ -371,22 +371,22 @@ void Screen::StoreTyped(const std::string& control) {
         case InputType::Short:
         case InputType::Long: {
             const double v = def->type == InputType::Short
-                                 ? VN_AXFUN::ValShort(text, def->digits, def->decimals)
-                                 : VN_AXFUN::ValLong(text, def->digits, def->decimals);
+                                 ? form_helpers::ValShort(text, def->digits, def->decimals)
+                                 : form_helpers::ValLong(text, def->digits, def->decimals);
             shown = def->picture.empty() ? std::to_string(static_cast<long>(v))
-                                         : vn_stdfu_mod::FormatNumber(v, def->picture);
+                                         : field_text::FormatNumber(v, def->picture);
             break;
         }
         case InputType::Currency: {
-            const Money v = VN_AXFUN::ValCurrency(text, def->digits, def->decimals);
+            const Money v = form_helpers::ValCurrency(text, def->digits, def->decimals);
             shown =
-                def->picture.empty() ? v.toString() : vn_stdfu_mod::FormatNumber(v, def->picture);
+                def->picture.empty() ? v.toString() : field_text::FormatNumber(v, def->picture);
             break;
         }
         case InputType::Double: {
-            const double v = VN_AXFUN::ValDouble(text, def->digits, def->decimals);
-            shown = def->picture.empty() ? vn_stdfu_mod::FormatNumber(v, "0.##########")
-                                         : vn_stdfu_mod::FormatNumber(v, def->picture);
+            const double v = form_helpers::ValDouble(text, def->digits, def->decimals);
+            shown = def->picture.empty() ? field_text::FormatNumber(v, "0.##########")
+                                         : field_text::FormatNumber(v, def->picture);
             break;
         }
         default:
@@ -582,7 +582,7 @@ void Screen::Activate() {
     if (!loaded_) return;
     ScreenHost& host = Host();
     if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Activated);
-    if (kind_ == ScreenKind::RecordEntry) host.SetStatusText(1, VN_AXFUN::ModeText(2, Vn_mode));
+    if (kind_ == ScreenKind::RecordEntry) host.SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     if (kind_ == ScreenKind::List) host.SetStatusText(1, "");
     host.SetStatusText(2, "");
     host.SetStatusText(3, "");

@@ -353,9 +353,9 @@ protected:
     virtual void OnShown() {}
     // Reads a typed value back into the control's text on leaving it. For a
     // text box of a numeric input type with its digits set, the base reads
-    // the text through the bounded reader of its type (VN_AXFUN: clamped
+    // the text through the bounded reader of its type (form_helpers: clamped
     // with a beep, unreadable text 0) and shows the value by the control's
-    // picture (vn_stdfu_mod::FormatNumber; no picture: the plain number).
+    // picture (field_text::FormatNumber; no picture: the plain number).
     virtual void StoreTyped(const std::string& control);
 
     // Every button, key and menu handler has this shape: the work runs unless

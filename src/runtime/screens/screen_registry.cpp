@@ -1,9 +1,9 @@
 #include "runtime/screens/screen_registry.h"
 
-#include "runtime/screens/wdialogo.h"
-#include "runtime/screens/winput.h"
-#include "runtime/screens/wmsg.h"
-#include "runtime/screens/wsplash.h"
+#include "runtime/screens/yes_no_dialog.h"
+#include "runtime/screens/input_dialog.h"
+#include "runtime/screens/message_window.h"
+#include "runtime/screens/about_windows.h"
 
 #include <cctype>
 #include <map>
@@ -93,6 +93,12 @@ void RegisterScreen(const std::string& name, ScreenOpener opener) {
     Openers()[Key(name)] = std::move(opener);
 }
 
+std::vector<std::string> RegisteredScreenNames() {
+    std::vector<std::string> names;
+    for (const auto& [key, opener] : Openers()) names.push_back(key);
+    return names;
+}
+
 bool IsScreenRegistered(const std::string& name) { return Openers().count(Key(name)) != 0; }
 
 void OpenScreen(const std::string& name, std::vector<Value>& args) {
@@ -111,12 +117,12 @@ void OpenScreen(const std::string& name) {
 }
 
 void RegisterRuntimeScreens() {
-    RegisterScreenCall("WDIALOGO", &WDIALOGO::VNObjDsp);
-    RegisterScreenCall("WINPUT", &WINPUT::VNObjDsp);
-    RegisterScreenCall("wMsg", &wMsg::VNObjDsp);
-    RegisterScreenCall("WSPLASH", &WSPLASH::VNObjDsp);
-    RegisterScreenCall("WNOTASVERSION", &WNOTASVERSION::VNObjDsp);
-    RegisterScreenCall("WVNABOUT", &WVNABOUT::VNObjDsp);
+    RegisterScreenCall("WDIALOGO", &YesNoDialog::VNObjDsp);
+    RegisterScreenCall("WINPUT", &InputDialog::VNObjDsp);
+    RegisterScreenCall("wMsg", &MessageWindow::VNObjDsp);
+    RegisterScreenCall("WSPLASH", &SplashWindow::VNObjDsp);
+    RegisterScreenCall("WNOTASVERSION", &VersionNotesWindow::VNObjDsp);
+    RegisterScreenCall("WVNABOUT", &AboutWindow::VNObjDsp);
 }
 
 PendingScreen::PendingScreen(std::string screenName)

@@ -4,9 +4,9 @@
 // vector of values, in the order of the screen's parameters, and find the
 // by-reference results back in it.
 //
-//   RegisterScreenCall("WINPUT", &WINPUT::VNObjDsp);
+//   RegisterScreenCall("InputDialog", &InputDialog::VNObjDsp);
 //   std::vector<Value> args{"Clave:", 1, ""};
-//   OpenScreen("WINPUT", args);          // args[2] now holds the answer
+//   OpenScreen("InputDialog", args);          // args[2] now holds the answer
 //
 // The argument adapter is made from the signature: a wrong count, or an
 // argument of the wrong kind for its parameter, throws ScreenCallError
@@ -54,6 +54,8 @@ private:
 // with RegisterScreenCall.
 void RegisterScreen(const std::string& name, ScreenOpener opener);
 bool IsScreenRegistered(const std::string& name);
+// Every registered name, in capitals, sorted.
+std::vector<std::string> RegisteredScreenNames();
 // Opens the screen and returns when it has closed (the call-and-wait).
 void OpenScreen(const std::string& name, std::vector<Value>& args);
 void OpenScreen(const std::string& name);
@@ -180,8 +182,8 @@ void RegisterScreenCall(const std::string& name, R (S::*entry)(P...)) {
     });
 }
 
-// Registers the screens of the runtime itself (wMsg, WDIALOGO, WINPUT,
-// WSPLASH, WNOTASVERSION, WVNABOUT).
+// Registers the screens of the runtime itself (MessageWindow, YesNoDialog, InputDialog,
+// SplashWindow, VersionNotesWindow, AboutWindow).
 void RegisterRuntimeScreens();
 
 // Stands in for a screen that is not available in this build: shows the

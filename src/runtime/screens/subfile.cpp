@@ -11,9 +11,9 @@
 #include "runtime/values/regional.h"
 #include "runtime/screens/screen_host.h"
 #include "runtime/database/tempdb.h"
-#include "runtime/screens/vn_axfun.h"
-#include "runtime/values/vn_stdfu_mod.h"
-#include "runtime/values/vndtfun_mod.h"
+#include "runtime/screens/form_values.h"
+#include "runtime/values/field_text.h"
+#include "runtime/values/date_rules.h"
 
 namespace kodavi {
 
@@ -210,19 +210,19 @@ bool SqlRowSource::Read(std::vector<Value>& row) {
     return !condition || condition(row);
 }
 
-// --- VNSUBOR ----------------------------------------------------------------------
+// --- GridSorter ----------------------------------------------------------------------
 
-void VNSUBOR::SubControl(const std::vector<GridColumn>& columns) {
+void GridSorter::SubControl(const std::vector<GridColumn>& columns) {
     columns_ = columns;
     indexCreated_.assign(columns.size(), false);
     lastAscending_.assign(columns.size(), false);
 }
 
-bool VNSUBOR::IndexCreated(int column) const {
+bool GridSorter::IndexCreated(int column) const {
     return column >= 0 && column < static_cast<int>(indexCreated_.size()) && indexCreated_[column];
 }
 
-bool VNSUBOR::LastSortAscending(int column) const {
+bool GridSorter::LastSortAscending(int column) const {
     return column >= 0 && column < static_cast<int>(lastAscending_.size()) &&
            lastAscending_[column];
 }
@@ -230,7 +230,7 @@ bool VNSUBOR::LastSortAscending(int column) const {
 // A column with an order of its own: the rows are read, sorted here and
 // numbered again. Equal values keep their order among themselves (reversed
 // when descending, as the index walk does).
-bool VNSUBOR::ReorderByTextOrder(const GridColumn& col, bool ascending) {
+bool GridSorter::ReorderByTextOrder(const GridColumn& col, bool ascending) {
     Database& db = *SubBase;
     struct Row {
         int64_t rowid;
@@ -264,7 +264,7 @@ bool VNSUBOR::ReorderByTextOrder(const GridColumn& col, bool ascending) {
     return true;
 }
 
-bool VNSUBOR::Reorder(int ColIndex, std::optional<int> Sord) {
+bool GridSorter::Reorder(int ColIndex, std::optional<int> Sord) {
     if (ColIndex < 0 || ColIndex >= static_cast<int>(columns_.size())) return false;
     if (Sord) lastAscending_[ColIndex] = *Sord == 1;
     if (!SubBase || SubTName.empty()) return false;
@@ -326,7 +326,7 @@ bool SubfileGrid::Create() {
     Close();
     Database* db = nullptr;
     try {
-        db = vn_stdfu_mod::TempDatabase(1);
+        db = temp_database::TempDatabase(1);
     } catch (const DaoError&) {
         return false;  // the reason was shown
     }
@@ -334,7 +334,7 @@ bool SubfileGrid::Create() {
     def.fields.push_back({kLineField, FieldType::Int32, 0});
     for (const auto& c : columns_) def.fields.push_back({c.field, c.type, c.size});
     for (int tries = 1;; ++tries) {
-        def.name = vn_stdfu_mod::RandomName();
+        def.name = field_text::RandomName();
         def.indexes = {{def.name + " VN KEY", {{kLineField, false}}, false, false}};
         try {
             if (TableExists(*db, def.name)) throw DaoError(3010, "La tabla ya existe.");
@@ -456,7 +456,7 @@ void SubfileGrid::Load(int action, int uptoLine) {
             failure = e;
         }
     }
-    if (failure) VN_LOCFU_MOD::HandleError(*failure);
+    if (failure) db_errors::HandleError(*failure);
     if (full)
         NotifyReset();
     else if (lastLine_ != before)
@@ -595,17 +595,17 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
     switch (c.type) {
         case FieldType::Text: return value.toText();
         case FieldType::Date:
-            return vndtfun_mod::FormatDate(value.toDate(), c.picture.empty() ? "dd/mm/yyyy" : c.picture);
+            return date_rules::FormatDate(value.toDate(), c.picture.empty() ? "dd/mm/yyyy" : c.picture);
         case FieldType::Currency:
             return c.picture.empty() ? value.toMoney().toString()
-                                     : vn_stdfu_mod::FormatNumber(value.toMoney(), c.picture);
+                                     : field_text::FormatNumber(value.toMoney(), c.picture);
         case FieldType::Double:
-            return vn_stdfu_mod::FormatNumber(value.toDouble(),
+            return field_text::FormatNumber(value.toDouble(),
                                               c.picture.empty() ? "0.##########" : c.picture);
         default:
             return c.picture.empty()
                        ? std::to_string(value.toInt())
-                       : vn_stdfu_mod::FormatNumber(static_cast<double>(value.toInt()), c.picture);
+                       : field_text::FormatNumber(static_cast<double>(value.toInt()), c.picture);
     }
 }
 
@@ -625,18 +625,18 @@ Value SubfileGrid::CellValue(int column, const std::string& text) const {
         case FieldType::Date: {
             std::string picture = c.picture.empty() ? "dd/mm/yyyy" : c.picture;
             bool error = false;
-            return Value(vn_stdfu_mod::CharToDate(text, picture, error));
+            return Value(field_text::CharToDate(text, picture, error));
         }
         case FieldType::Currency:
-            return Value(c.digits > 0 ? VN_AXFUN::ValCurrency(text, c.digits, c.decimals)
+            return Value(c.digits > 0 ? form_helpers::ValCurrency(text, c.digits, c.decimals)
                                       : Money::parse(text).value_or(Money()));
         case FieldType::Double:
-            return Value(c.digits > 0 ? VN_AXFUN::ValDouble(text, c.digits, c.decimals)
+            return Value(c.digits > 0 ? form_helpers::ValDouble(text, c.digits, c.decimals)
                                       : Money::parse(text).value_or(Money()).toDouble());
         case FieldType::Int16:
-            return Value(static_cast<int64_t>(VN_AXFUN::ValShort(text, c.digits > 0 ? c.digits : 5)));
+            return Value(static_cast<int64_t>(form_helpers::ValShort(text, c.digits > 0 ? c.digits : 5)));
         default:
-            return Value(static_cast<int64_t>(VN_AXFUN::ValLong(text, c.digits > 0 ? c.digits : 10)));
+            return Value(static_cast<int64_t>(form_helpers::ValLong(text, c.digits > 0 ? c.digits : 10)));
     }
 }
 
@@ -693,7 +693,7 @@ void SubfileGrid::Sort(int column, std::optional<int> order) {
     try {
         sorted = sorter_.Reorder(column, order);
     } catch (const DaoError& e) {
-        VN_LOCFU_MOD::HandleError(e);
+        db_errors::HandleError(e);
     }
     if (!sorted) return;
     NotifyReset();
@@ -725,9 +725,9 @@ void SubfileGrid::NotifyChanged(int row) {
     for (auto* l : std::vector<Listener*>(listeners_)) l->GridRowChanged(row);
 }
 
-// --- VN_GRIDS ---------------------------------------------------------------------------
+// --- grid_tools ---------------------------------------------------------------------------
 
-namespace VN_GRIDS {
+namespace grid_tools {
 
 namespace {
 bool Enterable(const GridColumn& c) { return c.visible && !c.locked; }
@@ -799,6 +799,6 @@ void NextCell(SubfileGrid& grid, int& direction, int& column, int& row,
     direction = kNone;
 }
 
-}  // namespace VN_GRIDS
+}  // namespace grid_tools
 
 }  // namespace kodavi

@@ -1,3 +1,4 @@
+// VNSUBOR, VN_GRIDS — grid subfiles, the grid sorter and the grid helpers
 #pragma once
 // Grid subfiles: every grid shows rows that its screen first copies from the
 // database into a work table of its own in the temporary database. The work
@@ -143,7 +144,7 @@ private:
 
 // The grid sorter: renumbers the loaded rows of a work table by one column.
 // The first sort of a column is ascending, each further one reverses it.
-class VNSUBOR {
+class GridSorter {
 public:
     Database* SubBase = nullptr;  // the temporary database
     std::string SubTName;         // the work table
@@ -276,9 +277,9 @@ public:
     void Reload(bool keepPosition);
 
     // --- Sorting -----------------------------------------------------------------
-    // Sorts the loaded rows by a column (see VNSUBOR) and moves to the first.
+    // Sorts the loaded rows by a column (see GridSorter) and moves to the first.
     void Sort(int column, std::optional<int> order = std::nullopt);
-    const VNSUBOR& Sorter() const { return sorter_; }
+    const GridSorter& Sorter() const { return sorter_; }
 
     // --- Views -------------------------------------------------------------------
     class Listener {
@@ -313,7 +314,7 @@ private:
     std::string table_;
     Database* base_ = nullptr;
     GridRowSource* source_ = nullptr;
-    VNSUBOR sorter_;
+    GridSorter sorter_;
     int lastLine_ = -1;
     bool allLoaded_ = true;
     bool loading_ = false;
@@ -328,7 +329,7 @@ private:
 
 // The grid helpers of the screens: positions, Tab over the enterable cells,
 // and what a mouse press on a line grid means for the row being left.
-namespace VN_GRIDS {
+namespace grid_tools {
 // Move intents of a line grid: none, forward (Tab, Down, Enter), backward
 // (Shift+Tab, a press on an earlier column) and up (a press on an earlier row).
 inline constexpr int kNone = 0, kForward = 1, kBackward = 2, kUp = 3;
@@ -351,6 +352,6 @@ void HitTest(const SubfileGrid& grid, int& direction, int row, int column);
 // first row. The direction is reset to 0.
 void NextCell(SubfileGrid& grid, int& direction, int& column, int& row,
               const std::vector<int>& unlock = {});
-}  // namespace VN_GRIDS
+}  // namespace grid_tools
 
 }  // namespace kodavi

@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <system_error>
 
-#include "runtime/shell/cls_vn_shell.h"
+#include "runtime/shell/program_launcher.h"
 
 namespace kodavi {
 
 namespace {
 
 bool DefaultStarter(const std::string& program, const std::vector<std::string>& args) {
-    clsVNShell shell;
+    ProgramLauncher shell;
     return shell.VNShellApp(program, args, false) == 0;
 }
 

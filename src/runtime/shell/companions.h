@@ -26,7 +26,7 @@ bool StartCompanion(const std::string& name, const std::vector<std::string>& arg
 bool StartBackupCompanion(const std::string& databasePath);
 
 // What starts the companions; tests put a recorder in its place (an empty one
-// restores the default, clsVNShell without waiting).
+// restores the default, ProgramLauncher without waiting).
 using CompanionStarter =
     std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
 CompanionStarter SetCompanionStarter(CompanionStarter starter);

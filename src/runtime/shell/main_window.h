@@ -3,8 +3,8 @@
 // window (runtime/qt/main_form.h) implements it; tests install a fake.
 #include <string>
 
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/menus/vn_tool_bar.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
 
 namespace kodavi {
 

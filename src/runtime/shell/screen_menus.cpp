@@ -1,11 +1,11 @@
 #include "runtime/shell/screen_menus.h"
 
-#include "runtime/shell/bbarramenu_mod.h"
-#include "runtime/shell/bvnm_mod.h"
+#include "runtime/shell/app_menu.h"
+#include "runtime/shell/default_menu.h"
 #include "runtime/system/current_login.h"
 #include "runtime/shell/main_window.h"
-#include "runtime/menus/vn_menu_bar.h"
-#include "runtime/menus/vn_tool_bar.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
 
 namespace kodavi {
 
@@ -13,7 +13,7 @@ namespace {
 
 // The screen's own entries go under the "Vn_actions" popup, after the fixed
 // entries, when the installed menu has that popup.
-void AddOwnEntries(VNMenuBar& mbr, const Screen& screen) {
+void AddOwnEntries(MenuBarModel& mbr, const Screen& screen) {
     const int actions = mbr.GetLevel("Vn_actions");
     if (actions <= 0) return;
     int index = mbr.ItemTotal();
@@ -22,7 +22,7 @@ void AddOwnEntries(VNMenuBar& mbr, const Screen& screen) {
 }
 
 void Contribute(Screen& screen, bool activation) {
-    VNMenuBar& mbr = AppMenuBar();
+    MenuBarModel& mbr = AppMenuBar();
     MainWindow* main = CurrentMainWindow();
     MenuBarTarget* menuTarget = main ? main->MenuTarget() : nullptr;
     ToolBarTarget* toolTarget = main ? main->ToolTarget() : nullptr;
@@ -42,9 +42,9 @@ void Contribute(Screen& screen, bool activation) {
 
     if (main) main->SetMenuVisible(true);
     if (style == MenuStyle::Default) {
-        BVNM_MOD::BuildMenu(mbr, menuTarget, reserved);
+        default_menu::BuildMenu(mbr, menuTarget, reserved);
     } else {
-        BBARRAMENU_MOD::BuildMenu(mbr, menuTarget, reserved);
+        app_menu::BuildMenu(mbr, menuTarget, reserved);
     }
     mbr.ClearOptions();
     AddOwnEntries(mbr, screen);
@@ -53,16 +53,16 @@ void Contribute(Screen& screen, bool activation) {
     mbr.SetUserForm(&screen);
     if (activation) mbr.LoadStatus(screen.Name());
     if (style == MenuStyle::Default) {
-        BVNM_MOD::BuildToolBar(AppToolBar(), toolTarget);
+        default_menu::BuildToolBar(AppToolBar(), toolTarget);
     } else {
-        BBARRAMENU_MOD::BuildToolBar(AppToolBar(), toolTarget);
+        app_menu::BuildToolBar(AppToolBar(), toolTarget);
     }
 }
 
 }  // namespace
 
 void RemoveMenus(const std::string& screenName) {
-    VNMenuBar& mbr = AppMenuBar();
+    MenuBarModel& mbr = AppMenuBar();
     mbr.SaveStatus(mbr.CurrentForm);
     if (!InstalledMenu().empty()) {
         mbr.ClearMenu(false);

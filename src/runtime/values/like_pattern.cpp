@@ -7,7 +7,7 @@
 
 namespace kodavi {
 
-namespace vn_stdfu_mod {
+namespace field_text {
 
 std::string LikeToPattern(std::string_view text) {
     size_t first = text.find_first_not_of(' ');
@@ -21,7 +21,7 @@ std::string LikeToPattern(std::string_view text) {
     return out;
 }
 
-}  // namespace vn_stdfu_mod
+}  // namespace field_text
 
 namespace {
 

@@ -1,3 +1,4 @@
+// vn_stdfu_mod — the text filters of the selection prompts
 #pragma once
 // Text filters of the selection prompts: the pattern built from what the user
 // typed and the matcher that applies it to a column's text. Matching runs in
@@ -7,11 +8,11 @@
 
 namespace kodavi {
 
-namespace vn_stdfu_mod {
+namespace field_text {
 // A pattern that finds the typed text anywhere: "*", the trimmed text, "*",
 // with every "%" turned into "*" and every "_" into "?".
 std::string LikeToPattern(std::string_view text);
-}  // namespace vn_stdfu_mod
+}  // namespace field_text
 
 // The Like comparison, character by character (UTF-8 texts, exact case):
 //   ?        any one character

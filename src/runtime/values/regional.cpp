@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "runtime/values/vn_stdfu_mod.h"
+#include "runtime/values/field_text.h"
 
 namespace kodavi {
 
@@ -45,16 +45,16 @@ void SetRegional(const RegionalSettings& settings) { Current() = settings; }
 namespace regional {
 
 std::string FormatNumber(double value, std::string_view picture, const RegionalSettings& r) {
-    return Localized(vn_stdfu_mod::FormatNumber(value, picture), r);
+    return Localized(field_text::FormatNumber(value, picture), r);
 }
 
 std::string FormatNumber(Money value, std::string_view picture, const RegionalSettings& r) {
-    return Localized(vn_stdfu_mod::FormatNumber(value, picture), r);
+    return Localized(field_text::FormatNumber(value, picture), r);
 }
 
 std::string FormatNumber(const Value& value, std::string_view picture, const RegionalSettings& r) {
-    if (value.kind() == Value::Kind::Text) return vn_stdfu_mod::FormatNumber(value, picture);
-    return Localized(vn_stdfu_mod::FormatNumber(value, picture), r);
+    if (value.kind() == Value::Kind::Text) return field_text::FormatNumber(value, picture);
+    return Localized(field_text::FormatNumber(value, picture), r);
 }
 
 std::string AmountText(Money value, const RegionalSettings& r) {

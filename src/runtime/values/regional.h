@@ -34,7 +34,7 @@ void SetRegional(const RegionalSettings& settings);
 
 namespace regional {
 
-// A number by a print picture (vn_stdfu_mod::FormatNumber): the picture's
+// A number by a print picture (field_text::FormatNumber): the picture's
 // "." prints as the decimal separator and its "," as the thousands separator.
 std::string FormatNumber(double value, std::string_view picture,
                          const RegionalSettings& r = Regional());

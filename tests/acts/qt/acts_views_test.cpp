@@ -6,15 +6,15 @@
 
 #include <vector>
 
-#include "acts/wcargaacto.h"
-#include "acts/wcargacontratantes.h"
-#include "acts/wcargainmuebles.h"
-#include "acts/wcargavunica.h"
+#include "acts/act_panel.h"
+#include "acts/party_dialog.h"
+#include "acts/property_dialog.h"
+#include "acts/single_dwelling_dialog.h"
 #include "acts/working_tables.h"
-#include "acts/wseleccionainmuebles.h"
-#include "acts/wvn0030.h"
-#include "acts/wvn00i0.h"
-#include "acts/wvn00r0.h"
+#include "acts/property_selection.h"
+#include "acts/act_prompt.h"
+#include "acts/exemption_prompt.h"
+#include "acts/fee_prompt.h"
 #include "runtime/values/clock.h"
 #include "support/calc_fixtures.h"
 #include "support/program_database.h"
@@ -38,7 +38,7 @@ TEST(ActsViews, EveryScreenOpensInARealWindow) {
     testing::LoadInterestTable(db);
     db.Execute("INSERT INTO EXENSIONESSELLOS (ExensionesSellosId, ExensionesSellosDetalle) "
                "VALUES (1, 'LEY 1234')");
-    PTMPAGREGAINMUEBLES_MOD::Execute(db, Money::fromInt(123456), Money::fromInt(10),
+    working_property_add::Execute(db, Money::fromInt(123456), Money::fromInt(10),
                                      Money::fromInt(11), Amount("150000"), Money::fromInt(12));
 
     testing::OffscreenDesktop desktop;
@@ -46,75 +46,75 @@ TEST(ActsViews, EveryScreenOpensInARealWindow) {
     const auto type = [](Screen& s, const char* control, const char* text) {
         s.UserFocus(control);
         s.UserType(control, text);
-        s.UserFocus(WCARGAACTO::kActObs);
+        s.UserFocus(ActPanel::kActObs);
     };
     const std::vector<ViewCase> cases = {
-        {"Impuestos y Tasas", Of<WCARGAACTO>(),
+        {"Impuestos y Tasas", Of<ActPanel>(),
          [] {
-             WCARGAACTO_Args args;
+             ActPanelArgs args;
              args.deedDate = Ymd(2024, 7, 10);
              args.actNumber = Money::fromInt(1);
-             ScreenInstance<WCARGAACTO>().VNObjDsp(args);
+             ScreenInstance<ActPanel>().VNObjDsp(args);
          },
-         nullptr, nullptr, WCARGAACTO::kMOA, "Btn_cancel", 0,
+         nullptr, nullptr, ActPanel::kMOA, "Btn_cancel", 0,
          [&](Screen& s) {
-             type(s, WCARGAACTO::kMOA, "1500000");
-             type(s, WCARGAACTO::kActCode, "100");
-             type(s, WCARGAACTO::kMCA, "1800000");
-             type(s, WCARGAACTO::kFeeCode, "10");
-             type(s, WCARGAACTO::kActObs, "ESCRITURA 152");
+             type(s, ActPanel::kMOA, "1500000");
+             type(s, ActPanel::kActCode, "100");
+             type(s, ActPanel::kMCA, "1800000");
+             type(s, ActPanel::kFeeCode, "10");
+             type(s, ActPanel::kActObs, "ESCRITURA 152");
          }},
-        {"Selecciona Inmuebles", Of<WSELECCIONAINMUEBLES>(),
+        {"Selecciona Inmuebles", Of<PropertySelection>(),
          [] {
              Money a, b, c;
-             ScreenInstance<WSELECCIONAINMUEBLES>().VNObjDsp(
+             ScreenInstance<PropertySelection>().VNObjDsp(
                  Money::fromInt(1), 104, Amount("1000"), "I", 104, Amount("7"), a, b, c);
          },
-         WSELECCIONAINMUEBLES::kGrid, nullptr, nullptr, "Btn_cancel", 1},
-        {"Pantalla Auxiliar - Actos de Vivienda Única", Of<WCARGAVUNICA>(),
+         PropertySelection::kGrid, nullptr, nullptr, "Btn_cancel", 1},
+        {"Pantalla Auxiliar - Actos de Vivienda Única", Of<SingleDwellingDialog>(),
          [] {
              Money op = Amount("100000"), s, l, t;
              std::string r;
-             ScreenInstance<WCARGAVUNICA>().VNObjDsp(op, s, l, t, r);
+             ScreenInstance<SingleDwellingDialog>().VNObjDsp(op, s, l, t, r);
          },
-         nullptr, nullptr, WCARGAVUNICA::kLoan, "Btn_cancel", 0},
-        {"Carga Inmuebles", Of<WCARGAINMUEBLES>(),
+         nullptr, nullptr, SingleDwellingDialog::kLoan, "Btn_cancel", 0},
+        {"Carga Inmuebles", Of<PropertyDialog>(),
          [] {
              std::string c;
              Money p, ce, cl, v, n;
-             ScreenInstance<WCARGAINMUEBLES>().VNObjDsp(c, p, ce, cl, v, 0, n);
+             ScreenInstance<PropertyDialog>().VNObjDsp(c, p, ce, cl, v, 0, n);
          },
-         nullptr, nullptr, WCARGAINMUEBLES::kPartidaText, "Btn_cancel", 0},
-        {"Carga Contratantes", Of<WCARGACONTRATANTES>(),
+         nullptr, nullptr, PropertyDialog::kPartidaText, "Btn_cancel", 0},
+        {"Carga Contratantes", Of<PartyDialog>(),
          [] {
              std::string c, n, d;
              Money p;
              int16_t id = 0, cp = 0, o = 0;
-             ScreenInstance<WCARGACONTRATANTES>().VNObjDsp(c, p, n, id, d, cp, o);
+             ScreenInstance<PartyDialog>().VNObjDsp(c, p, n, id, d, cp, o);
          },
-         nullptr, nullptr, WCARGACONTRATANTES::kPerson, "Btn_cancel", 0},
-        {"Impuestos", Of<WVN0030>(),
+         nullptr, nullptr, PartyDialog::kPerson, "Btn_cancel", 0},
+        {"Impuestos", Of<ActPrompt>(),
          [] {
              int16_t code = 0;
-             ScreenInstance<WVN0030>().VNObjDsp(code, 1);
+             ScreenInstance<ActPrompt>().VNObjDsp(code, 1);
          },
-         WVN0030::kGrid, nullptr, WVN0030::kFilter, "Btn_cancel", 7},
-        {"Selection List Tasas Sellos", Of<WVN00R0>(),
+         ActPrompt::kGrid, nullptr, ActPrompt::kFilter, "Btn_cancel", 7},
+        {"Selection List Tasas Sellos", Of<FeePrompt>(),
          [] {
              int16_t code = 0;
-             ScreenInstance<WVN00R0>().VNObjDsp(code);
+             ScreenInstance<FeePrompt>().VNObjDsp(code);
          },
-         WVN00R0::kGrid, nullptr, WVN00R0::kFilter, "Btn_cancel", 2},
-        {"Exenciones Sellos", Of<WVN00I0>(),
+         FeePrompt::kGrid, nullptr, FeePrompt::kFilter, "Btn_cancel", 2},
+        {"Exenciones Sellos", Of<ExemptionPrompt>(),
          [] {
              int16_t code = 0;
-             ScreenInstance<WVN00I0>().VNObjDsp(code);
+             ScreenInstance<ExemptionPrompt>().VNObjDsp(code);
          },
-         WVN00I0::kGrid, nullptr, nullptr, "Btn_cancel", 1},
+         ExemptionPrompt::kGrid, nullptr, nullptr, "Btn_cancel", 1},
     };
     for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
     // The act shown above: 12 per mille of the comparable 1800000.
-    EXPECT_EQ(ScreenInstance<WCARGAACTO>().Record().act.total, Amount("21600"));
+    EXPECT_EQ(ScreenInstance<ActPanel>().Record().act.total, Amount("21600"));
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "agents/agent_prompts.h"
-#include "agents/tagentessellos.h"
-#include "agents/wagentes.h"
-#include "agents/wcambiaclaveagente.h"
-#include "agents/winsusuario.h"
-#include "agents/wtcagentes.h"
+#include "agents/agent_entry.h"
+#include "agents/new_agent_panel.h"
+#include "agents/change_credentials_dialog.h"
+#include "agents/holder_registration.h"
+#include "agents/agents_administrator.h"
 #include "runtime/system/current_login.h"
 #include "support/program_database.h"
 #include "support/qt/view_test_support.h"
@@ -34,50 +34,50 @@ TEST(AgentViews, EveryScreenOpensInARealWindow) {
     testing::OffscreenDesktop desktop;
 
     const std::vector<ViewCase> cases = {
-        {"Administrador de Agentes", Of<WTCAGENTES>(),
+        {"Administrador de Agentes", Of<AgentsAdministrator>(),
          [] {
              Money ref;
-             ScreenInstance<WTCAGENTES>().VNObjDsp(ref);
+             ScreenInstance<AgentsAdministrator>().VNObjDsp(ref);
          },
-         WTCAGENTES::kGrid, "Nro", nullptr, "Btn_cancel"},
-        {"Seleccionar Agentes", Of<WSELECCIONAGENTES>(),
+         AgentsAdministrator::kGrid, "Nro", nullptr, "Btn_cancel"},
+        {"Seleccionar Agentes", Of<AgentPrompt>(),
          [] {
              Money chosen;
-             ScreenInstance<WSELECCIONAGENTES>().VNObjDsp(1, chosen);
+             ScreenInstance<AgentPrompt>().VNObjDsp(1, chosen);
          },
          "ctrS5gs", "CUIT", nullptr, "Btn_cancel"},
-        {"Lista de Selección Linea", Of<WVN01U1>(),
+        {"Lista de Selección Linea", Of<RegimeLinePrompt>(),
          [] {
              int16_t regime = 0;
-             ScreenInstance<WVN01U1>().VNObjDsp(Money::fromInt(1), regime);
+             ScreenInstance<RegimeLinePrompt>().VNObjDsp(Money::fromInt(1), regime);
          },
-         "ctrS10gs", "Id Régimen", WVN01U1::kFilter, "Btn_cancel1"},
-        {"Agentes Sellos (Escribanos)", Of<TAGENTESSELLOS>(),
+         "ctrS10gs", "Id Régimen", RegimeLinePrompt::kFilter, "Btn_cancel1"},
+        {"Agentes Sellos (Escribanos)", Of<AgentEntry>(),
          [] {
              Money id = Money::fromInt(1);
              std::string mode = "DSP";
-             ScreenInstance<TAGENTESSELLOS>().VNObjDsp(id, mode);
+             ScreenInstance<AgentEntry>().VNObjDsp(id, mode);
          },
-         nullptr, nullptr, TAGENTESSELLOS::kPhone, "Btn_cancel"},
-        {"Agentes", Of<WAGENTES>(),
+         nullptr, nullptr, AgentEntry::kPhone, "Btn_cancel"},
+        {"Agentes", Of<NewAgentPanel>(),
          [] {
              Money id = Money::fromInt(1);
              std::string action = "INS";
-             ScreenInstance<WAGENTES>().VNObjDsp(id, action);
+             ScreenInstance<NewAgentPanel>().VNObjDsp(id, action);
          },
-         nullptr, nullptr, WAGENTES::kNumber, "vnBtn13"},
-        {"Cambia la clave de usuario", Of<WCAMBIACLAVEAGENTE>(),
+         nullptr, nullptr, NewAgentPanel::kNumber, "vnBtn13"},
+        {"Cambia la clave de usuario", Of<ChangeCredentialsDialog>(),
          [] {
              Money id = Money::fromInt(1);
-             ScreenInstance<WCAMBIACLAVEAGENTE>().VNObjDsp(id);
+             ScreenInstance<ChangeCredentialsDialog>().VNObjDsp(id);
          },
-         nullptr, nullptr, WCAMBIACLAVEAGENTE::kNew, "Btn_cancel"},
-        {"Alta de Usuarios del sistema", Of<WINSUSUARIO>(),
+         nullptr, nullptr, ChangeCredentialsDialog::kNew, "Btn_cancel"},
+        {"Alta de Usuarios del sistema", Of<HolderRegistration>(),
          [] {
              Money id;
-             ScreenInstance<WINSUSUARIO>().VNObjDsp(id);
+             ScreenInstance<HolderRegistration>().VNObjDsp(id);
          },
-         nullptr, nullptr, WINSUSUARIO::kName, "Btn_cancel"},
+         nullptr, nullptr, HolderRegistration::kName, "Btn_cancel"},
     };
     for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
 }

@@ -14,15 +14,15 @@
 #include <QTimer>
 
 #include "runtime/system/program_lock.h"
-#include "agents/ukodavi.h"
-#include "agents/wmenuescribanos.h"
+#include "agents/login_window.h"
+#include "agents/main_menu_panel.h"
 #include "runtime/shell/companions.h"
 #include "runtime/system/current_login.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/system/settings.h"
-#include "runtime/screens/wsplash.h"
+#include "runtime/screens/about_windows.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -61,8 +61,8 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     safety.setSingleShot(true);
     safety.start(10000);
 
-    UKODAVI& login = ScreenInstance<UKODAVI>();
-    WMENUESCRIBANOS& panel = ScreenInstance<WMENUESCRIBANOS>();
+    LoginWindow& login = ScreenInstance<LoginWindow>();
+    MainMenuPanel& panel = ScreenInstance<MainMenuPanel>();
     login.VNObjDsp();
 
     ScreenForm* form = host.FormOf(login);
@@ -101,7 +101,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     // as it is up.
     bool splashSeen = false;
     QTimer::singleShot(0, [&] {
-        WSPLASH& splash = ScreenInstance<WSPLASH>();
+        SplashWindow& splash = ScreenInstance<SplashWindow>();
         splashSeen = splash.IsRunning;
         splash.UserKey(keys::Escape);
     });

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "deeds/wtcdeclaraciones.h"
+#include "deeds/declarations_administrator.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
@@ -38,7 +38,7 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
     testing::OffscreenDesktop desktop;
     QtScreenHost& host = desktop.host;
 
-    Screen& screen = ScreenInstance<WTCDECLARACIONES>();
+    Screen& screen = ScreenInstance<DeclarationsAdministrator>();
     bool looked = false;
     desktop.CloseAllAfter(10000);
     QTimer::singleShot(0, [&] {
@@ -47,18 +47,18 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
         ASSERT_NE(window, nullptr);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(window->windowTitle(), QString("Administrador de Declaraciones Juradas"));
-        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(WTCDECLARACIONES::kGrid));
+        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(DeclarationsAdministrator::kGrid));
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->model()->rowCount(), 2);
-        EXPECT_EQ(grid->model()->data(grid->model()->index(0, WTCDECLARACIONES::kTotalColumn))
+        EXPECT_EQ(grid->model()->data(grid->model()->index(0, DeclarationsAdministrator::kTotalColumn))
                       .toString(),
                   QString("1.234,56"));
         testing::SaveViewShot(window, "WTCDECLARACIONES");
-        auto* others = qobject_cast<QCheckBox*>(form->Widget(WTCDECLARACIONES::kOthers));
+        auto* others = qobject_cast<QCheckBox*>(form->Widget(DeclarationsAdministrator::kOthers));
         ASSERT_NE(others, nullptr);
         others->click();
         EXPECT_TRUE(others->isChecked());
-        EXPECT_FALSE(qobject_cast<QCheckBox*>(form->Widget(WTCDECLARACIONES::kDeeds))->isChecked());
+        EXPECT_FALSE(qobject_cast<QCheckBox*>(form->Widget(DeclarationsAdministrator::kDeeds))->isChecked());
         EXPECT_EQ(grid->model()->rowCount(), 0);
         auto* close = qobject_cast<QPushButton*>(form->Widget("Btn_cancel"));
         ASSERT_NE(close, nullptr);
@@ -66,7 +66,7 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
         close->click();
     });
     Money agent = Money::fromInt(4);
-    static_cast<WTCDECLARACIONES&>(screen).VNObjDsp(agent);
+    static_cast<DeclarationsAdministrator&>(screen).VNObjDsp(agent);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(looked);
     EXPECT_TRUE(desktop.area.subWindowList().isEmpty());

@@ -21,9 +21,9 @@
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/deeds_screens.h"
-#include "deeds/wescrituras.h"
+#include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
@@ -69,8 +69,8 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
     const std::string pdfs = dir.file("pdf");
     std::filesystem::create_directories(pdfs);
-    auto pdfOutput = std::make_shared<listero::PdfFolderOutput>(pdfs);
-    auto previousOutput = listero::SetReportOutput(pdfOutput);
+    auto pdfOutput = std::make_shared<print_jobs::PdfFolderOutput>(pdfs);
+    auto previousOutput = print_jobs::SetReportOutput(pdfOutput);
 
     // The dialogs the grid buttons open.
     int party = 0;
@@ -93,7 +93,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
         a[6] = Value(Money::fromInt(4001));
     });
     int act = 0;
-    wescrituras_testing::SetActPanel([&](ActPanelCall& call) {
+    deed_panel_testing::SetActPanel([&](ActPanelCall& call) {
         call.result = "F";
         call.act = act++ == 0 ? RoadAct(100, M(600), M(50), 1) : RoadAct(101, M(400), M(30), 0);
     });
@@ -114,7 +114,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     });
     boxWatch.start(20);
 
-    WESCRITURAS& panel = ScreenInstance<WESCRITURAS>();
+    DeedPanel& panel = ScreenInstance<DeedPanel>();
     auto widget = [&](const char* name) { return host.FormOf(panel)->Widget(name); };
     auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
     auto type = [&](const char* name, const char* text) {
@@ -126,16 +126,16 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     std::string totalShown, modeAfterConfirm;
     QTimer::singleShot(0, [&] {
         host.WindowOf(panel)->activateWindow();
-        type(WESCRITURAS::kNumber, "123");
-        type(WESCRITURAS::kDeedDate, "01/03/2024");
-        widget(WESCRITURAS::kObservation)->setFocus();
+        type(DeedPanel::kNumber, "123");
+        type(DeedPanel::kDeedDate, "01/03/2024");
+        widget(DeedPanel::kObservation)->setFocus();
         QApplication::processEvents();
         click("Btn_contratantemas");
         click("Btn_contratantemas");
         click("Btn_inmueblemas");
         click("Btn_impuestomas");
         click("Btn_impuestomas");
-        totalShown = qobject_cast<QLineEdit*>(widget(WESCRITURAS::kGrandTotal))->text().toStdString();
+        totalShown = qobject_cast<QLineEdit*>(widget(DeedPanel::kGrandTotal))->text().toStdString();
         click("Btn_enter");
         modeAfterConfirm = std::string(DeedModeText(panel.PanelMode()));
         click("Btn_imprimir");
@@ -158,8 +158,8 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     // Opened again for modification: the stored deed with its lines.
     std::string numberShown, actsShown;
     QTimer::singleShot(0, [&] {
-        numberShown = qobject_cast<QLineEdit*>(widget(WESCRITURAS::kNumber))->text().toStdString();
-        auto* acts = qobject_cast<SubfileGridView*>(widget(WESCRITURAS::kActsGrid));
+        numberShown = qobject_cast<QLineEdit*>(widget(DeedPanel::kNumber))->text().toStdString();
+        auto* acts = qobject_cast<SubfileGridView*>(widget(DeedPanel::kActsGrid));
         actsShown = std::to_string(acts->model()->rowCount());
         testing::SaveViewShot(host.WindowOf(panel), "WESCRITURAS-M");
         click("Btn_cancel");
@@ -173,8 +173,8 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 
     boxWatch.stop();
-    wescrituras_testing::SetActPanel({});
-    listero::SetReportOutput(previousOutput);
+    deed_panel_testing::SetActPanel({});
+    print_jobs::SetReportOutput(previousOutput);
 }
 
 }  // namespace

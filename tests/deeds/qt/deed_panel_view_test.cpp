@@ -1,6 +1,6 @@
 // The deed panel in a real window, off screen: a stored deed opened for
 // viewing shows its header and its three grids. With KODAVI_VIEW_SHOTS set
-// to a folder the window is saved there as WESCRITURAS.png.
+// to a folder the window is saved there as DeedPanel.png.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -11,7 +11,7 @@
 
 
 #include "deeds/deed_fixtures.h"
-#include "deeds/wescrituras.h"
+#include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/screen_form.h"
@@ -35,7 +35,7 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
     deed_fixtures::FillWorkingDeed(db, 2, 1, 2);
     Money key;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db, key, deed_fixtures::SampleHeader(), answer);
+    deed_save::Execute(db, key, deed_fixtures::SampleHeader(), answer);
     ASSERT_EQ(answer, "T");
 
     testing::OffscreenDesktop desktop;
@@ -43,22 +43,22 @@ TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
     desktop.CloseAllAfter(10000);
 
     bool looked = false;
-    WESCRITURAS& panel = ScreenInstance<WESCRITURAS>();
+    DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(panel);
         ASSERT_NE(form, nullptr);
         QMdiSubWindow* window = host.WindowOf(panel);
         EXPECT_EQ(window->windowTitle(), QString("Declaración Jurada"));
-        auto* acts = qobject_cast<SubfileGridView*>(form->Widget(WESCRITURAS::kActsGrid));
+        auto* acts = qobject_cast<SubfileGridView*>(form->Widget(DeedPanel::kActsGrid));
         ASSERT_NE(acts, nullptr);
         EXPECT_EQ(acts->model()->rowCount(), 2);
-        auto* parties = qobject_cast<SubfileGridView*>(form->Widget(WESCRITURAS::kPartiesGrid));
+        auto* parties = qobject_cast<SubfileGridView*>(form->Widget(DeedPanel::kPartiesGrid));
         ASSERT_NE(parties, nullptr);
         EXPECT_EQ(parties->model()->rowCount(), 2);
-        auto* number = qobject_cast<QLineEdit*>(form->Widget(WESCRITURAS::kNumber));
+        auto* number = qobject_cast<QLineEdit*>(form->Widget(DeedPanel::kNumber));
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->text(), QString("123"));
-        auto* total = qobject_cast<QLineEdit*>(form->Widget(WESCRITURAS::kGrandTotal));
+        auto* total = qobject_cast<QLineEdit*>(form->Widget(DeedPanel::kGrandTotal));
         ASSERT_NE(total, nullptr);
         EXPECT_EQ(total->text(), QString("3,313.34"));
         EXPECT_FALSE(qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->isEnabled());

@@ -11,8 +11,8 @@
 #include <QTimer>
 
 #include "../export_fixtures.h"
-#include "export/wcalendar.h"
-#include "export/wexportar.h"
+#include "export/calendar_window.h"
+#include "export/export_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
@@ -41,30 +41,30 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     safety.setSingleShot(true);
     safety.start(10000);
 
-    WEXPORTAR& window = ScreenInstance<WEXPORTAR>();
-    WCALENDAR& calendar = ScreenInstance<WCALENDAR>();
+    ExportPanel& window = ScreenInstance<ExportPanel>();
+    CalendarWindow& calendar = ScreenInstance<CalendarWindow>();
     bool looked = false;
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(window);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(host.WindowOf(window)->windowTitle(), QString("Exportar Archivo"));
-        auto* grid = qobject_cast<QAbstractItemView*>(form->Widget(WEXPORTAR::kGrid));
+        auto* grid = qobject_cast<QAbstractItemView*>(form->Widget(ExportPanel::kGrid));
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->model()->rowCount(), 1);
-        QModelIndex tick = grid->model()->index(0, WEXPORTAR::kSelect);
+        QModelIndex tick = grid->model()->index(0, ExportPanel::kSelect);
         EXPECT_EQ(grid->model()->data(tick, Qt::CheckStateRole).toInt(), Qt::Unchecked);
         QTimer::singleShot(0, [&] {
             ScreenForm* cal = host.FormOf(calendar);
             ASSERT_NE(cal, nullptr);
-            auto* last = qobject_cast<QPushButton*>(cal->Widget(WCALENDAR::CellButton(33)));
-            auto* today = qobject_cast<QPushButton*>(cal->Widget(WCALENDAR::CellButton(14)));
+            auto* last = qobject_cast<QPushButton*>(cal->Widget(CalendarWindow::CellButton(33)));
+            auto* today = qobject_cast<QPushButton*>(cal->Widget(CalendarWindow::CellButton(14)));
             ASSERT_NE(last, nullptr);
             ASSERT_NE(today, nullptr);
             // October 2026: from a Thursday, cell 33 is the 29th, cell 14 the 10th.
             EXPECT_EQ(last->text(), QString("29"));
             EXPECT_EQ(last->toolTip(), QString("29/10/26 "));
             EXPECT_TRUE(last->isVisible());
-            EXPECT_FALSE(qobject_cast<QPushButton*>(cal->Widget(WCALENDAR::CellButton(37)))->isVisible());
+            EXPECT_FALSE(qobject_cast<QPushButton*>(cal->Widget(CalendarWindow::CellButton(37)))->isVisible());
             looked = true;
             calendar.UserClose();
             window.UserClose();

@@ -12,18 +12,18 @@
 #include <functional>
 #include <vector>
 
-#include "export/wborratemp.h"
-#include "export/westados.h"
-#include "export/wreset.h"
+#include "export/temporary_files_panel.h"
+#include "export/deed_status_list.h"
+#include "export/delete_all_panel.h"
 #include "parameters/admin_password.h"
-#include "parameters/tparametros.h"
-#include "parameters/wvn00o0.h"
+#include "parameters/parameters_editor.h"
+#include "parameters/parameters_prompt.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
-#include "runtime/values/vn_stdfu_mod.h"
-#include "runtime/screens/winput.h"
+#include "runtime/values/field_text.h"
+#include "runtime/screens/input_dialog.h"
 #include "support/program_database.h"
 #include "support/qt/view_test_support.h"
 #include "support/test_db.h"
@@ -60,16 +60,16 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
     int16_t clean = 0;
     int16_t key = 0;
     const std::vector<ViewCase> cases = {
-        {"Estado de Escrituras", &ScreenInstance<WESTADOS>(),
-         [&] { ScreenInstance<WESTADOS>().VNObjDsp(agent); }, WESTADOS::kGrid, WESTADOS::kFrom,
+        {"Estado de Escrituras", &ScreenInstance<DeedStatusList>(),
+         [&] { ScreenInstance<DeedStatusList>().VNObjDsp(agent); }, DeedStatusList::kGrid, DeedStatusList::kFrom,
          "Btn_cancel"},
-        {"Borrar todas DDJJ", &ScreenInstance<WRESET>(),
-         [&] { ScreenInstance<WRESET>().VNObjDsp(clean); }, nullptr, nullptr, "Btn_cancel"},
-        {"Parametros", &ScreenInstance<TPARAMETROS>(),
-         [&] { ScreenInstance<TPARAMETROS>().VNObjDsp(); }, nullptr, TPARAMETROS::kPwdAdmin,
+        {"Borrar todas DDJJ", &ScreenInstance<DeleteAllPanel>(),
+         [&] { ScreenInstance<DeleteAllPanel>().VNObjDsp(clean); }, nullptr, nullptr, "Btn_cancel"},
+        {"Parametros", &ScreenInstance<ParametersEditor>(),
+         [&] { ScreenInstance<ParametersEditor>().VNObjDsp(); }, nullptr, ParametersEditor::kPwdAdmin,
          "Btn_cancel"},
-        {"Selection List Parametros", &ScreenInstance<WVN00O0>(),
-         [&] { ScreenInstance<WVN00O0>().VNObjDsp(key); }, WVN00O0::kGrid,
+        {"Selection List Parametros", &ScreenInstance<ParametersPrompt>(),
+         [&] { ScreenInstance<ParametersPrompt>().VNObjDsp(key); }, ParametersPrompt::kGrid,
          "edtVNVCparametrosagente", "Btn_cancel1"},
     };
     for (const ViewCase& c : cases) {
@@ -80,8 +80,8 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
         safety.start(10000);
         // Answers the editor's password prompt, then looks at the window.
         std::function<void()> look = [&] {
-            if (ScreenForm* prompt = host.FormOf(ScreenInstance<WINPUT>())) {
-                ScreenInstance<WINPUT>().UserType("edtVNVImp", "clave");
+            if (ScreenForm* prompt = host.FormOf(ScreenInstance<InputDialog>())) {
+                ScreenInstance<InputDialog>().UserType("edtVNVImp", "clave");
                 QTimer::singleShot(20, look);
                 qobject_cast<QPushButton*>(prompt->Widget("Btn_enter"))->click();
                 return;
@@ -101,8 +101,8 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
             if (c.box) {
                 EXPECT_NE(qobject_cast<QLineEdit*>(form->Widget(c.box)), nullptr) << c.caption;
             }
-            if (c.screen == &ScreenInstance<TPARAMETROS>()) {
-                auto* pwd = qobject_cast<QLineEdit*>(form->Widget(TPARAMETROS::kPwdAdmin));
+            if (c.screen == &ScreenInstance<ParametersEditor>()) {
+                auto* pwd = qobject_cast<QLineEdit*>(form->Widget(ParametersEditor::kPwdAdmin));
                 EXPECT_EQ(pwd->echoMode(), QLineEdit::Password);
                 EXPECT_TRUE(pwd->text().isEmpty());
             }
@@ -118,10 +118,10 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
     }
 
     // The temporary-file panel shows itself and returns at once.
-    ScreenInstance<WBORRATEMP>().VNObjDsp();
-    ScreenForm* form = host.FormOf(ScreenInstance<WBORRATEMP>());
+    ScreenInstance<TemporaryFilesPanel>().VNObjDsp();
+    ScreenForm* form = host.FormOf(ScreenInstance<TemporaryFilesPanel>());
     ASSERT_NE(form, nullptr);
-    testing::SaveViewShot(host.WindowOf(ScreenInstance<WBORRATEMP>()), "WBORRATEMP");
+    testing::SaveViewShot(host.WindowOf(ScreenInstance<TemporaryFilesPanel>()), "WBORRATEMP");
     qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());

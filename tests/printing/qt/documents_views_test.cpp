@@ -13,10 +13,10 @@
 #include <string>
 
 #include "deeds/deed_fixtures.h"
-#include "printing/wboletadeposito.h"
-#include "printing/wboletadepositoescr.h"
-#include "printing/wcalcint.h"
-#include "printing/wevalfechas.h"
+#include "printing/certificate_panel.h"
+#include "printing/college_slip_panel.h"
+#include "printing/interest_calculator_panel.h"
+#include "printing/working_days_check_panel.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
@@ -38,7 +38,7 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     deed_fixtures::FillWorkingDeed(db, 2, 0, 1);
     Money key;
     std::string answer;
-    PESCRITURASAGREGA_MOD::Execute(db, key, deed_fixtures::SampleHeader(), answer);
+    deed_save::Execute(db, key, deed_fixtures::SampleHeader(), answer);
     ASSERT_EQ(answer, "T");
 
     testing::OffscreenDesktop desktop;
@@ -48,15 +48,15 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
 
     // The certificate: the party list and the total in words.
     bool looked = false;
-    WBOLETADEPOSITO& certificate = ScreenInstance<WBOLETADEPOSITO>();
+    CertificatePanel& certificate = ScreenInstance<CertificatePanel>();
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(certificate);
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(host.WindowOf(certificate)->windowTitle(), QString("Constancia de Retención"));
-        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(WBOLETADEPOSITO::kGrid));
+        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(CertificatePanel::kGrid));
         ASSERT_NE(grid, nullptr);
         EXPECT_EQ(grid->model()->rowCount(), 2);
-        auto* words = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITO::kWords));
+        auto* words = qobject_cast<QLineEdit*>(form->Widget(CertificatePanel::kWords));
         ASSERT_NE(words, nullptr);
         EXPECT_FALSE(words->text().isEmpty());
         looked = true;
@@ -68,12 +68,12 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
 
     // The college slip: only the fixed amount can be typed.
     looked = false;
-    WBOLETADEPOSITOESCR& slip = ScreenInstance<WBOLETADEPOSITOESCR>();
+    CollegeSlipPanel& slip = ScreenInstance<CollegeSlipPanel>();
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(slip);
         ASSERT_NE(form, nullptr);
-        auto* fixed = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITOESCR::kFixed));
-        auto* total = qobject_cast<QLineEdit*>(form->Widget(WBOLETADEPOSITOESCR::kTotal));
+        auto* fixed = qobject_cast<QLineEdit*>(form->Widget(CollegeSlipPanel::kFixed));
+        auto* total = qobject_cast<QLineEdit*>(form->Widget(CollegeSlipPanel::kTotal));
         ASSERT_NE(fixed, nullptr);
         ASSERT_NE(total, nullptr);
         EXPECT_FALSE(fixed->isReadOnly());
@@ -86,11 +86,11 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
     EXPECT_TRUE(looked);
 
     // The check panels return at once and stay open.
-    ScreenInstance<WCALCINT>().VNObjDsp();
-    ScreenInstance<WEVALFECHAS>().VNObjDsp();
+    ScreenInstance<InterestCalculatorPanel>().VNObjDsp();
+    ScreenInstance<WorkingDaysCheckPanel>().VNObjDsp();
     EXPECT_EQ(area.subWindowList().size(), 2);
-    ASSERT_NE(host.FormOf(ScreenInstance<WCALCINT>()), nullptr);
-    EXPECT_NE(host.FormOf(ScreenInstance<WCALCINT>())->Widget(WCALCINT::kGrid), nullptr);
+    ASSERT_NE(host.FormOf(ScreenInstance<InterestCalculatorPanel>()), nullptr);
+    EXPECT_NE(host.FormOf(ScreenInstance<InterestCalculatorPanel>())->Widget(InterestCalculatorPanel::kGrid), nullptr);
     host.CloseAllScreens();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());

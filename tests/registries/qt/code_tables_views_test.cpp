@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "registries/tcotizaciones.h"
-#include "registries/testcivil.h"
-#include "registries/tmonedasellos.h"
-#include "registries/tpais.h"
-#include "registries/wcotizaciones.h"
-#include "registries/wmoneda.h"
-#include "registries/wselmoneda.h"
-#include "registries/wvn00h0.h"
-#include "registries/wvn00n0.h"
+#include "registries/exchange_rate_entry.h"
+#include "registries/civil_status_entry.h"
+#include "registries/currency_entry.h"
+#include "registries/country_entry.h"
+#include "registries/new_exchange_rate_dialog.h"
+#include "registries/currencies_panel.h"
+#include "registries/currency_prompt.h"
+#include "registries/civil_status_prompt.h"
+#include "registries/country_prompt.h"
 #include "support/program_database.h"
 #include "support/qt/view_test_support.h"
 #include "support/test_db.h"
@@ -39,48 +39,48 @@ TEST(CodeTablesViews, EveryScreenOpensInARealWindow) {
     testing::OffscreenDesktop desktop;
 
     const std::vector<ViewCase> cases = {
-        {"Monedas y Cotizaciones", Of<WMONEDA>(), [] { ScreenInstance<WMONEDA>().VNObjDsp(); },
-         WMONEDA::kGrid, nullptr, WMONEDA::kToday, "Btn_cancel", 0},
-        {"Agrega Cotización", Of<WCOTIZACIONES>(),
-         [] { ScreenInstance<WCOTIZACIONES>().VNObjDsp(Money::fromInt(1)); }, nullptr, nullptr,
-         WCOTIZACIONES::kRate, "Btn_cancel"},
-        {"Cotizaciones", Of<TCOTIZACIONES>(),
+        {"Monedas y Cotizaciones", Of<CurrenciesPanel>(), [] { ScreenInstance<CurrenciesPanel>().VNObjDsp(); },
+         CurrenciesPanel::kGrid, nullptr, CurrenciesPanel::kToday, "Btn_cancel", 0},
+        {"Agrega Cotización", Of<NewExchangeRateDialog>(),
+         [] { ScreenInstance<NewExchangeRateDialog>().VNObjDsp(Money::fromInt(1)); }, nullptr, nullptr,
+         NewExchangeRateDialog::kRate, "Btn_cancel"},
+        {"Cotizaciones", Of<ExchangeRateEntry>(),
          [] {
              Money c = Money::fromInt(1), k = Money::fromInt(1);
              std::string m = "UPD";
-             ScreenInstance<TCOTIZACIONES>().VNObjDsp(c, k, m);
+             ScreenInstance<ExchangeRateEntry>().VNObjDsp(c, k, m);
          },
-         nullptr, nullptr, TCOTIZACIONES::kAmount, "Btn_cancel"},
-        {"Tipos de Moneda", Of<TMONEDASELLOS>(),
+         nullptr, nullptr, ExchangeRateEntry::kAmount, "Btn_cancel"},
+        {"Tipos de Moneda", Of<CurrencyEntry>(),
          [] {
              Money k;
              std::string m = "INS";
-             ScreenInstance<TMONEDASELLOS>().VNObjDsp(k, m);
+             ScreenInstance<CurrencyEntry>().VNObjDsp(k, m);
          },
-         nullptr, nullptr, TMONEDASELLOS::kDesc, "Btn_cancel"},
-        {"Selección Moneda", Of<WSELMONEDA>(),
+         nullptr, nullptr, CurrencyEntry::kDesc, "Btn_cancel"},
+        {"Selección Moneda", Of<CurrencyPrompt>(),
          [] {
              Money id;
              std::string d;
-             ScreenInstance<WSELMONEDA>().VNObjDsp(id, d);
+             ScreenInstance<CurrencyPrompt>().VNObjDsp(id, d);
          },
-         WSELMONEDA::kGrid, nullptr, WSELMONEDA::kIdFilter, "Btn_cancel", 1},
-        {"País", Of<TPAIS>(), [] { ScreenInstance<TPAIS>().VNObjDsp(); }, nullptr, nullptr,
-         TPAIS::kName, "Btn_cancel"},
-        {"Lista de Selección País", Of<WVN00N0>(),
+         CurrencyPrompt::kGrid, nullptr, CurrencyPrompt::kIdFilter, "Btn_cancel", 1},
+        {"País", Of<CountryEntry>(), [] { ScreenInstance<CountryEntry>().VNObjDsp(); }, nullptr, nullptr,
+         CountryEntry::kName, "Btn_cancel"},
+        {"Lista de Selección País", Of<CountryPrompt>(),
          [] {
              int16_t code = 0;
-             ScreenInstance<WVN00N0>().VNObjDsp(code);
+             ScreenInstance<CountryPrompt>().VNObjDsp(code);
          },
-         WVN00N0::kGrid, nullptr, WVN00N0::kNameFilter, "Btn_cancel1", 1},
-        {"Estado Civil", Of<TESTCIVIL>(), [] { ScreenInstance<TESTCIVIL>().VNObjDsp(); }, nullptr,
-         nullptr, TESTCIVIL::kDesc, "Btn_cancel"},
-        {"Lista de Selección Estado Civil", Of<WVN00H0>(),
+         CountryPrompt::kGrid, nullptr, CountryPrompt::kNameFilter, "Btn_cancel1", 1},
+        {"Estado Civil", Of<CivilStatusEntry>(), [] { ScreenInstance<CivilStatusEntry>().VNObjDsp(); }, nullptr,
+         nullptr, CivilStatusEntry::kDesc, "Btn_cancel"},
+        {"Lista de Selección Estado Civil", Of<CivilStatusPrompt>(),
          [] {
              int16_t code = 0;
-             ScreenInstance<WVN00H0>().VNObjDsp(code);
+             ScreenInstance<CivilStatusPrompt>().VNObjDsp(code);
          },
-         WVN00H0::kGrid, nullptr, WVN00H0::kDescFilter, "Btn_cancel1", 1},
+         CivilStatusPrompt::kGrid, nullptr, CivilStatusPrompt::kDescFilter, "Btn_cancel1", 1},
     };
     for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
     // The rate with an amount survived its window's close.

@@ -13,7 +13,7 @@
 #include "registries/document_types.h"
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
-#include "registries/wpersonains.h"
+#include "registries/person_entry.h"
 #include "registries/registries_fixture.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
@@ -58,29 +58,29 @@ TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
     int16_t a = 0, b = 0, c = 0, d = 0, e = 0, code = 6;
     std::string docMode = "DSP";
     const std::vector<ViewCase> cases{
-        {"Alta de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<WPERSONAINS>(); },
-         [&] { ScreenInstance<WPERSONAINS>().VNObjDsp(key, ins); }},
-        {"Edición de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<WPERSONAINS>(); },
-         [&] { ScreenInstance<WPERSONAINS>().VNObjDsp(person, upd); }},
+        {"Alta de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<PersonEntry>(); },
+         [&] { ScreenInstance<PersonEntry>().VNObjDsp(key, ins); }},
+        {"Edición de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<PersonEntry>(); },
+         [&] { ScreenInstance<PersonEntry>().VNObjDsp(person, upd); }},
         {"Lista de Selección ContribuyentesSellos", "ctrS9gs", 1,
-         []() -> Screen& { return ScreenInstance<WVN0100>(); }, [&] { ScreenInstance<WVN0100>().VNObjDsp(key); }},
-        {"Seleccione un Contribuyente", "ctrS5gs", 1, []() -> Screen& { return ScreenInstance<WSELCONT>(); },
-         [&] { ScreenInstance<WSELCONT>().VNObjDsp(key); }},
+         []() -> Screen& { return ScreenInstance<PartyPrompt>(); }, [&] { ScreenInstance<PartyPrompt>().VNObjDsp(key); }},
+        {"Seleccione un Contribuyente", "ctrS5gs", 1, []() -> Screen& { return ScreenInstance<PersonPrompt>(); },
+         [&] { ScreenInstance<PersonPrompt>().VNObjDsp(key); }},
         {"Administrador de Personas", "ctrS5gs", 1,
-         []() -> Screen& { return ScreenInstance<WTCCONTRIBUYENTES>(); },
-         [&] { ScreenInstance<WTCCONTRIBUYENTES>().VNObjDsp(); }},
-        {"Seleccione la Provincia", "ctrS8gs", 4, []() -> Screen& { return ScreenInstance<WSELPROV>(); },
-         [&] { ScreenInstance<WSELPROV>().VNObjDsp(a, text, b); }},
-        {"Seleccione la Localidad", "ctrS4gs", 3, []() -> Screen& { return ScreenInstance<WSELLOCALIDADES>(); },
-         [&] { ScreenInstance<WSELLOCALIDADES>().VNObjDsp(12, a, text, b, c, d); }},
-        {"Seleccione la Calle", "ctrS4gs", 10, []() -> Screen& { return ScreenInstance<WSELCALLES>(); },
-         [&] { ScreenInstance<WSELCALLES>().VNObjDsp(68, e, text); }},
-        {"Tipos de Documento", nullptr, 0, []() -> Screen& { return ScreenInstance<TDOCUMENTO>(); },
-         [&] { ScreenInstance<TDOCUMENTO>().VNObjDsp(code, docMode); }},
-        {"Tipos de Documento", "ctrS4gs", 1, []() -> Screen& { return ScreenInstance<WTCTIPOSDOCUMENTO>(); },
-         [&] { ScreenInstance<WTCTIPOSDOCUMENTO>().VNObjDsp(code, "TRC"); }},
-        {"Seleccione Tipo Documento", "ctrS8gs", 1, []() -> Screen& { return ScreenInstance<WSELTIPODOC>(); },
-         [&] { ScreenInstance<WSELTIPODOC>().VNObjDsp(code, text); }},
+         []() -> Screen& { return ScreenInstance<PersonsAdministrator>(); },
+         [&] { ScreenInstance<PersonsAdministrator>().VNObjDsp(); }},
+        {"Seleccione la Provincia", "ctrS8gs", 4, []() -> Screen& { return ScreenInstance<ProvincePrompt>(); },
+         [&] { ScreenInstance<ProvincePrompt>().VNObjDsp(a, text, b); }},
+        {"Seleccione la Localidad", "ctrS4gs", 3, []() -> Screen& { return ScreenInstance<LocalityPrompt>(); },
+         [&] { ScreenInstance<LocalityPrompt>().VNObjDsp(12, a, text, b, c, d); }},
+        {"Seleccione la Calle", "ctrS4gs", 10, []() -> Screen& { return ScreenInstance<StreetPrompt>(); },
+         [&] { ScreenInstance<StreetPrompt>().VNObjDsp(68, e, text); }},
+        {"Tipos de Documento", nullptr, 0, []() -> Screen& { return ScreenInstance<DocumentTypeEntry>(); },
+         [&] { ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, docMode); }},
+        {"Tipos de Documento", "ctrS4gs", 1, []() -> Screen& { return ScreenInstance<DocumentTypesList>(); },
+         [&] { ScreenInstance<DocumentTypesList>().VNObjDsp(code, "TRC"); }},
+        {"Seleccione Tipo Documento", "ctrS8gs", 1, []() -> Screen& { return ScreenInstance<DocumentTypePrompt>(); },
+         [&] { ScreenInstance<DocumentTypePrompt>().VNObjDsp(code, text); }},
     };
     for (const auto& vc : cases) {
         Screen& s = vc.screen();

@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "runtime/shell/bbarramenu_mod.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/system/current_login.h"
-#include "runtime/shell/bvnm_mod.h"
+#include "runtime/shell/default_menu.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/qt_menu_bar.h"
@@ -23,8 +23,8 @@
 #include "runtime/screens/screen_host.h"
 #include "runtime/shell/screen_menus.h"
 #include "runtime/screens/screen_registry.h"
-#include "runtime/shell/vn_disp_mod.h"
-#include "runtime/menus/vn_menu_bar.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/menus/menu_bar_model.h"
 
 namespace kodavi {
 namespace {
@@ -74,9 +74,9 @@ protected:
         Shell() = {};
         Shell().screenEvent = ScreenMenuEvent;
         Shell().dispatchMenu = [](Screen&, const std::string& id) {
-            BBARRAMENU_MOD::DispatchMenu(id);
+            app_menu::DispatchMenu(id);
         };
-        previousEnder_ = VN_DISP_MOD::SetProcessEnder([this](int code) { ended.push_back(code); });
+        previousEnder_ = screen_dispatch::SetProcessEnder([this](int code) { ended.push_back(code); });
         form = std::make_unique<MainForm>();
         form->resize(800, 600);
         form->show();
@@ -87,7 +87,7 @@ protected:
         InstalledMenu().clear();
         InstalledToolbar().clear();
         AppMenuBar().CurrentForm.clear();
-        VN_DISP_MOD::SetProcessEnder(previousEnder_);
+        screen_dispatch::SetProcessEnder(previousEnder_);
         Shell() = savedHooks_;
     }
 
@@ -96,7 +96,7 @@ protected:
 
 private:
     ShellHooks savedHooks_;
-    VN_DISP_MOD::ProcessEnder previousEnder_;
+    screen_dispatch::ProcessEnder previousEnder_;
 };
 
 TEST_F(MainFormTest, OpensWithItsCaptionToolbarAndThreeStatusPanels) {
@@ -119,7 +119,7 @@ TEST_F(MainFormTest, OpensWithItsCaptionToolbarAndThreeStatusPanels) {
 }
 
 TEST_F(MainFormTest, TheApplicationMenuShowsItsEntriesWithTheGreyedOnesDisabled) {
-    BBARRAMENU_MOD::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
+    app_menu::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
     form->SetMenuVisible(true);
     QMenuBar* bar = form->menuBar();
     QStringList titles;
@@ -164,8 +164,8 @@ TEST_F(MainFormTest, AChosenEntryReachesTheActiveScreenAsItsCommandId) {
 }
 
 TEST_F(MainFormTest, TheDefaultMenuTogglesTheStatusBarAndToolbar) {
-    BVNM_MOD::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
-    BVNM_MOD::BuildToolBar(AppToolBar(), form->ToolTarget());
+    default_menu::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
+    default_menu::BuildToolBar(AppToolBar(), form->ToolTarget());
     QMenu* ver = TopMenu(form->menuBar(), "&Ver");
     ASSERT_NE(ver, nullptr);
     QAction* status = FindAction(ver, "&Barra de Estados");

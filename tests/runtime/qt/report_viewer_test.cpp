@@ -14,12 +14,12 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "runtime/reports/listero.h"
+#include "runtime/reports/print_jobs.h"
 #include "runtime/system/msgbox.h"
-#include "runtime/qt/askdia2.h"
+#include "runtime/qt/report_prompt_dialog.h"
 #include "runtime/qt/report_viewer.h"
-#include "runtime/screens/vn_askm_mod.h"
-#include "runtime/reports/vnrview.h"
+#include "runtime/screens/report_prompt.h"
+#include "runtime/reports/report_bridge.h"
 #include "support/pdf_text.h"
 #include "support/test_db.h"
 
@@ -61,17 +61,17 @@ protected:
 
 class ReportViewerTest : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = listero::SetReportOutput(output_); }
+    void SetUp() override { previous_ = print_jobs::SetReportOutput(output_); }
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<QPrintPreviewDialog*>(w)) w->close();
         QApplication::processEvents();
-        listero::SetReportOutput(previous_);
+        print_jobs::SetReportOutput(previous_);
     }
 
     // A two-page report through the bridge, as the program's reports draw.
     static void PrintTwoPages(int destination, const std::string& name) {
-        VNRView& rv = VNRView::Instance();
+        ReportBridge& rv = ReportBridge::Instance();
         rv.VNAttris("", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
         int px = 96, py = 96;
         rv.VNPrintInit(destination, px, py, "VNPRN.INI", "", "", 2, 1, 9, 16838, 11906, 0, 1,
@@ -91,11 +91,11 @@ protected:
     }
 
     std::shared_ptr<TestOutput> output_ = std::make_shared<TestOutput>();
-    std::shared_ptr<listero::ReportOutput> previous_;
+    std::shared_ptr<print_jobs::ReportOutput> previous_;
 };
 
 TEST_F(ReportViewerTest, ScreenDestinationOpensViewerThatKeepsTheProgramAlive) {
-    EXPECT_EQ(VNRView::Instance().IsAlive(), 0);
+    EXPECT_EQ(ReportBridge::Instance().IsAlive(), 0);
     PrintTwoPages(report_destination::kScreen, "Declaracion Jurada_new");
 
     QPrintPreviewDialog* preview = nullptr;
@@ -104,15 +104,15 @@ TEST_F(ReportViewerTest, ScreenDestinationOpensViewerThatKeepsTheProgramAlive) {
     ASSERT_NE(preview, nullptr);
     EXPECT_FALSE(preview->isModal());
     EXPECT_NE(preview->windowTitle().indexOf("Declaracion Jurada_new"), -1);
-    EXPECT_EQ(VNRView::Instance().IsAlive(), 1);
+    EXPECT_EQ(ReportBridge::Instance().IsAlive(), 1);
 
     // A second report opens a second viewer beside the first.
     PrintTwoPages(report_destination::kScreen, "Boleta Ret");
-    EXPECT_EQ(VNRView::Instance().IsAlive(), 2);
+    EXPECT_EQ(ReportBridge::Instance().IsAlive(), 2);
 
     preview->close();
     QApplication::processEvents();
-    EXPECT_EQ(VNRView::Instance().IsAlive(), 1);
+    EXPECT_EQ(ReportBridge::Instance().IsAlive(), 1);
 }
 
 TEST_F(ReportViewerTest, PrinterAndFileDestinationsProduceTheSameTwoPages) {
@@ -132,7 +132,7 @@ TEST_F(ReportViewerTest, PrinterAndFileDestinationsProduceTheSameTwoPages) {
         EXPECT_LT(one, text.find('\f'));
         EXPECT_LT(text.find('\f'), two);
     }
-    EXPECT_EQ(VNRView::Instance().IsAlive(), 0);
+    EXPECT_EQ(ReportBridge::Instance().IsAlive(), 0);
 }
 
 TEST_F(ReportViewerTest, FileDialogCancelledOrUnwritableWritesNothing) {
@@ -156,24 +156,24 @@ TEST_F(ReportViewerTest, FileDialogCancelledOrUnwritableWritesNothing) {
 }
 
 TEST(AskDia2Test, DestinationPromptLaysOutListAndReadsBackChoice) {
-    vn_askm_mod::AskRequest request;
+    report_prompt::AskRequest request;
     request.title = "Compraventa Mutuo";
     request.linkTopic = "VN_ASKComprave1";
-    vn_askm_mod::AskField list;
+    report_prompt::AskField list;
     list.isList = true;
     list.label = "Seleccione destino";
     list.choices = {"Pantalla", "Impresora", "Archivo"};
     list.maxLength = 1;
     list.picture = "!";
     request.fields.push_back(list);
-    vn_askm_mod::AskField text;
+    report_prompt::AskField text;
     text.label = "Nombre";
     text.text = "inicial";
     text.maxLength = 10;
     text.picture = "@!";
     request.fields.push_back(text);
 
-    AskDia2 dialog(request);
+    ReportPromptDialog dialog(request);
     EXPECT_EQ(dialog.windowTitle(), "Compraventa Mutuo");
     EXPECT_EQ(dialog.objectName(), "VN_ASKComprave1");
     ASSERT_EQ(dialog.AskCombo.size(), 2);
@@ -202,7 +202,7 @@ TEST(AskDia2Test, DestinationPromptLaysOutListAndReadsBackChoice) {
 }
 
 TEST(AskDia2Test, NumberFieldDropsLetters) {
-    AskTextBox box(vn_askm_mod::kTypeNumber, "", 8);
+    AskTextBox box(report_prompt::kTypeNumber, "", 8);
     box.show();
     box.setFocus();
     TypeKeys(&box, "1a2.-x3");
@@ -215,7 +215,7 @@ TEST(AskDia2Test, NumberFieldDropsLetters) {
 std::string AskDestination(bool ok, bool& cancelled, int choose = -1) {
     InstallAskDia2();
     QTimer::singleShot(0, [ok, choose] {
-        auto* dialog = qobject_cast<AskDia2*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<ReportPromptDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         if (choose >= 0) dialog->AskCombo[0]->setCurrentIndex(choose);
         (ok ? dialog->okButton : dialog->cancelButton)->click();
@@ -225,9 +225,9 @@ std::string AskDestination(bool ok, bool& cancelled, int choose = -1) {
     std::vector<int> types{2}, lengths{1}, kinds{1};
     std::vector<std::string> labels{"Seleccione destino|Pantalla|Impresora|Archivo"};
     std::vector<std::string> values{"N"}, pictures{"!"};
-    vn_askm_mod::AskParameters(n, title, types, lengths, labels, values, pictures, kinds,
+    report_prompt::AskParameters(n, title, types, lengths, labels, values, pictures, kinds,
                                cancelled);
-    vn_askm_mod::SetAskHandler(nullptr);
+    report_prompt::SetAskHandler(nullptr);
     return values[0];
 }
 

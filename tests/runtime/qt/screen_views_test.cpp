@@ -19,8 +19,8 @@
 
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/screens/wdialogo.h"
-#include "runtime/screens/winput.h"
+#include "runtime/screens/yes_no_dialog.h"
+#include "runtime/screens/input_dialog.h"
 
 namespace kodavi {
 namespace {
@@ -56,7 +56,7 @@ protected:
 };
 
 TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
-    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    YesNoDialog& dlg = ScreenInstance<YesNoDialog>();
     bool looked = false;
     Later([&] {
         QMdiSubWindow* window = host.WindowOf(dlg);
@@ -84,7 +84,7 @@ TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
 }
 
 TEST_F(ViewsTest, EscapeAndTheCloseBoxLeaveTheYesNoAnswerEmpty) {
-    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    YesNoDialog& dlg = ScreenInstance<YesNoDialog>();
     Later([&] { Press(Find<QPushButton>(dlg, "Btn_cancel"), Qt::Key_Escape); });
     std::string answer = "T";
     dlg.VNObjDsp("?", answer);
@@ -96,7 +96,7 @@ TEST_F(ViewsTest, EscapeAndTheCloseBoxLeaveTheYesNoAnswerEmpty) {
 }
 
 TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {
-    WINPUT& input = ScreenInstance<WINPUT>();
+    InputDialog& input = ScreenInstance<InputDialog>();
     Later([&] {
         auto* box = Find<QLineEdit>(input, "edtVNVImp");
         ASSERT_NE(box, nullptr);
@@ -210,7 +210,7 @@ TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
 }
 
 TEST_F(ViewsTest, PictureButtonsWithoutTheirPictureShowTheirName) {
-    WINPUT& input = ScreenInstance<WINPUT>();
+    InputDialog& input = ScreenInstance<InputDialog>();
     Later([&] {
         auto* cancel = Find<QPushButton>(input, "Btn_cancel");
         ASSERT_NE(cancel, nullptr);
@@ -263,7 +263,7 @@ protected:
 
 TEST_F(ViewsTest, TheCallerIsDisabledWhileTheScreenItCalledIsOpen) {
     AskingScreen caller;
-    WDIALOGO& dlg = ScreenInstance<WDIALOGO>();
+    YesNoDialog& dlg = ScreenInstance<YesNoDialog>();
     bool checked = false;
     Later([&] {
         Later([&] {

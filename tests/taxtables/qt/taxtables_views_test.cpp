@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "acts/wvn0060.h"
+#include "acts/capacity_prompt.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
@@ -23,19 +23,19 @@
 #include "support/qt/view_test_support.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
-#include "taxtables/talicuotassellos.h"
-#include "taxtables/tcaracterinvestido.h"
-#include "taxtables/texencionessellos.h"
-#include "taxtables/tregimenessellos.h"
-#include "taxtables/ttasassellos.h"
-#include "taxtables/ttipotramite.h"
-#include "taxtables/wexenciones.h"
-#include "taxtables/wimpuestos.h"
-#include "taxtables/wregimenes.h"
-#include "taxtables/wtasas.h"
-#include "taxtables/wtccaracterinv.h"
-#include "taxtables/wtcregimenes.h"
-#include "taxtables/wtctipotramite.h"
+#include "taxtables/act_type_entry.h"
+#include "taxtables/capacity_entry.h"
+#include "taxtables/exemption_entry.h"
+#include "taxtables/regime_entry.h"
+#include "taxtables/fee_type_entry.h"
+#include "taxtables/procedure_type_entry.h"
+#include "taxtables/exemptions_list.h"
+#include "taxtables/act_types_list.h"
+#include "taxtables/regimes_list.h"
+#include "taxtables/fee_types_list.h"
+#include "taxtables/capacities_administrator.h"
+#include "taxtables/regimes_administrator.h"
+#include "taxtables/procedure_types_administrator.h"
 
 namespace kodavi {
 namespace {
@@ -74,38 +74,38 @@ TEST(TaxTablesViews, EveryScreenOpensInARealWindow) {
     testing::OffscreenDesktop desktop;
 
     const std::vector<ViewCase> cases = {
-        {"Exenciones", Of<WEXENCIONES>(), [] { ScreenInstance<WEXENCIONES>().VNObjDsp(); },
+        {"Exenciones", Of<ExemptionsList>(), [] { ScreenInstance<ExemptionsList>().VNObjDsp(); },
          "ctrS4gs", "Id.", nullptr},
-        {"ADM Exenciónes", Of<TEXENCIONESSELLOS>(), Entry<TEXENCIONESSELLOS>(1, "DSP"), nullptr,
-         nullptr, TEXENCIONESSELLOS::kDetail},
-        {"Regímenes", Of<TREGIMENESSELLOS>(), Entry<TREGIMENESSELLOS>(1, "DSP"), nullptr, nullptr,
-         TREGIMENESSELLOS::kCode},
-        {"Administrador Regímenes", Of<WTCREGIMENES>(),
-         [] { ScreenInstance<WTCREGIMENES>().VNObjDsp(); }, "ctrS4gs", "Id Régimen", nullptr},
-        {"Regímenes", Of<WREGIMENES>(), [] { ScreenInstance<WREGIMENES>().VNObjDsp(); }, "ctrS4gs",
+        {"ADM Exenciónes", Of<ExemptionEntry>(), Entry<ExemptionEntry>(1, "DSP"), nullptr,
+         nullptr, ExemptionEntry::kDetail},
+        {"Regímenes", Of<RegimeEntry>(), Entry<RegimeEntry>(1, "DSP"), nullptr, nullptr,
+         RegimeEntry::kCodeBox},
+        {"Administrador Regímenes", Of<RegimesAdministrator>(),
+         [] { ScreenInstance<RegimesAdministrator>().VNObjDsp(); }, "ctrS4gs", "Id Régimen", nullptr},
+        {"Regímenes", Of<RegimesList>(), [] { ScreenInstance<RegimesList>().VNObjDsp(); }, "ctrS4gs",
          "Código", nullptr},
-        {"Caracter Investido", Of<TCARACTERINVESTIDO>(), Entry<TCARACTERINVESTIDO>(1, "UPD"),
-         nullptr, nullptr, TCARACTERINVESTIDO::kCounterpart},
-        {"Administrador Caracter Investido", Of<WTCCARACTERINV>(),
-         [] { ScreenInstance<WTCCARACTERINV>().VNObjDsp(); }, "ctrS4gs", "Id", nullptr},
-        {"Tipo Tramite", Of<TTIPOTRAMITE>(), Entry<TTIPOTRAMITE>(1, "UPD"), nullptr, nullptr,
-         TTIPOTRAMITE::kDesc},
-        {"Administrador Tipos de Trámite", Of<WTCTIPOTRAMITE>(),
-         [] { ScreenInstance<WTCTIPOTRAMITE>().VNObjDsp(); }, "ctrS4gs", "Id Trámite", nullptr},
-        {"Impuestos", Of<WIMPUESTOS>(), [] { ScreenInstance<WIMPUESTOS>().VNObjDsp(); },
-         WIMPUESTOS::kGrid, "Id", nullptr},
-        {"ADM Impuestos", Of<TALICUOTASSELLOS>(), Entry<TALICUOTASSELLOS>(1, "DSP"),
-         TALICUOTASSELLOS::kGrid, "Nro", TALICUOTASSELLOS::kKey},
-        {"Tasas", Of<WTASAS>(), [] { ScreenInstance<WTASAS>().VNObjDsp(); }, WTASAS::kGrid, "Tasa",
+        {"Caracter Investido", Of<CapacityEntry>(), Entry<CapacityEntry>(1, "UPD"),
+         nullptr, nullptr, CapacityEntry::kCounterpart},
+        {"Administrador Caracter Investido", Of<CapacitiesAdministrator>(),
+         [] { ScreenInstance<CapacitiesAdministrator>().VNObjDsp(); }, "ctrS4gs", "Id", nullptr},
+        {"Tipo Tramite", Of<ProcedureTypeEntry>(), Entry<ProcedureTypeEntry>(1, "UPD"), nullptr, nullptr,
+         ProcedureTypeEntry::kDesc},
+        {"Administrador Tipos de Trámite", Of<ProcedureTypesAdministrator>(),
+         [] { ScreenInstance<ProcedureTypesAdministrator>().VNObjDsp(); }, "ctrS4gs", "Id Trámite", nullptr},
+        {"Impuestos", Of<ActTypesList>(), [] { ScreenInstance<ActTypesList>().VNObjDsp(); },
+         ActTypesList::kGrid, "Id", nullptr},
+        {"ADM Impuestos", Of<ActTypeEntry>(), Entry<ActTypeEntry>(1, "DSP"),
+         ActTypeEntry::kGrid, "Nro", ActTypeEntry::kKey},
+        {"Tasas", Of<FeeTypesList>(), [] { ScreenInstance<FeeTypesList>().VNObjDsp(); }, FeeTypesList::kGrid, "Tasa",
          nullptr},
-        {"Tasas Sellos", Of<TTASASSELLOS>(), Entry<TTASASSELLOS>(1, "DSP"), TTASASSELLOS::kGrid,
-         "Tasa", TTASASSELLOS::kCompare},
-        {"Caracter Investido", Of<WVN0060>(),
+        {"Tasas Sellos", Of<FeeTypeEntry>(), Entry<FeeTypeEntry>(1, "DSP"), FeeTypeEntry::kGrid,
+         "Tasa", FeeTypeEntry::kCompare},
+        {"Caracter Investido", Of<CapacityPrompt>(),
          [] {
              int16_t chosen = 0;
-             ScreenInstance<WVN0060>().VNObjDsp(chosen);
+             ScreenInstance<CapacityPrompt>().VNObjDsp(chosen);
          },
-         WVN0060::kGrid, "Caracter Investido", WVN0060::kFilter},
+         CapacityPrompt::kGrid, "Caracter Investido", CapacityPrompt::kFilter},
     };
     for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
 }
@@ -127,12 +127,12 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     QtScreenHost host(&area);
     ScopedScreenHost installed(host);
     QTimer::singleShot(0, [&] {
-        ScreenForm* form = host.FormOf(ScreenInstance<TEXENCIONESSELLOS>());
+        ScreenForm* form = host.FormOf(ScreenInstance<ExemptionEntry>());
         ASSERT_NE(form, nullptr);
-        auto* box = qobject_cast<QLineEdit*>(form->Widget(TEXENCIONESSELLOS::kDetail));
+        auto* box = qobject_cast<QLineEdit*>(form->Widget(ExemptionEntry::kDetail));
         ASSERT_NE(box, nullptr);
         // The window opens with the focus where the screen put it.
-        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().FocusedControl(), TEXENCIONESSELLOS::kDetail);
+        EXPECT_EQ(ScreenInstance<ExemptionEntry>().FocusedControl(), ExemptionEntry::kDetail);
         for (QChar c : QString("exento")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
             QCoreApplication::sendEvent(box, &press);
@@ -145,13 +145,13 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
         EXPECT_EQ(box->text(), QString("EXXENTO"));
         EXPECT_EQ(box->cursorPosition(), 3);
         box->setText("EXENTO");
-        ScreenInstance<TEXENCIONESSELLOS>().UserType(TEXENCIONESSELLOS::kDetail, "EXENTO");
-        EXPECT_EQ(ScreenInstance<TEXENCIONESSELLOS>().Text(TEXENCIONESSELLOS::kDetail), "EXENTO");
+        ScreenInstance<ExemptionEntry>().UserType(ExemptionEntry::kDetail, "EXENTO");
+        EXPECT_EQ(ScreenInstance<ExemptionEntry>().Text(ExemptionEntry::kDetail), "EXENTO");
         qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
     });
     int16_t key = 0;
     std::string mode = "INS";
-    ScreenInstance<TEXENCIONESSELLOS>().VNObjDsp(key, mode);
+    ScreenInstance<ExemptionEntry>().VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(key, 1);
     auto q = Program().database->Select("SELECT ExensionesSellosDetalle FROM EXENSIONESSELLOS");
@@ -177,12 +177,12 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
     {
         testing::ScriptedHost host;
         host.OnScreen("TALICUOTASSELLOS", [&](Screen& s) {
-            auto& t = static_cast<TALICUOTASSELLOS&>(s);
+            auto& t = static_cast<ActTypeEntry&>(s);
             ScreenForm form(s);
-            auto* view = qobject_cast<SubfileGridView*>(form.Widget(TALICUOTASSELLOS::kGrid));
+            auto* view = qobject_cast<SubfileGridView*>(form.Widget(ActTypeEntry::kGrid));
             ASSERT_NE(view, nullptr);
             form.show();
-            s.UserFocus(TALICUOTASSELLOS::kGrid);
+            s.UserFocus(ActTypeEntry::kGrid);
             ASSERT_EQ(t.Level(), 2);
             QApplication::processEvents();
             SubfileModel* model = view->Model();
@@ -220,7 +220,7 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
         });
         int16_t key = 4;
         std::string mode = "UPD";
-        ScreenInstance<TALICUOTASSELLOS>().VNObjDsp(key, mode);
+        ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ScreenForm::SetWidgetFactory({});

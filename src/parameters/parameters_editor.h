@@ -1,0 +1,52 @@
+// TPARAMETROS — the parameters editor
+#pragma once
+// The parameters editor "Parametros": shows and changes the first row of the
+// parameters record field by field, deletes it, and adds a row when none is
+// left. It opens only for the administrator password stored in that row.
+// It has no navigation: the key is shown, never typed, and the window stays
+// open after every write.
+#include <optional>
+#include <string>
+
+#include "runtime/screens/browsing_entry.h"
+
+namespace kodavi {
+
+class ParametersEditor : public BrowsingEntryScreen {
+public:
+    static constexpr const char* kCode = "TPARAMETROS";
+    static constexpr const char* kAskPassword =
+        "Este módulo requiere autorización, por favor ingrese su clave de acceso:";
+    static constexpr const char* kKey = "edtVNA153";
+    static constexpr const char* kPwdAdmin = "edtVNA452";  // field 23
+    static constexpr const char* kPwd = "edtVNA451";       // shown only
+    static constexpr int kFechaHora = 19;
+    static constexpr int kParmFecha = 21;
+    static constexpr int kPwdAdminField = 23;
+
+    ParametersEditor();
+    const ViewDef& View() const override;
+    int16_t VNObjDsp() { return BrowseCall(); }
+
+protected:
+    void Start() override;
+    bool Rule(int field) override;
+    bool IsSecretField(int field) const override { return field == kPwdAdminField; }
+    Value SecretToStore(int field, const std::string& typed) const override;
+    void AfterWrite(Mode written) override;
+    void DeleteNotDone() override;
+    bool OnClick(const std::string& control) override;
+    void OnChange(const std::string& control) override;
+    void OnLostFocus(const std::string& control) override;
+    void OnMouseDown(const std::string& control, int button) override;
+    std::optional<Value> SelectKey() override;
+
+private:
+    // The key is shown, disabled and locked.
+    void LockKey();
+    // Validates the key of the row on screen and goes on at field 2.
+    void ReadShownRow();
+    bool dateError_[2] = {false, false};  // the last text left in fields 19 and 21 was no date
+};
+
+}  // namespace kodavi

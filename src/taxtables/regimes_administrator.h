@@ -1,0 +1,37 @@
+// WTCREGIMENES — the regimes administrator
+#pragma once
+// "Administrador Regímenes": every withholding regime in id order. Only its
+// display button is enabled: the regimes are looked at here, not changed.
+// After every action the list is reloaded and shows its first row.
+#include <cstdint>
+#include <string>
+
+#include "taxtables/tax_screens.h"
+
+namespace kodavi {
+
+class RegimesAdministrator : public taxtables::TaxWorkList {
+public:
+    static constexpr const char* kCode = "WTCREGIMENES";
+    RegimesAdministrator();
+    const ViewDef& View() const override;
+    int16_t VNObjDsp() { return Envelope(); }
+
+    std::vector<std::string> OwnMenuEntries() const override {
+        return {"insRegimen", "dltRegimen", "updRegimen", "dspRegimen"};
+    }
+    void VNDspMnu(const std::string& id) override;
+
+    void AddRegime();      // U11V4N2
+    void DeleteRegime();   // U12V4N2
+    void EditRegime();     // U13V4N2
+    void ShowRegime();     // U14V4N2
+
+protected:
+    BaseTable Base() const override;
+    void StartSteps() override;
+    void OpenEntry(Value& key, std::string& mode) override;
+    bool OnClick(const std::string& control) override;
+};
+
+}  // namespace kodavi
