@@ -72,47 +72,58 @@ int main(int argc, char** argv) {
     if (answer != "T") return Fail("second save");
 
     testing::ScriptedHost host;
-    std::vector<double> panel, store;
-    for (int r = 0; r < runs + 1; ++r) {  // round 0 warms up
-        const bool panelFirst = r % 2 == 0;
-        for (int side = 0; side < 2; ++side) {
-            if ((side == 0) == panelFirst) {
-                host.OnScreen("WESCRITURAS", [](Screen& s) { s.UserClick("Btn_enter"); });
-                host.AnswerDialog("T");
-                host.messages.clear();
-                Money key = panelKey;
-                std::string mode = "M";
-                auto t0 = Clk::now();
-                ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
-                const double ms = Ms(t0);
-                if (key == panelKey || mode != "V") return Fail("panel confirmation");
-                panelKey = key;
-                if (r > 0) panel.push_back(ms);
-            } else {
-                auto t0 = Clk::now();
-                if (deed_load::Execute(db, storeKey) !=
-                    deed_load::LoadResult::Loaded)
-                    return Fail("load");
-                LoadedHeader h;
-                if (!deed_header::Execute(db, storeKey, h)) return Fail("header");
-                Money key = storeKey;
-                deed_save::Execute(db, key, h, answer, storeKey);
-                const double ms = Ms(t0);
-                if (answer != "T") return Fail("store save");
-                storeKey = key;
-                if (r > 0) store.push_back(ms);
+    // As the program runs (synchronous=FULL), then with synchronous=OFF for
+    // both sides, which shows what the code itself costs.
+    double panelMs[2] = {}, storeMs[2] = {};
+    const char* syncs[] = {"FULL", "OFF"};
+    for (int pass = 0; pass < 2; ++pass) {
+        db.Execute(std::string("PRAGMA synchronous=") + syncs[pass]);
+        std::vector<double> panel, store;
+        for (int r = 0; r < runs + 1; ++r) {  // round 0 warms up
+            const bool panelFirst = r % 2 == 0;
+            for (int side = 0; side < 2; ++side) {
+                if ((side == 0) == panelFirst) {
+                    host.OnScreen("WESCRITURAS", [](Screen& s) { s.UserClick("Btn_enter"); });
+                    host.AnswerDialog("T");
+                    host.messages.clear();
+                    Money key = panelKey;
+                    std::string mode = "M";
+                    auto t0 = Clk::now();
+                    ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
+                    const double ms = Ms(t0);
+                    if (key == panelKey || mode != "V") return Fail("panel confirmation");
+                    panelKey = key;
+                    if (r > 0) panel.push_back(ms);
+                } else {
+                    auto t0 = Clk::now();
+                    if (deed_load::Execute(db, storeKey) != deed_load::LoadResult::Loaded)
+                        return Fail("load");
+                    LoadedHeader h;
+                    if (!deed_header::Execute(db, storeKey, h)) return Fail("header");
+                    Money key = storeKey;
+                    deed_save::Execute(db, key, h, answer, storeKey);
+                    const double ms = Ms(t0);
+                    if (answer != "T") return Fail("store save");
+                    storeKey = key;
+                    if (r > 0) store.push_back(ms);
+                }
             }
         }
+        panelMs[pass] = bench::Median(panel);
+        storeMs[pass] = bench::Median(store);
     }
     if (Count(db, "DECJURESCRIBANOSSELLOSLINEAACT") != 40) return Fail("lines after the runs");
-    const double p = bench::Median(panel), s = bench::Median(store);
     std::printf("deed panel: open a stored 20-act deed in \"M\" and confirm it again; %d "
-                "interleaved runs\n",
+                "interleaved runs after a warm-up round\n",
                 runs);
-    std::printf("%-28s %10.2f ms\n%-28s %10.2f ms\n", "panel (scripted host)", p,
-                "store load + save alone", s);
-    bench::PrintRatio("bench_deed_panel", "open+confirm vs store load+save", p / s, runs,
+    std::printf("%-18s %14s %14s %8s\n", "synchronous", "panel ms", "store ms", "ratio");
+    for (int pass = 0; pass < 2; ++pass)
+        std::printf("%-18s %14.2f %14.2f %8.2f\n", pass == 0 ? "FULL (as shipped)" : "OFF (both sides)",
+                    panelMs[pass], storeMs[pass], panelMs[pass] / storeMs[pass]);
+    bench::PrintRatio("bench_deed_panel", "open+confirm vs store load+save", panelMs[0] / storeMs[0], runs,
                       "2.0 or less");
+    bench::PrintRatio("bench_deed_panel", "open+confirm vs store load+save, sync off",
+                      panelMs[1] / storeMs[1], runs, "2.0 or less");
     Program().database.reset();
     temp_database::TempDatabase(0);
     std::filesystem::remove_all(dir);

@@ -2,7 +2,9 @@
 // with their property shares through the deed store, side by side with the
 // same rows written and read through bare prepared sqlite3 statements in one
 // transaction. Both sides commit to the same file with the program's journal
-// and fsync settings. Runs are interleaved; the figures are medians.
+// and fsync settings, and again with synchronous=OFF on both. Runs are
+// interleaved, the first side turning about, after a warm-up round that is
+// not counted; the figures are medians (and the milliseconds of each side).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -422,26 +424,34 @@ int main(int argc, char** argv) {
     const int64_t storedKey = Value(stored).toInt();
 
     int64_t bareKey = 1000000;
-    // The figures that count include the commit's fsync; the second pass,
-    // without it, shows what the code itself costs.
-    for (const char* sync : {"FULL", "OFF"}) {
+    // As the program runs (synchronous=FULL: the commits wait for the
+    // disk), then with synchronous=OFF on both sides, which shows what the
+    // code itself costs.
+    struct Figures {
+        double save, bareSave, load, bareLoad;
+    };
+    Figures fig[2]{};
+    const char* syncs[] = {"FULL", "OFF"};
+    for (int pass = 0; pass < 2; ++pass) {
+        const char* sync = syncs[pass];
         db->Execute(std::string("PRAGMA synchronous=") + sync);
         Exec(raw, (std::string("PRAGMA synchronous=") + sync).c_str());
         std::vector<double> save, bareSave, load, bareLoad;
-        for (int r = 0; r < runs; ++r) {
+        for (int r = 0; r <= runs; ++r) {  // round 0 warms up
             const bool storeFirst = r % 2 == 0;
+            const bool counted = r > 0;
             for (int side = 0; side < 2; ++side) {
                 if ((side == 0) == storeFirst) {
                     Money key;
                     auto t0 = Clk::now();
                     deed_save::Execute(*db, key, SampleHeader(), answer);
-                    save.push_back(Ms(t0));
+                    if (counted) save.push_back(Ms(t0));
                     if (answer != "T") return Fail("save");
                     deed_delete::Execute(*db, key);
                 } else {
                     auto t0 = Clk::now();
                     BareSave(raw, ++bareKey);
-                    bareSave.push_back(Ms(t0));
+                    if (counted) bareSave.push_back(Ms(t0));
                     BareDelete(raw, bareKey);
                 }
             }
@@ -449,35 +459,43 @@ int main(int argc, char** argv) {
                 if ((side == 0) == storeFirst) {
                     auto t0 = Clk::now();
                     const auto result = deed_load::Execute(*db, stored);
-                    load.push_back(Ms(t0));
+                    if (counted) load.push_back(Ms(t0));
                     if (result != deed_load::LoadResult::Loaded)
                         return Fail("load");
                 } else {
                     auto t0 = Clk::now();
                     BareLoad(raw, storedKey);
-                    bareLoad.push_back(Ms(t0));
+                    if (counted) bareLoad.push_back(Ms(t0));
                 }
             }
         }
         if (Count(*db, "TMPIMPUESTOS") != 20 ||
             Count(*db, "TMPINMUEBLESIMP") + Count(*db, "TMPINMUEBLESTAS") != shares)
             return Fail("working tables after the loads");
-
-        std::printf(
-            "deed store: 20 acts, 10 properties, 10 parties, %lld share rows; %d interleaved "
-            "runs; synchronous=%s\n",
-            static_cast<long long>(shares), runs, sync);
-        std::printf("%-6s %12s %12s %8s\n", "", "store ms", "bare ms", "ratio");
-        std::printf("%-6s %12.3f %12.3f %8.2f\n", "save", Median(save), Median(bareSave),
-                    Median(save) / Median(bareSave));
-        std::printf("%-6s %12.3f %12.3f %8.2f\n", "load", Median(load), Median(bareLoad),
-                    Median(load) / Median(bareLoad));
-        const std::string sync_ = std::string(", synchronous=") + sync;
-        bench::PrintRatio("bench_deed_store", ("save / bare save" + sync_).c_str(),
-                          Median(save) / Median(bareSave), runs, "-");
-        bench::PrintRatio("bench_deed_store", ("load / bare load" + sync_).c_str(),
-                          Median(load) / Median(bareLoad), runs, "-");
+        fig[pass] = {Median(save), Median(bareSave), Median(load), Median(bareLoad)};
     }
+
+    std::printf(
+        "deed store: 20 acts, 10 properties, 10 parties, %lld share rows; %d interleaved runs "
+        "after a warm-up round\n",
+        static_cast<long long>(shares), runs);
+    std::printf("%-6s %-18s %10s %10s %8s\n", "", "synchronous", "store ms", "bare ms", "ratio");
+    for (int pass = 0; pass < 2; ++pass) {
+        const Figures& f = fig[pass];
+        const char* label = pass == 0 ? "FULL (as shipped)" : "OFF (both sides)";
+        std::printf("%-6s %-18s %10.3f %10.3f %8.2f\n", "save", label, f.save, f.bareSave,
+                    f.save / f.bareSave);
+        std::printf("%-6s %-18s %10.3f %10.3f %8.2f\n", "load", label, f.load, f.bareLoad,
+                    f.load / f.bareLoad);
+    }
+    bench::PrintRatio("bench_deed_store", "save time / bare statements", fig[0].save / fig[0].bareSave,
+                      runs, "-");
+    bench::PrintRatio("bench_deed_store", "load time / bare statements", fig[0].load / fig[0].bareLoad,
+                      runs, "-");
+    bench::PrintRatio("bench_deed_store", "save time, sync off / bare statements",
+                      fig[1].save / fig[1].bareSave, runs, "<= 1.30");
+    bench::PrintRatio("bench_deed_store", "load time, sync off / bare statements",
+                      fig[1].load / fig[1].bareLoad, runs, "<= 1.30");
     sqlite3_close_v2(raw);  // the cached statements go with it
     db.reset();
     std::filesystem::remove_all(dir);

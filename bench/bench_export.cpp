@@ -1,17 +1,26 @@
 // Writing the export file of 1,000 declarations of 5 acts each (with their
 // parties, properties and property shares) through the export writer, side
-// by side with pugixml writing the same elements directly from prepared
-// joined selects (one per level, the element names as column aliases, values
-// converted by the same regional functions). Runs are interleaved; the
-// figures are medians.
+// by side with a streaming writer that writes the same bytes straight from
+// prepared joined selects (one per level, the element names as column
+// aliases, columns by position, numbers and dates formatted in place), and
+// with pugixml building the same document in memory before saving it. Each
+// file is written under a temporary name, synced and renamed, as the writer
+// does. The two streamed files are compared byte for byte after every run.
+// Runs are interleaved, the first side turning about, after a warm-up round
+// that is not counted; the figures are medians.
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
-#include <unistd.h>
 #include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +28,8 @@
 #include "../tests/export/export_fixtures.h"
 #include "bench_report.h"
 #include "export/export_file.h"
+#include "export/export_xml_writer.h"
+#include "parameters/version_record.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/regional.h"
@@ -30,7 +41,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDeclarations = 1000;
-constexpr int kRuns = 7;
+constexpr int kRuns = 11;
 
 double Ms(Clk::time_point a) { return std::chrono::duration<double, std::milli>(Clk::now() - a).count(); }
 
@@ -130,6 +141,9 @@ public:
         }
     }
     int Count() const { return static_cast<int>(names_.size()); }
+    const std::string& Name(int i) const { return names_[static_cast<size_t>(i)]; }
+    const std::optional<FieldType>& Type(int i) const { return types_[static_cast<size_t>(i)]; }
+    sqlite3_stmt* stmt() const { return st_; }
 
 private:
     sqlite3_stmt* st_ = nullptr;
@@ -224,24 +238,253 @@ const char* kActSql =
     "LEFT JOIN EXENSIONESSELLOS et ON et.ExensionesSellosId = a.ExTasaId "
     "WHERE a.DecJurEscribanosSellosid = ? ORDER BY a.ActosId";
 
-// The share values are computed in the query (the same rounding is not the
-// point of the comparison; the element count is).
+// The share values are computed in the program, as the writer computes them.
 const char* kTaxShareSql =
     "SELECT ActoInmuebleNControl, ActoInmuebleID, ActoInmuebleIdInm, ActoInmueblePartida, ActoInmuebleCertificado, "
-    "ActoInmuebleCertificadoLib, ActoInmuebleValuacion, ActoInmuebleParteIndivisa, "
-    "ActoInmuebleValuacion * ActoInmuebleParteIndivisa / 1000000 AS m_ActoInmuebleValorIND, ActoInmuebleMtoImponible "
+    "ActoInmuebleCertificadoLib, ActoInmuebleValuacion, ActoInmuebleParteIndivisa, ActoInmuebleMtoImponible "
     "FROM DECJURESCRIBANOSSELLOSLINEAAC1 WHERE DecJurEscribanosSellosid = ? AND ActosId = ? ORDER BY ActoInmuebleID";
 
 const char* kFeeShareSql =
     "SELECT TasaInmuebleNControl, TasaInmuebleId, TasaInmuebleIdInm, TasaInmueblePartida, TasaInmuebleCertificado, "
     "TasaInmuebleCertificadoLib, TasaInmuebleValuacion, TasaInmuebleParteIndivisa, TasaInmueblePorcP, "
-    "TasaInmuebleValuacion * TasaInmuebleParteIndivisa / 1000000 AS m_TasaInmuebleValorIND, "
-    "? * TasaInmueblePorcP / 1000000 AS m_TasaInmuebleProRat, TasaInmuebleMtoImponible "
-    "FROM DECJURESCRIBANOSSELLOSLINEAAC2 WHERE DecJurEscribanosSellosid = ?2 AND ActosId = ?3 ORDER BY TasaInmuebleId";
+    "TasaInmuebleMtoImponible "
+    "FROM DECJURESCRIBANOSSELLOSLINEAAC2 WHERE DecJurEscribanosSellosid = ? AND ActosId = ? ORDER BY TasaInmuebleId";
 
-void Baseline(Database& db, const std::string& path) {
-    Select decl(db, kDeclSql), props(db, kPropertySql), parties(db, kPartySql), acts(db, kActSql),
-        tax(db, kTaxShareSql), fee(db, kFeeShareSql);
+// --- The streaming baseline ----------------------------------------------------
+//
+// The most direct writer of the same bytes: the element texts go into one
+// buffer written out a megabyte at a time, with the writer's layout (two
+// blanks per level, an element without children closed on its own line).
+// Amounts and dates are written for the default regional settings, which
+// the run keeps.
+
+class Stream {
+public:
+    explicit Stream(const std::string& path) : path_(path), temp_(path + ".XXXXXX") {
+        fd_ = ::mkstemp(temp_.data());
+        if (fd_ < 0) {
+            std::fprintf(stderr, "streaming baseline: cannot create %s\n", temp_.c_str());
+            std::exit(1);
+        }
+        buf_.reserve(1 << 21);
+        buf_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    }
+    void Open(std::string_view name) {
+        Child();
+        buf_ += '<';
+        buf_ += name;
+        buf_ += '>';
+        open_.emplace_back(name);
+        pending_ = true;
+    }
+    void Close() {
+        if (pending_)
+            pending_ = false;
+        else
+            buf_.append((open_.size() - 1) * 2, ' ');
+        buf_ += "</";
+        buf_ += open_.back();
+        buf_ += ">\n";
+        open_.pop_back();
+    }
+    // An element with its text: the text is appended by `fill`.
+    template <typename Fill>
+    void Leaf(std::string_view name, Fill fill) {
+        Child();
+        buf_ += '<';
+        buf_ += name;
+        buf_ += '>';
+        fill(buf_);
+        buf_ += "</";
+        buf_ += name;
+        buf_ += ">\n";
+        if (buf_.size() > (1 << 20)) Flush();
+    }
+    void Text(std::string_view name, std::string_view text) {
+        Leaf(name, [&](std::string& out) { export_xml::AppendEscaped(out, text); });
+    }
+    void Finish() {
+        Flush();
+        if (::fsync(fd_) != 0 || ::close(fd_) != 0 || ::rename(temp_.c_str(), path_.c_str()) != 0) {
+            std::fprintf(stderr, "streaming baseline: cannot write %s\n", path_.c_str());
+            std::exit(1);
+        }
+    }
+
+private:
+    void Child() {
+        if (pending_) {
+            buf_ += '\n';
+            pending_ = false;
+        }
+        buf_.append(open_.size() * 2, ' ');
+    }
+    void Flush() {
+        const char* p = buf_.data();
+        size_t left = buf_.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd_, p, left);
+            if (n <= 0) {
+                std::fprintf(stderr, "streaming baseline: write failed\n");
+                std::exit(1);
+            }
+            p += n;
+            left -= static_cast<size_t>(n);
+        }
+        buf_.clear();
+    }
+
+    std::string path_, temp_;
+    int fd_ = -1;
+    std::string buf_;
+    std::vector<std::string> open_;
+    bool pending_ = false;
+};
+
+void PutInt(std::string& out, int64_t v) {
+    char b[24];
+    out.append(b, std::to_chars(b, b + sizeof b, v).ptr);
+}
+
+// "1234,5": the whole part, then the fraction without trailing zeros.
+void PutAmount(std::string& out, int64_t raw) {
+    const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    if (raw < 0) out += '-';
+    char b[24];
+    out.append(b, std::to_chars(b, b + sizeof b, mag / 10000).ptr);
+    unsigned f = static_cast<unsigned>(mag % 10000);
+    if (!f) return;
+    out += ',';
+    char d[4] = {char('0' + f / 1000), char('0' + f / 100 % 10), char('0' + f / 10 % 10), char('0' + f % 10)};
+    size_t n = 4;
+    while (d[n - 1] == '0') --n;
+    out.append(d, n);
+}
+
+// "dd/MM/yyyy".
+void PutDate(std::string& out, Date d) {
+    const int day = d.day(), month = d.month(), year = d.year();
+    const char t[10] = {char('0' + day / 10),       char('0' + day % 10),        '/',
+                        char('0' + month / 10),     char('0' + month % 10),      '/',
+                        char('0' + year / 1000),    char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                        char('0' + year % 10)};
+    out.append(t, 10);
+}
+
+// Columns [from, to) of the current row as elements, by their schema types;
+// columns whose alias starts with "m_" are amounts computed in the query.
+void StreamColumns(Stream& out, const Select& s, int from, int to) {
+    sqlite3_stmt* st = s.stmt();
+    for (int i = from; i < to; ++i) {
+        const std::string& name = s.Name(i);
+        const std::optional<FieldType>& type = s.Type(i);
+        const bool computed = name.rfind("m_", 0) == 0;
+        const std::string_view element = computed ? std::string_view(name).substr(2) : std::string_view(name);
+        if (computed || type == FieldType::Currency) {
+            out.Leaf(element, [&](std::string& o) { PutAmount(o, sqlite3_column_int64(st, i)); });
+        } else if (type == FieldType::Date) {
+            const Date d = sqlite3_column_type(st, i) == SQLITE_NULL ? Date::empty()
+                                                                     : Date::fromSerial(sqlite3_column_double(st, i));
+            out.Leaf(element, [&](std::string& o) { PutDate(o, d); });
+        } else if (type == FieldType::Double) {
+            out.Text(element, regional::RealText(sqlite3_column_double(st, i)));
+        } else if (type == FieldType::Text || sqlite3_column_type(st, i) == SQLITE_TEXT) {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            out.Text(element, p ? std::string_view(p, static_cast<size_t>(sqlite3_column_bytes(st, i)))
+                                : std::string_view());
+        } else {
+            out.Leaf(element, [&](std::string& o) { PutInt(o, sqlite3_column_int64(st, i)); });
+        }
+    }
+}
+
+// An amount computed in the program, as the writer computes it.
+void StreamShare(Stream& out, std::string_view element, int64_t value, int64_t percent) {
+    const Money share = export_file::ShareOf(Money::fromRaw(value), Money::fromRaw(percent));
+    out.Leaf(element, [&](std::string& o) { PutAmount(o, share.raw()); });
+}
+
+struct Selects {
+    explicit Selects(Database& db);
+    Select decl, props, parties, acts, tax, fee;
+};
+
+void Streaming(Selects& q, const std::string& version, const std::string& path) {
+    Stream out(path);
+    const Date now = Clock::now();
+    out.Open("DATA");
+    out.Text("Programa", "8");
+    out.Text("Version", version);
+    out.Leaf("Vn_date", [&](std::string& o) { PutDate(o, now.dateOnly()); });
+    out.Text("Vn_time", regional::TimeText(now));
+    out.Text("Anio", "0");
+    out.Text("Mes", "0");
+    out.Open("DECJURESCRIBANOSSELLOS_Group");
+    for (bool d = q.decl.Run({}); d; d = q.decl.Next()) {
+        out.Open("DECJURESCRIBANOSSELLOS");
+        StreamColumns(out, q.decl, 0, 42);
+        const int64_t key = Money::fromInt(q.decl.Int(0)).raw();
+        out.Open("DECJURESCRIBANOSSELLOSINMUEBLE_Group");
+        for (bool r = q.props.Run({key}); r; r = q.props.Next()) {
+            out.Open("DECJURESCRIBANOSSELLOSINMUEBLE");
+            StreamColumns(out, q.props, 0, q.props.Count());
+            out.Close();
+        }
+        out.Close();
+        out.Open("DECJURESCRIBANOSSELLOSCONTRATA_Group");
+        for (bool r = q.parties.Run({q.decl.Int(q.decl.Count() - 1), key}); r; r = q.parties.Next()) {
+            out.Open("DECJURESCRIBANOSSELLOSCONTRATA");
+            StreamColumns(out, q.parties, 0, q.parties.Count());
+            out.Close();
+        }
+        out.Close();
+        out.Open("DECJURESCRIBANOSSELLOSLINEAACT_Group");
+        for (bool r = q.acts.Run({key}); r; r = q.acts.Next()) {
+            out.Open("DECJURESCRIBANOSSELLOSLINEAACT");
+            StreamColumns(out, q.acts, 0, q.acts.Count());
+            const int64_t act = q.acts.Int(0), mot = q.acts.Int(19);
+            out.Open("DECJURESCRIBANOSSELLOSLINEAAC1_Group");
+            for (bool s = q.tax.Run({key, act}); s; s = q.tax.Next()) {
+                out.Open("DECJURESCRIBANOSSELLOSLINEAAC1");
+                StreamColumns(out, q.tax, 0, 8);
+                StreamShare(out, "ActoInmuebleValorIND", q.tax.Int(6), q.tax.Int(7));
+                StreamColumns(out, q.tax, 8, 9);
+                out.Close();
+            }
+            out.Close();
+            out.Open("DECJURESCRIBANOSSELLOSLINEAAC2_Group");
+            for (bool s = q.fee.Run({key, act}); s; s = q.fee.Next()) {
+                out.Open("DECJURESCRIBANOSSELLOSLINEAAC2");
+                StreamColumns(out, q.fee, 0, 9);
+                StreamShare(out, "TasaInmuebleValorIND", q.fee.Int(6), q.fee.Int(7));
+                StreamShare(out, "TasaInmuebleProRat", mot, q.fee.Int(8));
+                StreamColumns(out, q.fee, 9, 10);
+                out.Close();
+            }
+            out.Close();
+            out.Close();
+        }
+        out.Close();
+        StreamColumns(out, q.decl, 42, q.decl.Count() - 1);
+        out.Close();
+    }
+    out.Close();
+    out.Close();
+    out.Finish();
+}
+
+// --- The in-memory document baseline ----------------------------------------------
+
+Selects::Selects(Database& db)
+    : decl(db, kDeclSql), props(db, kPropertySql), parties(db, kPartySql), acts(db, kActSql), tax(db, kTaxShareSql),
+      fee(db, kFeeShareSql) {}
+
+void AppendShare(pugi::xml_node parent, const char* element, int64_t value, int64_t percent) {
+    const Money share = export_file::ShareOf(Money::fromRaw(value), Money::fromRaw(percent));
+    parent.append_child(element).text().set(regional::AmountText(share).c_str());
+}
+
+void Document(Selects& q, const std::string& version, const std::string& path) {
     pugi::xml_document doc;
     auto xmldecl = doc.append_child(pugi::node_declaration);
     xmldecl.append_attribute("version") = "1.0";
@@ -249,41 +492,56 @@ void Baseline(Database& db, const std::string& path) {
     pugi::xml_node data = doc.append_child("DATA");
     const Date now = Clock::now();
     data.append_child("Programa").text().set("8");
-    data.append_child("Version").text().set("1.5.5");
+    data.append_child("Version").text().set(version.c_str());
     data.append_child("Vn_date").text().set(regional::DateText(now.dateOnly()).c_str());
     data.append_child("Vn_time").text().set(regional::TimeText(now).c_str());
     data.append_child("Anio").text().set("0");
     data.append_child("Mes").text().set("0");
     pugi::xml_node group = data.append_child("DECJURESCRIBANOSSELLOS_Group");
-    for (bool d = decl.Run({}); d; d = decl.Next()) {
+    for (bool d = q.decl.Run({}); d; d = q.decl.Next()) {
         pugi::xml_node dn = group.append_child("DECJURESCRIBANOSSELLOS");
-        decl.Write(dn, 0, 42);
-        const int64_t id = decl.Int(0);
-        const int64_t key = Money::fromInt(id).raw();
+        q.decl.Write(dn, 0, 42);
+        const int64_t key = Money::fromInt(q.decl.Int(0)).raw();
         pugi::xml_node pg = dn.append_child("DECJURESCRIBANOSSELLOSINMUEBLE_Group");
-        for (bool r = props.Run({key}); r; r = props.Next())
-            props.Write(pg.append_child("DECJURESCRIBANOSSELLOSINMUEBLE"), 0, props.Count());
+        for (bool r = q.props.Run({key}); r; r = q.props.Next())
+            q.props.Write(pg.append_child("DECJURESCRIBANOSSELLOSINMUEBLE"), 0, q.props.Count());
         pugi::xml_node cg = dn.append_child("DECJURESCRIBANOSSELLOSCONTRATA_Group");
-        for (bool r = parties.Run({decl.Int(decl.Count() - 1), key}); r; r = parties.Next())
-            parties.Write(cg.append_child("DECJURESCRIBANOSSELLOSCONTRATA"), 0, parties.Count());
+        for (bool r = q.parties.Run({q.decl.Int(q.decl.Count() - 1), key}); r; r = q.parties.Next())
+            q.parties.Write(cg.append_child("DECJURESCRIBANOSSELLOSCONTRATA"), 0, q.parties.Count());
         pugi::xml_node ag = dn.append_child("DECJURESCRIBANOSSELLOSLINEAACT_Group");
-        for (bool r = acts.Run({key}); r; r = acts.Next()) {
+        for (bool r = q.acts.Run({key}); r; r = q.acts.Next()) {
             pugi::xml_node an = ag.append_child("DECJURESCRIBANOSSELLOSLINEAACT");
-            acts.Write(an, 0, acts.Count());
-            const int64_t act = acts.Int(0);
+            q.acts.Write(an, 0, q.acts.Count());
+            const int64_t act = q.acts.Int(0), mot = q.acts.Int(19);
             pugi::xml_node g1 = an.append_child("DECJURESCRIBANOSSELLOSLINEAAC1_Group");
-            for (bool s = tax.Run({key, act}); s; s = tax.Next())
-                tax.Write(g1.append_child("DECJURESCRIBANOSSELLOSLINEAAC1"), 0, tax.Count());
+            for (bool s = q.tax.Run({key, act}); s; s = q.tax.Next()) {
+                pugi::xml_node n = g1.append_child("DECJURESCRIBANOSSELLOSLINEAAC1");
+                q.tax.Write(n, 0, 8);
+                AppendShare(n, "ActoInmuebleValorIND", q.tax.Int(6), q.tax.Int(7));
+                q.tax.Write(n, 8, 9);
+            }
             pugi::xml_node g2 = an.append_child("DECJURESCRIBANOSSELLOSLINEAAC2_Group");
-            for (bool s = fee.Run({acts.Int(19), key, act}); s; s = fee.Next())
-                fee.Write(g2.append_child("DECJURESCRIBANOSSELLOSLINEAAC2"), 0, fee.Count());
+            for (bool s = q.fee.Run({key, act}); s; s = q.fee.Next()) {
+                pugi::xml_node n = g2.append_child("DECJURESCRIBANOSSELLOSLINEAAC2");
+                q.fee.Write(n, 0, 9);
+                AppendShare(n, "TasaInmuebleValorIND", q.fee.Int(6), q.fee.Int(7));
+                AppendShare(n, "TasaInmuebleProRat", mot, q.fee.Int(8));
+                q.fee.Write(n, 9, 10);
+            }
         }
-        decl.Write(dn, 42, decl.Count() - 1);
+        q.decl.Write(dn, 42, q.decl.Count() - 1);
     }
     if (!doc.save_file(path.c_str(), "  ", pugi::format_default, pugi::encoding_utf8)) {
-        std::fprintf(stderr, "baseline: cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "document baseline: cannot write %s\n", path.c_str());
         std::exit(1);
     }
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace
@@ -295,31 +553,50 @@ int main() {
     });
     const fs::path dir = fs::temp_directory_path() / ("kodavi-bench-export-" + std::to_string(::getpid()));
     fs::create_directories(dir);
+    FixedClock clock(Date::fromYMDHMS(2026, 12, 12, 9, 5, 7));  // one Vn_time for every file
+    SetRegional(RegionalSettings{});
     auto db = Database::Open((dir / "VN_DATA.MDB").string());
     Fill(*db);
 
-    const std::string ours = (dir / "501_1.xml").string(), theirs = (dir / "baseline.xml").string();
-    std::vector<double> writer, baseline;
-    for (int run = 0; run < kRuns; ++run) {
-        auto t = Clk::now();
-        int16_t written = 0, year = 0, month = 0;
-        export_file::Execute(*db, ours, "999999", written, 1, year, month);
-        writer.push_back(Ms(t));
-        if (written != 1) {
-            std::fprintf(stderr, "the writer wrote nothing\n");
+    const std::string ours = (dir / "501_1.xml").string(), streamed = (dir / "streamed.xml").string(),
+                      document = (dir / "document.xml").string();
+    std::string version, paramDate;
+    version_record::Execute(*db, version, paramDate);
+    Selects selects(*db);
+    // Three sides, each starting a round in turn; round 0 warms up.
+    std::vector<double> writer, stream, dom;
+    for (int run = 0; run <= kRuns; ++run) {
+        for (int k = 0; k < 3; ++k) {
+            const int side = (run + k) % 3;
+            const auto t = Clk::now();
+            if (side == 0) {
+                int16_t written = 0, year = 0, month = 0;
+                export_file::Execute(*db, ours, "999999", written, 1, year, month);
+                if (written != 1) {
+                    std::fprintf(stderr, "the writer wrote nothing\n");
+                    return 1;
+                }
+            } else if (side == 1) {
+                Streaming(selects, version, streamed);
+            } else {
+                Document(selects, version, document);
+            }
+            if (run > 0) (side == 0 ? writer : side == 1 ? stream : dom).push_back(Ms(t));
+        }
+        if (Contents(ours) != Contents(streamed)) {
+            std::fprintf(stderr, "the writer's file and the streamed one differ (run %d)\n", run);
             return 1;
         }
-        t = Clk::now();
-        Baseline(*db, theirs);
-        baseline.push_back(Ms(t));
     }
     std::error_code ec;
-    const auto oursSize = fs::file_size(ours, ec), theirsSize = fs::file_size(theirs, ec);
-    const double w = bench::Median(writer), b = bench::Median(baseline);
-    std::printf("export of %d declarations x 5 acts: writer %.1f ms (%ju bytes), pugixml baseline %.1f ms "
-                "(%ju bytes), median of %d interleaved runs\n",
-                kDeclarations, w, static_cast<uintmax_t>(oursSize), b, static_cast<uintmax_t>(theirsSize), kRuns);
-    bench::PrintRatio("export", "writer / pugixml from joined selects", w / b, kRuns, "<= 2.00");
+    const auto oursSize = fs::file_size(ours, ec), domSize = fs::file_size(document, ec);
+    const double w = bench::Median(writer), s = bench::Median(stream), d = bench::Median(dom);
+    std::printf("export of %d declarations x 5 acts, median of %d interleaved runs (files identical: %ju bytes)\n",
+                kDeclarations, kRuns, static_cast<uintmax_t>(oursSize));
+    std::printf("%-36s %10.1f ms\n%-36s %10.1f ms\n%-36s %10.1f ms (%ju bytes)\n", "writer", w,
+                "streaming baseline", s, "pugixml document baseline", d, static_cast<uintmax_t>(domSize));
+    bench::PrintRatio("export", "export time / streaming writer", w / s, kRuns, "<= 1.25");
+    bench::PrintRatio("export", "writer / pugixml from joined selects", w / d, kRuns, "-");
     db.reset();
     fs::remove_all(dir, ec);
     return 0;

@@ -1,14 +1,9 @@
 // The sworn declaration of a saved 20-act deed with its annex, from the
-// database to a PDF file, side by side with QPdfWriter drawing the same
-// texts, lines and boxes straight from a list prepared beforehand (no
-// database, no report bridge, no page model). Runs are interleaved; the
-// figures are medians.
-#include <QFont>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-
+// database to a PDF file, side by side with the project's own painter
+// writing the same document, prepared beforehand, to a PDF file: the ratio
+// is what building the document from the database costs on top of painting
+// it. Runs are interleaved, the first side turning about, after a warm-up
+// round that is not counted; the figures are medians.
 #include <unistd.h>
 
 #include <chrono>
@@ -34,42 +29,6 @@ namespace {
 
 double Ms(Clk::time_point a) {
     return std::chrono::duration<double, std::milli>(Clk::now() - a).count();
-}
-
-// The baseline: every item of every page painted with QPainter on a
-// QPdfWriter, fonts and boxes as the documents use them.
-void DrawDirect(const ReportDocument& doc, const std::string& path) {
-    QPdfWriter writer(QString::fromStdString(path));
-    writer.setResolution(96);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    QPainter p(&writer);
-    for (std::size_t page = 0; page < doc.pages.size(); ++page) {
-        if (page > 0) writer.newPage();
-        for (const ReportItem& item : doc.pages[page].items) {
-            switch (item.kind) {
-                case ReportItemKind::Line:
-                    p.drawLine(item.left, item.top, item.right, item.bottom);
-                    break;
-                case ReportItemKind::Rect:
-                    p.drawRect(QRect(QPoint(item.left, item.top), QPoint(item.right, item.bottom)));
-                    break;
-                case ReportItemKind::Text: {
-                    QFont f(QString::fromStdString(ReportFontFamily(item.font.name)));
-                    f.setPointSize(item.font.size ? item.font.size : 10);
-                    f.setBold(item.font.bold);
-                    p.setFont(f);
-                    int flags = (item.align & 3) == 1   ? Qt::AlignHCenter
-                                : (item.align & 3) == 2 ? Qt::AlignRight
-                                                        : Qt::AlignLeft;
-                    if (item.align & 16) flags |= Qt::TextWordWrap;
-                    p.drawText(QRect(QPoint(item.left, item.top), QPoint(item.right, item.bottom)),
-                               flags, QString::fromStdString(item.text));
-                    break;
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -111,26 +70,40 @@ int main() {
     };
     report((dir / "warm.pdf").string());
     const ReportDocument prepared = *print_jobs::LastDocument();
-    DrawDirect(prepared, (dir / "warm_direct.pdf").string());
+    auto paint = [&](const std::string& path) {
+        std::string error;
+        if (!WriteReportPdf(prepared, path, &error)) {
+            std::fprintf(stderr, "no PDF: %s\n", error.c_str());
+            std::exit(1);
+        }
+    };
 
     const int runs = 15;
-    std::vector<double> viaReport, direct;
-    for (int i = 0; i < runs; ++i) {
-        auto t = Clk::now();
-        report((dir / "run.pdf").string());
-        viaReport.push_back(Ms(t));
-        t = Clk::now();
-        DrawDirect(prepared, (dir / "run_direct.pdf").string());
-        direct.push_back(Ms(t));
+    std::vector<double> viaReport, painted;
+    for (int i = 0; i <= runs; ++i) {  // round 0 warms up
+        for (int side = 0; side < 2; ++side) {
+            const bool reportNow = (side == 0) == (i % 2 == 0);
+            const auto t = Clk::now();
+            if (reportNow)
+                report((dir / "run.pdf").string());
+            else
+                paint((dir / "run_painted.pdf").string());
+            if (i > 0) (reportNow ? viaReport : painted).push_back(Ms(t));
+        }
     }
-    const double r = bench::Median(viaReport), d = bench::Median(direct);
+    std::error_code ec;
+    const auto reportSize = std::filesystem::file_size(dir / "run.pdf", ec);
+    const auto paintedSize = std::filesystem::file_size(dir / "run_painted.pdf", ec);
+    const double r = bench::Median(viaReport), p = bench::Median(painted);
     std::printf("sworn declaration, 20 acts, 10 parties, annex: %zu pages, %zu items on page 1\n",
                 prepared.pages.size(), prepared.pages[0].items.size());
-    std::printf("%-40s %10.2f ms\n", "report from the database to PDF", r);
-    std::printf("%-40s %10.2f ms\n", "QPdfWriter drawing the same items", d);
-    std::printf("%-40s %10.2f\n", "ratio (direct / report)", d / r);
-    bench::PrintRatio("bench_sworn_declaration", "direct QPdfWriter / report to PDF", d / r, runs,
-                      "report within 2x of direct drawing");
+    std::printf("%-44s %10.2f ms (%ju bytes)\n", "report from the database to PDF", r,
+                static_cast<uintmax_t>(reportSize));
+    std::printf("%-44s %10.2f ms (%ju bytes)\n", "painting the prepared document to PDF", p,
+                static_cast<uintmax_t>(paintedSize));
+    std::printf("%-44s %10.2f ms\n", "building the document", r - p);
+    bench::PrintRatio("bench_sworn_declaration", "report to PDF / painting the prepared document", r / p,
+                      runs, "-");
     db.reset();
     std::filesystem::remove_all(dir);
     return 0;

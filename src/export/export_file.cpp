@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cmath>
 #include <unordered_map>
 
@@ -32,6 +33,7 @@ public:
                     if (const FieldDef* f = def->field(origin)) types_[i] = f->type;
             columns_.emplace(sqlite3_column_name(st_, i), i);
         }
+        positions_.reserve(64);
     }
     ~Lookup() { sqlite3_finalize(st_); }
     Lookup(const Lookup&) = delete;
@@ -85,9 +87,15 @@ private:
         if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
         return false;
     }
+    // The position of a column. The writer names its columns by literals:
+    // each literal is looked up by name once per run and then found by its
+    // address, so reading a value costs no text comparison or copy.
     int Column(const char* name) const {
+        auto known = positions_.find(name);
+        if (known != positions_.end()) return known->second;
         auto it = columns_.find(name);
         if (it == columns_.end()) throw DaoError(daoerr::kItemNotFound, std::string("Columna inexistente: ") + name);
+        positions_.emplace(name, it->second);
         return it->second;
     }
 
@@ -96,35 +104,35 @@ private:
     bool row_ = false;
     std::vector<FieldType> types_;
     std::unordered_map<std::string, int> columns_;
+    mutable std::unordered_map<const char*, int> positions_;
 };
 
 // Stored forms of keys.
 int64_t CurKey(Money m) { return m.raw(); }
 int64_t CurKey(int64_t whole) { return Money::fromInt(whole).raw(); }
 
-// value × share / 100 of a property's share: the fixed-point product (kept
-// to four decimals, halves to even) taken as a double, divided by 100 and
-// brought back to four decimals, halves to even.
-Money ShareOf(Money value, Money percent) {
-    const __int128 product = static_cast<__int128>(value.raw()) * percent.raw();
-    __int128 q = product / Money::kScale;
-    __int128 r = product % Money::kScale;
-    if (r < 0) r = -r;
-    if (2 * r > Money::kScale || (2 * r == Money::kScale && (q % 2 != 0)))
-        q += product < 0 ? -1 : 1;
-    const double quotient = static_cast<double>(q) / Money::kScale / 100.0;
-    return Money::fromRaw(static_cast<int64_t>(std::nearbyint(quotient * Money::kScale)));
-}
-
 class Run {
 public:
     Run(Database& db, export_xml::Writer& w) : db_(db), w_(w) {}
 
-    void Element(const char* name, Money v) { w_.WriteElement(name, regional::AmountText(v)); }
-    void Element(const char* name, int64_t v) { w_.WriteElement(name, std::to_string(v)); }
-    void Element(const char* name, Date v) { w_.WriteElement(name, regional::DateText(v)); }
+    // Numbers and dates are formatted into one reused text.
+    void Element(const char* name, Money v) {
+        text_.clear();
+        regional::AppendAmount(text_, v, regional_);
+        w_.WriteElement(name, text_);
+    }
+    void Element(const char* name, int64_t v) {
+        char buf[24];
+        const auto res = std::to_chars(buf, buf + sizeof buf, v);
+        w_.WriteElement(name, std::string_view(buf, static_cast<size_t>(res.ptr - buf)));
+    }
+    void Element(const char* name, Date v) {
+        text_.clear();
+        regional::AppendDate(text_, v, regional_);
+        w_.WriteElement(name, text_);
+    }
     void Element(const char* name, std::string_view v) { w_.WriteElement(name, v); }
-    void Real(const char* name, double v) { w_.WriteElement(name, regional::RealText(v)); }
+    void Real(const char* name, double v) { w_.WriteElement(name, regional::RealText(v, regional_)); }
 
     // Own-row elements by form.
     void Amt(const Lookup& row, const char* f) { Element(f, row.Amt(f)); }
@@ -142,6 +150,8 @@ private:
 
     Database& db_;
     export_xml::Writer& w_;
+    const RegionalSettings& regional_ = Regional();
+    std::string text_;
     Lookup decls_{db_,
                   "SELECT * FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosMarca = 1 "
                   "ORDER BY DecJurEscribanosSellosid"};
@@ -202,8 +212,10 @@ void Run::Declaration() {
     currency_.Run({d.Int("MonedaId")});
 
     w_.StartElement("DECJURESCRIBANOSSELLOS");
-    int32_t registry = 0, locality = 0;
-    notarial_registration::Execute(db_, responsible, registry, locality);
+    // The agent's register: its notarial registry and its person's locality
+    // (0 for a missing agent or person).
+    const auto registry = static_cast<int32_t>(agent_.Int("AgentesSellosRegNotarial"));
+    const auto locality = static_cast<int32_t>(person_.Int("LocCod"));
     const int64_t regNotarial = static_cast<int64_t>(locality) * 10000 + registry;
 
     Amt(d, "DecJurEscribanosSellosid");
@@ -406,7 +418,7 @@ void Run::Acts(int64_t declId) {
             Amt(t, "ActoInmuebleValuacion");
             Amt(t, "ActoInmuebleParteIndivisa");
             Element("ActoInmuebleValorIND",
-                    ShareOf(t.Amt("ActoInmuebleValuacion"), t.Amt("ActoInmuebleParteIndivisa")));
+                    export_file::ShareOf(t.Amt("ActoInmuebleValuacion"), t.Amt("ActoInmuebleParteIndivisa")));
             Amt(t, "ActoInmuebleMtoImponible");
             w_.EndElement();
         }
@@ -425,8 +437,8 @@ void Run::Acts(int64_t declId) {
             Amt(t, "TasaInmuebleParteIndivisa");
             Amt(t, "TasaInmueblePorcP");
             Element("TasaInmuebleValorIND",
-                    ShareOf(t.Amt("TasaInmuebleValuacion"), t.Amt("TasaInmuebleParteIndivisa")));
-            Element("TasaInmuebleProRat", ShareOf(a.Amt("DecJurEscribanosSellosMOT"), t.Amt("TasaInmueblePorcP")));
+                    export_file::ShareOf(t.Amt("TasaInmuebleValuacion"), t.Amt("TasaInmuebleParteIndivisa")));
+            Element("TasaInmuebleProRat", export_file::ShareOf(a.Amt("DecJurEscribanosSellosMOT"), t.Amt("TasaInmueblePorcP")));
             Amt(t, "TasaInmuebleMtoImponible");
             w_.EndElement();
         }
@@ -452,6 +464,17 @@ void Execute(Database& db, Money agentId, int32_t& registry, int32_t& locality) 
 }  // namespace notarial_registration
 
 namespace export_file {
+
+Money ShareOf(Money value, Money percent) {
+    const __int128 product = static_cast<__int128>(value.raw()) * percent.raw();
+    __int128 q = product / Money::kScale;
+    __int128 r = product % Money::kScale;
+    if (r < 0) r = -r;
+    if (2 * r > Money::kScale || (2 * r == Money::kScale && (q % 2 != 0)))
+        q += product < 0 ? -1 : 1;
+    const double quotient = static_cast<double>(q) / Money::kScale / 100.0;
+    return Money::fromRaw(static_cast<int64_t>(std::nearbyint(quotient * Money::kScale)));
+}
 
 void Execute(Database& db, const std::string& path, const std::string& /*spare*/, int16_t& written,
              int16_t exportType, int16_t& year, int16_t& month) {

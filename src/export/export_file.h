@@ -22,6 +22,11 @@ namespace kodavi::export_file {
 void Execute(Database& db, const std::string& path, const std::string& spare, int16_t& written,
              int16_t exportType, int16_t& year, int16_t& month);
 
+// value × share / 100 of a property's share as the file carries it: the
+// fixed-point product (kept to four decimals, halves to even) taken as a
+// double, divided by 100 and brought back to four decimals, halves to even.
+Money ShareOf(Money value, Money percent);
+
 }  // namespace kodavi::export_file
 
 namespace kodavi::notarial_registration {

@@ -40,6 +40,18 @@ size_t AllowedSequence(std::string_view s, size_t i) {
 void AppendEscaped(std::string& out, std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
+        // Printable ASCII that needs no escape goes over as one run.
+        size_t plain = i;
+        while (plain < text.size()) {
+            const auto b = static_cast<unsigned char>(text[plain]);
+            if (b < 0x20 || b >= 0x80 || b == '&' || b == '<' || b == '>') break;
+            ++plain;
+        }
+        if (plain > i) {
+            out.append(text.data() + i, plain - i);
+            i = plain;
+            if (i == text.size()) break;
+        }
         const char c = text[i];
         switch (c) {
             case '&': out += "&amp;"; ++i; continue;

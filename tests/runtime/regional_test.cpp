@@ -3,6 +3,9 @@
 // settings read from the settings file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "runtime/values/regional.h"
 #include "runtime/system/regional_settings.h"
 #include "runtime/values/field_text.h"
@@ -71,6 +74,23 @@ TEST(RegionalFormatter, PlainValueTexts) {
     const Date t = Date::fromYMDHMS(2026, 1, 2, 7, 5, 9);
     EXPECT_EQ(regional::TimeText(t, kComma), "07:05:09");
     EXPECT_EQ(regional::TimeText(t, kPoint), "07.05.09");
+}
+
+// The amount written straight from the scaled integer reads as the exact
+// decimal text of the amount, at the ends of the range too, and appending
+// keeps what the text held.
+TEST(RegionalFormatter, AmountTextIsTheExactDecimalText) {
+    const int64_t raws[] = {0, 1, -1, 10, 1000, 9999, 10000, -10001, 12345678, 120000, -5,
+                            std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min()};
+    for (int64_t raw : raws) {
+        const Money m = Money::fromRaw(raw);
+        std::string exact = m.toString();
+        EXPECT_EQ(regional::AmountText(m, kPoint), exact) << raw;
+        std::replace(exact.begin(), exact.end(), '.', ',');
+        std::string appended = "x";
+        regional::AppendAmount(appended, m, kComma);
+        EXPECT_EQ(appended, "x" + exact) << raw;
+    }
 }
 
 TEST(RegionalSettings, ReadFromTheSettingsFileWithDefaultsAndDrivesTheDecimalSeparator) {

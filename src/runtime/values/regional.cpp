@@ -30,9 +30,18 @@ std::string Localized(const std::string& text, const RegionalSettings& r) {
     return out;
 }
 
+// The magnitude of `value` in at least `width` digits.
+void AppendPadded(std::string& out, int value, int width) {
+    char buf[16];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value < 0 ? -static_cast<int64_t>(value) : value);
+    const int len = static_cast<int>(res.ptr - buf);
+    if (len < width) out.append(static_cast<size_t>(width - len), '0');
+    out.append(buf, res.ptr);
+}
+
 std::string Padded(int value, int width) {
-    std::string s = std::to_string(value < 0 ? -value : value);
-    if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+    std::string s;
+    AppendPadded(s, value, width);
     return s;
 }
 
@@ -58,8 +67,27 @@ std::string FormatNumber(const Value& value, std::string_view picture, const Reg
 }
 
 std::string AmountText(Money value, const RegionalSettings& r) {
-    // Money writes "." before its decimals and no grouping.
-    return Localized(value.toString(), r);
+    std::string out;
+    AppendAmount(out, value, r);
+    return out;
+}
+
+void AppendAmount(std::string& out, Money value, const RegionalSettings& r) {
+    const int64_t raw = value.raw();
+    const uint64_t mag = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+    if (raw < 0) out += '-';
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, mag / Money::kScale);
+    out.append(buf, res.ptr);
+    uint64_t fraction = mag % Money::kScale;
+    if (fraction == 0) return;
+    out += r.decimalSeparator;
+    // Four decimals, trailing zeros dropped.
+    char digits[4];
+    for (int i = 3; i >= 0; --i, fraction /= 10) digits[i] = static_cast<char>('0' + fraction % 10);
+    int len = 4;
+    while (digits[len - 1] == '0') --len;
+    out.append(digits, static_cast<size_t>(len));
 }
 
 std::string RealText(double value, const RegionalSettings& r) {
@@ -81,19 +109,27 @@ std::string RealText(double value, const RegionalSettings& r) {
 }
 
 std::string DateText(Date value, const RegionalSettings& r) {
+    std::string out;
+    AppendDate(out, value, r);
+    return out;
+}
+
+void AppendDate(std::string& out, Date value, const RegionalSettings& r) {
     const std::string& p = r.shortDate;
     const int y = value.year(), m = value.month(), d = value.day();
-    std::string out;
     for (size_t i = 0; i < p.size();) {
         const char c = p[i];
         size_t run = 1;
         while (i + run < p.size() && p[i + run] == c) ++run;
         if (c == 'd') {
-            out += Padded(d, run >= 2 ? 2 : 1);
+            AppendPadded(out, d, run >= 2 ? 2 : 1);
         } else if (c == 'M') {
-            out += Padded(m, run >= 2 ? 2 : 1);
+            AppendPadded(out, m, run >= 2 ? 2 : 1);
         } else if (c == 'y') {
-            out += run <= 2 ? Padded(y % 100, run == 2 ? 2 : 1) : Padded(y, 4);
+            if (run <= 2)
+                AppendPadded(out, y % 100, run == 2 ? 2 : 1);
+            else
+                AppendPadded(out, y, 4);
         } else if (c == '\'') {
             // Quoted text prints as it stands.
             const size_t end = p.find('\'', i + 1);
@@ -106,7 +142,6 @@ std::string DateText(Date value, const RegionalSettings& r) {
         }
         i += run;
     }
-    return out;
 }
 
 std::string TimeText(Date value, const RegionalSettings& r) {

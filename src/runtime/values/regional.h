@@ -53,6 +53,10 @@ std::string FormatNumber(const Value& value, std::string_view picture,
 std::string AmountText(Money value, const RegionalSettings& r = Regional());
 std::string RealText(double value, const RegionalSettings& r = Regional());
 std::string DateText(Date value, const RegionalSettings& r = Regional());
+// The same texts of an amount and a date appended to `out` (writers of long
+// files format millions of values: no temporary text on the way).
+void AppendAmount(std::string& out, Money value, const RegionalSettings& r = Regional());
+void AppendDate(std::string& out, Date value, const RegionalSettings& r = Regional());
 std::string TimeText(Date value, const RegionalSettings& r = Regional());
 // Any field value by its kind: whole numbers as they are, amounts, doubles
 // and dates as above, texts unchanged, Null as an empty text.
