@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
@@ -20,7 +22,9 @@ namespace {
 // elements built from them carry "0", the empty text or the empty date.
 class Lookup {
 public:
-    Lookup(Database& db, const char* sql) : db_(db) {
+    enum class Rows { One, Many };  // a look-up by key, or a scan of several rows
+
+    Lookup(Database& db, const char* sql, Rows rows = Rows::One) : db_(db), lookup_(rows == Rows::One) {
         int rc = sqlite3_prepare_v2(db.handle(), sql, -1, &st_, nullptr);
         if (rc != SQLITE_OK) db.ThrowLastError(rc, sql);
         const int n = sqlite3_column_count(st_);
@@ -33,21 +37,29 @@ public:
                     if (const FieldDef* f = def->field(origin)) types_[i] = f->type;
             columns_.emplace(sqlite3_column_name(st_, i), i);
         }
-        positions_.reserve(64);
     }
     ~Lookup() { sqlite3_finalize(st_); }
     Lookup(const Lookup&) = delete;
     Lookup& operator=(const Lookup&) = delete;
 
     // Runs it with the keys (already in their stored form) and moves to the
-    // first row; false when there is none.
+    // first row; false when there is none. A look-up asked again for the keys
+    // it holds keeps its row (nothing writes during a run): declarations
+    // share their agents, places, documents and rates.
     bool Run(std::initializer_list<int64_t> keys) {
+        if (lookup_ && keysValid_ && std::equal(keys.begin(), keys.end(), keys_.begin(), keys_.end()))
+            return row_;
         sqlite3_reset(st_);
         int i = 1;
         for (int64_t k : keys) sqlite3_bind_int64(st_, i++, k);
+        keys_.assign(keys.begin(), keys.end());
+        keysValid_ = lookup_;
         return Step();
     }
-    bool Next() { return Step(); }
+    bool Next() {
+        keysValid_ = false;
+        return Step();
+    }
     bool HasRow() const { return row_; }
 
     Money Amt(const char* column) const {
@@ -91,20 +103,40 @@ private:
     // each literal is looked up by name once per run and then found by its
     // address, so reading a value costs no text comparison or copy.
     int Column(const char* name) const {
-        auto known = positions_.find(name);
-        if (known != positions_.end()) return known->second;
-        auto it = columns_.find(name);
+        size_t slot = Slot(name);
+        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) & (kSlots - 1)) {
+            if (slots_[slot].name == name) return slots_[slot].position;
+            if (slots_[slot].name == nullptr) {
+                auto it = columns_.find(name);
+                if (it == columns_.end())
+                    throw DaoError(daoerr::kItemNotFound, std::string("Columna inexistente: ") + name);
+                slots_[slot] = {name, it->second};
+                return it->second;
+            }
+        }
+        auto it = columns_.find(name);  // more literals than slots: by name
         if (it == columns_.end()) throw DaoError(daoerr::kItemNotFound, std::string("Columna inexistente: ") + name);
-        positions_.emplace(name, it->second);
         return it->second;
     }
+    static size_t Slot(const char* name) {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(name) * 0x9E3779B97F4A7C15ull) >> 56) & (kSlots - 1);
+    }
+
+    static constexpr size_t kSlots = 256;
+    struct Known {
+        const char* name = nullptr;
+        int position = 0;
+    };
 
     Database& db_;
     sqlite3_stmt* st_ = nullptr;
     bool row_ = false;
     std::vector<FieldType> types_;
     std::unordered_map<std::string, int> columns_;
-    mutable std::unordered_map<const char*, int> positions_;
+    mutable std::array<Known, kSlots> slots_{};
+    bool lookup_;
+    bool keysValid_ = false;
+    std::vector<int64_t> keys_;
 };
 
 // Stored forms of keys.
@@ -154,7 +186,7 @@ private:
     std::string text_;
     Lookup decls_{db_,
                   "SELECT * FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosMarca = 1 "
-                  "ORDER BY DecJurEscribanosSellosid"};
+                  "ORDER BY DecJurEscribanosSellosid", Lookup::Rows::Many};
     Lookup agent_{db_, "SELECT * FROM AGENTESSELLOS WHERE AgentessellosId = ?"};
     Lookup person_{db_, "SELECT * FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?"};
     Lookup foreignAgent_{db_, "SELECT * FROM AGENTESSELLOS WHERE AgentessellosId = ?"};
@@ -175,19 +207,19 @@ private:
                      "AlicuotasSellosLineaId = ?"};
     Lookup properties_{db_,
                        "SELECT * FROM DECJURESCRIBANOSSELLOSINMUEBLE WHERE DecJurEscribanosSellosid = ? "
-                       "ORDER BY InmueblesId"};
+                       "ORDER BY InmueblesId", Lookup::Rows::Many};
     Lookup parties_{db_,
                     "SELECT * FROM DECJURESCRIBANOSSELLOSCONTRATA WHERE DecJurEscribanosSellosid = ? "
-                    "ORDER BY DecJurEscribanosSellosContrId"};
+                    "ORDER BY DecJurEscribanosSellosContrId", Lookup::Rows::Many};
     Lookup acts_{db_,
                  "SELECT * FROM DECJURESCRIBANOSSELLOSLINEAACT WHERE DecJurEscribanosSellosid = ? "
-                 "ORDER BY ActosId"};
+                 "ORDER BY ActosId", Lookup::Rows::Many};
     Lookup taxShares_{db_,
                       "SELECT * FROM DECJURESCRIBANOSSELLOSLINEAAC1 WHERE DecJurEscribanosSellosid = ? AND "
-                      "ActosId = ? ORDER BY ActoInmuebleID"};
+                      "ActosId = ? ORDER BY ActoInmuebleID", Lookup::Rows::Many};
     Lookup feeShares_{db_,
                       "SELECT * FROM DECJURESCRIBANOSSELLOSLINEAAC2 WHERE DecJurEscribanosSellosid = ? AND "
-                      "ActosId = ? ORDER BY TasaInmuebleId"};
+                      "ActosId = ? ORDER BY TasaInmuebleId", Lookup::Rows::Many};
 };
 
 bool Run::Declarations() {
