@@ -16,9 +16,21 @@ namespace {
 using namespace deed_fixtures;
 using deed_store_testing::SavePoint;
 
-// Saves the working tables over `stored` in a child process that is killed
-// (SIGKILL) when the save reaches `killAt`, or runs to its end when killAt is
-// empty. Returns true when the child died of the kill.
+// The edit being saved, made in the working tables of `db`'s connection:
+// the stored declaration loaded, one act fewer, one more property and act.
+void EditStored(Database& db, Money stored) {
+    ASSERT_EQ(deed_load::Execute(db, stored), deed_load::LoadResult::Loaded);
+    const Money firstAct = db.Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
+    ASSERT_TRUE(working_act_delete::Execute(db, stored, firstAct, 0, 0));
+    AddProperty(db, 3);
+    AddAct(db, 105, {3, 1});
+    ASSERT_EQ(Count(db, "TMPIMPUESTOS"), 3);
+}
+
+// In a child process of its own (the working tables belong to the program's
+// connection), loads and edits `stored` and saves the edit over it, killed
+// (SIGKILL) when the save reaches `killAt`, or running to its end when
+// killAt is empty. Returns true when the child died of the kill.
 bool SaveInChild(const std::string& path, Money stored, std::optional<SavePoint> killAt) {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -26,6 +38,8 @@ bool SaveInChild(const std::string& path, Money stored, std::optional<SavePoint>
         SetMessageHandler([](const std::string&, MsgButtons, MsgIcon, const std::string&) {
             return MsgAnswer::Ok;
         });
+        EditStored(*db, stored);
+        if (::testing::Test::HasFailure()) ::_exit(2);
         deed_store_testing::SetSaveHook([killAt](SavePoint p) {
             if (killAt && p == *killAt) ::raise(SIGKILL);
         });
@@ -57,14 +71,6 @@ TEST(DeedSaveKill, OldOrNewNeverAMix) {
         deed_save::Execute(db, stored, SampleHeader(), answer);
         ASSERT_EQ(answer, "T");
         const Snapshot old = Picture(db, stored);
-        // The edit being saved: one act fewer, one more property and act.
-        ASSERT_EQ(deed_load::Execute(db, stored),
-                  deed_load::LoadResult::Loaded);
-        const Money firstAct =
-            db.Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
-        ASSERT_TRUE(working_act_delete::Execute(db, stored, firstAct, 0, 0));
-        AddProperty(db, 3);
-        AddAct(db, 105, {3, 1});
 
         ASSERT_TRUE(SaveInChild(fresh.path(), stored, point));
 
@@ -75,10 +81,11 @@ TEST(DeedSaveKill, OldOrNewNeverAMix) {
         EXPECT_EQ(Count(*after, "DECJURESCRIBANOSSELLOSLINEAACT"), 3);
         EXPECT_EQ(Count(*after, "DECJURESCRIBANOSSELLOSLINEAAC1"),
                   static_cast<int64_t>(old.at("DECJURESCRIBANOSSELLOSLINEAAC1").size()));
-        // The working tables still hold the edit, ready to be saved again.
+        // The unsaved edit went with the killed program; the stored
+        // declaration loads again whole.
+        EXPECT_EQ(Count(*after, "TMPIMPUESTOS"), 0);
+        ASSERT_EQ(deed_load::Execute(*after, stored), deed_load::LoadResult::Loaded);
         EXPECT_EQ(Count(*after, "TMPIMPUESTOS"), 3);
-        EXPECT_EQ(
-            after->Select("SELECT MAX(tmpImpuestosActoNro) FROM TMPIMPUESTOS")->Get(0).toInt(), 3);
 
         if (point == SavePoint::BeforeCommit) {
             // Without the kill the same save stores the new declaration whole.
