@@ -17,7 +17,7 @@ bool NextKeyFits(Database& db, const std::string& table, const std::string& keyF
     try {
         // The engine keeps the last key handed out per table; the column's
         // maximum covers a table that never had a row added by the engine.
-        auto seq = db.Select("SELECT seq FROM sqlite_sequence WHERE name = ?", {Value(table)});
+        auto seq = db.Select("SELECT seq FROM main.sqlite_sequence WHERE name = ?", {Value(table)});
         if (!seq->Eof()) highest = seq->Get(0).toInt();
         const TableDef* def = db.tableDef(table);
         if (def && def->field(keyField)) {

@@ -152,6 +152,57 @@ TEST_F(DeedStoreTest, LoadBringsBackEveryStoredValue) {
     EXPECT_EQ(h.fechaCer, SampleHeader().fechaCer);
 }
 
+// The declaration being edited lives in the connection's scratch copies of
+// the working tables: loading, viewing and editing neither write the file
+// (its change counter stays) nor touch the file's own working tables, and
+// saving reads the scratch copies. A fall-back to the file's tables fails.
+TEST_F(DeedStoreTest, LoadingAndEditingLeaveTheFilesWorkingTablesUntouched) {
+    const char* tables[] = {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP",
+                            "TMPINMUEBLESTAS"};
+    for (const char* t : tables) db().Execute(std::string("INSERT INTO main.") + t + " DEFAULT VALUES");
+    auto fileRows = [&] {
+        std::vector<std::vector<Value>> rows;
+        for (const char* t : tables) {
+            auto q = db().Select(std::string("SELECT * FROM main.") + t);
+            for (; !q->Eof(); q->MoveNext()) {
+                rows.emplace_back();
+                for (int i = 0; i < q->FieldCount(); ++i) rows.back().push_back(q->Get(i));
+            }
+        }
+        return rows;
+    };
+    auto changeCounter = [&] {
+        const std::string file = testing::ReadFile(fresh_.path());
+        return file.substr(24, 4);
+    };
+    FillWorkingDeed(db(), 2, 2, 3);
+    const Money stored = Save(SampleHeader());
+    const auto before = fileRows();
+    ASSERT_EQ(before.size(), 5u);
+    const std::string counter = changeCounter();
+
+    ASSERT_EQ(deed_load::Execute(db(), stored), deed_load::LoadResult::Loaded);
+    EXPECT_EQ(Count(db(), "TMPIMPUESTOS"), 3);
+    const Money firstAct = db().Select("SELECT MIN(tmpImpuestosId) FROM TMPIMPUESTOS")->Get(0).toMoney();
+    ASSERT_TRUE(working_act_delete::Execute(db(), stored, firstAct, 0, 0));
+    AddProperty(db(), 3);
+    AddAct(db(), 105, {3, 1});
+    EXPECT_EQ(Count(db(), "TMPIMPUESTOS"), 3);
+    EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 3);
+    EXPECT_EQ(changeCounter(), counter);
+    EXPECT_EQ(fileRows(), before);
+
+    const Money saved = Save(SampleHeader(), stored);
+    EXPECT_EQ(db().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOSINMUEBLE WHERE DecJurEscribanosSellosid = ?",
+                          {Value(saved)})
+                  ->Get(0)
+                  .toInt(),
+              3);
+    EXPECT_EQ(fileRows(), before);
+    ASSERT_TRUE(working_tables_clear::Execute(db()));
+    EXPECT_EQ(fileRows(), before);
+}
+
 TEST_F(DeedStoreTest, LoadOfAMissingKeyEmptiesTheWorkingTables) {
     FillWorkingDeed(db(), 1, 1, 1);
     EXPECT_EQ(deed_load::Execute(db(), Money::fromInt(99)),

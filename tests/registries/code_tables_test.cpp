@@ -139,7 +139,7 @@ TEST_F(CodeTables, ACountryIsStoredUnderTheNextAutoNumberAndDeletedFromTheMenuCo
     std::vector<int64_t> codes;
     for (; !q->Eof(); q->MoveNext()) codes.push_back(q->Get(0).toInt());
     EXPECT_EQ(codes, (std::vector<int64_t>{1, 2}));
-    EXPECT_EQ(db().Select("SELECT MAX(seq) FROM sqlite_sequence WHERE name = 'PAIS'")->Get(0).toInt(), 3);
+    EXPECT_EQ(db().Select("SELECT MAX(seq) FROM main.sqlite_sequence WHERE name = 'PAIS'")->Get(0).toInt(), 3);
     EXPECT_EQ(host.DoneCount(), 3);
 }
 

@@ -5,6 +5,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ TEST_F(SchemaCatalogue, ColumnsMatchNameOrderTypeAndKey) {
     for (const auto& t : SchemaTables()) {
         SCOPED_TRACE(t.name);
         // cid, name, type, notnull, dflt_value, pk
-        auto cols = Rows(db, "PRAGMA table_info(" + Quoted(t.name) + ")");
+        auto cols = Rows(db, "PRAGMA main.table_info(" + Quoted(t.name) + ")");
         ASSERT_EQ(cols.size(), t.fields.size());
         for (size_t i = 0; i < cols.size(); ++i) {
             const FieldDef& f = t.fields[i];
@@ -91,7 +92,7 @@ TEST_F(SchemaCatalogue, IndexesMatchNameFieldsDirectionAndUniqueness) {
     for (const auto& t : SchemaTables()) {
         SCOPED_TRACE(t.name);
         // seq, name, unique, origin, partial
-        auto list = Rows(db, "PRAGMA index_list(" + Quoted(t.name) + ")");
+        auto list = Rows(db, "PRAGMA main.index_list(" + Quoted(t.name) + ")");
         std::set<std::string> created;
         for (auto& r : list) created.insert(r[1]);
         std::set<std::string> defined;
@@ -106,13 +107,48 @@ TEST_F(SchemaCatalogue, IndexesMatchNameFieldsDirectionAndUniqueness) {
             EXPECT_EQ(unique, (ix.primary || ix.unique) ? "1" : "0");
             // seqno, cid, name, desc, coll, key
             std::vector<std::pair<std::string, bool>> keys;
-            for (auto& r : Rows(db, "PRAGMA index_xinfo(" + Quoted(ix.name) + ")"))
+            for (auto& r : Rows(db, "PRAGMA main.index_xinfo(" + Quoted(ix.name) + ")"))
                 if (r[5] == "1") keys.emplace_back(r[2], r[3] == "1");
             std::vector<std::pair<std::string, bool>> want;
             for (const auto& f : ix.fields) want.emplace_back(f.name, f.descending);
             EXPECT_EQ(keys, want);
         }
     }
+}
+
+// The working tables of every connection: copies in its temporary schema
+// made from the same definitions as the file's (keys, types, defaults,
+// collation, indexes; the indexes' names with the prefix "scratch_"), for a
+// database file and an in-memory one alike; the file keeps its own tables
+// too, and VACUUM still rebuilds the file on that connection.
+TEST(WorkingTables, EachConnectionHasItsOwnCopiesDefinedAsTheFilesTables) {
+    FreshDatabase fresh;
+    auto memory = Database::OpenInMemory();
+    for (Database* db : {&fresh.db(), memory.get()}) {
+        SCOPED_TRACE(db->path());
+        int working = 0;
+        for (const auto& t : SchemaTables()) {
+            const auto inTemp = Rows(*db, "SELECT type, name, sql FROM sqlite_temp_master WHERE tbl_name = '" +
+                                              t.name + "' ORDER BY type, name");
+            if (!IsWorkingTable(t.name)) {
+                EXPECT_TRUE(inTemp.empty()) << t.name;
+                continue;
+            }
+            ++working;
+            SCOPED_TRACE(t.name);
+            const auto inMain = Rows(*db, "SELECT type, name, sql FROM sqlite_master WHERE tbl_name = '" + t.name +
+                                              "' ORDER BY type, name");
+            ASSERT_EQ(inTemp.size(), 1 + t.indexes.size());
+            auto unprefixed = inTemp;
+            for (auto& row : unprefixed)
+                for (auto& text : row)
+                    for (size_t at; (at = text.find("scratch_")) != std::string::npos;) text.erase(at, 8);
+            std::sort(unprefixed.begin(), unprefixed.end());
+            EXPECT_EQ(unprefixed, inMain);
+        }
+        EXPECT_EQ(working, 5);
+    }
+    EXPECT_EQ(sqlite3_exec(fresh.db().handle(), "VACUUM", nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
 // Rules every table of the definition keeps, whatever its content.

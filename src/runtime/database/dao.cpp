@@ -60,6 +60,7 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode)
         db->Execute("PRAGMA journal_mode=DELETE");
         db->Execute("PRAGMA synchronous=FULL");
         db->CheckSchema();
+        db->CreateWorkingTables();
     } catch (const DaoError& e) {
         if (e.number() == daoerr::kNotADatabase || e.number() == daoerr::kGeneric)
             throw DaoError(daoerr::kNotADatabase,
@@ -83,6 +84,7 @@ std::unique_ptr<Database> Database::OpenInMemory() {
     sqlite3* h = OpenHandle(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     std::unique_ptr<Database> db(new Database(h, ":memory:"));
     db->CreateSchema();
+    db->CreateWorkingTables();
     return db;
 }
 
@@ -122,8 +124,13 @@ void Database::RegisterSchema() {
     for (const auto& def : SchemaTables()) tables_[Upper(def.name)] = &def;
 }
 
-static void CreateTableSql(Database& db, const TableDef& def) {
-    std::string sql = "CREATE TABLE " + Quote(def.name) + " (";
+// The table with its indexes, in the main schema or in the temporary one.
+// There the indexes take the prefix "scratch_": VACUUM rebuilds the file's
+// indexes by name on the same connection and refuses a name that the
+// temporary schema already holds.
+static void CreateTableSql(Database& db, const TableDef& def, bool temporary = false) {
+    const std::string prefix = temporary ? "temp." : "";
+    std::string sql = "CREATE TABLE " + prefix + Quote(def.name) + " (";
     for (size_t i = 0; i < def.fields.size(); ++i) {
         if (i) sql += ", ";
         sql += ColumnDecl(def.fields[i]);
@@ -132,7 +139,8 @@ static void CreateTableSql(Database& db, const TableDef& def) {
     db.Execute(sql);
     for (const auto& ix : def.indexes) {
         std::string s = std::string("CREATE ") + ((ix.primary || ix.unique) ? "UNIQUE " : "") +
-                        "INDEX " + Quote(ix.name) + " ON " + Quote(def.name) + " (";
+                        "INDEX " + prefix + Quote(temporary ? "scratch_" + ix.name : ix.name) + " ON " +
+                        Quote(def.name) + " (";
         for (size_t i = 0; i < ix.fields.size(); ++i) {
             if (i) s += ", ";
             s += Quote(ix.fields[i].name);
@@ -141,6 +149,14 @@ static void CreateTableSql(Database& db, const TableDef& def) {
         s += ")";
         db.Execute(s);
     }
+}
+
+void Database::CreateWorkingTables() {
+    // Memory holds the temporary schema: no file, no journal on disk, no
+    // sync. The setting only takes effect before the schema is first used.
+    Execute("PRAGMA temp_store=MEMORY");
+    for (const auto& def : SchemaTables())
+        if (IsWorkingTable(def.name)) CreateTableSql(*this, def, true);
 }
 
 void Database::CreateSchema() {

@@ -125,6 +125,14 @@ private:
     Database(sqlite3* db, std::string path);
     void CreateSchema();
     void CheckSchema();
+    // The working tables of the declaration being edited, made from their
+    // definitions (types, defaults, indexes) in this connection's temporary
+    // schema, where they shadow the file's tables of the same names: the
+    // edit is scratch, so loading and editing never wait for the disk, and
+    // a save reads them and writes the file in one transaction of this
+    // connection. Made before any statement that names them is prepared (a
+    // statement compiled earlier would keep reading the file's tables).
+    void CreateWorkingTables();
     void RegisterSchema();
 
     sqlite3* db_ = nullptr;

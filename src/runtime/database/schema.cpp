@@ -50,4 +50,11 @@ const TableDef* FindSchemaTable(std::string_view tableName) {
     return nullptr;
 }
 
+bool IsWorkingTable(std::string_view tableName) {
+    for (const char* name :
+         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"})
+        if (NameEquals(name, tableName)) return true;
+    return false;
+}
+
 }  // namespace kodavi

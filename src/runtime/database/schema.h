@@ -55,6 +55,10 @@ inline constexpr int kSchemaVersion = 1;
 
 // Every table of VN_DATA.MDB.
 const std::vector<TableDef>& SchemaTables();
+// The working tables (TMP...): the one declaration being edited. The file
+// keeps them as part of the schema; each connection of the program works
+// on its own copies in its temporary schema (Database::CreateWorkingTables).
+bool IsWorkingTable(std::string_view tableName);
 const TableDef* FindSchemaTable(std::string_view tableName);  // case-insensitive
 
 // Case-insensitive ASCII comparison used for table, field and index names.
