@@ -1,10 +1,11 @@
 // Saving and loading a declaration of 20 acts, 10 properties and 10 parties
 // with their property shares through the deed store, side by side with the
 // same rows written and read through bare prepared sqlite3 statements in one
-// transaction. Both sides commit to the same file with the program's journal
-// and fsync settings, and again with synchronous=OFF on both. Runs are
-// interleaved, the first side turning about, after a warm-up round that is
-// not counted; the figures are medians (and the milliseconds of each side).
+// transaction (the working rows in the same scratch schema). Both sides
+// commit to the same file with the program's journal and fsync settings,
+// and again with synchronous=OFF on both. Runs are interleaved, the first
+// side turning about, after a warm-up round that is not counted; the
+// figures are medians (and the milliseconds of each side).
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -49,8 +50,7 @@ void Exec(sqlite3* db, const char* sql) {
 class Stmt {
   public:
     Stmt(sqlite3* db, const std::string& sql) {
-        static std::map<std::string, sqlite3_stmt*> cache;
-        sqlite3_stmt*& st = cache[sql];
+        sqlite3_stmt*& st = Cache()[sql];
         if (!st && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
             std::exit(1);
@@ -62,8 +62,16 @@ class Stmt {
         sqlite3_clear_bindings(st_);
     }
     sqlite3_stmt* get() const { return st_; }
+    static void FinalizeAll() {
+        for (auto& [sql, st] : Cache()) sqlite3_finalize(st);
+        Cache().clear();
+    }
 
   private:
+    static std::map<std::string, sqlite3_stmt*>& Cache() {
+        static std::map<std::string, sqlite3_stmt*> cache;
+        return cache;
+    }
     sqlite3_stmt* st_ = nullptr;
 };
 
@@ -411,9 +419,12 @@ int main(int argc, char** argv) {
         FillWorkingDeed(*db, 10, 10, 20);
         tx.Commit();
     }
-    sqlite3* raw = nullptr;
-    sqlite3_open(path.c_str(), &raw);
-    Exec(raw, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+    // The bare side's own connection, opened as the program opens its
+    // database (journal, sync, and the working tables in the connection's
+    // temporary schema), so both write the same tables; its statements are
+    // bare sqlite3 ones.
+    auto bare = Database::Open(path);
+    sqlite3* raw = bare->handle();
     const int64_t shares = Count(*db, "TMPINMUEBLESIMP") + Count(*db, "TMPINMUEBLESTAS");
 
     // A stored declaration to load.
@@ -496,7 +507,8 @@ int main(int argc, char** argv) {
                       fig[1].save / fig[1].bareSave, runs, "<= 1.30");
     bench::PrintRatio("bench_deed_store", "load time, sync off / bare statements",
                       fig[1].load / fig[1].bareLoad, runs, "<= 1.30");
-    sqlite3_close_v2(raw);  // the cached statements go with it
+    Stmt::FinalizeAll();
+    bare.reset();
     db.reset();
     std::filesystem::remove_all(dir);
     return 0;

@@ -32,6 +32,7 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 
 Database::~Database() {
     for (auto& [sql, st] : stmtCache_) sqlite3_finalize(st);
+    for (auto& [sql, cached] : selectCache_) sqlite3_finalize(cached.st);
     if (db_) sqlite3_close_v2(db_);
 }
 
@@ -117,10 +118,12 @@ void Database::CheckSchema() {
         }
         tables_[Upper(def.name)] = &def;
     }
+    ++definitions_;
     t.Commit();
 }
 
 void Database::RegisterSchema() {
+    ++definitions_;
     for (const auto& def : SchemaTables()) tables_[Upper(def.name)] = &def;
 }
 
@@ -174,6 +177,7 @@ const TableDef* Database::tableDef(std::string_view name) const {
 bool Database::HasTable(std::string_view name) const { return tableDef(name) != nullptr; }
 
 void Database::CreateTable(const TableDef& def) {
+    ++definitions_;
     const TableDef* known = tableDef(def.name);
     bool fromSchema = known == &def;
     if (known && !fromSchema)
@@ -186,6 +190,7 @@ void Database::CreateTable(const TableDef& def) {
 }
 
 void Database::DropTable(std::string_view name) {
+    ++definitions_;
     Execute("DROP TABLE IF EXISTS " + Quote(name));
     auto it = tables_.find(Upper(name));
     if (it != tables_.end()) {
@@ -263,11 +268,25 @@ int Database::Execute(const std::string& sql, const std::vector<Value>& params) 
 }
 
 std::unique_ptr<Query> Database::Select(const std::string& sql, const std::vector<Value>& params) {
+    auto bind = [&](sqlite3_stmt* st) {
+        for (size_t i = 0; i < params.size(); ++i)
+            BindTyped(st, static_cast<int>(i + 1), params[i], nullptr);
+    };
+    auto it = selectCache_.find(sql);
+    if (it == selectCache_.end() && selectCache_.size() < kMaxCachedSelects) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+        if (rc != SQLITE_OK) ThrowLastError(rc, sql);
+        it = selectCache_.emplace(sql, CachedSelect{.st = st}).first;
+    }
+    if (it != selectCache_.end() && !it->second.busy) {
+        bind(it->second.st);
+        return std::make_unique<Query>(*this, it->second);
+    }
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
     if (rc != SQLITE_OK) ThrowLastError(rc, sql);
-    for (size_t i = 0; i < params.size(); ++i)
-        BindTyped(st, static_cast<int>(i + 1), params[i], nullptr);
+    bind(st);
     return std::make_unique<Query>(*this, st, true);
 }
 

@@ -143,6 +143,20 @@ private:
     std::unordered_map<std::string, const TableDef*> tables_;  // upper-case name
     std::vector<std::unique_ptr<TableDef>> ownedDefs_;
     std::unordered_map<std::string, sqlite3_stmt*> stmtCache_;
+
+    // SELECTs prepared once and kept, with the schema types of their
+    // columns; a query takes one while it reads (a second reader of the same
+    // text meanwhile gets a statement of its own).
+    friend class Query;
+    struct CachedSelect {
+        sqlite3_stmt* st = nullptr;
+        std::vector<std::optional<FieldType>> types;
+        uint64_t typesOf = 0;  // the definitions' generation the types were read under
+        bool busy = false;
+    };
+    static constexpr size_t kMaxCachedSelects = 512;
+    std::unordered_map<std::string, CachedSelect> selectCache_;
+    uint64_t definitions_ = 1;  // raised when a table is made or dropped
 };
 
 // Rolls back on scope exit unless committed.
@@ -314,6 +328,8 @@ private:
 class Query {
 public:
     Query(Database& db, sqlite3_stmt* st, bool owned);
+    // Reads through a kept statement of the database, taken until the end.
+    Query(Database& db, Database::CachedSelect& cached);
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -331,9 +347,11 @@ private:
     Database& db_;
     sqlite3_stmt* st_;
     bool owned_;
+    Database::CachedSelect* cached_ = nullptr;
     bool eof_ = false;
     std::vector<Value> row_;
-    std::vector<std::optional<FieldType>> types_;
+    std::vector<std::optional<FieldType>> ownTypes_;
+    const std::vector<std::optional<FieldType>>* types_ = &ownTypes_;
 };
 
 }  // namespace kodavi

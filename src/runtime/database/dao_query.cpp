@@ -7,22 +7,54 @@ using namespace dao_internal;
 
 // ---------------------------------------------------------------- Query
 
-Query::Query(Database& db, sqlite3_stmt* st, bool owned) : db_(db), st_(st), owned_(owned) {
-    int n = sqlite3_column_count(st_);
-    types_.assign(n, std::nullopt);
+namespace {
+
+// The schema type of each column of the statement (none for a computed one).
+void ColumnTypes(Database& db, sqlite3_stmt* st, std::vector<std::optional<FieldType>>& types) {
+    int n = sqlite3_column_count(st);
+    types.assign(n, std::nullopt);
     for (int i = 0; i < n; ++i) {
-        const char* table = sqlite3_column_table_name(st_, i);
-        const char* origin = sqlite3_column_origin_name(st_, i);
+        const char* table = sqlite3_column_table_name(st, i);
+        const char* origin = sqlite3_column_origin_name(st, i);
         if (!table || !origin) continue;
-        if (const TableDef* def = db_.tableDef(table))
-            if (const FieldDef* f = def->field(origin)) types_[i] = f->type;
+        if (const TableDef* def = db.tableDef(table))
+            if (const FieldDef* f = def->field(origin)) types[i] = f->type;
     }
+}
+
+}  // namespace
+
+Query::Query(Database& db, sqlite3_stmt* st, bool owned) : db_(db), st_(st), owned_(owned) {
+    ColumnTypes(db_, st_, ownTypes_);
     Step();
+}
+
+Query::Query(Database& db, Database::CachedSelect& cached)
+    : db_(db), st_(cached.st), owned_(false), cached_(&cached) {
+    cached.busy = true;
+    // Read once per set of table definitions; a statement re-prepared after
+    // a change of the schema may have other columns.
+    if (cached.typesOf != db.definitions_ || cached.types.size() != static_cast<size_t>(sqlite3_column_count(st_))) {
+        ColumnTypes(db_, st_, cached.types);
+        cached.typesOf = db.definitions_;
+    }
+    types_ = &cached.types;
+    try {
+        Step();
+    } catch (...) {
+        sqlite3_reset(st_);
+        cached.busy = false;
+        throw;
+    }
 }
 
 Query::~Query() {
     if (owned_) sqlite3_finalize(st_);
     else sqlite3_reset(st_);
+    if (cached_) {
+        sqlite3_clear_bindings(st_);
+        cached_->busy = false;
+    }
 }
 
 void Query::Step() {
@@ -31,7 +63,7 @@ void Query::Step() {
         int n = sqlite3_column_count(st_);
         row_.resize(n);
         for (int i = 0; i < n; ++i)
-            row_[i] = types_[i] ? ReadTyped(st_, i, *types_[i]) : ReadUntyped(st_, i);
+            row_[i] = (*types_)[i] ? ReadTyped(st_, i, *(*types_)[i]) : ReadUntyped(st_, i);
         return;
     }
     eof_ = true;
