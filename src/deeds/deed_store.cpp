@@ -1,5 +1,7 @@
 #include "deeds/deed_store.h"
 
+#include <sqlite3.h>
+
 #include <vector>
 
 #include "acts/working_tables.h"
@@ -46,36 +48,53 @@ class RowInserter {
             marks += "?";
         }
         sql_ = "INSERT INTO " + QuoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")";
+        st_ = db.Prepare(sql_);
     }
 
-    void Insert(std::vector<Value> values) {
+    void Insert(const std::vector<Value>& values) {
+        sqlite3_reset(st_);
         for (size_t i = 0; i < values.size() && i < fields_.size(); ++i)
-            values[i] = Convert(*fields_[i], values[i]);
-        db_.Execute(sql_, values);
+            Bind(static_cast<int>(i + 1), *fields_[i], values[i]);
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE) db_.ThrowLastError(rc, sql_);
     }
 
   private:
-    static Value Convert(const FieldDef& f, const Value& v) {
+    void Bind(int at, const FieldDef& f, const Value& v) {
         switch (f.type) {
             case FieldType::Currency:
-                return Value(v.toMoney());
+                sqlite3_bind_int64(st_, at, v.toMoney().raw());
+                return;
             case FieldType::Double:
-                return Value(v.toDouble());
+                sqlite3_bind_double(st_, at, v.toDouble());
+                return;
             case FieldType::Date:
-                return Value(v.toDate());
+                sqlite3_bind_double(st_, at, v.toDate().serial());
+                return;
             case FieldType::Text: {
-                std::string s = v.toText();
-                if (f.size > 0 && utf8::Length(s) > static_cast<size_t>(f.size))
-                    s = utf8::Cut(s, f.size);
-                return Value(std::move(s));
+                const std::string* held = v.textIf();
+                std::string converted;
+                if (!held) {
+                    converted = v.toText();
+                    held = &converted;
+                }
+                if (f.size > 0 && utf8::Length(*held) > static_cast<size_t>(f.size)) {
+                    converted = utf8::Cut(*held, f.size);
+                    held = &converted;
+                }
+                sqlite3_bind_text(st_, at, held->data(), static_cast<int>(held->size()), SQLITE_TRANSIENT);
+                return;
             }
             default:
-                return Value(v.toInt());
+                sqlite3_bind_int64(st_, at, v.toInt());
+                return;
         }
     }
 
     Database& db_;
     std::string sql_;
+    sqlite3_stmt* st_ = nullptr;
     std::vector<const FieldDef*> fields_;
 };
 

@@ -357,6 +357,39 @@ TEST_F(DaoTest, QueryBindsParametersAndTypesColumns) {
     EXPECT_EQ(db->OpenTable("MUESTRA")->RecordCount(), 1);
 }
 
+// A SELECT's statement is kept for the next query of the same text: two
+// readers of one text at once each read their own rows, every run takes
+// its own parameters, and a table made again with other types is read by
+// its new types.
+TEST_F(DaoTest, KeptQueriesReadTheirOwnRowsAndTheTablesCurrentTypes) {
+    Add(1, "a", 1);
+    Add(2, "b", 2);
+    const std::string sql = "SELECT MuestraNombre, MuestraImporte FROM MUESTRA WHERE MuestraGrupo >= ? "
+                            "ORDER BY MuestraNombre";
+    for (int run = 0; run < 2; ++run) {
+        auto outer = db->Select(sql, {1});
+        std::vector<std::string> seen;
+        for (; !outer->Eof(); outer->MoveNext()) {
+            auto inner = db->Select(sql, {2});
+            ASSERT_FALSE(inner->Eof());
+            seen.push_back(outer->Get(0).toText() + inner->Get(0).toText());
+            EXPECT_EQ(inner->Get(1).toMoney(), Money::fromInt(2));
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"ab", "bb"}));
+    }
+    EXPECT_TRUE(db->Select(sql, {3})->Eof());
+
+    db->DropTable("MUESTRA");
+    TableDef other = SampleTable();
+    other.fields[3].type = FieldType::Double;
+    db->CreateTable(other);
+    db->Execute("INSERT INTO MUESTRA (MuestraGrupo, MuestraNombre, MuestraImporte) VALUES (1, 'c', 2.5)");
+    auto q = db->Select(sql, {1});
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(1).kind(), Value::Kind::Double);
+    EXPECT_EQ(q->Get(1).toDouble(), 2.5);
+}
+
 class LockTest : public DaoTest {
 protected:
     void SetUp() override {
