@@ -32,7 +32,15 @@ Database::Database(sqlite3* db, std::string path) : db_(db), path_(std::move(pat
 
 Database::~Database() {
     for (auto& [sql, st] : stmtCache_) sqlite3_finalize(st);
-    for (auto& [sql, cached] : selectCache_) sqlite3_finalize(cached.st);
+    for (auto& [sql, cached] : selectCache_) {
+        if (cached.reader) {
+            // A query still open finalizes its statement when it ends.
+            cached.reader->owned_ = true;
+            cached.reader->cached_ = nullptr;
+        } else {
+            sqlite3_finalize(cached.st);
+        }
+    }
     if (db_) sqlite3_close_v2(db_);
 }
 

@@ -153,6 +153,8 @@ private:
         std::vector<std::optional<FieldType>> types;
         uint64_t typesOf = 0;  // the definitions' generation the types were read under
         bool busy = false;
+        Query* reader = nullptr;  // the query reading through it (it finalizes a statement left
+                                  // to it when the database closes first)
     };
     static constexpr size_t kMaxCachedSelects = 512;
     std::unordered_map<std::string, CachedSelect> selectCache_;
@@ -277,6 +279,12 @@ private:
     std::string OrderBy(bool reverse) const;
     std::string NavCondition(const Row& anchor, bool forward, bool inclusive, Params& params) const;
     void LoadRow(sqlite3_stmt* st, Row& row) const;
+    void LoadField(sqlite3_stmt* st, size_t field, Value& value) const;
+    // The current row from the running scan: its row id at once, each
+    // field when it is first read (all of them before the scan moves on
+    // without leaving a current row, or is closed).
+    void LoadCurrentFromStepper();
+    void ReadUnread() const;
     bool ReadRow(int64_t rowid, Row& row) const;
     bool FetchOne(const std::string& sql, const Params& params);
     void Step(bool forward);
@@ -299,7 +307,13 @@ private:
     std::vector<bool> keyDesc_;
     std::vector<FieldType> keyTypes_;
     std::string selectList_;
-    std::optional<Row> current_;
+    // Mutable: a field of the current row not read yet is read from the
+    // running scan the first time Get asks for it.
+    mutable std::optional<Row> current_;
+    // Fields of current_ (bit per position) still waiting in the scan's
+    // row; nonzero only while stepper_ stands on current_.
+    mutable uint64_t unread_ = 0;
+    uint64_t lazyFields_ = 0;  // the fields a scan may leave unread (none past 64)
     // Where the cursor is, when that is not the current row (past EOF/BOF,
     // after Delete, or as it was before Edit/Refresh re-read the row).
     std::optional<Row> anchor_;
@@ -343,6 +357,7 @@ public:
     Value operator[](std::string_view column) const { return Get(column); }
 
 private:
+    friend class Database;
     void Step();
     Database& db_;
     sqlite3_stmt* st_;

@@ -32,6 +32,7 @@ Query::Query(Database& db, sqlite3_stmt* st, bool owned) : db_(db), st_(st), own
 Query::Query(Database& db, Database::CachedSelect& cached)
     : db_(db), st_(cached.st), owned_(false), cached_(&cached) {
     cached.busy = true;
+    cached.reader = this;
     // Read once per set of table definitions; a statement re-prepared after
     // a change of the schema may have other columns.
     if (cached.typesOf != db.definitions_ || cached.types.size() != static_cast<size_t>(sqlite3_column_count(st_))) {
@@ -44,6 +45,7 @@ Query::Query(Database& db, Database::CachedSelect& cached)
     } catch (...) {
         sqlite3_reset(st_);
         cached.busy = false;
+        cached.reader = nullptr;
         throw;
     }
 }
@@ -54,6 +56,7 @@ Query::~Query() {
     if (cached_) {
         sqlite3_clear_bindings(st_);
         cached_->busy = false;
+        cached_->reader = nullptr;
     }
 }
 

@@ -27,6 +27,7 @@ Recordset::Recordset(Database& db, const TableDef& def, const IndexDef* index) :
 Recordset::~Recordset() { FinalizeStepper(); }
 
 void Recordset::FinalizeStepper() {
+    if (unread_) ReadUnread();
     if (stepper_) sqlite3_finalize(stepper_);
     stepper_ = nullptr;
 }
@@ -47,6 +48,9 @@ void Recordset::SetIndexDef(const IndexDef* index) {
     }
     selectList_ = "rowid";
     for (const auto& f : def_.fields) selectList_ += ", " + Quote(f.name);
+    lazyFields_ = 0;
+    if (def_.fields.size() <= 64)
+        lazyFields_ = def_.fields.size() == 64 ? ~uint64_t{0} : (uint64_t{1} << def_.fields.size()) - 1;
     FinalizeStepper();
     ClearStatementCache();
 }
@@ -85,21 +89,47 @@ std::string Recordset::BaseSelect() const {
 void Recordset::LoadRow(sqlite3_stmt* st, Row& row) const {
     row.rowid = sqlite3_column_int64(st, 0);
     row.values.resize(def_.fields.size());
-    for (size_t i = 0; i < def_.fields.size(); ++i) {
-        const int col = static_cast<int>(i + 1);
-        std::string* text = row.values[i].textIf();
-        if (text && def_.fields[i].type == FieldType::Text) {
-            // Text over text: the storage of the row read before is reused.
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            text->assign(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0);
-            continue;
-        }
-        row.values[i] = ReadTyped(st, col, def_.fields[i].type);
+    for (size_t i = 0; i < def_.fields.size(); ++i) LoadField(st, i, row.values[i]);
+}
+
+void Recordset::LoadField(sqlite3_stmt* st, size_t field, Value& value) const {
+    const int col = static_cast<int>(field + 1);
+    std::string* text = value.textIf();
+    if (text && def_.fields[field].type == FieldType::Text) {
+        // Text over text: the storage of the row read before is reused.
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        text->assign(p ? p : "", p ? static_cast<size_t>(sqlite3_column_bytes(st, col)) : 0);
+        return;
     }
+    value = ReadTyped(st, col, def_.fields[field].type);
+}
+
+void Recordset::LoadCurrentFromStepper() {
+    if (!current_) current_.emplace();
+    Row& row = *current_;
+    if (!lazyFields_) {
+        LoadRow(stepper_, row);
+        unread_ = 0;
+    } else {
+        row.rowid = sqlite3_column_int64(stepper_, 0);
+        row.values.resize(def_.fields.size());
+        unread_ = lazyFields_;
+    }
+    anchor_.reset();
+    eof_ = bof_ = false;
+}
+
+void Recordset::ReadUnread() const {
+    if (current_ && stepper_)
+        for (size_t i = 0; i < def_.fields.size(); ++i)
+            if (unread_ & (uint64_t{1} << i)) LoadField(stepper_, i, current_->values[i]);
+    unread_ = 0;
 }
 
 // Condition and parameters for "after (or before) the anchor row" in index
-// order, with the rowid as the last key.
+// order, with the rowid as the last key. The keys of a unique index tell
+// every row apart by themselves: without the rowid the index's own range
+// covers the whole condition, and the scan tests nothing row by row.
 std::string Recordset::NavCondition(const Row& anchor, bool forward, bool inclusive,
                                     std::vector<std::pair<Value, const FieldType*>>& params) const {
     std::vector<std::string> cols;
@@ -109,9 +139,12 @@ std::string Recordset::NavCondition(const Row& anchor, bool forward, bool inclus
         desc.push_back(keyDesc_[i]);
         params.emplace_back(anchor.values[keyCols_[i]], &keyTypes_[i]);
     }
-    cols.push_back("rowid");
-    desc.push_back(false);
-    params.emplace_back(Value(static_cast<int64_t>(anchor.rowid)), nullptr);
+    const bool unique = index_ && (index_->primary || index_->unique) && !keyCols_.empty();
+    if (!unique) {
+        cols.push_back("rowid");
+        desc.push_back(false);
+        params.emplace_back(Value(static_cast<int64_t>(anchor.rowid)), nullptr);
+    }
     return TupleCondition(cols, desc, forward, inclusive, 1);
 }
 
@@ -135,6 +168,7 @@ bool Recordset::FetchOne(const std::string& sql,
 // storage of the rows they held.
 void Recordset::LoadCurrent(sqlite3_stmt* st) {
     if (!current_) current_.emplace();
+    unread_ = 0;
     LoadRow(st, *current_);
     anchor_.reset();
     eof_ = bof_ = false;
@@ -146,6 +180,7 @@ const Recordset::Row* Recordset::Anchor() const {
 }
 
 void Recordset::KeepAnchorAndDropCurrent() {
+    if (unread_) ReadUnread();  // the anchor's keys give the place
     if (!anchor_ && current_) anchor_ = std::move(current_);
     current_.reset();
 }
@@ -194,12 +229,29 @@ void Recordset::Step(bool forward) {
             BindTyped(stepper_, static_cast<int>(i + 1), params[i].first, params[i].second);
         stepperForward_ = forward;
     }
+    const int64_t from = current_ ? current_->rowid : 0;
     int rc = sqlite3_step(stepper_);
     if (rc == SQLITE_ROW) {
-        LoadCurrent(stepper_);
+        LoadCurrentFromStepper();
         stepperRowid_ = current_->rowid;
         stepperGeneration_ = db_.Generation();
         return;
+    }
+    if (unread_) {
+        // The scan moved off the row whose fields were still unread: read
+        // it again by its row id (nothing was written since it was read,
+        // and the scan's read lock kept other connections from writing).
+        unread_ = 0;
+        Row again;
+        bool found = false;
+        try {
+            found = ReadRow(from, again);
+        } catch (const DaoError&) {
+        }
+        if (found)
+            current_ = std::move(again);
+        else
+            current_.reset();
     }
     FinalizeStepper();
     if (rc != SQLITE_DONE) db_.ThrowLastError(rc);

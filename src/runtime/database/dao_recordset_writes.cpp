@@ -39,6 +39,11 @@ Value Recordset::Get(std::string_view field) const {
     int i = FieldIndexOrThrow(field);
     if (editMode_ != EditMode::None) return buffer_.row.values[i];
     if (!current_) throw DaoError(daoerr::kNoCurrentRecord, "No hay registro activo.");
+    const uint64_t bit = uint64_t{1} << i;
+    if (unread_ & bit) {
+        LoadField(stepper_, static_cast<size_t>(i), current_->values[i]);
+        unread_ &= ~bit;
+    }
     return current_->values[i];
 }
 
@@ -112,6 +117,7 @@ void Recordset::Edit() {
     if (!ReadRow(current_->rowid, fresh))
         throw DaoError(daoerr::kRecordDeleted, "El registro fue eliminado.");
     // The cursor's place stays where it was read, as the row was then.
+    ReadUnread();
     if (!anchor_) anchor_ = current_;
     current_ = fresh;
     original_ = fresh;
@@ -160,6 +166,7 @@ void Recordset::Update() {
     CancelUpdate();
     Row fresh;
     if (ReadRow(rowid, fresh)) {
+        unread_ = 0;
         current_ = std::move(fresh);
         anchor_.reset();
     }
@@ -240,6 +247,7 @@ void Recordset::SetBookmark(Bookmark b) {
     FinalizeStepper();
     Row row;
     if (!ReadRow(b, row)) throw DaoError(daoerr::kNoCurrentRecord, "El registro ya no existe.");
+    unread_ = 0;
     current_ = std::move(row);
     anchor_.reset();
     eof_ = bof_ = false;
@@ -248,6 +256,7 @@ void Recordset::SetBookmark(Bookmark b) {
 void Recordset::Refresh() {
     if (!current_) return;
     Row row;
+    ReadUnread();
     if (!anchor_) anchor_ = current_;
     if (ReadRow(current_->rowid, row)) {
         current_ = std::move(row);
