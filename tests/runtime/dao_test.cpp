@@ -390,6 +390,38 @@ TEST_F(DaoTest, KeptQueriesReadTheirOwnRowsAndTheTablesCurrentTypes) {
     EXPECT_EQ(q->Get(1).toDouble(), 2.5);
 }
 
+// A scan reads each field of its row when first asked for, yet the row is
+// the one the move reached: a write to it afterwards does not show, the
+// place survives deletes and the end of the table, and a unique index's
+// keys alone carry the scan on.
+TEST_F(DaoTest, FieldsReadLateAreTheRowAsTheMoveFoundIt) {
+    for (const char* n : {"a", "b", "c", "d", "e"}) Add(1, n, 1);
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA2");
+    rs->MoveNext();
+    ASSERT_EQ(rs->Get("MuestraNombre").toText(), "b");
+    rs->MoveNext();  // on "c", nothing read yet
+    db->Execute("UPDATE MUESTRA SET MuestraImporte = ? WHERE MuestraNombre = 'c'", {Money::fromInt(99)});
+    EXPECT_EQ(rs->Get("MuestraImporte").toMoney(), Money::fromInt(1));
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
+    rs->MoveNext();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "d");
+    rs->Delete();
+    rs->MoveNext();
+    rs->MoveNext();  // past "e" without reading it
+    EXPECT_TRUE(rs->Eof());
+    rs->MovePrevious();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "e");
+    EXPECT_EQ(rs->Get("MuestraGrupo").toInt(), 1);
+    rs->MovePrevious();
+    rs->Edit();
+    rs->Set("MuestraImporte", Money::fromInt(7));
+    rs->Update();
+    EXPECT_EQ(rs->Get("MuestraNombre").toText(), "c");
+    EXPECT_EQ(rs->Get("MuestraImporte").toMoney(), Money::fromInt(7));
+    EXPECT_EQ(Walk(*rs, true), (std::vector<std::string>{"a", "b", "c", "e"}));
+    EXPECT_EQ(Walk(*rs, false), (std::vector<std::string>{"e", "c", "b", "a"}));
+}
+
 class LockTest : public DaoTest {
 protected:
     void SetUp() override {
