@@ -8,7 +8,7 @@
 // unique indexes, its length checks), on files opened alike; the runs
 // alternate between the two sides after one warm-up round, and each figure is
 // the ratio of the medians (direct time / layer time: 1.0 is as fast as raw
-// SQLite). Targets: inserts 0.75 or more, seeks 0.8 or more.
+// SQLite). Targets: inserts 0.75 or more, seeks and the walk 0.8 or more.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -195,16 +195,17 @@ int main(int argc, char** argv) {
     std::printf("%-26s %12s %12s %8s\n", "operation", "layer/s", "direct/s", "ratio");
     const struct {
         const char* name;
+        const char* measure;  // the name of the RATIO line
         const std::vector<double>& layer;
         const std::vector<double>& direct;
         const char* target;
-    } rows[] = {{"AddNew+Update (1 tx)", li, di, ">= 0.75"},
-                {"Seek(=)+read", ls, ds, ">= 0.80"},
-                {"MoveNext walk", lw, dw, "unchanged or faster"}};
+    } rows[] = {{"AddNew+Update (1 tx)", "AddNew+Update (1 tx)", li, di, ">= 0.75"},
+                {"Seek(=)+read", "Seek(=)+read", ls, ds, ">= 0.80"},
+                {"MoveNext walk", "walk time direct / layer", lw, dw, ">= 0.80"}};
     for (const auto& row : rows)
         std::printf("%-26s %12.0f %12.0f %8.2f\n", row.name, rate(Median(row.layer)), rate(Median(row.direct)),
                     Median(row.direct) / Median(row.layer));
     for (const auto& row : rows)
-        bench::PrintRatio("bench_dao", row.name, Median(row.direct) / Median(row.layer), runs, row.target);
+        bench::PrintRatio("bench_dao", row.measure, Median(row.direct) / Median(row.layer), runs, row.target);
     return 0;
 }
