@@ -94,6 +94,15 @@ void NormalizeActNumbers(Database& db) {
             if (old != position) actUpdates.emplace_back(id, position);
         }
     }
+    if (actUpdates.empty()) {
+        // The acts are numbered 1 ... n already: the shares keep their
+        // numbers, and only those of no act go.
+        const Value n(static_cast<int64_t>(newNumber.size()));
+        for (const ShareTable& t : kShareTables)
+            db.Execute("DELETE FROM " + Q(t.table) + " WHERE " + Q(t.acto) + " < 1 OR " + Q(t.acto) + " > ?",
+                       {n});
+        return;
+    }
     for (const auto& [id, number] : actUpdates)
         db.Execute("UPDATE TMPIMPUESTOS SET tmpImpuestosActoNro = ? WHERE tmpImpuestosId = ?",
                    {Value(number), Value(id)});

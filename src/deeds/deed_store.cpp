@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "acts/working_tables.h"
@@ -51,16 +52,19 @@ class RowInserter {
         st_ = db.Prepare(sql_);
     }
 
-    void Insert(const std::vector<Value>& values) {
+    void Insert(std::initializer_list<Value> values) { Insert(values.begin(), values.size()); }
+    void Insert(const std::vector<Value>& values) { Insert(values.data(), values.size()); }
+
+  private:
+    void Insert(const Value* values, size_t count) {
         sqlite3_reset(st_);
-        for (size_t i = 0; i < values.size() && i < fields_.size(); ++i)
+        for (size_t i = 0; i < count && i < fields_.size(); ++i)
             Bind(static_cast<int>(i + 1), *fields_[i], values[i]);
         const int rc = sqlite3_step(st_);
         sqlite3_reset(st_);
         if (rc != SQLITE_DONE) db_.ThrowLastError(rc, sql_);
     }
 
-  private:
     void Bind(int at, const FieldDef& f, const Value& v) {
         switch (f.type) {
             case FieldType::Currency:

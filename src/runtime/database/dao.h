@@ -322,6 +322,8 @@ private:
     EditBuffer buffer_;
     std::vector<Value> emptyRow_;        // every field's empty value
     std::vector<uint32_t> nameHashes_;   // case-insensitive hash of each field name
+    mutable std::string lastField_;      // the name last looked up, exactly as given
+    mutable int lastFieldIndex_ = -1;
     CachedInsert inserts_[2];            // [autonumber given]
     sqlite3_stmt* seeks_[5][8] = {};     // [operator][keys - 1], for the current index
     std::optional<Row> original_;  // current row as read by Edit

@@ -89,22 +89,17 @@ inline void BindTyped(sqlite3_stmt* st, int idx, const Value& v, const FieldType
 }
 
 inline Value ReadTyped(sqlite3_stmt* st, int col, FieldType type) {
-    if (sqlite3_column_type(st, col) == SQLITE_NULL) {
-        switch (type) {
-            case FieldType::Text: return Value(std::string());
-            case FieldType::Date: return Value(Date::empty());
-            case FieldType::Currency: return Value(Money());
-            case FieldType::Double: return Value(0.0);
-            default: return Value(0);
-        }
-    }
+    // A NULL reads as the empty value of the type: the column functions give
+    // 0, 0.0 and no text by themselves; only a date needs the test.
     switch (type) {
         case FieldType::Currency: return Value(Money::fromRaw(sqlite3_column_int64(st, col)));
         case FieldType::Double: return Value(sqlite3_column_double(st, col));
-        case FieldType::Date: return Value(Date::fromSerial(sqlite3_column_double(st, col)));
+        case FieldType::Date:
+            if (sqlite3_column_type(st, col) == SQLITE_NULL) return Value(Date::empty());
+            return Value(Date::fromSerial(sqlite3_column_double(st, col)));
         case FieldType::Text: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-            return Value(std::string(p ? p : "", sqlite3_column_bytes(st, col)));
+            return Value(p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string());
         }
         default: return Value(static_cast<int64_t>(sqlite3_column_int64(st, col)));
     }

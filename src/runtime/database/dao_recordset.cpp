@@ -216,8 +216,9 @@ void Recordset::Step(bool forward) {
     // Coming back from past the end (or before the start) lands on the anchor
     // row itself when it still exists.
     bool inclusive = !current_;
-    bool canReuse = stepper_ && stepperForward_ == forward && stepperGeneration_ == db_.Generation() &&
-                    current_ && stepperRowid_ == current_->rowid;
+    const uint64_t generation = db_.Generation();
+    bool canReuse = stepper_ && stepperForward_ == forward && stepperGeneration_ == generation && current_ &&
+                    stepperRowid_ == current_->rowid;
     if (!canReuse) {
         FinalizeStepper();
         std::vector<std::pair<Value, const FieldType*>> params;
@@ -234,7 +235,7 @@ void Recordset::Step(bool forward) {
     if (rc == SQLITE_ROW) {
         LoadCurrentFromStepper();
         stepperRowid_ = current_->rowid;
-        stepperGeneration_ = db_.Generation();
+        stepperGeneration_ = generation;  // reading writes nothing
         return;
     }
     if (unread_) {

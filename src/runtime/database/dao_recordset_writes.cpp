@@ -21,9 +21,15 @@ void Recordset::CheckNotEditing() const {
 }
 
 int Recordset::FieldIndex(std::string_view field) const {
+    // A loop reading one field row after row asks for the same name again.
+    if (lastFieldIndex_ >= 0 && field == lastField_) return lastFieldIndex_;
     const uint32_t h = NameHash(field);
     for (size_t k = 0; k < nameHashes_.size(); ++k)
-        if (nameHashes_[k] == h && NameEquals(def_.fields[k].name, field)) return static_cast<int>(k);
+        if (nameHashes_[k] == h && NameEquals(def_.fields[k].name, field)) {
+            lastField_.assign(field);
+            lastFieldIndex_ = static_cast<int>(k);
+            return lastFieldIndex_;
+        }
     return -1;
 }
 
