@@ -30,17 +30,17 @@ int64_t Whole(Money m) { return Value(m).toInt(); }
 // converted to its column's type; a text longer than its column keeps the
 // characters that fit (the line tables hold some texts narrower than the
 // working tables do).
-class RowInserter {
-  public:
-    RowInserter(Database& db, const std::string& table, const std::vector<std::string>& columns)
-        : db_(db) {
-        const TableDef* def = db.tableDef(table);
+// An INSERT of a fixed column list into a table of the schema, with the
+// definitions of its columns; made once per place that inserts.
+struct InsertPlan {
+    InsertPlan(const std::string& table, const std::vector<std::string>& columns) {
+        const TableDef* def = FindSchemaTable(table);
         if (!def) throw DaoError(daoerr::kTableNotFound, "No se encuentra la tabla " + table + ".");
         std::string cols, marks;
         for (const std::string& c : columns) {
             const FieldDef* f = def->field(c);
             if (!f) throw DaoError(daoerr::kItemNotFound, "Campo inexistente: " + c);
-            fields_.push_back(f);
+            fields.push_back(f);
             if (!cols.empty()) {
                 cols += ", ";
                 marks += ", ";
@@ -48,9 +48,16 @@ class RowInserter {
             cols += QuoteIdentifier(c);
             marks += "?";
         }
-        sql_ = "INSERT INTO " + QuoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")";
-        st_ = db.Prepare(sql_);
+        sql = "INSERT INTO " + QuoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")";
     }
+    std::string sql;
+    std::vector<const FieldDef*> fields;
+};
+
+class RowInserter {
+  public:
+    RowInserter(Database& db, const InsertPlan& plan)
+        : db_(db), sql_(plan.sql), fields_(plan.fields), st_(db.Prepare(plan.sql)) {}
 
     void Insert(std::initializer_list<Value> values) { Insert(values.begin(), values.size()); }
     void Insert(const std::vector<Value>& values) { Insert(values.data(), values.size()); }
@@ -87,7 +94,8 @@ class RowInserter {
                     converted = utf8::Cut(*held, f.size);
                     held = &converted;
                 }
-                sqlite3_bind_text(st_, at, held->data(), static_cast<int>(held->size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(st_, at, held->data(), static_cast<int>(held->size()),
+                                  SQLITE_TRANSIENT);
                 return;
             }
             default:
@@ -97,9 +105,9 @@ class RowInserter {
     }
 
     Database& db_;
-    std::string sql_;
+    const std::string& sql_;
+    const std::vector<const FieldDef*>& fields_;
     sqlite3_stmt* st_ = nullptr;
-    std::vector<const FieldDef*> fields_;
 };
 
 std::string FitText(Database& db, const char* table, const char* field, const std::string& text) {
@@ -218,11 +226,13 @@ int64_t InsertHeader(Database& db, const DeclarationHeader& h) {
 void InsertLines(Database& db, int64_t key) {
     const Value lineKey(Money::fromInt(key));
     {
-        RowInserter ins(db, "DECJURESCRIBANOSSELLOSINMUEBLE",
-                        {"DecJurEscribanosSellosid", "InmueblesId", "DecJurEscribanosSellosPartida",
-                         "DecJurEscribanosSellosVEsp", "DecJurEscribanosSellosMOP",
-                         "DecJurEscribanosSellosCertific", "DecJurEscribanosSellosCertLib",
-                         "DecJurEscribanosSellosInmNCont"});
+        static const InsertPlan plan(
+            "DECJURESCRIBANOSSELLOSINMUEBLE",
+            {"DecJurEscribanosSellosid", "InmueblesId", "DecJurEscribanosSellosPartida",
+             "DecJurEscribanosSellosVEsp", "DecJurEscribanosSellosMOP",
+             "DecJurEscribanosSellosCertific", "DecJurEscribanosSellosCertLib",
+             "DecJurEscribanosSellosInmNCont"});
+        RowInserter ins(db, plan);
         auto q = db.Select(
             "SELECT tmpInmueblesPartida, tmpInmueblesValorEsp, tmpInmueblesMOP, "
             "tmpInmueblesCertificado, tmpInmueblesCertLib, tmpInmueblesNControl "
@@ -233,9 +243,10 @@ void InsertLines(Database& db, int64_t key) {
                         q->Get(5)});
     }
     {
-        RowInserter ins(db, "DECJURESCRIBANOSSELLOSCONTRATA",
-                        {"DecJurEscribanosSellosid", "DecJurEscribanosSellosContrId",
-                         "ContratantesId", "CaracterInvestidoId"});
+        static const InsertPlan plan("DECJURESCRIBANOSSELLOSCONTRATA",
+                                     {"DecJurEscribanosSellosid", "DecJurEscribanosSellosContrId",
+                                      "ContratantesId", "CaracterInvestidoId"});
+        RowInserter ins(db, plan);
         auto q = db.Select(
             "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES "
             "ORDER BY tmpContratantesId");
@@ -243,34 +254,35 @@ void InsertLines(Database& db, int64_t key) {
         for (; !q->Eof(); q->MoveNext()) ins.Insert({lineKey, Value(++n), q->Get(0), q->Get(1)});
     }
     {
-        RowInserter ins(db, "DECJURESCRIBANOSSELLOSLINEAACT",
-                        {"DecJurEscribanosSellosid",
-                         "ActosId",
-                         "AlicuotasSellosId",
-                         "AlicuotasSellosLineaId",
-                         "AlicuotasLey",
-                         "ExAlicuotaId",
-                         "ExencionAlicValor",
-                         "ExencionAlicPorc",
-                         "TotalAlicuotas",
-                         "TasasSellosId",
-                         "TasasSellosLineaId",
-                         "TasasLey",
-                         "ExTasaId",
-                         "ExencionTasaValor",
-                         "ExencionTasaPorc",
-                         "TotalTasas",
-                         "TotalActoTasa",
-                         "DecJurEscribanosSellosMOA",
-                         "DecJurEscribanosSellosMCA",
-                         "DecJurEscribanosSellosMIA",
-                         "DecJurEscribanosSellosMOT",
-                         "DecJurEscribanosSellosMCT",
-                         "DecJurEscribanosSellosMIT",
-                         "TotalInteresesA",
-                         "TotalInteresesT",
-                         "DecJurEscribanosSellosAi",
-                         "DecJurEscribanosSellosTi"});
+        static const InsertPlan plan("DECJURESCRIBANOSSELLOSLINEAACT",
+                                     {"DecJurEscribanosSellosid",
+                                      "ActosId",
+                                      "AlicuotasSellosId",
+                                      "AlicuotasSellosLineaId",
+                                      "AlicuotasLey",
+                                      "ExAlicuotaId",
+                                      "ExencionAlicValor",
+                                      "ExencionAlicPorc",
+                                      "TotalAlicuotas",
+                                      "TasasSellosId",
+                                      "TasasSellosLineaId",
+                                      "TasasLey",
+                                      "ExTasaId",
+                                      "ExencionTasaValor",
+                                      "ExencionTasaPorc",
+                                      "TotalTasas",
+                                      "TotalActoTasa",
+                                      "DecJurEscribanosSellosMOA",
+                                      "DecJurEscribanosSellosMCA",
+                                      "DecJurEscribanosSellosMIA",
+                                      "DecJurEscribanosSellosMOT",
+                                      "DecJurEscribanosSellosMCT",
+                                      "DecJurEscribanosSellosMIT",
+                                      "TotalInteresesA",
+                                      "TotalInteresesT",
+                                      "DecJurEscribanosSellosAi",
+                                      "DecJurEscribanosSellosTi"});
+        RowInserter ins(db, plan);
         auto q = db.Select(
             "SELECT tmpImpuestosActoId, tmpImpuestosActoLineaId, tmpImpuestosActoLey, "
             "tmpImpuestosExActoId, tmpImpuestosExActoValor, tmpimpuestosExActoPorc, "
@@ -365,10 +377,11 @@ bool HeaderExists(Database& db, int64_t key) {
 }
 
 void LoadParties(Database& db, const Value& lineKey) {
-    RowInserter ins(
-        db, "TMPCONTRATANTES",
+    static const InsertPlan plan(
+        "TMPCONTRATANTES",
         {"tmpContratantesCod", "tmpContratantesNom", "tmpContratantesCiId", "tmpContratantesCiDet",
          "tmpContratantesCiCont", "tmpContratantesCerrado", "tmpContratantesCiOpt"});
+    RowInserter ins(db, plan);
     // Person keys are whole numbers held as currency in the line.
     auto q = db.Select(
         "SELECT c.ContratantesId, p.ContribuyentesSellosNombreRs, c.CaracterInvestidoId, "
@@ -384,9 +397,10 @@ void LoadParties(Database& db, const Value& lineKey) {
 }
 
 void LoadProperties(Database& db, const Value& lineKey) {
-    RowInserter ins(db, "TMPINMUEBLES",
-                    {"tmpInmueblesPartida", "tmpInmueblesValorEsp", "tmpInmueblesMOP",
-                     "tmpInmueblesCertificado", "tmpInmueblesCertLib", "tmpInmueblesNControl"});
+    static const InsertPlan plan(
+        "TMPINMUEBLES", {"tmpInmueblesPartida", "tmpInmueblesValorEsp", "tmpInmueblesMOP",
+                         "tmpInmueblesCertificado", "tmpInmueblesCertLib", "tmpInmueblesNControl"});
+    RowInserter ins(db, plan);
     auto q = db.Select(
         "SELECT DecJurEscribanosSellosPartida, DecJurEscribanosSellosVEsp, "
         "DecJurEscribanosSellosMOP, DecJurEscribanosSellosCertific, DecJurEscribanosSellosCertLib, "
@@ -399,11 +413,12 @@ void LoadProperties(Database& db, const Value& lineKey) {
 
 void LoadShares(Database& db, const Value& lineKey) {
     {
-        RowInserter ins(db, "TMPINMUEBLESIMP",
-                        {"tmpInmueblesImpPart", "tmpInmueblesImpCert", "tmpInmueblesImpVesp",
-                         "tmpInmueblesImpPindiv", "tmpInmueblesImpCod", "tmpInmueblesImpIMP",
-                         "tmpInmueblesImpDecJur", "tmpInmueblesImpActo", "tmpInmueblesImpCertLib",
-                         "tmpInmueblesImpNControl"});
+        static const InsertPlan plan(
+            "TMPINMUEBLESIMP", {"tmpInmueblesImpPart", "tmpInmueblesImpCert", "tmpInmueblesImpVesp",
+                                "tmpInmueblesImpPindiv", "tmpInmueblesImpCod", "tmpInmueblesImpIMP",
+                                "tmpInmueblesImpDecJur", "tmpInmueblesImpActo",
+                                "tmpInmueblesImpCertLib", "tmpInmueblesImpNControl"});
+        RowInserter ins(db, plan);
         auto q = db.Select(
             "SELECT ActoInmueblePartida, ActoInmuebleCertificado, ActoInmuebleValuacion, "
             "ActoInmuebleParteIndivisa, ActoInmuebleIdInm, ActoInmuebleMtoImponible, ActosId, "
@@ -415,11 +430,13 @@ void LoadShares(Database& db, const Value& lineKey) {
                         q->Get(6), q->Get(7), q->Get(8)});
     }
     {
-        RowInserter ins(db, "TMPINMUEBLESTAS",
-                        {"tmpInmueblesTasPart", "tmpInmueblesTasCert", "tmpInmueblesTasVesp",
-                         "tmpInmueblesTasPindiv", "tmpInmueblesTasCod", "tmpInmueblesTasIMP",
-                         "tmpInmueblesTasDecJur", "tmpInmueblesTasActo", "tmpInmueblesTasProRat",
-                         "tmpInmueblesTasCertLib", "tmpInmueblesTasNControl"});
+        static const InsertPlan plan(
+            "TMPINMUEBLESTAS",
+            {"tmpInmueblesTasPart", "tmpInmueblesTasCert", "tmpInmueblesTasVesp",
+             "tmpInmueblesTasPindiv", "tmpInmueblesTasCod", "tmpInmueblesTasIMP",
+             "tmpInmueblesTasDecJur", "tmpInmueblesTasActo", "tmpInmueblesTasProRat",
+             "tmpInmueblesTasCertLib", "tmpInmueblesTasNControl"});
+        RowInserter ins(db, plan);
         auto q = db.Select(
             "SELECT TasaInmueblePartida, TasaInmuebleCertificado, TasaInmuebleValuacion, "
             "TasaInmuebleParteIndivisa, TasaInmuebleIdInm, TasaInmuebleMtoImponible, ActosId, "
@@ -434,8 +451,8 @@ void LoadShares(Database& db, const Value& lineKey) {
 }
 
 void LoadActs(Database& db, const Value& lineKey) {
-    RowInserter ins(
-        db, "TMPIMPUESTOS",
+    static const InsertPlan plan(
+        "TMPIMPUESTOS",
         {"tmpImpuestosActoNro",     "tmpImpuestosActoId",        "tmpImpuestosActoDetalle",
          "tmpImpuestosActoLineaId", "tmpImpuestosActoPorc",      "tmpImpuestosActoFijo",
          "tmpImpuestosExActoId",    "tmpImpuestosExActoDet",     "tmpImpuestosExActoValor",
@@ -448,6 +465,7 @@ void LoadActs(Database& db, const Value& lineKey) {
          "tmpImpuestosMOT",         "tmpImpuestosMCT",           "tmpImpuestosMIT",
          "tmpImpuestosAlicInteres", "tmpImpuestosTasaInteres",   "tmpImpuestosInteresesA",
          "tmpImpuestosInteresesT"});
+    RowInserter ins(db, plan);
     auto q = db.Select(
         "SELECT l.ActosId, l.AlicuotasSellosId, a.AlicuotasSellosDetalle, "
         "l.AlicuotasSellosLineaId, "
