@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -469,6 +470,18 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
     if (name.empty() || name == screen_.FocusedControl()) return;
+    // A window activated or enabled again hands the focus to a control of
+    // its own choosing. No user moved it, so no field is left: the control
+    // the screen keeps takes it back (the next click then goes where it is
+    // aimed instead of into the rule of the control Qt chose).
+    if (focusInWidget_ == now && (focusInReason_ == Qt::OtherFocusReason ||
+                                  focusInReason_ == Qt::ActiveWindowFocusReason)) {
+        QWidget* kept = Widget(screen_.FocusedControl());
+        if (kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus) {
+            FocusWidget(screen_.FocusedControl());
+            return;
+        }
+    }
     Guarded([&] { screen_.UserFocus(name); });
     // A refused move puts the focus back where the screen keeps it.
     if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
@@ -477,6 +490,11 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 }
 
 bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // Why the focus is coming (it arrives before focusChanged).
+        focusInWidget_ = watched;
+        focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
+    }
     if (!Live()) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::KeyPress: {

@@ -73,6 +73,9 @@ private:
     QPixmap background_;
     bool applying_ = false;
     bool detached_ = false;
+    // The widget the last focus-in event went to, and its reason.
+    const QObject* focusInWidget_ = nullptr;
+    Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
     bool Live() const { return !detached_ && screen_.Loaded(); }
 };
 
