@@ -142,6 +142,7 @@ TEST_F(ShareGridTest, TheShareBeingTypedIsCheckedBeforeTheConfirmation) {
         SCOPED_TRACE(std::string(c.typed) + (c.ticked ? " ticked" : "") +
                      (c.byButton ? " button" : " Enter"));
         host.messages.clear();
+        db().Execute("DELETE FROM TMPINMUEBLESIMP");
         bool confirmedAtOnce = true;
         Money share;
         std::string focus;

@@ -376,6 +376,12 @@ void ScreenForm::Apply(const std::string& control) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // What the screen shows by its picture may be longer than what may
+        // be typed ("1050.500" in a box of 6): it is shown whole, never cut.
+        // (Setting a length puts the caret at the end: only when it changes.)
+        if (const int limit = std::max<int>(def->maxLength, text.size());
+            def->maxLength > 0 && e->maxLength() != limit)
+            e->setMaxLength(limit);
         if (e->text() != text) {
             // A screen that turns typed letters into capitals changes only
             // their case: typing goes on where the caret was.
@@ -474,8 +480,7 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     // its own choosing. No user moved it, so no field is left: the control
     // the screen keeps takes it back (the next click then goes where it is
     // aimed instead of into the rule of the control Qt chose).
-    if (focusInWidget_ == now && (focusInReason_ == Qt::OtherFocusReason ||
-                                  focusInReason_ == Qt::ActiveWindowFocusReason)) {
+    if (focusInWidget_ == now && focusInReason_ == Qt::OtherFocusReason) {
         QWidget* kept = Widget(screen_.FocusedControl());
         if (kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus) {
             FocusWidget(screen_.FocusedControl());

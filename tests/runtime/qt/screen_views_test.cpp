@@ -382,11 +382,11 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
         auto* obs = qobject_cast<QPlainTextEdit*>(host.FormOf(s)->Widget("edtObservaciones"));
         ASSERT_TRUE(rate && detail && obs);
         EXPECT_EQ(rate->text(), "1050.500");
-        detail->setFocus();
+        detail->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(detail, "ABCDEFGH");
         EXPECT_EQ(detail->text(), "ABCDE");
         EXPECT_EQ(s.Text("edtDetalle"), "ABCDE");
-        obs->setFocus();
+        obs->setFocus(Qt::MouseFocusReason);
         QTest::keyClicks(obs, "0123456789XYZ");
         EXPECT_EQ(obs->toPlainText(), "0123456789");
         EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");
