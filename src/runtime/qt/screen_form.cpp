@@ -268,7 +268,7 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
                 return e;
             }
             auto* e = new QLineEdit(this);
-            if (def.maxLength > 0) e->setMaxLength(def.maxLength);
+            if (const int length = screen_.MaxLength(def.name); length > 0) e->setMaxLength(length);
             e->setAlignment(Alignment(def.align, true));
             e->setFrame(def.border);
             if (IsNumeric(def.type))
@@ -379,8 +379,9 @@ void ScreenForm::Apply(const std::string& control) {
         // What the screen shows by its picture may be longer than what may
         // be typed ("1050.500" in a box of 6): it is shown whole, never cut.
         // (Setting a length puts the caret at the end: only when it changes.)
-        if (const int limit = std::max<int>(def->maxLength, text.size());
-            def->maxLength > 0 && e->maxLength() != limit)
+        if (const int length = screen_.MaxLength(control),
+            limit = std::max<int>(length, text.size());
+            length > 0 && e->maxLength() != limit)
             e->setMaxLength(limit);
         if (e->text() != text) {
             // A screen that turns typed letters into capitals changes only

@@ -390,6 +390,11 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
         QTest::keyClicks(obs, "0123456789XYZ");
         EXPECT_EQ(obs->toPlainText(), "0123456789");
         EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");
+        // Pasted text stops there too.
+        obs->clear();
+        obs->insertPlainText("ABCDEFGHIJKLMNO");
+        EXPECT_EQ(obs->toPlainText(), "ABCDEFGHIJ");
+        EXPECT_EQ(s.Text("edtObservaciones"), "ABCDEFGHIJ");
         s.UserClose();
     });
     s.VNObjDsp();
