@@ -335,9 +335,22 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
+            // A multi-line box has no length limit of its own: what goes
+            // beyond the length is taken back where it was typed or pasted,
+            // as a one-line box refuses it, never cut from the end.
+            if (const int length = screen_.MaxLength(name);
+                length > 0 && p->toPlainText().size() > length) {
+                QTextCursor cursor = p->textCursor();
+                const int over = p->toPlainText().size() - length;
+                const int from = std::max(0, cursor.position() - over);
+                cursor.setPosition(from);
+                cursor.setPosition(from + over, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();  // textChanged again, within the length
+                p->setTextCursor(cursor);
+                return;
+            }
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
-            // A multi-line box has no length limit of its own: what the
-            // screen kept (cut to the control's maximum) is shown again.
+            // What the screen kept is shown again.
             if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {

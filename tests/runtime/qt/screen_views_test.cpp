@@ -390,11 +390,20 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
         QTest::keyClicks(obs, "0123456789XYZ");
         EXPECT_EQ(obs->toPlainText(), "0123456789");
         EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");
-        // Pasted text stops there too.
-        obs->clear();
-        obs->insertPlainText("ABCDEFGHIJKLMNO");
-        EXPECT_EQ(obs->toPlainText(), "ABCDEFGHIJ");
-        EXPECT_EQ(s.Text("edtObservaciones"), "ABCDEFGHIJ");
+        // Typed or pasted where the caret is, what goes beyond is refused
+        // there: the end of the text is never cut.
+        QTextCursor caret = obs->textCursor();
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        QTest::keyClicks(obs, "X");
+        EXPECT_EQ(obs->toPlainText(), "0123456789");
+        EXPECT_EQ(obs->textCursor().position(), 2);
+        obs->setPlainText("01234567");
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        obs->insertPlainText("ABCDE");
+        EXPECT_EQ(obs->toPlainText(), "01AB234567");
+        EXPECT_EQ(s.Text("edtObservaciones"), "01AB234567");
         s.UserClose();
     });
     s.VNObjDsp();
