@@ -200,6 +200,7 @@ TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50 * run));
                     break;
                 case db_maintenance::RestoreStep::AfterRestore: write(30 + run); break;
+                default: break;
             }
         });
         std::string aside = db_maintenance::RestoreDatabase(copy, fresh.path());
@@ -331,13 +332,6 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
     int program = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(program, 0);
     ASSERT_EQ(::flock(program, LOCK_EX | LOCK_NB), 0);
-    // The backup on leaving needs no lock and does not wait for one.
-    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
-    if (fs::exists(copia)) {
-        auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(std::system(("'" + copia + "' '" + fresh.path() + "' >/dev/null").c_str()), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    }
     pid_t child = ::fork();
     if (child == 0) {
         int null = ::open("/dev/null", O_WRONLY);
@@ -346,15 +340,38 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
         ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), fresh.path().c_str(), nullptr);
         ::_exit(127);
     }
+    // The backup on leaving writes its work file beside the database: it
+    // waits for the program too.
+    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
+    pid_t backup = -1;
+    if (fs::exists(copia)) {
+        backup = ::fork();
+        if (backup == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execl(copia.c_str(), copia.c_str(), fresh.path().c_str(), nullptr);
+            ::_exit(127);
+        }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the restore did not wait";
+    if (backup > 0) {
+        EXPECT_EQ(::waitpid(backup, &status, WNOHANG), 0) << "the backup did not wait";
+    }
     EXPECT_EQ(CountParametros(fresh.path()), 2);
+    const size_t copies = Others(fresh.dir().file("Copias"), "").size();
 
     ::close(program);  // the program ends
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(CountParametros(fresh.path()), 1);
+    if (backup > 0) {
+        ASSERT_EQ(::waitpid(backup, &status, 0), backup);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(Others(fresh.dir().file("Copias"), "").size(), copies + 1);
+    }
 }
 
 }  // namespace

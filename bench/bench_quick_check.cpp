@@ -1,0 +1,131 @@
+// The quick check the program runs on its database at every start, on a
+// database of 100,000 declarations (3 parties, 2 properties and 5 acts each),
+// side by side with reading the whole file once (the floor: the check reads
+// every page) and with the full integrity check. Runs are interleaved, the
+// first side alternating, after a warm-up round; the figures are medians.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../tests/deeds/deed_fixtures.h"
+#include "../tests/export/export_fixtures.h"
+#include "bench_report.h"
+#include "runtime/database/db_maintenance.h"
+#include "runtime/database/database_mark.h"
+
+using namespace kodavi;
+using Clk = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDeclarations = 100000;
+constexpr int kRuns = 7;
+
+double Ms(Clk::time_point a) {
+    return std::chrono::duration<double, std::milli>(Clk::now() - a).count();
+}
+
+std::vector<std::string> Columns(Database& db, const std::string& table) {
+    std::vector<std::string> out;
+    auto q = db.Select("SELECT name FROM pragma_table_info(?)", {Value(table)});
+    for (; !q->Eof(); q->MoveNext()) out.push_back(q->Get(0).toText());
+    return out;
+}
+
+// One stored declaration, doubled until there are kDeclarations.
+void Fill(Database& db) {
+    export_fixtures::AddReferences(db);
+    db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
+    deed_fixtures::FillWorkingDeed(db, 3, 2, 5);
+    export_fixtures::Store(db, deed_fixtures::SampleHeader());
+    const char* tables[] = {"DECJURESCRIBANOSSELLOS", "DECJURESCRIBANOSSELLOSCONTRATA",
+                            "DECJURESCRIBANOSSELLOSINMUEBLE", "DECJURESCRIBANOSSELLOSLINEAACT",
+                            "DECJURESCRIBANOSSELLOSLINEAAC1", "DECJURESCRIBANOSSELLOSLINEAAC2"};
+    Transaction t(db);
+    for (int have = 1; have < kDeclarations; have *= 2) {
+        const int add = std::min(have, kDeclarations - have);
+        for (const char* table : tables) {
+            std::string rest;
+            for (const auto& c : Columns(db, table))
+                if (c != "DecJurEscribanosSellosid") rest += ", " + c;
+            db.Execute(std::string("INSERT INTO ") + table + " (DecJurEscribanosSellosid" + rest +
+                           ") SELECT DecJurEscribanosSellosid + ?" + rest + " FROM " + table +
+                           " WHERE DecJurEscribanosSellosid <= ?",
+                       {Value(have), Value(add)});
+        }
+    }
+    t.Commit();
+}
+
+double ReadThrough(const std::string& path) {
+    auto start = Clk::now();
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<char> buf(1 << 20);
+    while (::read(fd, buf.data(), buf.size()) > 0) {
+    }
+    ::close(fd);
+    return Ms(start);
+}
+
+double QuickCheck(const std::string& path) {
+    auto start = Clk::now();
+    auto health = db_maintenance::CheckHealth(path);
+    if (health.state != db_maintenance::Health::State::Sound) {
+        std::fprintf(stderr, "quick check: %s\n", health.detail.c_str());
+        std::exit(1);
+    }
+    return Ms(start);
+}
+
+double IntegrityCheck(const std::string& path) {
+    auto start = Clk::now();
+    if (db_maintenance::IntegrityCheck(path) != "ok") std::exit(1);
+    return Ms(start);
+}
+
+}  // namespace
+
+int main() {
+    const fs::path dir = fs::temp_directory_path() / ("kodavi-bench-qc-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string path = (dir / "VN_DATA.MDB").string();
+    {
+        auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
+        database_mark::MarkIfNeeded(db->handle());
+        Fill(*db);
+        const int64_t n = db->Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS")->Get(0).toInt();
+        std::printf("declarations: %lld, file: %.1f MB\n", static_cast<long long>(n),
+                    fs::file_size(path) / 1e6);
+    }
+    std::vector<double> quick, read, full;
+    for (int run = 0; run <= kRuns; ++run) {
+        double q, r, f;
+        if (run % 2) {
+            r = ReadThrough(path);
+            q = QuickCheck(path);
+            f = IntegrityCheck(path);
+        } else {
+            f = IntegrityCheck(path);
+            q = QuickCheck(path);
+            r = ReadThrough(path);
+        }
+        if (run == 0) continue;  // warm-up
+        quick.push_back(q);
+        read.push_back(r);
+        full.push_back(f);
+    }
+    const double mq = bench::Median(quick), mr = bench::Median(read), mf = bench::Median(full);
+    std::printf("quick_check %.1f ms, reading the file %.1f ms, integrity_check %.1f ms (medians)\n",
+                mq, mr, mf);
+    bench::PrintRatio("quick_check", "quick check / reading the file", mq / mr, kRuns, "report");
+    bench::PrintRatio("quick_check", "quick check / integrity check", mq / mf, kRuns, "below 1");
+    fs::remove_all(dir);
+    return 0;
+}
