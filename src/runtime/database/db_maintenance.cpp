@@ -693,7 +693,12 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
     }
     for (const auto& file : files) {
         const std::string name = file.filename().string();
-        if (StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && CommittedAside(file)) {
+        // A copy killed between its naming and the removal of its passing
+        // name has its final name already (a second link to it).
+        std::error_code lec;
+        const bool alreadyNamed = fs::hard_link_count(file, lec) > 1 && !lec;
+        if (StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && !alreadyNamed &&
+            CommittedAside(file)) {
             std::error_code tec;
             const auto when = fs::last_write_time(file, tec);
             // Named with the time it was last written: the restore's commit.
