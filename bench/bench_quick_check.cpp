@@ -55,10 +55,14 @@ void Fill(Database& db) {
             std::string rest;
             for (const auto& c : Columns(db, table))
                 if (c != "DecJurEscribanosSellosid") rest += ", " + c;
+            // A key held as a currency column is compared as one.
+            const FieldDef* key = db.tableDef(table)->field("DecJurEscribanosSellosid");
+            const bool money = key && key->type == FieldType::Currency;
             db.Execute(std::string("INSERT INTO ") + table + " (DecJurEscribanosSellosid" + rest +
                            ") SELECT DecJurEscribanosSellosid + ?" + rest + " FROM " + table +
                            " WHERE DecJurEscribanosSellosid <= ?",
-                       {Value(have), Value(add)});
+                       money ? std::vector<Value>{Value(Money::fromInt(have)), Value(Money::fromInt(add))}
+                             : std::vector<Value>{Value(have), Value(add)});
         }
     }
     t.Commit();
@@ -103,6 +107,12 @@ int main() {
         const int64_t n = db->Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS")->Get(0).toInt();
         std::printf("declarations: %lld, file: %.1f MB\n", static_cast<long long>(n),
                     fs::file_size(path) / 1e6);
+        for (const char* table : {"DECJURESCRIBANOSSELLOSCONTRATA", "DECJURESCRIBANOSSELLOSINMUEBLE",
+                                   "DECJURESCRIBANOSSELLOSLINEAACT", "DECJURESCRIBANOSSELLOSLINEAAC1",
+                                   "DECJURESCRIBANOSSELLOSLINEAAC2"})
+            std::printf("  %s: %lld rows\n", table,
+                        static_cast<long long>(
+                            db->Select(std::string("SELECT COUNT(*) FROM ") + table)->Get(0).toInt()));
     }
     std::vector<double> quick, read, full;
     for (int run = 0; run <= kRuns; ++run) {
