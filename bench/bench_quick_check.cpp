@@ -16,6 +16,7 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "../tests/export/export_fixtures.h"
 #include "bench_report.h"
+#include "bench_tables.h"
 #include "runtime/database/db_maintenance.h"
 #include "runtime/database/database_mark.h"
 
@@ -32,19 +33,9 @@ double Ms(Clk::time_point a) {
     return std::chrono::duration<double, std::milli>(Clk::now() - a).count();
 }
 
-std::vector<std::string> Columns(Database& db, const std::string& table) {
-    std::vector<std::string> out;
-    auto q = db.Select("SELECT name FROM pragma_table_info(?)", {Value(table)});
-    for (; !q->Eof(); q->MoveNext()) out.push_back(q->Get(0).toText());
-    return out;
-}
-
 // One stored declaration, doubled until there are kDeclarations.
 void Fill(Database& db) {
-    export_fixtures::AddReferences(db);
-    db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
-    deed_fixtures::FillWorkingDeed(db, 3, 2, 5);
-    export_fixtures::Store(db, deed_fixtures::SampleHeader());
+    bench::StoreOneDeclaration(db);
     const char* tables[] = {"DECJURESCRIBANOSSELLOS", "DECJURESCRIBANOSSELLOSCONTRATA",
                             "DECJURESCRIBANOSSELLOSINMUEBLE", "DECJURESCRIBANOSSELLOSLINEAACT",
                             "DECJURESCRIBANOSSELLOSLINEAAC1", "DECJURESCRIBANOSSELLOSLINEAAC2"};
@@ -53,7 +44,7 @@ void Fill(Database& db) {
         const int add = std::min(have, kDeclarations - have);
         for (const char* table : tables) {
             std::string rest;
-            for (const auto& c : Columns(db, table))
+            for (const auto& c : bench::TableColumns(db, table))
                 if (c != "DecJurEscribanosSellosid") rest += ", " + c;
             // A key held as a currency column is compared as one.
             const FieldDef* key = db.tableDef(table)->field("DecJurEscribanosSellosid");

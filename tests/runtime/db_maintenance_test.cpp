@@ -20,6 +20,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/db_maintenance.h"
+#include "database_files.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -38,10 +39,7 @@ void AddParametros(Database& db, int id) {
     db.Execute("INSERT INTO PARAMETROS (ParametrosId) VALUES (?)", {Value(id)});
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadAll(const std::string& path) { return testing::ReadBytes(path); }
 
 // The files of a folder, without the database itself.
 std::vector<std::string> Others(const fs::path& folder, const std::string& except) {
@@ -156,14 +154,7 @@ TEST(DbMaintenance, RestorePutsTheCopyInPlaceAndKeepsTheCurrentContentsAside) {
     EXPECT_EQ(q->Get(0).toInt(), 1);
 }
 
-// The ids of PARAMETROS in a database file.
-std::set<int> Ids(const std::string& path) {
-    auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
-    std::set<int> ids;
-    for (auto q = db->Select("SELECT ParametrosId FROM PARAMETROS"); !q->Eof(); q->MoveNext())
-        ids.insert(static_cast<int>(q->Get(0).toInt()));
-    return ids;
-}
+std::set<int> Ids(const std::string& path) { return testing::ParametrosIds(path); }
 
 TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
     // Another program commits just before the restore locks the database,

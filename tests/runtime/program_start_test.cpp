@@ -17,6 +17,7 @@
 #include "runtime/shell/companions.h"
 #include "runtime/shell/program_start.h"
 #include "runtime/system/msgbox.h"
+#include "database_files.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -24,10 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadBytes;
 
 struct Messages {
     std::vector<std::string> texts;
@@ -90,7 +88,7 @@ TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     SetAge(damaged, 200);
     SetAge(foreign, 100);
     Damage(data.database());
-    const std::string bytes = ReadAll(data.database());
+    const std::string bytes = ReadBytes(data.database());
 
     Messages messages;
     program_start::RemoveLeftovers();
@@ -105,7 +103,7 @@ TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     EXPECT_NE(text.find(command), std::string::npos) << text;
     EXPECT_EQ(text.find(damaged), std::string::npos) << text;
     // Nothing was written: the same bytes, no journal, no other file.
-    EXPECT_TRUE(ReadAll(data.database()) == bytes);
+    EXPECT_TRUE(ReadBytes(data.database()) == bytes);
     EXPECT_FALSE(fs::exists(data.database() + "-journal"));
     EXPECT_FALSE(Program().database);
 
@@ -115,7 +113,7 @@ TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     EXPECT_FALSE(program_start::DatabaseIsSound());
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_NE(messages.texts[0].find("ninguna copia"), std::string::npos) << messages.texts[0];
-    EXPECT_TRUE(ReadAll(data.database()) == bytes);
+    EXPECT_TRUE(ReadBytes(data.database()) == bytes);
 }
 
 TEST(ProgramStart, ASoundOrMissingDatabaseGoesOn) {

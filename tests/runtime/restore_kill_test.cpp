@@ -25,6 +25,7 @@
 #include "runtime/shell/program_start.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/clock.h"
+#include "database_files.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -34,19 +35,9 @@ namespace fs = std::filesystem;
 using db_maintenance::MaintenanceError;
 using db_maintenance::RestoreStep;
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing::ReadBytes;
 
-// The ids of PARAMETROS in a database file.
-std::set<int> Ids(const std::string& path) {
-    auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
-    std::set<int> ids;
-    for (auto q = db->Select("SELECT ParametrosId FROM PARAMETROS"); !q->Eof(); q->MoveNext())
-        ids.insert(static_cast<int>(q->Get(0).toInt()));
-    return ids;
-}
+std::set<int> Ids(const std::string& path) { return testing::ParametrosIds(path); }
 
 void AddRows(const std::string& path, int from, int to) {
     auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
@@ -184,7 +175,7 @@ std::string Damage(const std::string& path) {
     const std::string garbage(8192, '\x5a');
     f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
     f.close();
-    return ReadAll(path);
+    return ReadBytes(path);
 }
 
 TEST(DamagedDatabase, TheRestorePutsAGoodCopyOverADamagedDatabase) {
@@ -203,7 +194,7 @@ TEST(DamagedDatabase, TheRestorePutsAGoodCopyOverADamagedDatabase) {
     const auto aside = AsideCopies(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_NE(outcome.message.find(aside[0]), std::string::npos) << outcome.message;
-    EXPECT_TRUE(ReadAll(dir.file(aside[0])) == bytes);
+    EXPECT_TRUE(ReadBytes(dir.file(aside[0])) == bytes);
     EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
 }
 
@@ -227,10 +218,10 @@ TEST(DamagedDatabase, TheBackupsReportADamagedDatabaseInsteadOfCopyingIt) {
     EXPECT_EQ(Named(dir.file("Copias"), ""), std::vector<std::string>{fs::path(good).filename()});
     EXPECT_TRUE(fs::is_empty(chosen.path()));
     EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
-    EXPECT_TRUE(ReadAll(live) == bytes);
+    EXPECT_TRUE(ReadBytes(live) == bytes);
     // The compaction keeps refusing it.
     EXPECT_EQ(companion::Compact(live).kind, companion::OutcomeKind::CompactFailed);
-    EXPECT_TRUE(ReadAll(live) == bytes);
+    EXPECT_TRUE(ReadBytes(live) == bytes);
 }
 
 // The next start after killed runs: a restore killed after its commit, one
