@@ -675,6 +675,7 @@ bool CommittedAside(const fs::path& file) {
 void TidyFolder(const fs::path& folder, const std::string& databasePath,
                 std::vector<std::string>& named) {
     std::error_code ec;
+    const std::string stem = fs::path(databasePath).stem().string();
     std::vector<fs::path> files, journals, folders;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -688,8 +689,9 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
             journals.push_back(it->path());
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
             files.push_back(it->path());
-        else if (unnamed_file::IsPassingName(name) && unnamed_file::Abandoned(it->path().string()))
-            files.push_back(it->path());
+        else if (unnamed_file::IsPassingName(name) && StartsWith(name, "." + stem) &&
+                 unnamed_file::Abandoned(it->path().string()))
+            files.push_back(it->path());  // a copy streamed in from another file system
     }
     for (const auto& file : files) {
         const std::string name = file.filename().string();
