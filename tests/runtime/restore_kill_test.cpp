@@ -2,6 +2,7 @@
 // damaged, and what the next start does with what a killed run left.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -112,31 +114,40 @@ bool RunKilled(Work work, std::chrono::microseconds delay,
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-// A file under a final name is a whole copy of what it names, at any kill.
-TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
-    testing::TempDir dir;
+// Restores `copy` over `live` (reset to `before` each time) in child
+// processes that `start` launches, killed at random moments of a restore,
+// until `kills` of them died of the kill. After each: every file under a
+// final name is a whole copy of the previous data, the live database is the
+// old or the restored one, and the next start's clean-up names a committed
+// copy left under its passing name and leaves nothing else.
+void KillRestores(const std::function<pid_t()>& start, int kills, const testing::TempDir& dir,
+                  const std::string& before, const std::set<int>& old,
+                  const std::set<int>& restored) {
     const std::string live = dir.file("VN_DATA.MDB");
-    const std::string before = dir.file("antes.db");   // what the live database holds
-    const std::string copy = dir.file("copia.MDB");    // what is restored
-    AddRows(before, 1, 6000);
-    AddRows(copy, 10001, 13000);
-    const std::set<int> old = Range(1, 6000), restored = Range(10001, 13000);
-
+    auto wait = [](pid_t child) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    };
     // How long a restore takes here, to spread the kills over it.
     fs::copy_file(before, live, fs::copy_options::overwrite_existing);
-    auto started = std::chrono::steady_clock::now();
-    db_maintenance::RestoreDatabase(copy, live);
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(wait(start()));
     const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(Ids(live), restored);
     for (const auto& n : AsideCopies(dir.path())) fs::remove(dir.path() / n);
 
     std::mt19937 random(12345);
-    int kills = 0, runs = 0;
-    for (; kills < 100 && runs < 400; ++runs) {
+    std::uniform_int_distribution<long> at(0, duration.count() * 11 / 10);
+    int killed = 0, runs = 0;
+    for (; killed < kills && runs < 4 * kills; ++runs) {
         fs::copy_file(before, live, fs::copy_options::overwrite_existing);
-        std::uniform_int_distribution<long> at(0, duration.count() * 11 / 10);
         const std::chrono::microseconds delay(at(random));
-        if (RunKilled([&] { db_maintenance::RestoreDatabase(copy, live); }, delay)) ++kills;
+        const pid_t child = start();
+        std::this_thread::sleep_for(delay);
+        ::kill(child, SIGKILL);
+        if (wait(child)) ++killed;
         SCOPED_TRACE("run " + std::to_string(runs) + ", killed after " +
                      std::to_string(delay.count()) + " µs");
 
@@ -147,8 +158,6 @@ TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
             ASSERT_EQ(db_maintenance::IntegrityCheck(path), "ok") << n;
             ASSERT_EQ(Ids(path), old) << n << " is not a whole copy of the previous data";
         }
-        // The next start: a committed copy left under its passing name gets
-        // its final name; nothing else of the run stays.
         const std::set<int> now = Ids(live);
         ASSERT_TRUE(now == old || now == restored) << "a mixed database";
         db_maintenance::TidyLeftovers(live);
@@ -164,7 +173,51 @@ TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
             fs::remove(dir.path() / n);
         }
     }
-    EXPECT_GE(kills, 100) << "in " << runs << " runs";
+    EXPECT_GE(killed, kills) << "in " << runs << " runs";
+}
+
+TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
+    testing::TempDir dir;
+    const std::string live = dir.file("VN_DATA.MDB");
+    const std::string before = dir.file("antes.db");   // what the live database holds
+    const std::string copy = dir.file("copia.MDB");    // what is restored
+    AddRows(before, 1, 6000);
+    AddRows(copy, 10001, 13000);
+    const std::set<int> old = Range(1, 6000), restored = Range(10001, 13000);
+
+    // The restore's work, in a child of this process: 100 kills.
+    KillRestores(
+        [&] {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                try {
+                    db_maintenance::RestoreDatabase(copy, live);
+                } catch (...) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            return child;
+        },
+        100, dir, before, old, restored);
+
+    // The restore companion itself, when it has been built: 40 more.
+    const std::string restaura = std::string(KODAVI_BINARY_DIR) + "/kodavi_restaura";
+    if (!fs::exists(restaura)) return;
+    KillRestores(
+        [&] {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                const int null = ::open("/dev/null", O_WRONLY);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
+                ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
+                ::_exit(127);
+            }
+            return child;
+        },
+        40, dir, before, old, restored);
 }
 
 // Damage one 8 KiB region of a database of many pages.
