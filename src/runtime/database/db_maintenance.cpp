@@ -195,13 +195,12 @@ void OpenTempDestination(Connection& c, const fs::path& temp) {
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
 }
 
-// The engine's check of the open database: "ok", or the problems found.
-// `quick` runs the quick check (the structure of every page, without
-// comparing the indexes with their tables), far cheaper on a large file.
-std::string IntegrityOf(sqlite3* db, bool quick = false) {
+// Runs the engine's check `pragma` on the open database: "ok", or the
+// problems found; `rc` gets the engine's result when the check itself could
+// not run to its end (then the text is the engine's message).
+std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", -1,
-                                &st, nullptr);
+    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
     if (rc != SQLITE_OK) return sqlite3_errmsg(db);
     std::string out;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -209,9 +208,18 @@ std::string IntegrityOf(sqlite3* db, bool quick = false) {
         if (!out.empty()) out += "\n";
         out += text ? reinterpret_cast<const char*>(text) : "";
     }
-    if (rc != SQLITE_DONE) out = sqlite3_errmsg(db);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    else out = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     return out;
+}
+
+// The engine's check of the open database: "ok", or the problems found.
+// `quick` runs the quick check (the structure of every page, without
+// comparing the indexes with their tables), far cheaper on a large file.
+std::string IntegrityOf(sqlite3* db, bool quick = false) {
+    int rc = SQLITE_OK;
+    return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
 // Whether the database file is one of ours (see database_mark); an unmarked
@@ -237,8 +245,10 @@ bool IsOurs(const std::string& path, bool mark) {
 // Copies the database `source` into the new file `temp` (made by
 // CreateTemp) and checks that the result is a database of the program,
 // marking it when it was made before files were marked. Throws with
-// `notOurs` otherwise; the temporary file is removed on any failure.
-void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs) {
+// `notOurs` otherwise, and with `damaged` when the engine finds the source
+// damaged as it reads it; the temporary file is removed on any failure.
+void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs,
+                     const std::string& damaged) {
     std::error_code ec;
     int rc;
     {
@@ -250,7 +260,8 @@ void CopyAndValidate(const std::string& source, const fs::path& temp, const std:
     }
     if (rc != SQLITE_OK) {
         fs::remove(temp, ec);
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw MaintenanceError(notOurs);
+        if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
+        if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
         throw MaintenanceError("No se pudo copiar " + source + ": " + sqlite3_errstr(rc));
     }
     if (!IsOurs(temp.string(), true)) {
@@ -451,8 +462,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     } catch (const MaintenanceError&) {
         temp = CreateTemp(folder, kCopyTag);
     }
+    const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
     CopyAndValidate(databasePath, temp,
-                    "El archivo " + databasePath + " no es una base de datos de Kodavi.");
+                    "El archivo " + databasePath + " no es una base de datos de Kodavi.",
+                    damaged + ".");
     // What is checked is the copy itself: the picture of the database that
     // was copied.
     std::string check;
@@ -463,8 +476,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     }
     if (check != "ok") {
         fs::remove(temp, ec);
-        throw MaintenanceError("La base de datos " + databasePath +
-                               " está dañada y no se copió: " + check);
+        throw MaintenanceError(damaged + ": " + check);
     }
     return PlaceWithoutOverwrite(temp, folder, name).string();
 }
@@ -483,7 +495,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     // The copy is read once, into a private file beside the database: what is
     // checked is what is restored, whatever happens to the chosen file.
     const fs::path staging = CreateTemp(folder, kStagingTag);
-    CopyAndValidate(copyPath, staging, notOurs);
+    CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
     std::string check = IntegrityCheck(staging.string());
     if (check != "ok") {
         fs::remove(staging, ec);
@@ -598,28 +610,14 @@ Health CheckHealth(const std::string& databasePath, std::chrono::milliseconds lo
     if (rc != SQLITE_OK)
         return {Health::State::Unreadable, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)};
     sqlite3_busy_timeout(c.db, static_cast<int>(lockWait.count()));
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(c.db, "PRAGMA quick_check", -1, &st, nullptr);
-    std::string problems;
-    while (rc == SQLITE_OK) {
-        const int step = sqlite3_step(st);
-        if (step == SQLITE_DONE) break;
-        if (step != SQLITE_ROW) {
-            rc = step;
-            break;
-        }
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        if (!problems.empty()) problems += "\n";
-        problems += text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(st);
+    rc = SQLITE_OK;
+    const std::string problems = RunCheck(c.db, "PRAGMA quick_check", rc);
     if (rc != SQLITE_OK) {
-        const std::string reason = sqlite3_errmsg(c.db);
         switch (rc & 0xFF) {
-            case SQLITE_CORRUPT: return {Health::State::Damaged, reason};
+            case SQLITE_CORRUPT: return {Health::State::Damaged, problems};
             case SQLITE_BUSY:
-            case SQLITE_LOCKED: return {Health::State::Busy, reason};
-            default: return {Health::State::Unreadable, reason};
+            case SQLITE_LOCKED: return {Health::State::Busy, problems};
+            default: return {Health::State::Unreadable, problems};
         }
     }
     if (problems == "ok") return {Health::State::Sound, {}};
