@@ -46,8 +46,11 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
 #ifdef O_TMPFILE
     fd_ = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) {
-        // The mode asked for, whatever the umask.
+        // The mode asked for, whatever the umask; locked, so that the
+        // passing name it may get on its way to its own is never taken for
+        // an abandoned one.
         ::fchmod(fd_, mode);
+        ::flock(fd_, LOCK_EX);
         return true;
     }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
