@@ -59,6 +59,15 @@ void Fill(Database& db) {
     t.Commit();
 }
 
+// Drops the file's pages from the system's cache, as after a reboot (the
+// program usually starts on a file nobody has read for a while).
+void Evict(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
 double ReadThrough(const std::string& path) {
     auto start = Clk::now();
     const int fd = ::open(path.c_str(), O_RDONLY);
@@ -105,28 +114,42 @@ int main() {
                         static_cast<long long>(
                             db->Select(std::string("SELECT COUNT(*) FROM ") + table)->Get(0).toInt()));
     }
-    std::vector<double> quick, read, full;
+    std::vector<double> quick, read, full, coldQuick, coldRead;
     for (int run = 0; run <= kRuns; ++run) {
-        double q, r, f;
+        double q, r, f, cq, cr;
         if (run % 2) {
             r = ReadThrough(path);
             q = QuickCheck(path);
             f = IntegrityCheck(path);
+            Evict(path);
+            cr = ReadThrough(path);
+            Evict(path);
+            cq = QuickCheck(path);
         } else {
             f = IntegrityCheck(path);
             q = QuickCheck(path);
             r = ReadThrough(path);
+            Evict(path);
+            cq = QuickCheck(path);
+            Evict(path);
+            cr = ReadThrough(path);
         }
         if (run == 0) continue;  // warm-up
         quick.push_back(q);
         read.push_back(r);
         full.push_back(f);
+        coldQuick.push_back(cq);
+        coldRead.push_back(cr);
     }
     const double mq = bench::Median(quick), mr = bench::Median(read), mf = bench::Median(full);
+    const double cq = bench::Median(coldQuick), cr = bench::Median(coldRead);
     std::printf("quick_check %.1f ms, reading the file %.1f ms, integrity_check %.1f ms (medians)\n",
                 mq, mr, mf);
+    std::printf("file not in the cache: quick_check %.1f ms, reading the file %.1f ms\n", cq, cr);
     bench::PrintRatio("quick_check", "quick check / reading the file", mq / mr, kRuns, "report");
     bench::PrintRatio("quick_check", "quick check / integrity check", mq / mf, kRuns, "below 1");
+    bench::PrintRatio("quick_check", "uncached: quick check / reading the file", cq / cr, kRuns,
+                      "report");
     fs::remove_all(dir);
     return 0;
 }
