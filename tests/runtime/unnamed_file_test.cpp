@@ -22,22 +22,50 @@ bool Write(PendingFile& f, const std::string& text) {
     return ::write(f.fd(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
 }
 
-TEST(UnnamedFile, AKillWhileItIsWrittenLeavesNothingInTheFolder) {
+// Both ways of writing: without a name, and through a passing name where the
+// file system cannot make a file without one.
+class UnnamedFile : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { unnamed_file_testing::UsePassingNames(GetParam()); }
+    void TearDown() override { unnamed_file_testing::UsePassingNames(false); }
+};
+INSTANTIATE_TEST_SUITE_P(Ways, UnnamedFile, ::testing::Values(false, true));
+
+TEST_P(UnnamedFile, AKillWhileItIsWrittenLeavesNothingOrAnAbandonedPassingFile) {
     testing::TempDir dir;
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
     const pid_t child = ::fork();
     if (child == 0) {
         PendingFile f;
         if (!f.Open(dir.file("12_34.xml"), 0600)) ::_exit(1);
         Write(f, std::string(1 << 20, 'x'));
-        ::raise(SIGKILL);
+        [[maybe_unused]] ssize_t n = ::write(pipe[1], "w", 1);
+        ::pause();
     }
+    char c = 0;
+    ASSERT_EQ(::read(pipe[0], &c, 1), 1);
+    // While it is written, a passing file is in use.
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_TRUE(unnamed_file::IsPassingName(e.path().filename().string()));
+        EXPECT_FALSE(unnamed_file::Abandoned(e.path().string()));
+    }
+    ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(fs::is_empty(dir.path()));
+    if (!GetParam()) {
+        EXPECT_TRUE(fs::is_empty(dir.path()));
+    }
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename().string().rfind(".12_34.xml.", 0), 0u);
+        EXPECT_TRUE(unnamed_file::Abandoned(e.path().string()));
+    }
 }
 
-TEST(UnnamedFile, PublishedOnlyWhenWholeReplacingOrNotAsAsked) {
+TEST_P(UnnamedFile, PublishedOnlyWhenWholeReplacingOrNotAsAsked) {
     testing::TempDir dir;
     const std::string target = dir.file("12_34.xml");
     testing::WriteFile(target, "viejo");

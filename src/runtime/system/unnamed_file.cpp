@@ -36,6 +36,11 @@ std::string PassingName(const std::string& target) {
         .string();
 }
 
+bool& PassingNamesOnly() {
+    static bool only = false;
+    return only;
+}
+
 }  // namespace
 
 PendingFile::~PendingFile() { Discard(); }
@@ -44,7 +49,7 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
     Discard();
     target_ = target;
 #ifdef O_TMPFILE
-    fd_ = ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    fd_ = PassingNamesOnly() ? -1 : ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) {
         // The mode asked for, whatever the umask; locked, so that the
         // passing name it may get on its way to its own is never taken for
@@ -53,7 +58,8 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
         ::flock(fd_, LOCK_EX);
         return true;
     }
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return false;
+    if (!PassingNamesOnly() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
 #endif
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = PassingName(target);
@@ -177,3 +183,7 @@ bool SyncFolder(const std::string& folder) {
 }
 
 }  // namespace kodavi::unnamed_file
+
+namespace kodavi::unnamed_file_testing {
+void UsePassingNames(bool use) { unnamed_file::PassingNamesOnly() = use; }
+}  // namespace kodavi::unnamed_file_testing

@@ -56,3 +56,8 @@ bool SyncFile(const std::string& path);
 bool SyncFolder(const std::string& folder);
 
 }  // namespace kodavi::unnamed_file
+
+namespace kodavi::unnamed_file_testing {
+// Tests: write through passing names, as where O_TMPFILE is missing.
+void UsePassingNames(bool use);
+}  // namespace kodavi::unnamed_file_testing
