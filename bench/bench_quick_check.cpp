@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,31 +116,24 @@ int main() {
                             db->Select(std::string("SELECT COUNT(*) FROM ") + table)->Get(0).toInt()));
     }
     std::vector<double> quick, read, full, coldQuick, coldRead;
+    // Each measure with where its time goes; the cached ones turn about, the
+    // uncached ones too.
+    const std::vector<std::pair<std::function<double()>, std::vector<double>*>> cached = {
+        {[&] { return ReadThrough(path); }, &read},
+        {[&] { return QuickCheck(path); }, &quick},
+        {[&] { return IntegrityCheck(path); }, &full}};
+    const std::vector<std::pair<std::function<double()>, std::vector<double>*>> uncached = {
+        {[&] { Evict(path); return ReadThrough(path); }, &coldRead},
+        {[&] { Evict(path); return QuickCheck(path); }, &coldQuick}};
     for (int run = 0; run <= kRuns; ++run) {
-        double q, r, f, cq, cr;
-        if (run % 2) {
-            r = ReadThrough(path);
-            q = QuickCheck(path);
-            f = IntegrityCheck(path);
-            Evict(path);
-            cr = ReadThrough(path);
-            Evict(path);
-            cq = QuickCheck(path);
-        } else {
-            f = IntegrityCheck(path);
-            q = QuickCheck(path);
-            r = ReadThrough(path);
-            Evict(path);
-            cq = QuickCheck(path);
-            Evict(path);
-            cr = ReadThrough(path);
+        for (const auto* group : {&cached, &uncached}) {
+            const size_t n = group->size();
+            for (size_t i = 0; i < n; ++i) {
+                const auto& [measure, into] = (*group)[run % 2 ? i : n - 1 - i];
+                const double ms = measure();
+                if (run > 0) into->push_back(ms);  // run 0 warms up
+            }
         }
-        if (run == 0) continue;  // warm-up
-        quick.push_back(q);
-        read.push_back(r);
-        full.push_back(f);
-        coldQuick.push_back(cq);
-        coldRead.push_back(cr);
     }
     const double mq = bench::Median(quick), mr = bench::Median(read), mf = bench::Median(full);
     const double cq = bench::Median(coldQuick), cr = bench::Median(coldRead);
