@@ -251,6 +251,61 @@ TEST(DamagedDatabase, TheRestorePutsAGoodCopyOverADamagedDatabase) {
     EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
 }
 
+// Killed at any moment of a restore over a damaged database: the database
+// is the damaged file or the copy, and a file under the copy name is the
+// damaged file whole.
+TEST(DamagedDatabase, AKilledRestoreOverADamagedDatabaseLosesNeitherFile) {
+    testing::TempDir dir;
+    const std::string live = dir.file("VN_DATA.MDB");
+    const std::string damaged = dir.file("danada.db");
+    AddRows(damaged, 1, 3000);
+    const std::string copy = db_maintenance::CopyDatabaseTo(damaged, dir.file("Copias"));
+    const std::string bytes = Damage(damaged);
+    auto restore = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            try {
+                db_maintenance::RestoreDatabase(copy, live);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return child;
+    };
+    fs::copy_file(damaged, live);
+    const auto started = std::chrono::steady_clock::now();
+    int status = 0;
+    ::waitpid(restore(), &status, 0);
+    const long duration = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::mt19937 random(54321);
+    std::uniform_int_distribution<long> at(0, duration * 11 / 10);
+    int killed = 0;
+    for (int run = 0; run < 200 && killed < 30; ++run) {
+        for (const auto& n : AsideCopies(dir.path())) fs::remove(dir.path() / n);
+        fs::copy_file(damaged, live, fs::copy_options::overwrite_existing);
+        const pid_t child = restore();
+        std::this_thread::sleep_for(std::chrono::microseconds(at(random)));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        if (WIFSIGNALED(status)) ++killed;
+        SCOPED_TRACE("run " + std::to_string(run));
+        for (const auto& n : AsideCopies(dir.path()))
+            ASSERT_TRUE(ReadBytes(dir.file(n)) == bytes) << n;
+        if (ReadBytes(live) != bytes) {
+            ASSERT_EQ(Ids(live), Range(1, 3000));
+            ASSERT_EQ(AsideCopies(dir.path()).size(), 1u) << "the damaged file was lost";
+        }
+        db_maintenance::TidyLeftovers(live);
+        EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
+    }
+    EXPECT_GE(killed, 30);
+}
+
 TEST(DamagedDatabase, TheBackupsReportADamagedDatabaseInsteadOfCopyingIt) {
     testing::TempDir dir;
     const std::string live = dir.file("VN_DATA.MDB");
