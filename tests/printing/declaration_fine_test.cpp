@@ -33,8 +33,12 @@ TEST(DeclarationFine, StoredOnTheExactDeclarationOnlyAndJoinsNoTotal) {
     const Money first = AddDeclaration(db, Money::fromInt(1000));
     const Money second = AddDeclaration(db, Money::fromInt(2000));
     // A gap below the second key: an id that no declaration has.
-    db.Execute("DELETE FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
-               {Value(first)});
+    {
+        auto rs = db.OpenTable("DECJURESCRIBANOSSELLOS", "IDECJURESCRIBANOSSELLOS");
+        rs->Seek("=", {Value(first)});
+        ASSERT_FALSE(rs->NoMatch());
+        rs->Delete();
+    }
     const Money third = AddDeclaration(db, Money::fromInt(3000));
 
     EXPECT_TRUE(declaration_fine::Execute(db, second, Money::fromInt(150)));

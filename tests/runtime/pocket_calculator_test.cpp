@@ -10,7 +10,7 @@
 namespace kodavi {
 namespace {
 
-std::string Run(const std::string& keys, double start = 0) {
+std::string Keys(const std::string& keys, double start = 0) {
     CalculatorEngine e(start);
     std::istringstream in(keys);
     for (std::string k; in >> k;) e.Press(k);
@@ -42,8 +42,8 @@ TEST(CalculatorEngine, KeySequences) {
         {"6 M MR 2 M C M", "2"},                   // emptied, then filled again
         {"1 0 0 0 0 0 0 0 0 0 0 0 0 0 * 1 0 =", "1e+14"},
     };
-    for (const auto& [keys, shown] : cases) EXPECT_EQ(Run(keys), shown) << keys;
-    EXPECT_EQ(Run("+ 1 =", 2.5), "3.5");  // the value it opened with takes part
+    for (const auto& [keys, shown] : cases) EXPECT_EQ(Keys(keys), shown) << keys;
+    EXPECT_EQ(Keys("+ 1 =", 2.5), "3.5");  // the value it opened with takes part
 }
 
 TEST(CalculatorEngine, DivisionOrRemainderByZeroGivesZero) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <filesystem>
+#include <optional>
 
 #include "runtime/database/program_state.h"
 #include "runtime/reports/print_jobs.h"
@@ -31,6 +32,30 @@ public:
 private:
     std::string saved_;
 };
+
+// The file-open dialog, or with a proposed name the file-save dialog; the
+// current folder is the same afterwards as before.
+int AskFile(std::string& selected, const std::string& initialPath, const std::string& extensions,
+            const std::string& caption, const std::optional<std::string>& proposedName,
+            int& retCode) {
+    KeepCurrentFolder keep;
+    selected.clear();
+    retCode = 0;
+    ScreenHost* host = CurrentScreenHost();
+    if (!host) return 0;
+    FileDialogRequest request;
+    request.title = caption.empty() ? "File Name: " : caption;
+    request.initialFolder = initialPath.empty() ? CurrentFolder() : initialPath;
+    request.filters = SelectFileFilters(extensions);
+    request.mustExist = !proposedName;
+    request.save = proposedName.has_value();
+    request.proposedName = proposedName.value_or("");
+    if (auto file = host->ChooseFile(request); file && !file->empty()) {
+        selected = *file;
+        retCode = 1;
+    }
+    return retCode;
+}
 
 }  // namespace
 
@@ -69,21 +94,7 @@ std::vector<FileFilter> SelectFileFilters(const std::string& extensions) {
 int SelectFile(std::string& selected, const std::string& initialPath,
                const std::string& extensions, const std::string& caption,
                const std::string& /*buttonCaption*/, int /*buttonsType*/, int& retCode) {
-    KeepCurrentFolder keep;
-    selected.clear();
-    retCode = 0;
-    ScreenHost* host = CurrentScreenHost();
-    if (!host) return 0;
-    FileDialogRequest request;
-    request.title = caption.empty() ? "File Name: " : caption;
-    request.initialFolder = initialPath.empty() ? CurrentFolder() : initialPath;
-    request.filters = SelectFileFilters(extensions);
-    request.mustExist = true;
-    if (auto file = host->ChooseFile(request); file && !file->empty()) {
-        selected = *file;
-        retCode = 1;
-    }
-    return retCode;
+    return AskFile(selected, initialPath, extensions, caption, std::nullopt, retCode);
 }
 
 int SelectFileDefault(std::string& selected, const std::string& initialPath,
@@ -95,23 +106,8 @@ int SelectFileDefault(std::string& selected, const std::string& initialPath,
 int SaveFile(std::string& selected, const std::string& initialPath,
              const std::string& defaultName, const std::string& extensions,
              const std::string& caption, int& retCode) {
-    KeepCurrentFolder keep;
-    selected.clear();
-    retCode = 0;
-    ScreenHost* host = CurrentScreenHost();
-    if (!host) return 0;
-    FileDialogRequest request;
-    request.title = caption.empty() ? "File Name: " : caption;
-    request.initialFolder = initialPath.empty() ? CurrentFolder() : initialPath;
-    request.filters = SelectFileFilters(extensions);
-    request.mustExist = false;
-    request.save = true;
-    request.proposedName = defaultName.empty() ? "NONAME.EXT" : defaultName;
-    if (auto file = host->ChooseFile(request); file && !file->empty()) {
-        selected = *file;
-        retCode = 1;
-    }
-    return retCode;
+    return AskFile(selected, initialPath, extensions, caption,
+                   defaultName.empty() ? "NONAME.EXT" : defaultName, retCode);
 }
 
 int SelectColor(uint32_t& selected, const std::string& defaultColor, int& retCode) {

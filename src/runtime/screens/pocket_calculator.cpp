@@ -40,7 +40,7 @@ struct Token {
 // factors numbers or parenthesised expressions.
 class Evaluator {
 public:
-    explicit Evaluator(const std::vector<Token>& tokens) : t_(tokens) {}
+    explicit Evaluator(std::vector<Token> tokens) : t_(std::move(tokens)) {}
     double Run() { return Sum(); }
     bool dividedByZero = false;
 
@@ -84,7 +84,7 @@ private:
         return 0;
     }
 
-    const std::vector<Token>& t_;
+    std::vector<Token> t_;
     size_t i_ = 0;
 };
 
@@ -234,7 +234,11 @@ void CalculatorEngine::Press(const std::string& key) {
         valueTakesPart_ = false;
     } else if (key == "M") {
         if (!memory_) {
+            // Stored: the number shown stays and the next digit starts anew.
             memory_ = Pending();
+            entry_.clear();
+            Show(*memory_);
+            valueTakesPart_ = true;
         } else {
             entry_.clear();
             Show(*memory_);

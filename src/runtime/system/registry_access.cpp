@@ -36,7 +36,9 @@ std::optional<RegistryPath> Split(const std::string& fullPath) {
         // A value right under the root has no key path.
         std::string key = last == std::string::npos ? std::string() : rest.substr(0, last);
         const std::string name = last == std::string::npos ? rest : rest.substr(last + 1);
-        if (key.find("\\\\") != std::string::npos) return std::nullopt;
+        // Every level of the key has a name.
+        if (key.find("\\\\") != std::string::npos || (!key.empty() && key.back() == '\\'))
+            return std::nullopt;
         std::replace(key.begin(), key.end(), '\\', '/');
         std::string group = root.substr(0, root.size() - 1);
         if (!key.empty()) group += "/" + key;
