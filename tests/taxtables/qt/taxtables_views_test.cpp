@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "acts/capacity_prompt.h"
@@ -228,10 +231,6 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
 
 }  // namespace
 }  // namespace kodavi
-
-#include <QCalendarWidget>
-#include <QMdiSubWindow>
-#include <QtTest/QTest>
 
 namespace kodavi {
 namespace {
