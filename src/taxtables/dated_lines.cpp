@@ -149,10 +149,11 @@ void DatedLinesScreen::OnGridMouseDown(const std::string& grid, int row, int col
     if (Level() != 2 || Vn_mode == Mode::Display || InitialMode() == Mode::Display ||
         lines_.CellLocked(row, column))
         return;
-    const std::vector<Value> values = lines_.IsNewRowLine(row) ? lines_.NewRowValues() : lines_.RowValues(row);
-    if (values.size() <= static_cast<size_t>(kDate) && !lines_.IsNewRowLine(row)) return;
-    const std::string shown =
-        values.size() > static_cast<size_t>(kDate) ? lines_.CellText(kDate, values[kDate]) : std::string();
+    const bool newLine = lines_.IsNewRowLine(row);
+    const std::vector<Value> values = newLine ? lines_.NewRowValues() : lines_.RowValues(row);
+    const bool hasDate = values.size() > static_cast<size_t>(kDate);
+    if (!hasDate && !newLine) return;
+    const std::string shown = hasDate ? lines_.CellText(kDate, values[kDate]) : std::string();
     std::string picked;
     // The window refuses to close while the calendar is open.
     WhileBusy([&] { picked = date_picker::PickDate(shown, *this, grid, kDatePicture); });

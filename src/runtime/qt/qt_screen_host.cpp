@@ -357,7 +357,8 @@ std::optional<std::string> QtScreenHost::ChooseFile(const FileDialogRequest& req
     if (request.save) {
         QString start = Q(request.initialFolder);
         if (!request.proposedName.empty())
-            start = start.isEmpty() ? Q(request.proposedName) : start + "/" + Q(request.proposedName);
+            start = start.isEmpty() ? Q(request.proposedName)
+                                    : start + "/" + Q(request.proposedName);
         // The dialog asks before an existing file is overwritten.
         file = QFileDialog::getSaveFileName(DialogParent(), Q(request.title), start,
                                             filters.join(";;"));
@@ -377,7 +378,8 @@ std::optional<std::string> QtScreenHost::ChooseFolder(const std::string& initial
 }
 
 std::optional<uint32_t> QtScreenHost::ChooseColor(uint32_t initial) {
-    const QColor color = QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), DialogParent());
+    const QColor color =
+        QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), DialogParent());
     if (!color.isValid()) return std::nullopt;
     return static_cast<uint32_t>(color.rgb() & 0xFFFFFFu);
 }

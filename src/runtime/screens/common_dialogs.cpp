@@ -115,8 +115,8 @@ int SelectColor(uint32_t& selected, const std::string& defaultColor, int& retCod
     retCode = 0;
     uint32_t initial = 0;
     const char* end = defaultColor.data() + defaultColor.size();
-    if (auto r = std::from_chars(defaultColor.data(), end, initial); r.ec != std::errc() || r.ptr != end)
-        initial = 0;
+    auto read = std::from_chars(defaultColor.data(), end, initial);
+    if (read.ec != std::errc() || read.ptr != end) initial = 0;
     if (ScreenHost* host = CurrentScreenHost())
         if (auto color = host->ChooseColor(initial)) {
             selected = *color;

@@ -52,7 +52,8 @@ std::string Escaped(const std::string& text) {
 }
 
 void ReplaceAll(std::string& text, const std::string& mark, const std::string& with) {
-    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
+    for (size_t at = text.find(mark); at != std::string::npos;
+         at = text.find(mark, at + with.size()))
         text.replace(at, mark.size(), with);
 }
 
@@ -87,7 +88,8 @@ int ExportGrid(SubfileGrid& grid, const std::string& fileName, const std::string
         rows += "<tr>";
         for (size_t c = 0; c < columns.size() && c < row.size(); ++c) {
             if (!columns[c].visible) continue;
-            const bool number = columns[c].type != FieldType::Text && columns[c].type != FieldType::Date &&
+            const FieldType type = columns[c].type;
+            const bool number = type != FieldType::Text && type != FieldType::Date &&
                                 columns[c].listKeys.empty();
             rows += number ? "<td class=\"n\">" : "<td>";
             rows += Escaped(grid.CellText(static_cast<int>(c), row[c])) + "</td>";
@@ -101,8 +103,8 @@ int ExportGrid(SubfileGrid& grid, const std::string& fileName, const std::string
 
     QSaveFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::WriteOnly)) return 0;
-    if (file.write(page.data(), static_cast<qint64>(page.size())) != static_cast<qint64>(page.size()))
-        return 0;  // the temporary file is discarded
+    const auto size = static_cast<qint64>(page.size());
+    if (file.write(page.data(), size) != size) return 0;  // the temporary file is discarded
     return file.commit() ? 1 : 0;
 }
 

@@ -304,8 +304,8 @@ const ViewDef& PocketCalculator::View() const {
                                   .height = kKeyHeight, .tabIndex = tab++});
         const int half = (gridWidth - kGap) / 2;
         v.controls.push_back({.name = kOff, .kind = ControlKind::Button, .caption = "OFF",
-                              .left = kMargin, .top = bottomRow, .width = half, .height = kKeyHeight,
-                              .tabIndex = tab++, .isCancel = true});
+                              .left = kMargin, .top = bottomRow, .width = half,
+                              .height = kKeyHeight, .tabIndex = tab++, .isCancel = true});
         v.controls.push_back({.name = kSelect, .kind = ControlKind::Button, .caption = "&Select",
                               .left = kMargin + half + kGap, .top = bottomRow, .width = half,
                               .height = kKeyHeight, .tabIndex = tab++});

@@ -83,7 +83,8 @@ CallTarget TargetOf(const std::string& name) {
     const std::string upper = Upper(name);
     if (!Known(upper)) return CallTarget::None;
     // Procedures are named with a P, screens with a letter of their own.
-    if (upper.front() == 'P') return IsProcedureRegistered(upper) ? CallTarget::Procedure : CallTarget::None;
+    if (upper.front() == 'P')
+        return IsProcedureRegistered(upper) ? CallTarget::Procedure : CallTarget::None;
     return IsScreenRegistered(upper) ? CallTarget::Screen : CallTarget::None;
 }
 
