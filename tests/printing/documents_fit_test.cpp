@@ -1,0 +1,149 @@
+// Every text the documents draw fits the box their layout gives it, measured
+// on the PDF writer's own device in the faces that stand in for the
+// layout's fonts. Values that cannot fit their box, the layout being kept
+// as it is, are listed here with the reason.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
+#include <sstream>
+
+#include "acts/sale_loan_sheet.h"
+#include "documents_fixture.h"
+#include "printing/certificate_panel.h"
+#include "printing/college_slip_panel.h"
+#include "printing/sworn_declaration_report.h"
+#include "runtime/reports/report_render.h"
+
+namespace kodavi {
+namespace {
+
+using testing::Amount;
+using testing::Ymd;
+
+// The texts of a document wider or taller than their boxes.
+std::vector<std::string> Misfits(const ReportDocument& doc) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(EnsureGuiApplication());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageLayout(ReportPageLayout(doc));
+    QPainter painter(&writer);
+    const double sx = writer.logicalDpiX() / double(doc.resolutionX > 0 ? doc.resolutionX : 96);
+    const double sy = writer.logicalDpiY() / double(doc.resolutionY > 0 ? doc.resolutionY : 96);
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        for (const ReportItem& item : doc.pages[p].items) {
+            if (item.kind != ReportItemKind::Text) continue;
+            QString text = QString::fromStdString(item.text);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (text.trimmed().isEmpty()) continue;
+            const QRectF box = QRectF(QPointF(item.left * sx, item.top * sy),
+                                      QPointF(item.right * sx, item.bottom * sy))
+                                   .normalized();
+            painter.setFont(ReportQFont(item.font));
+            const QRectF need = painter.boundingRect(box, ReportTextFlags(item.align), text);
+            // Half a device dot (1/2400 inch) for rounding.
+            if (need.width() > box.width() + 0.5 || need.height() > box.height() + 0.5) {
+                std::ostringstream s;
+                s << doc.name << " page " << p + 1 << " \"" << item.text << "\" ("
+                  << item.font.name << " " << item.font.size << "): needs "
+                  << need.width() / sx << "x" << need.height() / sy << ", has "
+                  << box.width() / sx << "x" << box.height() / sy << " at " << item.left << ","
+                  << item.top;
+                out.push_back(s.str());
+            }
+        }
+    }
+    painter.end();
+    return out;
+}
+
+class DocumentsFit : public testing::DocumentsFixture {
+protected:
+    void SetUp() override {
+        DocumentsFixture::SetUp();
+        testing::LoadInterestTable(db());
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = "
+                     "'SAN MARTIN 1000 - PISO 10 DEPTO A'");
+        for (int agent : {1, 2})
+            db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosRegNotarial = ? "
+                         "WHERE AgentessellosId = ?",
+                         {Value(70 + agent), Value(Money::fromInt(agent))});
+        db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?", {Value(Money::fromInt(2))});
+    }
+    void Print(Money key) {
+        std::string version = "x";
+        sworn_declaration_report::Execute(db(), key, version);
+    }
+    void Expect(const std::string& what) {
+        ASSERT_FALSE(output->documents.empty()) << what;
+        std::ostringstream all;
+        std::size_t count = 0;
+        for (const ReportDocument& doc : output->documents)
+            for (const std::string& m : Misfits(doc)) {
+                all << "\n  " << m;
+                ++count;
+            }
+        EXPECT_EQ(count, 0u) << what << ": texts wider than their boxes:" << all.str();
+    }
+};
+
+TEST_F(DocumentsFit, ADeedWithItsAnnex) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.agenteForaneo = Money::fromInt(2);
+    Print(SaveDeed(3, 3, 10, h));
+    Expect("deed");
+}
+
+TEST_F(DocumentsFit, OtherProcedures) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.tipoTr = 3;
+    h.fechaCer = Ymd(2024, 1, 31);
+    Print(SaveDeed(1, 0, 2, h));
+    Expect("other procedures");
+}
+
+TEST_F(DocumentsFit, TheReceipts) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.agenteForaneo = Money::fromInt(2);
+    h.fecACtaT = Ymd(2024, 3, 20);
+    const Money key = SaveDeed(3, 0, 2, h);
+    host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
+        auto& panel = static_cast<CertificatePanel&>(s);
+        ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
+                                        true));
+        panel.UserClick("Btn_print");
+    });
+    ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    Expect("receipts");
+}
+
+TEST_F(DocumentsFit, TheCollegeSlip) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.fechaEsc = Ymd(2019, 5, 8);
+    h.taf = Amount("123456.78");
+    const Money key = SaveDeed(1, 0, 1, h);
+    host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
+        s.UserFocus(CollegeSlipPanel::kFixed);
+        s.UserType(CollegeSlipPanel::kFixed, "50");
+        s.UserFocus(CollegeSlipPanel::kName);
+        s.UserClick("Btn_print");
+    });
+    ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    Expect("college slip");
+}
+
+TEST_F(DocumentsFit, TheWorkSheet) {
+    sale_loan_sheet::Execute(Amount("12345678.90"), Amount("2345678.90"), Amount("1000000"),
+                             Amount("123456.78"), Amount("123456.78"), Amount("23456.78"),
+                             Amount("270370.34"));
+    Expect("work sheet");
+}
+
+}  // namespace
+}  // namespace kodavi
