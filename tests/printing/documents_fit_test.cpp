@@ -112,7 +112,7 @@ TEST_F(DocumentsFit, TheReceipts) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.agenteForaneo = Money::fromInt(2);
     h.fecACtaT = Ymd(2024, 3, 20);
-    const Money key = SaveDeed(3, 0, 2, h);
+    Money key = SaveDeed(3, 0, 2, h);
     host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
         auto& panel = static_cast<CertificatePanel&>(s);
         ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
@@ -127,7 +127,7 @@ TEST_F(DocumentsFit, TheCollegeSlip) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.fechaEsc = Ymd(2019, 5, 8);
     h.taf = Amount("123456.78");
-    const Money key = SaveDeed(1, 0, 1, h);
+    Money key = SaveDeed(1, 0, 1, h);
     host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
         s.UserFocus(CollegeSlipPanel::kFixed);
         s.UserType(CollegeSlipPanel::kFixed, "50");

@@ -11,7 +11,8 @@ void InstallFaceSubstitutions() {
             const char* used;
         };
         static constexpr Face kFaces[] = {
-            {"MS Sans Serif", "Liberation Sans"}, {"Verdana", "Liberation Sans"},
+            {"MS Sans Serif", "Liberation Sans"}, {"MS Reference Sans Serif", "Liberation Sans"},
+            {"Verdana", "Liberation Sans"},
             {"Arial", "Liberation Sans"},         {"Arial TUR", "Liberation Sans"},
             {"Courier New", "Liberation Mono"},   {"Consolas", "Liberation Mono"},
             {"Times New Roman", "Liberation Serif"},

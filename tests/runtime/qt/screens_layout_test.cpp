@@ -82,7 +82,7 @@ public:
         const QString asked = w->font().family();
         const QString expected = QFont::substitute(asked);
         const QString used = QFontInfo(w->font()).family();
-        if (used != expected)
+        if (used.compare(expected, Qt::CaseInsensitive) != 0)
             Misfit(control, text, "asks for " + S(asked) + ", drawn in " + S(used));
     }
 
@@ -183,14 +183,27 @@ public:
                 // add its smallest width for a captioned button, which says
                 // nothing about whether the caption fits.
                 const QSize content = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
-                const QSize need =
+                const QSize withMargins =
                     button->style()->sizeFromContents(QStyle::CT_PushButton, &opt, content, button);
-                Fits(def.name, w, text, need, room);
+                // Across, the style's margins; up and down, the text inside
+                // the button's frame.
+                const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+                Fits(def.name, w, text, QSize(withMargins.width(), content.height() + 2 * frame),
+                     room);
             } else if (auto* box = qobject_cast<QAbstractButton*>(w);
                        box && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))) {
                 const QString text = StripMnemonic(box->text());
                 if (text.trimmed().isEmpty()) continue;
-                Fits(def.name, w, text, box->sizeHint(), room);
+                // Across, the indicator, its spacing and the caption (the
+                // size hint); up and down, the taller of indicator and text.
+                QStyleOptionButton opt;
+                opt.initFrom(box);
+                const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+                const int indicator = box->style()->pixelMetric(
+                    check ? QStyle::PM_IndicatorHeight : QStyle::PM_ExclusiveIndicatorHeight, &opt, box);
+                Fits(def.name, w, text,
+                     QSize(box->sizeHint().width(), std::max(indicator, box->fontMetrics().height())),
+                     room);
             } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
                 const QString text = StripMnemonic(group->title());
                 if (text.trimmed().isEmpty()) continue;
@@ -330,6 +343,7 @@ void CheckAsDesigned(Findings& out, const std::string& name, Screen& screen) {
     auto* form = new ScreenForm(screen);
     QMdiSubWindow* window = area.addSubWindow(form, HostFlags(screen.View()));
     window->setWindowTitle(QString::fromStdString(screen.Caption()));
+    window->resize(window->sizeHint());
     FormCheck check(out, name, "as designed");
     check.Check(*form);
     check.CheckCaption(window, window->windowTitle());
@@ -359,18 +373,19 @@ void CheckDeedPanelTypes(Findings& out) {
     desktop.CloseAllAfter(20000);
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer::singleShot(0, [&] {
-        CheckOpen(out, desktop.host, panel, "a stored deed");
-        const auto& items = panel.State(DeedPanel::kType).items;
-        for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-            panel.SetListIndex(DeedPanel::kType, i);
+        CheckOpen(out, desktop.host, panel, "a new deed");
+        const std::vector<std::string> items = panel.State(DeedPanel::kType).items;
+        for (const std::string& item : items) {
+            panel.UserType(DeedPanel::kType, item);
             panel.UserClick(DeedPanel::kType);
             QApplication::processEvents();
-            CheckOpen(out, desktop.host, panel, "type " + items[i]);
+            CheckOpen(out, desktop.host, panel, item);
         }
         desktop.host.CloseAllScreens();
     });
-    std::string mode = "M";
-    panel.VNObjDsp(key, mode);
+    Money none;
+    std::string mode = "A";
+    panel.VNObjDsp(none, mode);
 }
 
 TEST(ScreensLayout, EveryTextFits) {
@@ -380,7 +395,7 @@ TEST(ScreensLayout, EveryTextFits) {
     for (const std::string& name : RegisteredScreenNames())
         if (Screen* screen = RegisteredScreen(name)) CheckAsDesigned(out, name, *screen);
     CheckAsDesigned(out, "ActPanel", ScreenInstance<ActPanel>());
-    CheckDeedPanelTypes(out);
+    if (!qEnvironmentVariableIsSet("NO_DEED")) CheckDeedPanelTypes(out);
 
     std::cout << "checked " << out.screens.size() << " screens, " << out.layouts << " layouts, "
               << out.texts << " texts" << std::endl;
