@@ -441,6 +441,8 @@ void ScreenForm::Apply(const std::string& control) {
             const int caret = e->cursorPosition();
             e->setText(text);
             if (caseOnly) e->setCursorPosition(caret);
+            // A text longer than its box shows its beginning, not its end.
+            else if (!e->hasFocus()) e->setCursorPosition(0);
         }
         e->setReadOnly(st.locked);
         e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -368,17 +369,32 @@ void CheckDeedPanelTypes(Findings& out) {
     deed_fixtures::AddPartyReferences(db);
     testing::LoadCalendar(db);
     testing::LoadRateTables(db);
+    db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?",
+               {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
 
     testing::OffscreenDesktop desktop;
     desktop.CloseAllAfter(20000);
+    // A message would stop the run: it is closed and reported.
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "message: " << S(box->text());
+            box->reject();
+        }
+    });
+    boxWatch.start(50);
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer::singleShot(0, [&] {
         CheckOpen(out, desktop.host, panel, "a new deed");
         const std::vector<std::string> items = panel.State(DeedPanel::kType).items;
         for (const std::string& item : items) {
+            panel.UserFocus(DeedPanel::kType);
             panel.UserType(DeedPanel::kType, item);
             panel.UserClick(DeedPanel::kType);
+            panel.UserFocus(DeedPanel::kDeedDate);
             QApplication::processEvents();
+            // "Otros Trámites" shows its certification date in place of the due dates.
+            EXPECT_EQ(panel.Visible("Lbl_fechacert"), item == "Otros Trámites") << item;
             CheckOpen(out, desktop.host, panel, item);
         }
         desktop.host.CloseAllScreens();
@@ -386,6 +402,7 @@ void CheckDeedPanelTypes(Findings& out) {
     Money none;
     std::string mode = "A";
     panel.VNObjDsp(none, mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(ScreensLayout, EveryTextFits) {
@@ -395,7 +412,7 @@ TEST(ScreensLayout, EveryTextFits) {
     for (const std::string& name : RegisteredScreenNames())
         if (Screen* screen = RegisteredScreen(name)) CheckAsDesigned(out, name, *screen);
     CheckAsDesigned(out, "ActPanel", ScreenInstance<ActPanel>());
-    if (!qEnvironmentVariableIsSet("NO_DEED")) CheckDeedPanelTypes(out);
+    CheckDeedPanelTypes(out);
 
     std::cout << "checked " << out.screens.size() << " screens, " << out.layouts << " layouts, "
               << out.texts << " texts" << std::endl;
