@@ -316,7 +316,7 @@ void Report::Acts() {
             V(Num(a.mca, kAmount), 164, 0, 252, 14, 2);
             V(Num(a.mia, kAmount), 268, 0, 369, 14, 2);
             V(exemption(a.exAlicPorc, a.exAlicValor), 396, 0, 460, 14, 2);
-            V(Num(a.alicPorc, kRate), 489, 0, 530, 14, 2);
+            V(Num(a.alicPorc, kRate), 486, 0, 530, 14, 2);
             V(Num(a.alicFijo, kAmount), 571, 0, 640, 13, 2);
             V(Num(a.totalA, kAmount), 667, 0, 736, 14, 2);
             pos_ += 17;
@@ -363,7 +363,7 @@ void Report::Totals() {
     L("Total Fojas Impuestos:", 476, 79, 612, 91, 0);
     V(Num(tFojasI_, kAmount), 654, 79, 737, 93, 2);
     L("Intereses Impuesto al ", 476, 96, 601, 108, 0);
-    V(printed, 603, 96, 658, 110, 0);
+    V(printed, 603, 96, 661, 110, 0);
     V(Num(interesA_, kAmount), 654, 96, 737, 110, 2);
     L("Total Tasa:", 476, 111, 541, 123, 0);
     V(Num(ttf_, kTotal), 654, 111, 737, 125, 2);
@@ -372,7 +372,7 @@ void Report::Totals() {
     L("Total Fojas Tasas:", 476, 145, 581, 157, 256);
     V(Num(tFojasT_, kAmount), 654, 145, 737, 159, 2);
     L("Intereses Tasa al", 476, 162, 574, 174, 0);
-    V(printed, 603, 162, 658, 176, 0);
+    V(printed, 603, 162, 661, 176, 0);
     V(Num(interesT_, kAmount), 654, 162, 737, 176, 2);
     L("Total General:", 476, 188, 557, 200, 0);
     V(Num(aDep_, kAmount), 654, 188, 737, 202, 2);

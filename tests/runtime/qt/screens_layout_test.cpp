@@ -150,7 +150,9 @@ public:
         }
     }
 
-    void Check(ScreenForm& form) {
+    // `apart`: captions must also keep clear of the other controls (in a
+    // real layout; not where every alternative is shown at once).
+    void Check(ScreenForm& form, bool apart = true) {
         const Screen& screen = form.screen();
         if (form.logicalDpiX() != 96 || form.logicalDpiY() != 96)
             Misfit("", "", "measured at " + std::to_string(form.logicalDpiX()) + " dpi");
@@ -227,7 +229,7 @@ public:
                 CheckNumberBox(def, edit);
             }
         }
-        Apart(form);
+        if (apart) Apart(form);
     }
 
     // Each visible column's caption, with room for the sort mark a header
@@ -348,6 +350,15 @@ void CheckAsDesigned(Findings& out, const std::string& name, Screen& screen) {
     FormCheck check(out, name, "as designed");
     check.Check(*form);
     check.CheckCaption(window, window->windowTitle());
+    // Controls a screen shows only in some of its states start hidden:
+    // each is measured too, all shown at once.
+    bool hidden = false;
+    for (const ControlDef& def : screen.View().controls)
+        if (QWidget* w = form->Widget(def.name); w && !w->isVisibleTo(form)) {
+            w->setHidden(false);
+            hidden = true;
+        }
+    if (hidden) FormCheck(out, name, "every control shown").Check(*form, false);
 }
 
 // A screen open in the program: checks its window as it stands.
