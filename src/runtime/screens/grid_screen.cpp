@@ -214,17 +214,25 @@ void GridListScreen::Start() {
     firstLoad_ = true;
     refreshing_ = false;
     source_.reset();
+    sourceFailed_ = false;
     grid_.Create();  // on failure the reason was shown and the grid stays empty
     StartSteps();
     if (CloseRequested) return;
+    OpenRowSource();
+    RequestRefresh();
+    RefreshList();
+}
+
+void GridListScreen::OpenRowSource() {
+    sourceFailed_ = false;
     try {
         source_ = OpenSource();
     } catch (const DaoError& e) {
+        // Shown; the next refresh (F5) tries again.
+        sourceFailed_ = true;
         db_errors::HandleError(e);
     }
     grid_.SetSource(source_.get());
-    RequestRefresh();
-    RefreshList();
 }
 
 void GridListScreen::OnUnload() {
@@ -259,9 +267,11 @@ void GridListScreen::RefreshList() {
     keepPosition_ = false;
     if (!firstLoad_) BeforeRefresh();
     firstLoad_ = false;
+    if (sourceFailed_) OpenRowSource();
     grid_.Reload(keep);
     BlankRowVariables();
     ShowRowVariables();
+    AfterRefresh();
 }
 
 std::vector<Value> GridListScreen::CurrentRowValues() const {

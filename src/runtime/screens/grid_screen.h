@@ -167,6 +167,11 @@ protected:
     virtual void ReadFilters() {}
     // The Refresh event, run before every reload but the first. (SAV)
     virtual void BeforeRefresh() {}
+    // Run after every reload, the first too (a count shown beside the list).
+    virtual void AfterRefresh() {}
+    // Whether the list's last load failed (its source could not be opened
+    // or read): the list does not show what the database holds.
+    bool LoadFailed() const { return sourceFailed_ || grid_.LoadFailed(); }
     // Blank and show the row variables after a reload.
     virtual void BlankRowVariables() {}  // BLV
     virtual void ShowRowVariables() {}   // DSV
@@ -190,6 +195,8 @@ private:
     bool keepPosition_ = false;
     bool firstLoad_ = true;
     bool refreshing_ = false;
+    bool sourceFailed_ = false;
+    void OpenRowSource();
 };
 
 // Work-with lists: a grid over one table with the buttons Btn_mas (add),

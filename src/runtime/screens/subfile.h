@@ -211,6 +211,9 @@ public:
     // a page of the last line written, the next rows are loaded.
     void EnsureRows(int firstRow, int count);
     bool AllLoaded() const { return allLoaded_; }
+    // Whether the last load failed (the reason was shown): the grid does not
+    // hold what its source has. A later full reload that succeeds clears it.
+    bool LoadFailed() const { return loadFailed_; }
     bool IsEmpty() const { return lastLine_ < 0; }
     int LastLine() const { return lastLine_; }
     int RowCount() const { return lastLine_ + 1; }
@@ -317,6 +320,7 @@ private:
     GridSorter sorter_;
     int lastLine_ = -1;
     bool allLoaded_ = true;
+    bool loadFailed_ = false;
     bool loading_ = false;
     int readLastLoad_ = 0;
     int currentRow_ = -1;
