@@ -101,7 +101,7 @@ ViewDef MakeView() {
     c.push_back(Coloured(Box(W::kAgentNumber, 1900, 2100, 1300, -1, 10, InputType::Currency, 10,
                              0, "#########0;-########0", Align::Right),
                          kDisplayBack, kDisplayFore));
-    auto agentId = Box(W::kAgentId, 3100, 2100, 850, -1, 11, InputType::Currency, 11, 0,
+    auto agentId = Box(W::kAgentId, 3100, 2100, 1150, -1, 11, InputType::Currency, 11, 0,
                        "##########0;-#########0");
     agentId.visible = false;
     c.push_back(agentId);
