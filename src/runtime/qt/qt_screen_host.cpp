@@ -29,15 +29,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-Qt::WindowFlags FlagsFor(const ViewDef& v) {
-    Qt::WindowFlags f = Qt::SubWindow;
-    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
-    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
-    return f;
-}
 
 // The calendar pop-up: a click (or Enter) on a day chooses it; Escape or a
 // click outside dismisses it.
@@ -76,6 +67,16 @@ protected:
 };
 
 }  // namespace
+
+Qt::WindowFlags ScreenWindowFlags(const ViewDef& v) {
+    Qt::WindowFlags f = Qt::SubWindow;
+    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
+    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
 
 QtScreenHost::QtScreenHost(QMdiArea* area, QObject* parent) : QObject(parent), area_(area) {
     if (area_) {
@@ -123,13 +124,13 @@ QWidget* QtScreenHost::DialogParent() const {
 void QtScreenHost::LoadScreen(Screen& screen) {
     UnloadScreen(screen);  // a window left from an earlier call, if any
     auto* form = new ScreenForm(screen);
-    auto* window = new QMdiSubWindow(nullptr, FlagsFor(screen.View()));
+    auto* window = new QMdiSubWindow(nullptr, ScreenWindowFlags(screen.View()));
     window->setWidget(form);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(Q(screen.Caption()));
     if (!form->windowIcon().isNull()) window->setWindowIcon(form->windowIcon());
     window->installEventFilter(this);
-    if (area_) area_->addSubWindow(window, FlagsFor(screen.View()));
+    if (area_) area_->addSubWindow(window, ScreenWindowFlags(screen.View()));
     window->hide();
     Entry entry;
     entry.window = window;

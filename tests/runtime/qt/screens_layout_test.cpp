@@ -30,7 +30,7 @@
 
 #include "acts/act_panel.h"
 #include "app/screen_registrations.h"
-#include "deeds/deed_fixtures.h"
+#include "deeds/qt/deed_panel_program.h"
 #include "deeds/deed_panel.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
@@ -328,15 +328,6 @@ private:
     std::string where_;
 };
 
-Qt::WindowFlags HostFlags(const ViewDef& v) {
-    Qt::WindowFlags f = Qt::SubWindow;
-    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
-    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
-    return f;
-}
 
 // A screen's window as designed: every control in the state its table
 // gives it, in a window of the desktop.
@@ -344,7 +335,7 @@ void CheckAsDesigned(Findings& out, const std::string& name, Screen& screen) {
     QMdiArea area;
     area.resize(1366, 768);
     auto* form = new ScreenForm(screen);
-    QMdiSubWindow* window = area.addSubWindow(form, HostFlags(screen.View()));
+    QMdiSubWindow* window = area.addSubWindow(form, ScreenWindowFlags(screen.View()));
     window->setWindowTitle(QString::fromStdString(screen.Caption()));
     window->resize(window->sizeHint());
     FormCheck check(out, name, "as designed");
@@ -373,14 +364,8 @@ void CheckOpen(Findings& out, QtScreenHost& host, Screen& screen, const std::str
 
 // The deed panel in each layout its type gives it, with a deed open.
 void CheckDeedPanelTypes(Findings& out) {
-    testing::TempDir dir;
-    FixedClock clock(testing::Ymd(2024, 4, 15));
-    testing::ScopedProgramDatabase program(dir);
-    Database& db = program.db();
-    deed_fixtures::AddPartyReferences(db);
-    testing::LoadCalendar(db);
-    testing::LoadRateTables(db);
-    db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?",
+    testing::DeedPanelProgram program;
+    program.db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?",
                {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
 
     testing::OffscreenDesktop desktop;
