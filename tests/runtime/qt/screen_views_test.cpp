@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <functional>
 
@@ -191,7 +193,7 @@ public:
     int16_t VNObjDsp() { return Envelope(); }
 };
 
-TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
+TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
     DarkFormScreen s;
     Later([&] {
         auto* box = Find<QCheckBox>(s, "chkUno");
@@ -204,6 +206,22 @@ TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
             for (int x = 0; x < std::min(shot.width(), 18); ++x)
                 if (qGray(shot.pixel(x, y)) > 160) ++light;
         EXPECT_GT(light, 20);
+
+        // Ticked, it reads as ticked: a dark tick inside the light box, not
+        // the caption's white on white.
+        s.SetChecked("chkUno", true);
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_TRUE(box->isEnabled());
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).adjusted(3, 3, -3, -3);
+        const QImage ticked = box->grab().toImage();
+        int dark = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                if (qGray(ticked.pixel(x, y)) < 100) ++dark;
+        EXPECT_GT(dark, 5);
         s.UserClose();
     });
     s.VNObjDsp();
