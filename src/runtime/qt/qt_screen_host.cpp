@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -67,6 +69,10 @@ protected:
 };
 
 }  // namespace
+
+// Room a desktop's title bar takes beside the title: icon, the three
+// buttons and margins.
+constexpr int kTitleBarRoom = 160;
 
 Qt::WindowFlags ScreenWindowFlags(const ViewDef& v) {
     Qt::WindowFlags f = Qt::SubWindow;
@@ -323,6 +329,15 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
     }
     box.setDefaultButton(map.front().first);
     box.setEscapeButton(escape);
+    // A short message gets a window wide enough for its whole title, beside
+    // the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (const auto& [button, answer] : map)
         if (box.clickedButton() == button) return answer;

@@ -251,6 +251,19 @@ TEST_F(ViewsTest, MessageBoxesCarryTheProgramTitle) {
     EXPECT_EQ(MsgBox("¿Continuar?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
 }
 
+TEST_F(ViewsTest, AShortMessageLeavesRoomForItsWholeTitle) {
+    Later([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        // The title, and the title bar's icon and three buttons beside it.
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance("Cotizaciones de las Monedas Extranjeras") + 3 * 24 + 24);
+        box->buttons().front()->click();
+    });
+    MsgBox("Fecha inválida", MsgButtons::Ok, MsgIcon::None, "Cotizaciones de las Monedas Extranjeras");
+}
+
 // A caller whose button opens the yes/no dialog.
 class AskingScreen : public Screen {
 public:
