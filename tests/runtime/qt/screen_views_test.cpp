@@ -227,6 +227,61 @@ TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
     s.VNObjDsp();
 }
 
+// A box that takes typing and a locked one, on a dark form.
+class TwoBoxesScreen : public Screen {
+public:
+    TwoBoxesScreen() : Screen("WDOSCAJAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 1500;
+            d.backColor = 0x000080;
+            d.controls = {
+                {.name = "edtLibre", .kind = ControlKind::TextBox, .left = 300, .top = 300,
+                 .width = 2000, .height = 300, .tabIndex = 0},
+                {.name = "edtFijo", .kind = ControlKind::TextBox, .left = 300, .top = 900,
+                 .width = 2000, .height = 300, .tabIndex = 1, .locked = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, TheFocusIsRingedAndALockedBoxLooksLocked) {
+    TwoBoxesScreen s;
+    Later([&] {
+        ScreenForm* form = host.FormOf(s);
+        ASSERT_NE(form, nullptr);
+        QWidget* free = form->Widget("edtLibre");
+        QWidget* locked = form->Widget("edtFijo");
+        free->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(free->hasFocus());
+        const QImage shot = form->grab().toImage();
+        // An orange ring just outside the focused box, none around the other.
+        const auto orangeAround = [&](QWidget* w) {
+            int orange = 0;
+            const QRect ring = w->geometry().adjusted(-2, -2, 2, 2);
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QColor c = shot.pixelColor(x, ring.top());
+                if (c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80) ++orange;
+            }
+            return orange;
+        };
+        EXPECT_GT(orangeAround(free), free->width() / 2);
+        EXPECT_EQ(orangeAround(locked), 0);
+        // The locked box is drawn grey, the other white.
+        const auto inside = [&](QWidget* w) { return shot.pixelColor(w->geometry().center()); };
+        EXPECT_EQ(inside(free), QColor(Qt::white));
+        EXPECT_LT(qGray(inside(locked).rgb()), 250);
+        s.UserClose();
+    });
+    s.VNObjDsp();
+}
+
 TEST_F(ViewsTest, PictureButtonsWithoutTheirPictureShowTheirName) {
     InputDialog& input = ScreenInstance<InputDialog>();
     Later([&] {
