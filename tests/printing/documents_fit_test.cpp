@@ -102,6 +102,30 @@ std::vector<std::string> Misfits(const ReportDocument& doc) {
                 out.push_back(s.str());
             }
         }
+        // The page's ruled lines, upright ones (rectangles give two).
+        std::vector<QLineF> rules;
+        for (const ReportItem& item : doc.pages[p].items) {
+            if (item.kind == ReportItemKind::Line && item.left == item.right)
+                rules.emplace_back(item.left * sx, item.top * sy, item.right * sx, item.bottom * sy);
+            if (item.kind == ReportItemKind::Rect)
+                for (int x : {item.left, item.right})
+                    rules.emplace_back(x * sx, item.top * sy, x * sx, item.bottom * sy);
+        }
+        // Letters a rule's width or less from an upright rule beside them
+        // touch it: a cell's text keeps a unit clear of its lines.
+        for (const Drawn& a : drawn)
+            for (const QLineF& rule : rules) {
+                const double top = std::min(rule.y1(), rule.y2()), bottom = std::max(rule.y1(), rule.y2());
+                if (a.ink.bottom() <= top || a.ink.top() >= bottom) continue;
+                const double gapRight = rule.x1() - a.ink.right(), gapLeft = a.ink.left() - rule.x1();
+                if ((gapRight > -sx && gapRight < sx) || (gapLeft > -sx && gapLeft < sx)) {
+                    std::ostringstream s;
+                    s << doc.name << " page " << p + 1 << " \"" << a.item->text
+                      << "\" touches the rule at " << rule.x1() / sx << " (" << a.item->left << ","
+                      << a.item->top << ")";
+                    out.push_back(s.str());
+                }
+            }
         for (const Drawn& a : drawn) {
             if (!a.spills) continue;
             const QRectF inner = a.ink.adjusted(kSlack, kSlack, -kSlack, -kSlack);
