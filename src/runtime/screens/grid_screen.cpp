@@ -171,6 +171,12 @@ void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) 
     });
 }
 
+void SubfileScreen::UserGridMouseDown(const std::string& grid, int row, int column, int button) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded() || !FormEnabled() || column < 0 || column >= g->ColumnCount()) return;
+    RunHandler([&] { OnGridMouseDown(grid, row, column, button); });
+}
+
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled() || !SortsOnHeaderClick(grid)) return;

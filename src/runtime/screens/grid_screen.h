@@ -56,6 +56,10 @@ public:
     // A click on a cell: the cell becomes current, then the screen's cell
     // handler runs (inside the handler guard).
     void UserGridClick(const std::string& grid, int row, int column);
+    // A mouse button pressed on a cell (1 left, 2 right, 4 middle), before
+    // anything else the press does: the screen's cell mouse handler runs
+    // (inside the handler guard); the current cell does not move.
+    void UserGridMouseDown(const std::string& grid, int row, int column, int button);
     // A click on a column header: sorts the grid by that column (first
     // click ascending, each further click on it reverses the order).
     void UserHeaderClick(const std::string& grid, int column);
@@ -74,6 +78,8 @@ protected:
     // Makes `grid` the subfile of a Grid control of the view.
     void AddGrid(const std::string& control, SubfileGrid& grid);
     virtual void OnGridClick(const std::string& /*grid*/, int /*row*/, int /*column*/) {}
+    virtual void OnGridMouseDown(const std::string& /*grid*/, int /*row*/, int /*column*/,
+                                 int /*button*/) {}
     // The current cell of a grid is about to move to another row (or to
     // none, -1). Return false to keep it where it is.
     virtual bool OnGridMove(const std::string& /*grid*/, int /*fromRow*/, int /*toRow*/) {

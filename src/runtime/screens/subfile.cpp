@@ -729,6 +729,13 @@ void SubfileGrid::NotifyChanged(int row) {
 
 // --- grid_tools ---------------------------------------------------------------------------
 
+const GridFont& SubfileGrid::ColumnFont(int column) const {
+    const std::string name = std::to_string(column) + "SC";
+    for (const auto& set : styleSets_)
+        if (set.name == name) return set.font;
+    return font_;
+}
+
 namespace grid_tools {
 
 namespace {
