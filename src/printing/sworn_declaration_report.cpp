@@ -312,13 +312,15 @@ void Report::Acts() {
             for (int x : kColumns) VLine(x, 0, 15);
             HLine(9, 744, 16);
             V(Num(static_cast<int64_t>(a.actosId), kAct), 31, 0, 58, 14, 2);
-            V(Num(a.moa, kAmount), 80, 0, 149, 14, 2);
+            // Amounts right-aligned where they always stood, with room
+            // leftwards up to their cell's rule for ten figures and more.
+            V(Num(a.moa, kAmount), 71, 0, 149, 14, 2);
             V(Num(a.mca, kAmount), 164, 0, 252, 14, 2);
             V(Num(a.mia, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exAlicPorc, a.exAlicValor), 396, 0, 460, 14, 2);
+            V(exemption(a.exAlicPorc, a.exAlicValor), 374, 0, 460, 14, 2);
             V(Num(a.alicPorc, kRate), 486, 0, 530, 14, 2);
-            V(Num(a.alicFijo, kAmount), 571, 0, 640, 13, 2);
-            V(Num(a.totalA, kAmount), 667, 0, 736, 14, 2);
+            V(Num(a.alicFijo, kAmount), 545, 0, 640, 13, 2);
+            V(Num(a.totalA, kAmount), 652, 0, 736, 14, 2);
             pos_ += 17;
         }
     }
@@ -331,13 +333,13 @@ void Report::Acts() {
             for (int x : kColumns) VLine(x, 0, 15);
             HLine(9, 744, 15);
             V(Num(static_cast<int64_t>(a.actosId), kAct), 32, 0, 59, 14, 2);
-            V(Num(a.mot, kAmount), 80, 0, 149, 14, 2);
+            V(Num(a.mot, kAmount), 71, 0, 149, 14, 2);
             V(Num(a.mct, kAmount), 161, 0, 249, 14, 2);
             V(Num(a.mit, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exTasaPorc, a.exTasaValor), 396, 0, 460, 14, 2);
+            V(exemption(a.exTasaPorc, a.exTasaValor), 374, 0, 460, 14, 2);
             V(Num(a.tasaPorc, kRate), 489, 0, 530, 14, 258);
-            V(Num(a.tasaFijo, kAmount), 571, 0, 640, 14, 2);
-            V(Num(a.totalT, kAmount), 663, 0, 736, 14, 2);
+            V(Num(a.tasaFijo, kAmount), 545, 0, 640, 14, 2);
+            V(Num(a.totalT, kAmount), 652, 0, 736, 14, 2);
             pos_ += 16;
         }
     }

@@ -180,6 +180,19 @@ TEST_F(DocumentsFit, ADeedWithItsAnnex) {
     Expect("deed");
 }
 
+// Amounts of ten figures (1000000,00) in every column of the act rows.
+TEST_F(DocumentsFit, ADeedOfMillions) {
+    const Money key = SaveDeed(1, 1, 2);
+    const Value million(Amount("1000000"));
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOSLINEAACT SET DecJurEscribanosSellosMOA = ?, "
+                 "DecJurEscribanosSellosMCA = ?, DecJurEscribanosSellosMIA = ?, "
+                 "DecJurEscribanosSellosMOT = ?, DecJurEscribanosSellosMCT = ?, "
+                 "DecJurEscribanosSellosMIT = ?",
+                 {million, million, million, million, million, million});
+    Print(key);
+    Expect("deed of millions");
+}
+
 TEST_F(DocumentsFit, OtherProcedures) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.tipoTr = 3;
