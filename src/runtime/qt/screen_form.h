@@ -14,6 +14,8 @@
 
 namespace kodavi {
 
+class FocusRing;
+
 class ScreenForm : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +78,7 @@ private:
     // The widget the last focus-in event went to, and its reason.
     const QObject* focusInWidget_ = nullptr;
     Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
+    FocusRing* focusRing_ = nullptr;
     bool Live() const { return !detached_ && screen_.Loaded(); }
 };
 
