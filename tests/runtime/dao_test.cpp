@@ -422,6 +422,18 @@ TEST_F(DaoTest, FieldsReadLateAreTheRowAsTheMoveFoundIt) {
     EXPECT_EQ(Walk(*rs, false), (std::vector<std::string>{"e", "c", "b", "a"}));
 }
 
+// A file holding a plain index under the name of a unique one (made
+// elsewhere) is walked by its keys and row ids: no row of a repeated key is
+// skipped.
+TEST_F(DaoTest, AWalkOnAnIndexTheFileHoldsAsPlainKeepsRepeatedKeys) {
+    db->Execute("DROP INDEX IMUESTRA2");
+    db->Execute("CREATE INDEX IMUESTRA2 ON MUESTRA (MuestraNombre)");
+    for (const char* n : {"x", "y", "x", "x"}) db->Execute("INSERT INTO MUESTRA (MuestraNombre) VALUES (?)", {n});
+    auto rs = db->OpenTable("MUESTRA", "IMUESTRA2");
+    EXPECT_EQ(Walk(*rs, true), (std::vector<std::string>{"x", "x", "x", "y"}));
+    EXPECT_EQ(Walk(*rs, false), (std::vector<std::string>{"y", "x", "x", "x"}));
+}
+
 class LockTest : public DaoTest {
 protected:
     void SetUp() override {

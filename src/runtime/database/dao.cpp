@@ -186,6 +186,7 @@ bool Database::HasTable(std::string_view name) const { return tableDef(name) != 
 
 void Database::CreateTable(const TableDef& def) {
     ++definitions_;
+    uniqueIndexes_.clear();
     const TableDef* known = tableDef(def.name);
     bool fromSchema = known == &def;
     if (known && !fromSchema)
@@ -199,6 +200,7 @@ void Database::CreateTable(const TableDef& def) {
 
 void Database::DropTable(std::string_view name) {
     ++definitions_;
+    uniqueIndexes_.clear();
     Execute("DROP TABLE IF EXISTS " + Quote(name));
     auto it = tables_.find(Upper(name));
     if (it != tables_.end()) {
@@ -236,6 +238,20 @@ void Database::Rollback() {
         Execute("RELEASE " + sp);
     }
     --depth_;
+}
+
+bool Database::IndexIsUnique(const TableDef& table, const IndexDef& index) {
+    if (!index.primary && !index.unique) return false;
+    const std::string key = Upper(index.name);
+    auto it = uniqueIndexes_.find(key);
+    if (it != uniqueIndexes_.end()) return it->second;
+    // The working tables' copies name their indexes "scratch_...".
+    auto q = Select("SELECT \"unique\" FROM pragma_index_list(?) WHERE name = ? COLLATE NOCASE OR "
+                    "name = 'scratch_' || ? COLLATE NOCASE",
+                    {Value(table.name), Value(index.name), Value(index.name)});
+    const bool unique = !q->Eof() && q->Get(0).toInt() == 1;
+    uniqueIndexes_.emplace(key, unique);
+    return unique;
 }
 
 uint64_t Database::Generation() const {

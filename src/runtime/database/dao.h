@@ -120,6 +120,9 @@ public:
     // Changes whenever this connection writes or rolls back; cursors use it
     // to know whether a running scan is still valid.
     uint64_t Generation() const;
+    // Whether the file itself holds the table's index as unique (a file of
+    // another origin may hold a plain index under a unique one's name).
+    bool IndexIsUnique(const TableDef& table, const IndexDef& index);
 
 private:
     Database(sqlite3* db, std::string path);
@@ -159,6 +162,7 @@ private:
     static constexpr size_t kMaxCachedSelects = 512;
     std::unordered_map<std::string, CachedSelect> selectCache_;
     uint64_t definitions_ = 1;  // raised when a table is made or dropped
+    std::unordered_map<std::string, bool> uniqueIndexes_;  // upper-case index name; emptied with definitions_
 };
 
 // Rolls back on scope exit unless committed.

@@ -139,7 +139,7 @@ std::string Recordset::NavCondition(const Row& anchor, bool forward, bool inclus
         desc.push_back(keyDesc_[i]);
         params.emplace_back(anchor.values[keyCols_[i]], &keyTypes_[i]);
     }
-    const bool unique = index_ && (index_->primary || index_->unique) && !keyCols_.empty();
+    const bool unique = index_ && !keyCols_.empty() && db_.IndexIsUnique(def_, *index_);
     if (!unique) {
         cols.push_back("rowid");
         desc.push_back(false);
