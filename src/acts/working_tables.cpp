@@ -129,6 +129,27 @@ void EmptyAll(Database& db) {
         db.Execute("DELETE FROM " + Q(table));
 }
 
+int ActCount(Database& db) {
+    auto q = db.Select("SELECT COUNT(*) FROM TMPIMPUESTOS");
+    return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());
+}
+
+ActSums SumActs(Database& db) {
+    ActSums sums;
+    auto q = db.Select(
+        "SELECT tmpImpuestosTotalImpuesto, tmpImpuestosTotTasa, tmpImpuestosAlicInteres, "
+        "tmpImpuestosTasaInteres FROM TMPIMPUESTOS ORDER BY tmpImpuestosId");
+    for (; !q->Eof(); q->MoveNext()) {
+        const Money tax = q->Get(0).toMoney();
+        const Money fee = q->Get(1).toMoney();
+        sums.tax += tax;
+        sums.fee += fee;
+        if (q->Get(2).toInt() == 1) sums.taxBearingInterest += tax;
+        if (q->Get(3).toInt() == 1) sums.feeBearingInterest += fee;
+    }
+    return sums;
+}
+
 }  // namespace working_tables
 
 // --- Acts and property shares ------------------------------------------------

@@ -199,6 +199,17 @@ void NormalizeActNumbers(Database& db);
 // Deletes every row of the five tables (caller's transaction; throws).
 void EmptyAll(Database& db);
 
+// The number of acts.
+int ActCount(Database& db);
+
+// The acts' tax and fee, in all and over the acts whose tax (fee) bears
+// interest (tmpImpuestosAlicInteres / tmpImpuestosTasaInteres equal to 1).
+struct ActSums {
+    Money tax, taxBearingInterest;
+    Money fee, feeBearingInterest;
+};
+ActSums SumActs(Database& db);
+
 }  // namespace working_tables
 
 }  // namespace kodavi

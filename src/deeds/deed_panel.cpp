@@ -44,7 +44,6 @@ void DeedPanel::Impl::StartRoutine() {
 }
 
 void DeedPanel::Impl::StartEvent() {
-    cutOver = DateOf("08/05/2019");
     if (Is(DeedMode::Modify)) existsFlag = "T";
     StartSubroutine();
     if (abort) return;
@@ -59,19 +58,15 @@ void DeedPanel::Impl::StartEvent() {
 }
 
 bool DeedPanel::Impl::ReadParameters() {
-    auto q = Db().Select(
-        "SELECT ParametrosPorcEscribanos FROM PARAMETROS ORDER BY ParametrosId");
-    bool any = false;
-    for (; !q->Eof(); q->MoveNext()) {
-        collegePercent = q->Get(0).toMoney();
-        any = true;
-    }
-    if (!any) {
+    const std::optional<Money> percent = deed_liquidation::CollegePercent(Db());
+    if (!percent) {
         MsgBox(kMsgNoParameters, MsgButtons::Ok, MsgIcon::Information);
         abort = true;
         self.CloseRequested = true;
+        return false;
     }
-    return any;
+    collegePercent = *percent;
+    return true;
 }
 
 void DeedPanel::Impl::ParameterValues(int& year, int16_t& period, int16_t& periodDoc) {

@@ -311,7 +311,7 @@ void DeedPanel::Impl::DeedDateRule() {
     }
     bool actsCleared = false;
     bool actsAsked = false;
-    if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && ActCount() > 0) {
+    if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && working_tables::ActCount(Db()) > 0) {
         actsAsked = true;
         self.IsBusy = true;
         const MsgAnswer a = MsgBox(kMsgActsQuestion, MsgButtons::YesNo, MsgIcon::Question);
@@ -485,7 +485,7 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     }
     // Acts are computed at the rate they were entered with: a new rate is
     // taken only when no act remains.
-    if ((currencyChanged || dateChanged) && ActCount() > 0) {
+    if ((currencyChanged || dateChanged) && working_tables::ActCount(Db()) > 0) {
         if (Ask(kMsgRateQuestion)) {
             working_acts_clear::Execute(Db());
             refActs = true;

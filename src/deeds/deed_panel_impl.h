@@ -11,11 +11,11 @@
 #include "acts/act_panel.h"
 #include "acts/working_tables.h"
 #include "agents/active_agent_data.h"
+#include "agents/agent_rules.h"
+#include "deeds/deed_liquidation.h"
 #include "deeds/deed_store.h"
 #include "parameters/version_record.h"
-#include "printing/late_interest.h"
 #include "printing/working_days.h"
-#include "printing/payments_on_account.h"
 #include "printing/sworn_declaration_report.h"
 #include "printing/certificate_panel.h"
 #include "printing/college_slip_panel.h"
@@ -133,7 +133,6 @@ struct DeedPanel::Impl {
     std::string existsFlag;
     int16_t sentFlag = 0;
     int16_t storedTramite = 0;
-    Date cutOver;
     Money collegePercent;
     Date today;
     Money responsibleState;
@@ -226,7 +225,6 @@ struct DeedPanel::Impl {
     void ReadGridRows();
     void AfterActsChange();                  // U43V362
     void PutPartiesRow();
-    int ActCount();
 
     // Actions.
     void AddParty();                         // U12V3627
@@ -239,7 +237,6 @@ struct DeedPanel::Impl {
 
     // Liquidation.
     void Liquidate();                        // U42V362
-    void Interest(Money taxSubtotal);        // U55V362
 
     // Confirmation.
     void Confirm();                          // U11V3627
