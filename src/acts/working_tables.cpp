@@ -134,6 +134,14 @@ int ActCount(Database& db) {
     return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());
 }
 
+bool AllPartiesClosed(Database& db) {
+    auto q = db.Select(
+        "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY tmpContratantesId");
+    for (; !q->Eof(); q->MoveNext())
+        if (q->Get(0).toInt() != 1) return false;
+    return true;
+}
+
 ActSums SumActs(Database& db) {
     ActSums sums;
     auto q = db.Select(

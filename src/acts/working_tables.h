@@ -202,6 +202,9 @@ void EmptyAll(Database& db);
 // The number of acts.
 int ActCount(Database& db);
 
+// Whether every party is closed (tmpContratantesCerrado 1); true with none.
+bool AllPartiesClosed(Database& db);
+
 // The acts' tax and fee, in all and over the acts whose tax (fee) bears
 // interest (tmpImpuestosAlicInteres / tmpImpuestosTasaInteres equal to 1).
 struct ActSums {

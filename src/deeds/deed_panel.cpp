@@ -281,11 +281,8 @@ void DeedPanel::Impl::CollegeControls() {
     if (!Is(DeedMode::View)) return;
     bool show = true;
     if (h.tipoTr == 3 || h.tipoTr == 2) show = false;
-    auto q = Db().Select(
-        "SELECT AgentesSellosEstado FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-        {Value(h.agenteResponsable)});
-    if (!q->Eof()) {
-        responsibleState = q->Get(0).toMoney();
+    if (const auto state = agent_rules::State(Db(), h.agenteResponsable)) {
+        responsibleState = *state;
         if (responsibleState == Money::fromInt(5) || responsibleState == Money::fromInt(4))
             show = false;
     }

@@ -108,11 +108,7 @@ bool DeedPanel::Impl::PartiesCheck() {
     Money count;
     working_parties_close::Execute(Db(), count);
     if (count.isZero()) return false;
-    auto q = Db().Select(
-        "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY tmpContratantesId");
-    for (; !q->Eof(); q->MoveNext())
-        if (q->Get(0).toInt() != 1) return false;
-    return true;
+    return working_tables::AllPartiesClosed(Db());
 }
 
 DeclarationHeader DeedPanel::Impl::StoreHeader() const {

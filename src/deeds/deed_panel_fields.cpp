@@ -585,9 +585,7 @@ void DeedPanel::Impl::ChooseForeignAgent() {
             "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
             "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
             {KeyValue(chosen)});
-        auto a = Db().Select("SELECT 1 FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-                             {Value(chosen)});
-        if (!a->Eof() && !q->Eof()) {
+        if (agent_rules::State(Db(), chosen) && !q->Eof()) {
             h.agenteForaneo = chosen;
             ag.foraneoCuit = q->Get(0).toMoney();
             ag.foraneoNombre = q->Get(1).toText();

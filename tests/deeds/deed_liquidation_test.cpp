@@ -5,6 +5,8 @@
 #include "agents/agent_rules.h"
 #include "deeds/deed_fixtures.h"
 #include "runtime/values/field_text.h"
+#include "printing/late_interest.h"
+#include "printing/payments_on_account.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 
@@ -140,14 +142,17 @@ TEST(DeedLiquidation, TheDatabaseGivesTheActsSumsTheAgentStateAndThePercentage) 
     EXPECT_EQ(deed_liquidation::CollegePercent(f.db()), M(2));
 
     EXPECT_EQ(working_tables::ActCount(f.db()), 0);
-    for (int n = 1; n <= 3; ++n)
-        ASSERT_TRUE(working_act_add::Execute(f.db(), SampleAct(n, static_cast<int16_t>(100 + n))));
+    for (int n = 1; n <= 3; ++n) {
+        WorkingAct act = SampleAct(n, static_cast<int16_t>(100 + n));
+        if (n == 2) act.alicInteres = 0;
+        ASSERT_TRUE(working_act_add::Execute(f.db(), act));
+    }
     EXPECT_EQ(working_tables::ActCount(f.db()), 3);
-    // SampleAct: tax 100n.1234 + 1000, fee 100n.5 + 100; every tax bears
-    // interest, the fee of the odd acts does.
+    // SampleAct: tax 1000 + n and 0.1234, fee 100 + n and 0.5; the tax of
+    // acts 1 and 3 bears interest, and so does their fee.
     const working_tables::ActSums sums = working_tables::SumActs(f.db());
     EXPECT_EQ(sums.tax, M(3006, 3702));
-    EXPECT_EQ(sums.taxBearingInterest, M(3006, 3702));
+    EXPECT_EQ(sums.taxBearingInterest, M(2004, 2468));
     EXPECT_EQ(sums.fee, M(307, 5000));
     EXPECT_EQ(sums.feeBearingInterest, M(205));
 
@@ -158,6 +163,58 @@ TEST(DeedLiquidation, TheDatabaseGivesTheActsSumsTheAgentStateAndThePercentage) 
     agents->Update();
     EXPECT_EQ(agent_rules::State(f.db(), Money::fromInt(7)), Money::fromInt(5));
     EXPECT_FALSE(agent_rules::State(f.db(), Money::fromInt(8)).has_value());
+}
+
+// Which amount each interest is charged on, checked against the interest
+// services themselves.
+TEST(DeedLiquidation, InterestBasesWithAndWithoutPaymentsOnAccount) {
+    testing::FreshDatabase f;
+    for (int month = 1; month <= 12; ++month)
+        testing::AddInterestMonth(f.db(), 2024, month, 30, 0.001);
+    Inputs in;
+    in.acts = {.tax = M(1000), .taxBearingInterest = M(600), .fee = M(100),
+               .feeBearingInterest = M(0)};
+    in.declarationType = 2;
+    in.dueDate = Ymd(2024, 3, 1);
+    in.loadDate = Ymd(2024, 6, 1);
+    in.feePayment = M(10);
+    in.feePaymentDate = Ymd(2024, 2, 1);
+    const auto interestOn = [&](Money amount) {
+        Money interest;
+        late_interest::Execute(f.db(), in.dueDate, in.loadDate, amount, interest);
+        return interest;
+    };
+
+    // Without a payment on account: the whole tax subtotal, the acts that
+    // bear no interest included; no fee bears interest, so none is charged
+    // even with a payment on account of the fee.
+    in.taxFolios = M(5);
+    Totals t = deed_liquidation::Liquidate(f.db(), in);
+    EXPECT_EQ(t.taxInterest, interestOn(M(1005)));
+    EXPECT_GT(t.taxInterest, M(0));
+    EXPECT_EQ(t.feeInterest, M(0));
+
+    // With a payment on account: only the interest-bearing tax.
+    in.taxPayment = M(100);
+    in.taxPaymentDate = Ymd(2024, 2, 1);
+    t = deed_liquidation::Liquidate(f.db(), in);
+    Money expected;
+    payments_on_account::Execute(f.db(), in.dueDate, in.taxPaymentDate, in.loadDate, M(600),
+                                 M(100), expected);
+    EXPECT_EQ(t.taxInterest, expected);
+    EXPECT_EQ(t.taxInterest, interestOn(M(500)));
+
+    // The fee that bears interest is charged with its payment on account.
+    in.acts.feeBearingInterest = M(40);
+    t = deed_liquidation::Liquidate(f.db(), in);
+    EXPECT_EQ(t.feeInterest, interestOn(M(30)));
+    EXPECT_EQ(t.total, t.taxSubtotal + t.feeSubtotal + t.taxInterest + t.feeInterest);
+
+    // No due date, no interest.
+    in.dueDate = Date();
+    t = deed_liquidation::Liquidate(f.db(), in);
+    EXPECT_EQ(t.taxInterest, M(0));
+    EXPECT_EQ(t.feeInterest, M(0));
 }
 
 }  // namespace
