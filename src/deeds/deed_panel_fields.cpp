@@ -544,7 +544,7 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         Money key;
         exchange_rate_add::Execute(Db(), key, h.monedaId, rateDay);
         Money currency = h.monedaId;
-        std::string rateMode = "UPD";
+        ScreenMode rateMode = Mode::Update;
         self.IsBusy = true;
         ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, rateMode);
         self.IsBusy = false;

@@ -77,10 +77,10 @@ const ViewDef& DocumentTypeEntry::View() const {
     return v;
 }
 
-int16_t DocumentTypeEntry::VNObjDsp(int16_t& code, std::string& mode) {
+int16_t DocumentTypeEntry::VNObjDsp(int16_t& code, ScreenMode& mode) {
     // The code and the mode come back as they were passed.
     Value k = code;
-    std::string m = mode;
+    ScreenMode m = mode;
     return EntryCall(k, m);
 }
 
@@ -143,7 +143,7 @@ GridListScreen::BaseTable DocumentTypesList::Base() const {
     return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
 }
 
-void DocumentTypesList::OpenEntry(Value& key, std::string& mode) {
+void DocumentTypesList::OpenEntry(Value& key, ScreenMode& mode) {
     int16_t code = static_cast<int16_t>(key.toInt());
     ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
 }
@@ -160,7 +160,7 @@ void DocumentTypesList::Pick(int row) {
     const int16_t code = static_cast<int16_t>(values[0].toInt());
     if (mode_.Text() == "TRC") {
         int16_t shown = code;
-        std::string mode(ModeCode(Mode::Display));
+        ScreenMode mode = Mode::Display;
         IsBusy = true;
         ScreenInstance<DocumentTypeEntry>().VNObjDsp(shown, mode);
         IsBusy = false;

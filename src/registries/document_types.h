@@ -23,7 +23,7 @@ public:
     MenuStyle Menu() const override { return MenuStyle::Default; }
 
     // code and mode come back as passed.
-    int16_t VNObjDsp(int16_t& code, std::string& mode);
+    int16_t VNObjDsp(int16_t& code, ScreenMode& mode);
 
 protected:
     std::vector<DeleteCheck> DeleteChecks() const override;
@@ -47,7 +47,7 @@ protected:
     void vn_Init_all() override;
     void StartSteps() override;  // U16V4C2: the three buttons disabled
     BaseTable Base() const override;
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
     Value NewKey() const override;
     void OnGridClick(const std::string& grid, int row, int column) override;
     void OnDoubleClick(const std::string& control) override;

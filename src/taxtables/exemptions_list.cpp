@@ -37,7 +37,7 @@ GridListScreen::BaseTable ExemptionsList::Base() const {
             {"ExensionesSellosId", "ExensionesSellosDetalle"}};
 }
 
-void ExemptionsList::OpenEntry(Value& key, std::string& mode) {
+void ExemptionsList::OpenEntry(Value& key, ScreenMode& mode) {
     int16_t k = static_cast<int16_t>(key.toInt());
     ScreenInstance<ExemptionEntry>().VNObjDsp(k, mode);
     key = Value(static_cast<int64_t>(k));

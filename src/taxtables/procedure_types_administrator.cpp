@@ -39,7 +39,7 @@ GridListScreen::BaseTable ProcedureTypesAdministrator::Base() const {
     return {"TIPOTRAMITE", "ITIPOTRAMITE", {"TipoTramiteId", "TipoTramiteDesc"}};
 }
 
-void ProcedureTypesAdministrator::OpenEntry(Value& key, std::string& mode) {
+void ProcedureTypesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
     int16_t k = static_cast<int16_t>(key.toInt());
     ScreenInstance<ProcedureTypeEntry>().VNObjDsp(k, mode);
     key = Value(static_cast<int64_t>(k));

@@ -53,7 +53,7 @@ void RegimesAdministrator::StartSteps() {
     SetEnabled("Dspregimen", true);
 }
 
-void RegimesAdministrator::OpenEntry(Value& key, std::string& mode) {
+void RegimesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
     int16_t k = static_cast<int16_t>(key.toInt());
     ScreenInstance<RegimeEntry>().VNObjDsp(k, mode);
     key = Value(static_cast<int64_t>(k));

@@ -30,8 +30,8 @@ public:
 protected:
     Database& Data() override { return *testing::SampleDb(); }
     BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
-    void OpenEntry(Value& key, std::string& mode) override {
-        calls.emplace_back(mode, key.toInt());
+    void OpenEntry(Value& key, ScreenMode& mode) override {
+        calls.emplace_back(mode.Text(), key.toInt());
         int16_t k = static_cast<int16_t>(key.toInt());
         ScreenInstance<TRUBRO>().VNObjDsp(k, mode);
         key = k;

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override { testing::SampleDb() = nullptr; }
 
-    int16_t Open(int16_t& key, std::string& mode) {
+    int16_t Open(int16_t& key, ScreenMode& mode) {
         return ScreenInstance<TRUBRO>().VNObjDsp(key, mode);
     }
     bool StatusShowed(int panel, const std::string& text) const {
@@ -54,10 +54,10 @@ TEST_F(RecordEntryTest, AddingWithATypedKeyValidatesFieldByFieldWritesAndSaysDon
         s.UserClick("Btn_enter");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(key, 7);
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(sample.RubroDesc(7), "Nuevo");
     auto q = sample.db().Select("SELECT RubMonto FROM RUBRO WHERE RubCod = 7");
     EXPECT_EQ(q->Get(0).toMoney(), Money::parse("1234.5").value());
@@ -75,7 +75,7 @@ TEST_F(RecordEntryTest, AnExistingKeyTypedForAnAdditionShowsTheRowAndCloses) {
         EXPECT_EQ(s.Text("edtVNA2"), "Existente");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     const auto* m = Message("Ya existe el registro");
     ASSERT_NE(m, nullptr);
@@ -99,7 +99,7 @@ TEST_F(RecordEntryTest, ADuplicateFoundAtTheWriteIsTranslatedAndTheScreenStaysOp
         EXPECT_EQ(s.Vn_mode, Mode::Insert);
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_NE(Message("Ya existe el registro"), nullptr);
     EXPECT_EQ(sample.RubroDesc(9), "Ajeno");
@@ -117,7 +117,7 @@ TEST_F(RecordEntryTest, AKeyAssignedByTheDatabaseIsLockedAndHandedBack) {
             s.UserKey(keys::Enter);  // the default button
         });
         int32_t key = 0;
-        std::string mode = "INS";
+        ScreenMode mode = Mode::Insert;
         ScreenInstance<TZONA>().VNObjDsp(key, mode);
         EXPECT_EQ(key, expected);
     }
@@ -133,11 +133,11 @@ TEST_F(RecordEntryTest, ChangingShowsTheRowAndWritesOnlyTheDataFields) {
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Nuevo");
     EXPECT_EQ(key, 3);
-    EXPECT_EQ(mode, "UPD");
+    EXPECT_EQ(mode, Mode::Update);
     EXPECT_TRUE(StatusShowed(1, "Actualiza"));
     EXPECT_TRUE(host.ShowedDone());
     EXPECT_FALSE(ClosedByHost());
@@ -161,7 +161,7 @@ TEST_F(RecordEntryTest, ARowChangedByAnotherProgramIsNotOverwrittenUntilConfirme
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Mio");
     EXPECT_TRUE(host.ShowedDone());
@@ -186,7 +186,7 @@ TEST_F(RecordEntryTest, ARowLockedByAnotherProgramIsRefusedAtOnceAndCanBeConfirm
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Mio");
     EXPECT_TRUE(host.ShowedDone());
@@ -204,7 +204,7 @@ TEST_F(RecordEntryTest, AFailedUpdateIsTranslatedAndNeverReportedAsDone) {
         EXPECT_EQ(s.Vn_mode, Mode::Update);
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text.rfind("Error No.  3146 : ", 0), 0u) << host.messages[0].text;
@@ -219,7 +219,7 @@ TEST_F(RecordEntryTest, DeletingARowWithDependentRowsIsRefusedWithoutAsking) {
     sample.AddRubro(4, "Con lineas");
     sample.db().Execute("INSERT INTO RUBROITEM (RubCod) VALUES (4)");
     int16_t key = 4;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     Open(key, mode);
     const auto* m = Message("Eliminación no válida, hay información en \"Linea\"");
     ASSERT_NE(m, nullptr);
@@ -235,7 +235,7 @@ TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
     sample.AddRubro(5, "Borrable");
     host.answers.push_back(MsgAnswer::No);
     int16_t key = 5;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     Open(key, mode);
     const auto* q = Message("Realmente desea eliminar estos datos?");
     ASSERT_NE(q, nullptr);
@@ -249,7 +249,7 @@ TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_TRUE(StatusShowed(1, "Elimina"));
     EXPECT_TRUE(host.ShowedDone());
-    EXPECT_EQ(mode, "DLT");
+    EXPECT_EQ(mode, Mode::Delete);
 }
 
 TEST_F(RecordEntryTest, DisplayLocksEveryFieldAndTheConfirmDoesNothing) {
@@ -264,7 +264,7 @@ TEST_F(RecordEntryTest, DisplayLocksEveryFieldAndTheConfirmDoesNothing) {
         EXPECT_TRUE(s.Loaded());
     });
     int16_t key = 6;
-    std::string mode = "DSP";
+    ScreenMode mode = Mode::Display;
     Open(key, mode);
     EXPECT_TRUE(StatusShowed(1, "Visualizar"));
     EXPECT_FALSE(host.ShowedDone());
@@ -282,13 +282,13 @@ TEST_F(RecordEntryTest, AMissingRowIsReportedAndTheScreenNeverShows) {
         host.messages.clear();
         host.opened.clear();
         int16_t key = 99;
-        std::string mode = c.mode;
+        ScreenMode mode = ScreenMode::FromText(c.mode);
         Open(key, mode);
         ASSERT_EQ(host.messages.size(), 1u) << c.mode;
         EXPECT_EQ(host.messages[0].text, "No se encontró el registro") << c.mode;
         EXPECT_EQ(host.messages[0].icon, c.icon) << c.mode;
         EXPECT_TRUE(host.opened.empty()) << c.mode;
-        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(mode.Text(), c.mode);
     }
     EXPECT_FALSE(host.ShowedDone());
 }
@@ -309,7 +309,7 @@ TEST_F(RecordEntryTest, AFieldRuleKeepsTheFocusAndStopsTheConfirm) {
         s.UserKey(keys::Enter);
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(8), "Con nombre");
     EXPECT_TRUE(host.ShowedDone());
@@ -322,10 +322,10 @@ TEST_F(RecordEntryTest, CancelHandsBackTheTypedKeyAndTheInitialMode) {
         s.UserClick("Btn_cancel");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(key, 12);
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_FALSE(host.ShowedDone());
 }
@@ -351,10 +351,10 @@ TEST_F(RecordEntryTest, TheCallersModeTextIsReadOnceAndHandedBackAsText) {
             if (!s.DoneEvent) s.UserClick("Btn_cancel");
         });
         int16_t key = 3;
-        std::string mode = c.in;
+        ScreenMode mode = ScreenMode::FromText(c.in);
         Open(key, mode);
         EXPECT_EQ(seen, c.kind);
-        EXPECT_EQ(mode, c.back);
+        EXPECT_EQ(mode.Text(), c.back);
     }
 }
 
@@ -362,7 +362,7 @@ TEST_F(RecordEntryTest, TheCallersModeTextIsReadOnceAndHandedBackAsText) {
 
 class TwoLevelTest : public RecordEntryTest {
 protected:
-    int16_t OpenLines(int16_t& key, std::string& mode) {
+    int16_t OpenLines(int16_t& key, ScreenMode& mode) {
         return ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
     }
     int64_t Lines() { return sample.Count("RUBROLINEA"); }
@@ -436,7 +436,7 @@ TEST_F(TwoLevelTest, EnteringTheGridWritesTheHeadingAndEachLineIsWrittenInItsOwn
         EXPECT_FALSE(s.Loaded());
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     OpenLines(key, mode);
     EXPECT_EQ(key, 7);
     EXPECT_EQ(Lines(), 1);
@@ -454,7 +454,7 @@ TEST_F(TwoLevelTest, AHeadingThatFailsItsRulesKeepsTheFocusAndNoLineCanBeEntered
         s.UserClick("Btn_cancel");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     OpenLines(key, mode);
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_EQ(Lines(), 0);
@@ -473,7 +473,7 @@ TEST_F(TwoLevelTest, DisplayShowsTheLinesLockedAndWritesNothing) {
         s.UserClick("Btn_cancel");
     });
     int16_t key = 3;
-    std::string mode = "DSP";
+    ScreenMode mode = Mode::Display;
     OpenLines(key, mode);
     EXPECT_EQ(LineAmount(3, 1), Money::fromInt(1));
 }

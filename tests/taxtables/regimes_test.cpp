@@ -17,7 +17,7 @@ using R = RegimeEntry;
 class RegimesTest : public TaxTablesTest {
 protected:
     int16_t OpenEntry(int16_t key, const std::string& mode) {
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<RegimeEntry>().VNObjDsp(key, m);
         return key;
     }

@@ -12,7 +12,7 @@ BrowsingEntryScreen::BrowsingEntryScreen(std::string name, std::string table,
 
 int16_t BrowsingEntryScreen::BrowseCall() {
     Value key;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     return EntryCall(key, mode);
 }
 

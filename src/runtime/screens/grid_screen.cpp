@@ -311,7 +311,7 @@ Value WorkListScreen::RowKey(const std::vector<Value>& row) const {
 
 void WorkListScreen::CallEntry(Value key, Mode mode) {
     ReadCurrentRow(GridControl());
-    std::string m(ModeCode(mode));
+    ScreenMode m = mode;
     IsBusy = true;
     try {
         OpenEntry(key, m);

@@ -20,7 +20,7 @@
 //       int16_t VNObjDsp() { return Envelope(); }
 //   protected:
 //       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
-//       void OpenEntry(Value& key, std::string& mode) override {
+//       void OpenEntry(Value& key, ScreenMode& mode) override {
 //           int16_t k = static_cast<int16_t>(key.toInt());
 //           ScreenInstance<CivilStatusEntry>().VNObjDsp(k, mode);
 //           key = k;
@@ -216,7 +216,7 @@ protected:
                    bool onePass = false);
     // Opens the record-entry screen with a key and a mode ("INS", "DLT",
     // "UPD", "DSP") and returns once it has closed.
-    virtual void OpenEntry(Value& key, std::string& mode) = 0;
+    virtual void OpenEntry(Value& key, ScreenMode& mode) = 0;
     // The key of a row: its first column unless the screen says otherwise.
     virtual Value RowKey(const std::vector<Value>& row) const;
     // The key an addition starts from.

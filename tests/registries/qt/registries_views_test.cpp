@@ -54,9 +54,10 @@ struct ViewCase {
 
 TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
     Money key, person = Money::fromInt(1);
-    std::string ins = "INS", upd = "UPD", text;
+    ScreenMode ins = Mode::Insert, upd = Mode::Update;
+    std::string text;
     int16_t a = 0, b = 0, c = 0, d = 0, e = 0, code = 6;
-    std::string docMode = "DSP";
+    ScreenMode docMode = Mode::Display;
     const std::vector<ViewCase> cases{
         {"Alta de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<PersonEntry>(); },
          [&] { ScreenInstance<PersonEntry>().VNObjDsp(key, ins); }},

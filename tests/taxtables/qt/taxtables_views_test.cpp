@@ -47,7 +47,7 @@ template <class S>
 std::function<void()> Entry(int16_t key, const char* mode) {
     return [key, mode] {
         int16_t k = key;
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<S>().VNObjDsp(k, m);
     };
 }
@@ -150,7 +150,7 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
         qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     ScreenInstance<ExemptionEntry>().VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(key, 1);
@@ -219,7 +219,7 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
             s.UserClick("Btn_cancel");
         });
         int16_t key = 4;
-        std::string mode = "UPD";
+        ScreenMode mode = Mode::Update;
         ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
