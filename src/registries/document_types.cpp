@@ -144,8 +144,7 @@ GridListScreen::BaseTable DocumentTypesList::Base() const {
 }
 
 void DocumentTypesList::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t code = static_cast<int16_t>(key.toInt());
-    ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
+    OpenEntryScreen<DocumentTypeEntry>(key, mode);
 }
 
 // The highest code plus 1; 1 for an empty table.

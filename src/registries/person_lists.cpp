@@ -485,9 +485,7 @@ void PersonsAdministrator::OnChange(const std::string& control) {
 void PersonsAdministrator::ShowRowVariables() {}
 
 void PersonsAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
-    Money k = key.toMoney();
-    ScreenInstance<PersonEntry>().VNObjDsp(k, mode);
-    key = Value(k);
+    OpenEntryScreen<PersonEntry>(key, mode);
 }
 
 void PersonsAdministrator::Open(Mode mode, bool reload) {

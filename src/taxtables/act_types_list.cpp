@@ -52,9 +52,7 @@ const ViewDef& ActTypesList::View() const {
 }
 
 void ActTypesList::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ActTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+    OpenEntryScreen<ActTypeEntry>(key, mode);
 }
 
 }  // namespace kodavi

@@ -38,9 +38,7 @@ GridListScreen::BaseTable ExemptionsList::Base() const {
 }
 
 void ExemptionsList::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ExemptionEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+    OpenEntryScreen<ExemptionEntry>(key, mode);
 }
 
 void ExemptionsList::AddExemption() { RunEntry(Mode::Insert, true); }

@@ -49,9 +49,7 @@ const ViewDef& FeeTypesList::View() const {
 }
 
 void FeeTypesList::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<FeeTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+    OpenEntryScreen<FeeTypeEntry>(key, mode);
 }
 
 }  // namespace kodavi

@@ -40,9 +40,7 @@ GridListScreen::BaseTable ProcedureTypesAdministrator::Base() const {
 }
 
 void ProcedureTypesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ProcedureTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+    OpenEntryScreen<ProcedureTypeEntry>(key, mode);
 }
 
 void ProcedureTypesAdministrator::AddType() { RunEntry(Mode::Insert, true); }

@@ -54,9 +54,7 @@ void RegimesAdministrator::StartSteps() {
 }
 
 void RegimesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<RegimeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+    OpenEntryScreen<RegimeEntry>(key, mode);
 }
 
 void RegimesAdministrator::AddRegime() { RunEntry(Mode::Insert, false); }

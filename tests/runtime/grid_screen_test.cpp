@@ -32,9 +32,7 @@ protected:
     BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
     void OpenEntry(Value& key, ScreenMode& mode) override {
         calls.emplace_back(mode.Text(), key.toInt());
-        int16_t k = static_cast<int16_t>(key.toInt());
-        ScreenInstance<TRUBRO>().VNObjDsp(k, mode);
-        key = k;
+        OpenEntryScreen<TRUBRO>(key, mode);
     }
 };
 

@@ -21,9 +21,7 @@
 //   protected:
 //       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
 //       void OpenEntry(Value& key, ScreenMode& mode) override {
-//           int16_t k = static_cast<int16_t>(key.toInt());
-//           ScreenInstance<CivilStatusEntry>().VNObjDsp(k, mode);
-//           key = k;
+//           OpenEntryScreen<CivilStatusEntry>(key, mode);
 //       }
 //   };
 //
@@ -33,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -217,6 +216,11 @@ protected:
     // Opens the record-entry screen with a key and a mode ("INS", "DLT",
     // "UPD", "DSP") and returns once it has closed.
     virtual void OpenEntry(Value& key, ScreenMode& mode) = 0;
+    // What OpenEntry usually does: opens the record-entry screen `Entry`
+    // with the key in the type its VNObjDsp takes (a whole number or an
+    // amount) and the mode, and takes the key back (an addition's new key).
+    template <class Entry>
+    static void OpenEntryScreen(Value& key, ScreenMode& mode);
     // The key of a row: its first column unless the screen says otherwise.
     virtual Value RowKey(const std::vector<Value>& row) const;
     // The key an addition starts from.
@@ -229,6 +233,25 @@ protected:
 private:
     void CallEntry(Value key, Mode mode);
 };
+
+namespace work_list_detail {
+template <class S, class K>
+K KeyTypeOf(int16_t (S::*)(K&, ScreenMode&));
+}  // namespace work_list_detail
+
+template <class Entry>
+void WorkListScreen::OpenEntryScreen(Value& key, ScreenMode& mode) {
+    using Key = decltype(work_list_detail::KeyTypeOf(&Entry::VNObjDsp));
+    if constexpr (std::is_integral_v<Key>) {
+        Key k = static_cast<Key>(key.toInt());
+        ScreenInstance<Entry>().VNObjDsp(k, mode);
+        key = Value(static_cast<int64_t>(k));
+    } else {
+        Key k = key.toMoney();
+        ScreenInstance<Entry>().VNObjDsp(k, mode);
+        key = Value(k);
+    }
+}
 
 // The standard controls of a work-with list around its grid: the grid
 // itself (first in tab order), the three buttons with their tooltips and
