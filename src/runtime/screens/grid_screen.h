@@ -7,21 +7,21 @@
 // refresh that keeps the position, F5, the busy state while a called screen
 // is open) is here.
 //
-// A work-with list:
+// A work-with list (docs/architecture.md, "Adding a screen", has it whole):
 //
-//   class WESTCIVILES : public WorkListScreen {
+//   class MaritalStatusList : public WorkListScreen {
 //   public:
-//       WESTCIVILES() : WorkListScreen("WESTCIVILES", "grdVN", {
+//       MaritalStatusList() : WorkListScreen("WESTCIVILES", "grdVN", {
 //           {.field = "EstCod", .type = FieldType::Int16, .caption = "Código",
 //            .picture = "###0;-##0"},
 //           {.field = "EstDesc", .type = FieldType::Text, .size = 15,
 //            .caption = "Descripción"}}) {}
-//       const ViewDef& View() const override;   // WorkListView(...) plus its own
+//       const ViewDef& View() const override;   // AddWorkListControls(...)
 //       int16_t VNObjDsp() { return Envelope(); }
 //   protected:
 //       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
 //       void OpenEntry(Value& key, ScreenMode& mode) override {
-//           OpenEntryScreen<CivilStatusEntry>(key, mode);
+//           OpenEntryScreen<MaritalStatusRecord>(key, mode);
 //       }
 //   };
 //

@@ -9,9 +9,9 @@
 // fields (field 1 is the key), the rules of its data fields and its delete
 // checks.
 //
-//   class CivilStatusEntry : public RecordEntryScreen {
+//   class MaritalStatusRecord : public RecordEntryScreen {
 //   public:
-//       CivilStatusEntry() : RecordEntryScreen("CivilStatusEntry", "ESTCIVIL",
+//       MaritalStatusRecord() : RecordEntryScreen("TESTADOCIVIL", "ESTCIVIL",
 //           {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}) {}
 //       const ViewDef& View() const override;    // edtVNA1, edtVNA2, Btn_enter ...
 //       int16_t VNObjDsp(int16_t& key, ScreenMode& mode) { return EntryCall(key, mode); }
@@ -23,10 +23,10 @@
 //           }
 //           return true;
 //       }
-//       std::vector<DeleteCheck> DeleteChecks() const override {
-//           return {{"PERSONAS", "IPERSONASESTCIVIL", "Contratantes"}};
-//       }
 //   };
+//
+// (docs/architecture.md, "Adding a screen", has it whole.) A row that other
+// tables refer to is guarded by DeleteChecks().
 #include <memory>
 #include <optional>
 #include <string>
