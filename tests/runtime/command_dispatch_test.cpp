@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/menus/menu_bar_model.h"
 #include "support/scripted_host.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"
 
@@ -64,7 +66,7 @@ protected:
         // The main menu panel is open: screens opened here do not end the program.
         Program().ObjectCount = 1;
         Program().DataFolder = dir_.path().string() + "/";
-        Program().database = Database::Open(dir_.file("VN_DATA.MDB"));
+        program_.emplace(dir_);
         dbPath_ = Program().database->path();
 
         app_menu::AgentId() = Money();
@@ -89,6 +91,7 @@ protected:
         InstalledToolbar().clear();
         app_menu::Hooks() = {};
         CloseProgramDatabases();
+        program_.reset();
         Program().ObjectCount = 0;
         SetCompanionStarter(previousStarter_);
         screen_dispatch::SetProcessEnder(previousEnder_);
@@ -112,6 +115,7 @@ protected:
 
     ScopedLogin login_;  // the commands below run after a login unless a test says otherwise
     testing::TempDir dir_;
+    std::optional<testing::ScopedProgramDatabase> program_;
     ScriptedHost host;
     FakeMainWindow main;
     ProbeScreen probe;

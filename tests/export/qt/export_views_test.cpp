@@ -18,6 +18,7 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -27,7 +28,7 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     testing::TempDir dir;
     FixedClock clock{Date::fromYMDHMS(2026, 12, 12, 10, 0, 0)};
     Program().ProgramFolder = dir.path().string() + "/";
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);
     export_fixtures::AddReferences(*Program().database);
     export_fixtures::AddDeclarations(*Program().database);
     InstallGridWidgets();
@@ -78,7 +79,6 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     // The closed windows go now, before the grids they show.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
-    Program().database.reset();
     Program().ProgramFolder.clear();
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -22,7 +23,7 @@ namespace {
 
 TEST(WParametrosView, ImportsTheChosenFileInARealWindow) {
     testing::TempDir dir;
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);
     QMdiArea area;
     area.resize(1024, 768);
     area.show();
@@ -63,7 +64,6 @@ TEST(WParametrosView, ImportsTheChosenFileInARealWindow) {
     EXPECT_EQ(shown, std::vector<std::string>{param_import::kMsgNoFile});
     EXPECT_TRUE(area.subWindowList().isEmpty());
     SetMessageHandler(std::move(previous));
-    Program().database.reset();
 }
 
 }  // namespace
