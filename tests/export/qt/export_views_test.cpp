@@ -20,6 +20,7 @@
 #include "runtime/qt/subfile_view.h"
 #include "support/program_database.h"
 #include "support/test_db.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -31,16 +32,10 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     testing::ScopedProgramDatabase program(dir);
     export_fixtures::AddReferences(*Program().database);
     export_fixtures::AddDeclarations(*Program().database);
-    InstallGridWidgets();
-    QMdiArea area;
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     area.resize(1280, 900);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.setSingleShot(true);
-    safety.start(10000);
 
     ExportPanel& window = ScreenInstance<ExportPanel>();
     CalendarWindow& calendar = ScreenInstance<CalendarWindow>();

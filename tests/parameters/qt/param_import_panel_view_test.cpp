@@ -17,6 +17,7 @@
 #include "runtime/qt/screen_form.h"
 #include "support/program_database.h"
 #include "support/test_db.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -24,21 +25,15 @@ namespace {
 TEST(WParametrosView, ImportsTheChosenFileInARealWindow) {
     testing::TempDir dir;
     testing::ScopedProgramDatabase program(dir);
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     std::vector<std::string> shown;
     MessageHandler previous = SetMessageHandler(
         [&](const std::string& text, MsgButtons, MsgIcon, const std::string&) {
             shown.push_back(text);
             return MsgAnswer::Ok;
         });
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.setSingleShot(true);
-    safety.start(10000);
 
     ParamImportPanel& panel = ScreenInstance<ParamImportPanel>();
     bool looked = false;

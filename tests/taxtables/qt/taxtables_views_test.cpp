@@ -119,13 +119,10 @@ namespace {
 TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     testing::TempDir dir;
     testing::ScopedProgramDatabase program(dir);
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    area.activateWindow();  // windows get the focus as they would on a desktop
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QtScreenHost& host = desktop.host;
+    desktop.area.activateWindow();  // windows get the focus as they would on a desktop
     QApplication::processEvents();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(ScreenInstance<ExemptionEntry>());
         ASSERT_NE(form, nullptr);
