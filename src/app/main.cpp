@@ -23,6 +23,7 @@
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screens/screen_registry.h"
+#include "runtime/shell/program_start.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/values/field_text.h"
 #include "runtime/screens/about_windows.h"
@@ -85,6 +86,12 @@ int main(int argc, char** argv) {
     if (!LoginWindow::TakeProgramLock()) return 1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    program_start::RemoveLeftovers();
+    // A damaged database is refused before anything is written to it.
+    if (!program_start::DatabaseIsSound()) {
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
     if (!OpenProgramDatabase()) {
         // The path and the reason have been shown; nothing can work without it.
         QApplication::restoreOverrideCursor();

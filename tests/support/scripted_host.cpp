@@ -133,6 +133,15 @@ std::optional<std::string> ScriptedHost::ChooseFolder(const std::string& initial
     return Pop(folderAnswers);
 }
 
+std::optional<uint32_t> ScriptedHost::ChooseColor(uint32_t initial) {
+    colorShown.push_back(initial);
+    return Pop(colorAnswers);
+}
+
+std::optional<FontChoice> ScriptedHost::ChooseFont() { return Pop(fontAnswers); }
+
+std::optional<PrinterChoice> ScriptedHost::ChoosePrinter() { return Pop(printerAnswers); }
+
 std::optional<Date> ScriptedHost::ShowCalendar(Screen&, const std::string&, Date shown) {
     calendarShown.push_back(shown);
     return Pop(calendarAnswers);

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPoint>
 #include <QToolBar>
 #include <QWidget>
 #include <algorithm>
@@ -87,6 +88,14 @@ void QtMenuBinding::EntryRemoved(const MenuBarModel&, int index) {
         }
         menus_.erase(it);
     }
+}
+
+bool QtMenuBinding::ShowPopup(const MenuBarModel&, int index, int x, int y) {
+    QMenu* menu = MenuOf(index);
+    if (!menu || !menuBar_) return false;
+    QWidget* window = menuBar_->window();
+    menu->exec(window ? window->mapToGlobal(QPoint(x, y)) : QPoint(x, y));
+    return true;
 }
 
 void QtMenuBinding::EntryChanged(const MenuBarModel& bar, int index) {

@@ -3,15 +3,20 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QUrl>
@@ -348,8 +353,19 @@ std::optional<std::string> QtScreenHost::ChooseFile(const FileDialogRequest& req
         for (const auto& p : f.patterns) patterns << Q(p);
         filters << Q(f.label) + " (" + patterns.join(' ') + ")";
     }
-    QString file = QFileDialog::getOpenFileName(DialogParent(), Q(request.title),
-                                                Q(request.initialFolder), filters.join(";;"));
+    QString file;
+    if (request.save) {
+        QString start = Q(request.initialFolder);
+        if (!request.proposedName.empty())
+            start = start.isEmpty() ? Q(request.proposedName)
+                                    : start + "/" + Q(request.proposedName);
+        // The dialog asks before an existing file is overwritten.
+        file = QFileDialog::getSaveFileName(DialogParent(), Q(request.title), start,
+                                            filters.join(";;"));
+    } else {
+        file = QFileDialog::getOpenFileName(DialogParent(), Q(request.title),
+                                            Q(request.initialFolder), filters.join(";;"));
+    }
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
 }
@@ -359,6 +375,40 @@ std::optional<std::string> QtScreenHost::ChooseFolder(const std::string& initial
     QString dir = QFileDialog::getExistingDirectory(DialogParent(), Q(title), Q(initialFolder));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
+}
+
+std::optional<uint32_t> QtScreenHost::ChooseColor(uint32_t initial) {
+    const QColor color =
+        QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), DialogParent());
+    if (!color.isValid()) return std::nullopt;
+    return static_cast<uint32_t>(color.rgb() & 0xFFFFFFu);
+}
+
+std::optional<FontChoice> QtScreenHost::ChooseFont() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, DialogParent());
+    if (!ok) return std::nullopt;
+    return FontChoice{.name = font.family().toStdString(),
+                      .size = font.pointSizeF(),
+                      .bold = font.bold(),
+                      .italic = font.italic(),
+                      .underline = font.underline(),
+                      .strikeOut = font.strikeOut()};
+}
+
+std::optional<PrinterChoice> QtScreenHost::ChoosePrinter() {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        MsgBox("No hay ninguna impresora instalada.", MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, DialogParent());
+    if (dialog.exec() != QDialog::Accepted || printer.printerName().isEmpty()) return std::nullopt;
+    return PrinterChoice{.name = printer.printerName().toStdString(),
+                         .copies = printer.copyCount(),
+                         .landscape = printer.pageLayout().orientation() == QPageLayout::Landscape,
+                         .color = printer.colorMode() == QPrinter::Color,
+                         .duplex = printer.duplex() != QPrinter::DuplexNone};
 }
 
 std::optional<Date> QtScreenHost::ShowCalendar(Screen& screen, const std::string& control,

@@ -66,6 +66,9 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFolder(const std::string& initialFolder,
                                             const std::string& title) override;
+    std::optional<uint32_t> ChooseColor(uint32_t initial) override;
+    std::optional<FontChoice> ChooseFont() override;
+    std::optional<PrinterChoice> ChoosePrinter() override;
     std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,
                                      Date shown) override;
     void PreviewReport(const std::string& pdfPath, const std::string& title) override;

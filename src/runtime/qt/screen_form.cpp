@@ -75,6 +75,18 @@ int VirtualKey(int key) {
         case Qt::Key_Down: return 40;
         case Qt::Key_Insert: return 45;
         case Qt::Key_Delete: return 46;
+        // The keys of arithmetic, as the platform numbers them (the shifted
+        // ones on the digit that carries them).
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Slash: return 111;
+        case Qt::Key_Equal: return 187;
+        case Qt::Key_Comma: return 188;
+        case Qt::Key_Period: return 190;
+        case Qt::Key_Percent: return '5';
+        case Qt::Key_ParenLeft: return '9';
+        case Qt::Key_ParenRight: return '0';
         default: return 0;
     }
 }

@@ -1,9 +1,11 @@
 #include "runtime/qt/subfile_view.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
@@ -82,6 +84,21 @@ QVariant SubfileModel::data(const QModelIndex& index, int role) const {
             return text == "1" ? Qt::Checked : Qt::Unchecked;
         }
         if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+    }
+    if (role == Qt::FontRole) {
+        // A column's own style set, else the grid's font; the view's font
+        // where they say nothing.
+        const GridFont& f = grid_->ColumnFont(index.column());
+        if (f.name.empty() && f.size <= 0 && !f.bold && !f.italic && !f.underline && !f.strikeOut)
+            return {};
+        QFont font;
+        if (!f.name.empty()) font.setFamily(QString::fromStdString(f.name));
+        if (f.size > 0) font.setPointSizeF(f.size);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        font.setStrikeOut(f.strikeOut);
+        return font;
     }
     if (role == Qt::TextAlignmentRole) {
         const FieldType t = grid_->Columns()[static_cast<size_t>(index.column())].type;
@@ -361,6 +378,26 @@ void SubfileGridView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SubfileGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                       : event->button() == Qt::MiddleButton ? 4
+                                                             : 0;
+    if (button == 2) {
+        // The grid takes the focus first, as a left press would give it.
+        if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+        if (index.isValid() && Live())
+            Guarded([&] { screen_.UserGridMouseDown(control_, index.row(), index.column(), 2); });
+        event->accept();
+        return;
+    }
+    if (index.isValid() && button != 0)
+        Guarded([&] { screen_.UserGridMouseDown(control_, index.row(), index.column(), button); });
+    if (!Live()) return;
+    QTableView::mousePressEvent(event);
 }
 
 void SubfileGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

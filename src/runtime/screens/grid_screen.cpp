@@ -171,6 +171,12 @@ void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) 
     });
 }
 
+void SubfileScreen::UserGridMouseDown(const std::string& grid, int row, int column, int button) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded() || !FormEnabled() || column < 0 || column >= g->ColumnCount()) return;
+    RunHandler([&] { OnGridMouseDown(grid, row, column, button); });
+}
+
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled() || !SortsOnHeaderClick(grid)) return;
@@ -214,17 +220,25 @@ void GridListScreen::Start() {
     firstLoad_ = true;
     refreshing_ = false;
     source_.reset();
+    sourceFailed_ = false;
     grid_.Create();  // on failure the reason was shown and the grid stays empty
     StartSteps();
     if (CloseRequested) return;
+    OpenRowSource();
+    RequestRefresh();
+    RefreshList();
+}
+
+void GridListScreen::OpenRowSource() {
+    sourceFailed_ = false;
     try {
         source_ = OpenSource();
     } catch (const DaoError& e) {
+        // Shown; the next refresh (F5) tries again.
+        sourceFailed_ = true;
         db_errors::HandleError(e);
     }
     grid_.SetSource(source_.get());
-    RequestRefresh();
-    RefreshList();
 }
 
 void GridListScreen::OnUnload() {
@@ -259,9 +273,11 @@ void GridListScreen::RefreshList() {
     keepPosition_ = false;
     if (!firstLoad_) BeforeRefresh();
     firstLoad_ = false;
+    if (sourceFailed_) OpenRowSource();
     grid_.Reload(keep);
     BlankRowVariables();
     ShowRowVariables();
+    AfterRefresh();
 }
 
 std::vector<Value> GridListScreen::CurrentRowValues() const {

@@ -4,6 +4,7 @@
 // unloaded, to put up a message or a file dialog, and so on. The Qt host
 // (runtime/qt/qt_screen_host.h) draws real windows; the scripted host of the
 // tests answers from queues, so every screen runs without a display.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,29 @@ struct FileDialogRequest {
     std::string initialFolder;        // empty: the current folder
     std::vector<FileFilter> filters;  // in the order offered; the first is selected
     bool mustExist = true;
+    // A file-save dialog: proposes `proposedName` and asks before an
+    // existing file is overwritten.
+    bool save = false;
+    std::string proposedName;
+};
+
+// A font chosen in the font dialog.
+struct FontChoice {
+    std::string name;
+    double size = 0;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// A printer chosen in the print dialog, with the settings taken there.
+struct PrinterChoice {
+    std::string name;
+    int copies = 1;
+    bool landscape = false;
+    bool color = true;
+    bool duplex = false;
 };
 
 class ScreenHost {
@@ -72,6 +96,13 @@ public:
     // Folder dialog; nullopt when cancelled.
     virtual std::optional<std::string> ChooseFolder(const std::string& initialFolder,
                                                     const std::string& title) = 0;
+    // Colour dialog opened on `initial` (0xRRGGBB); nullopt when cancelled.
+    virtual std::optional<uint32_t> ChooseColor(uint32_t /*initial*/) { return std::nullopt; }
+    // Font dialog; nullopt when cancelled.
+    virtual std::optional<FontChoice> ChooseFont() { return std::nullopt; }
+    // Print dialog choosing a printer; nullopt when cancelled or when no
+    // printer is installed.
+    virtual std::optional<PrinterChoice> ChoosePrinter() { return std::nullopt; }
     // The pop-up month view beside a control of a screen, opened on `shown`.
     // Returns the day clicked, or nullopt when it was dismissed.
     virtual std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,

@@ -4,6 +4,7 @@
 #include "runtime/screens/input_dialog.h"
 #include "runtime/screens/message_window.h"
 #include "runtime/screens/about_windows.h"
+#include "runtime/screens/pocket_calculator.h"
 
 #include <cctype>
 #include <map>
@@ -130,6 +131,7 @@ void OpenScreen(const std::string& name) {
 }
 
 void RegisterRuntimeScreens() {
+    RegisterScreenCall("Calc", &PocketCalculator::Prompt);
     RegisterScreenCall("WDIALOGO", &YesNoDialog::VNObjDsp);
     RegisterScreenCall("WINPUT", &InputDialog::VNObjDsp);
     RegisterScreenCall("wMsg", &MessageWindow::VNObjDsp);

@@ -21,6 +21,7 @@
 #include "runtime/qt/screen_form.h"
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/screens/input_dialog.h"
+#include "runtime/screens/pocket_calculator.h"
 #include "support/qt/view_test_support.h"
 
 namespace kodavi {
@@ -72,6 +73,24 @@ TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
     dlg.VNObjDsp("¿Borrar la declaración?", answer);
     EXPECT_TRUE(looked);
     EXPECT_EQ(answer, "T");
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(ViewsTest, TheCalculatorTakesItsButtonsAndTheArithmeticKeys) {
+    PocketCalculator& calc = ScreenInstance<PocketCalculator>();
+    Later([&] {
+        for (const char* b : {"btn7", "btnMul", "btn6"}) Find<QPushButton>(calc, b)->click();
+        QWidget* key = Find<QPushButton>(calc, "btn0");
+        Press(key, Qt::Key_Plus, "+");
+        Press(key, Qt::Key_1, "1");
+        Press(key, Qt::Key_Return);
+        EXPECT_EQ(Find<QLabel>(calc, PocketCalculator::kDisplay)->text(), QString("43"));
+        testing::SaveViewShot(host.WindowOf(calc), "calculator");
+        Find<QPushButton>(calc, PocketCalculator::kSelect)->click();
+    });
+    double value = 0;
+    calc.Prompt(value);
+    EXPECT_EQ(value, 43);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
