@@ -134,6 +134,16 @@ int ActCount(Database& db) {
     return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());
 }
 
+std::vector<PartyRole> PartyRoles(Database& db) {
+    std::vector<PartyRole> roles;
+    auto q = db.Select(
+        "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES ORDER BY "
+        "tmpContratantesId");
+    for (; !q->Eof(); q->MoveNext())
+        roles.push_back({q->Get(0).toMoney(), static_cast<int16_t>(q->Get(1).toInt())});
+    return roles;
+}
+
 bool AllPartiesClosed(Database& db) {
     auto q = db.Select(
         "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY tmpContratantesId");

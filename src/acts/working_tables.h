@@ -18,6 +18,7 @@
 // limit. None of them lets the windows process events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/database/dao.h"
 #include "runtime/values/money.h"
@@ -201,6 +202,13 @@ void EmptyAll(Database& db);
 
 // The number of acts.
 int ActCount(Database& db);
+
+// Each party's person and invested character, in the parties' key order.
+struct PartyRole {
+    Money person;       // tmpContratantesCod
+    int16_t capacity;   // tmpContratantesCiId
+};
+std::vector<PartyRole> PartyRoles(Database& db);
 
 // Whether every party is closed (tmpContratantesCerrado 1); true with none.
 bool AllPartiesClosed(Database& db);

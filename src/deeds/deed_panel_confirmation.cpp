@@ -89,17 +89,11 @@ bool DeedPanel::Impl::HeaderCheck() {
 }
 
 std::string DeedPanel::Impl::PartyWithoutCuit() {
-    auto q = Db().Select(
-        "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES ORDER BY "
-        "tmpContratantesId");
-    for (; !q->Eof(); q->MoveNext()) {
-        auto p = Db().Select(
-            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
-            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
-            {KeyValue(q->Get(0).toMoney())});
-        if (p->Eof()) continue;  // a party whose person is not found passes
-        const int ci = static_cast<int>(q->Get(1).toInt());
-        if (p->Get(0).toMoney().isZero() && ci != 20 && ci != 44) return p->Get(1).toText();
+    for (const working_tables::PartyRole& party : working_tables::PartyRoles(Db())) {
+        const auto person = person_checks::Identity(Db(), party.person);
+        if (!person) continue;  // a party whose person is not found passes
+        const int ci = party.capacity;
+        if (person->cuit.isZero() && ci != 20 && ci != 44) return person->name;
     }
     return {};
 }

@@ -522,18 +522,9 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     Date rateDay;
     working_days::Execute(Db(), h.fechaEsc, Money::fromInt(-1), rateDay);
     auto lookUp = [&](Date day) {
-        bool found = false;
-        auto q = Db().Select(
-            "SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES WHERE MonedaId = ? "
-            "ORDER BY CotizacionesId",
-            {Value(h.monedaId)});
-        for (; !q->Eof(); q->MoveNext()) {
-            if (q->Get(0).toDate().dateOnly() == day.dateOnly() && !day.isEmpty()) {
-                h.monedaCotizacion = q->Get(1).toMoney();
-                found = true;
-            }
-        }
-        return found;
+        const std::optional<Money> rate = exchange_rate_of_day::Execute(Db(), h.monedaId, day);
+        if (rate) h.monedaCotizacion = *rate;
+        return rate.has_value();
     };
     bool found = lookUp(rateDay);
     if (!found) {
@@ -581,14 +572,11 @@ void DeedPanel::Impl::ChooseForeignAgent() {
         OpenScreen("WSELECCIONAGENTES", args);
         self.IsBusy = false;
         const Money chosen = args[1].toMoney();
-        auto q = Db().Select(
-            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
-            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
-            {KeyValue(chosen)});
-        if (agent_rules::State(Db(), chosen) && !q->Eof()) {
+        const auto person = person_checks::Identity(Db(), chosen);
+        if (agent_rules::State(Db(), chosen) && person) {
             h.agenteForaneo = chosen;
-            ag.foraneoCuit = q->Get(0).toMoney();
-            ag.foraneoNombre = q->Get(1).toText();
+            ag.foraneoCuit = person->cuit;
+            ag.foraneoNombre = person->name;
         }
     }
     PutPartiesRow();

@@ -28,8 +28,8 @@ struct Case {
     int16_t type = 1;
     std::optional<int> agentState = 0;
     Date deedDate = Ymd(2019, 5, 8);
-    Money taxPayment, feePayment, taxFolios, feeFolios;
-    Money college, total, deposit;
+    Money taxPayment{}, feePayment{}, taxFolios{}, feeFolios{};
+    Money college{}, total{}, deposit{};
 };
 
 Inputs InputsOf(const Case& c) {
