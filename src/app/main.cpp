@@ -18,6 +18,7 @@
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/report_prompt_dialog.h"
+#include "runtime/qt/form_style.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodavi"));
+    InstallFormStyle();
     // The standard dialogs, choosers and context menus speak Spanish too.
     InstallQtSpanish();
 

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -34,15 +36,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-Qt::WindowFlags FlagsFor(const ViewDef& v) {
-    Qt::WindowFlags f = Qt::SubWindow;
-    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
-    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
-    return f;
-}
 
 // The calendar pop-up: a click (or Enter) on a day chooses it; Escape or a
 // click outside dismisses it.
@@ -81,6 +74,20 @@ protected:
 };
 
 }  // namespace
+
+// Room a desktop's title bar takes beside the title: icon, the three
+// buttons and margins.
+constexpr int kTitleBarRoom = 160;
+
+Qt::WindowFlags ScreenWindowFlags(const ViewDef& v) {
+    Qt::WindowFlags f = Qt::SubWindow;
+    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
+    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
 
 QtScreenHost::QtScreenHost(QMdiArea* area, QObject* parent) : QObject(parent), area_(area) {
     if (area_) {
@@ -128,13 +135,13 @@ QWidget* QtScreenHost::DialogParent() const {
 void QtScreenHost::LoadScreen(Screen& screen) {
     UnloadScreen(screen);  // a window left from an earlier call, if any
     auto* form = new ScreenForm(screen);
-    auto* window = new QMdiSubWindow(nullptr, FlagsFor(screen.View()));
+    auto* window = new QMdiSubWindow(nullptr, ScreenWindowFlags(screen.View()));
     window->setWidget(form);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(Q(screen.Caption()));
     if (!form->windowIcon().isNull()) window->setWindowIcon(form->windowIcon());
     window->installEventFilter(this);
-    if (area_) area_->addSubWindow(window, FlagsFor(screen.View()));
+    if (area_) area_->addSubWindow(window, ScreenWindowFlags(screen.View()));
     window->hide();
     Entry entry;
     entry.window = window;
@@ -327,6 +334,15 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
     }
     box.setDefaultButton(map.front().first);
     box.setEscapeButton(escape);
+    // A short message gets a window wide enough for its whole title, beside
+    // the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (const auto& [button, answer] : map)
         if (box.clickedButton() == button) return answer;

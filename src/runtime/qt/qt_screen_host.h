@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "runtime/screens/screen.h"
 #include "runtime/screens/screen_host.h"
 
 class QEventLoop;
@@ -25,6 +26,9 @@ class QMdiSubWindow;
 namespace kodavi {
 
 class ScreenForm;
+
+// The frame and title-bar buttons of a screen's window.
+Qt::WindowFlags ScreenWindowFlags(const ViewDef& view);
 
 class QtScreenHost : public QObject, public ScreenHost {
     Q_OBJECT

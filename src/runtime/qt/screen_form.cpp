@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "runtime/qt/form_style.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_files.h"
 
@@ -117,18 +118,26 @@ Qt::Alignment Alignment(Align a, bool vcenter) {
 
 QString StyleFor(const ControlDef& def, const ControlState& st) {
     QString css;
-    if (st.foreColor != kNoColor) css += "color: " + ColourName(st.foreColor) + ";";
+    const bool toggle = def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton;
+    // A check box's or option button's colour is its caption's only
+    // (ToggleColours): in the style sheet it would paint the tick too, and a
+    // white tick in a white box reads as a box greyed out.
+    if (st.foreColor != kNoColor && !toggle) css += "color: " + ColourName(st.foreColor) + ";";
     if (st.bold != def.bold) css += st.bold ? "font-weight: bold;" : "font-weight: normal;";
     // A check box or option button takes no background in its style sheet
     // (it is see-through over its form anyway): any background there, even
     // "transparent", paints its box too, and on the dark forms an unticked
     // box could not be seen at all.
-    const bool toggle = def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton;
     if (!toggle && def.backColor != kNoColor)
         css += "background-color: " + ColourName(def.backColor) + ";";
     else if (!toggle && def.transparent)
         css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    // A box the user cannot type into shows it: the form's grey instead of
+    // the white of a box that takes typing.
+    if (st.locked && def.kind == ControlKind::TextBox && def.backColor == kNoColor &&
+        !def.transparent)
+        css += "background-color: palette(window);";
     // A masked box shows "*" for every character, whatever the style's own
     // password character is.
     if (st.masked && def.kind == ControlKind::TextBox) css += "lineedit-password-character: 42;";
@@ -184,6 +193,54 @@ bool IsNumeric(InputType t) {
            t == InputType::Double;
 }
 
+// The caption of a check box or option button in the control's colour; the
+// box and its tick keep the style's own.
+void ToggleColours(QWidget* w, uint32_t fore) {
+    QPalette pal = w->palette();
+    const QColor caption = fore == kNoColor ? QApplication::palette(w).color(QPalette::WindowText)
+                                            : QColor(ColourName(fore));
+    if (pal.color(QPalette::WindowText) == caption) return;
+    pal.setColor(QPalette::Active, QPalette::WindowText, caption);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, caption);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+// A ring around the control that has the keyboard focus, drawn over the
+// form in a colour that shows on its light and dark backgrounds alike; the
+// styles' own focus marks are faint, and on the dark forms nearly invisible.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* form) : QWidget(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void Around(QWidget* control) {
+        if (!control || !control->isVisible()) {
+            hide();
+            return;
+        }
+        setGeometry(control->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+        update();
+    }
+    static constexpr int kWidth = 2;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(QColor(255, 128, 0), kWidth));
+        p.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0,
+                                           -kWidth / 2.0));
+    }
+};
+
+namespace {
+
 }  // namespace
 
 void ScreenForm::SetWidgetFactory(WidgetFactory factory) { Factory() = std::move(factory); }
@@ -215,6 +272,7 @@ QWidget* ScreenForm::Widget(const std::string& control) const {
 void ScreenForm::Build() {
     const ViewDef& v = screen_.View();
     setFixedSize(Px(v.width), Px(v.height));
+    setFont(FormFont());
     setWindowTitle(Q(screen_.Caption()));
     if (auto icon = ResolvePicture(v.icon); !icon.empty()) setWindowIcon(QIcon(Q(icon)));
     if (auto bg = ResolvePicture(v.background); !bg.empty()) background_.load(Q(bg));
@@ -254,6 +312,7 @@ void ScreenForm::Build() {
     for (size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(widgets_[tabOrder[i - 1]->name], widgets_[tabOrder[i]->name]);
     for (const auto& def : v.controls) Apply(def.name);
+    focusRing_ = new FocusRing(this);
 }
 
 QWidget* ScreenForm::Make(const ControlDef& def) {
@@ -394,6 +453,8 @@ void ScreenForm::Apply(const std::string& control) {
             const int caret = e->cursorPosition();
             e->setText(text);
             if (caseOnly) e->setCursorPosition(caret);
+            // A text longer than its box shows its beginning, not its end.
+            else if (!e->hasFocus()) e->setCursorPosition(0);
         }
         e->setReadOnly(st.locked);
         e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);
@@ -429,12 +490,17 @@ void ScreenForm::Apply(const std::string& control) {
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setChecked(st.checked);
         if (auto* rb = qobject_cast<QRadioButton*>(w)) rb->setChecked(st.checked);
+        if (def->kind == ControlKind::CheckBox || def->kind == ControlKind::OptionButton)
+            ToggleColours(w, st.foreColor);
         if (!b->property("kodaviPicture").toBool())
             b->setText(text.isEmpty() && def->kind == ControlKind::Button ? Q(def->tooltip) : text);
     }
     if (w->toolTip() != Q(st.tooltip)) w->setToolTip(Q(st.tooltip));
     const QString css = StyleFor(*def, st);
     if (w->styleSheet() != css) w->setStyleSheet(css);
+    // The ring follows its control when the control is shown or hidden.
+    if (focusRing_ && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())))
+        focusRing_->Around(w);
     applying_ = false;
 }
 
@@ -477,6 +543,10 @@ std::string ScreenForm::NameOf(QObject* object) const {
 }
 
 void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
+    if (focusRing_ && !detached_) {
+        const bool ours = now && (now == this || isAncestorOf(now));
+        focusRing_->Around(ours ? Widget(NameOf(now)) : nullptr);
+    }
     if (applying_ || !now || !Live()) return;
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);

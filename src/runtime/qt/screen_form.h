@@ -14,6 +14,8 @@
 
 namespace kodavi {
 
+class FocusRing;
+
 class ScreenForm : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +75,7 @@ private:
     QPixmap background_;
     bool applying_ = false;
     bool detached_ = false;
+    FocusRing* focusRing_ = nullptr;
     bool Live() const { return !detached_ && screen_.Loaded(); }
 };
 

@@ -9,6 +9,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -259,6 +261,22 @@ void SubfileCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 
 // --- SubfileGridView -----------------------------------------------------------------
 
+namespace {
+
+// The width a column's caption takes in the header, with room for a sort
+// mark beside it (a click on the header sorts by the column).
+int CaptionWidth(const QHeaderView* header, int section) {
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.section = section;
+    opt.orientation = Qt::Horizontal;
+    opt.text = header->model()->headerData(section, Qt::Horizontal).toString();
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+}
+
+}  // namespace
+
 SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, SubfileGrid& grid,
                                  QWidget* parent)
     : QTableView(parent),
@@ -289,7 +307,10 @@ SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, Sub
     horizontalHeader()->setHighlightSections(false);
     const auto& columns = grid.Columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        if (columns[c].width > 0) setColumnWidth(c, ScreenForm::Px(columns[c].width));
+        // A column never narrower than its caption: the designed widths were
+        // for a narrower face.
+        const int designed = columns[c].width > 0 ? ScreenForm::Px(columns[c].width) : columnWidth(c);
+        setColumnWidth(c, std::max(designed, columns[c].visible ? CaptionWidth(horizontalHeader(), c) : 0));
         setColumnHidden(c, !columns[c].visible);
     }
 

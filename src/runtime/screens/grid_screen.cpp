@@ -421,10 +421,11 @@ void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left
     view.controls.push_back({.name = "lblActualizar", .kind = ControlKind::Label,
                              .caption = "(F5) Para actualizar lista", .left = left,
                              .top = top + height + kGap, .width = width / 2, .height = 240});
+    // Two lines of room: a narrow list wraps the hint.
     view.controls.push_back({.name = "lblOrdenar", .kind = ControlKind::Label,
                              .caption = "(Click en cualquier columna) Para ordenar lista",
                              .left = left + width / 2, .top = top + height + kGap,
-                             .width = width / 2, .height = 240, .align = Align::Right});
+                             .width = width / 2, .height = 420, .align = Align::Right});
 }
 
 // --- PromptScreen ---------------------------------------------------------------------------

@@ -25,6 +25,11 @@ std::map<std::string, ScreenOpener>& Openers() {
     return openers;
 }
 
+std::map<std::string, std::function<Screen&()>>& Objects() {
+    static std::map<std::string, std::function<Screen&()>> objects;
+    return objects;
+}
+
 }  // namespace
 
 ScreenCallError::ScreenCallError(const std::string& screen, const std::string& problem)
@@ -105,6 +110,16 @@ void ThrowRefused(const std::string& screen, size_t index, const std::string& wh
 
 void RegisterScreen(const std::string& name, ScreenOpener opener) {
     Openers()[Key(name)] = std::move(opener);
+    Objects().erase(Key(name));
+}
+
+void RegisterScreenObject(const std::string& name, std::function<Screen&()> object) {
+    Objects()[Key(name)] = std::move(object);
+}
+
+Screen* RegisteredScreen(const std::string& name) {
+    auto it = Objects().find(Key(name));
+    return it == Objects().end() ? nullptr : &it->second();
 }
 
 std::vector<std::string> RegisteredScreenNames() {

@@ -19,7 +19,7 @@
 
 #include <filesystem>
 
-#include "deeds/deed_fixtures.h"
+#include "deeds/qt/deed_panel_program.h"
 #include "deeds/deeds_screens.h"
 #include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
@@ -54,20 +54,15 @@ WorkingAct RoadAct(int16_t code, Money tax, Money fee, int16_t feeInterest) {
 }
 
 TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
-    testing::TempDir dir;
-    FixedClock clock(testing::Ymd(2024, 4, 15));
-    testing::ScopedProgramDatabase program(dir);
+    testing::DeedPanelProgram program;
     Database& db = program.db();
-    deed_fixtures::AddPartyReferences(db);
-    testing::LoadCalendar(db);
     testing::LoadInterestTable(db);
-    testing::LoadRateTables(db);
     db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?, "
                "ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10",
                {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
     const Money seller = deed_fixtures::AddPerson(db, "GOMEZ ANA");
     const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
-    const std::string pdfs = dir.file("pdf");
+    const std::string pdfs = program.dir.file("pdf");
     std::filesystem::create_directories(pdfs);
     auto pdfOutput = std::make_shared<print_jobs::PdfFolderOutput>(pdfs);
     auto previousOutput = print_jobs::SetReportOutput(pdfOutput);

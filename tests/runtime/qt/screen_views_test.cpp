@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <functional>
 
@@ -202,7 +204,7 @@ public:
     int16_t VNObjDsp() { return Envelope(); }
 };
 
-TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
+TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
     DarkFormScreen s;
     Later([&] {
         auto* box = Find<QCheckBox>(s, "chkUno");
@@ -215,6 +217,77 @@ TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
             for (int x = 0; x < std::min(shot.width(), 18); ++x)
                 if (qGray(shot.pixel(x, y)) > 160) ++light;
         EXPECT_GT(light, 20);
+
+        // Ticked, it reads as ticked: a dark tick inside the light box, not
+        // the caption's white on white.
+        s.SetChecked("chkUno", true);
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_TRUE(box->isEnabled());
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).adjusted(3, 3, -3, -3);
+        const QImage ticked = box->grab().toImage();
+        int dark = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                if (qGray(ticked.pixel(x, y)) < 100) ++dark;
+        EXPECT_GT(dark, 5);
+        s.UserClose();
+    });
+    s.VNObjDsp();
+}
+
+// A box that takes typing and a locked one, on a dark form.
+class TwoBoxesScreen : public Screen {
+public:
+    TwoBoxesScreen() : Screen("WDOSCAJAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 1500;
+            d.backColor = 0x000080;
+            d.controls = {
+                {.name = "edtLibre", .kind = ControlKind::TextBox, .left = 300, .top = 300,
+                 .width = 2000, .height = 300, .tabIndex = 0},
+                {.name = "edtFijo", .kind = ControlKind::TextBox, .left = 300, .top = 900,
+                 .width = 2000, .height = 300, .tabIndex = 1, .locked = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, TheFocusIsRingedAndALockedBoxLooksLocked) {
+    TwoBoxesScreen s;
+    Later([&] {
+        ScreenForm* form = host.FormOf(s);
+        ASSERT_NE(form, nullptr);
+        QWidget* free = form->Widget("edtLibre");
+        QWidget* locked = form->Widget("edtFijo");
+        free->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(free->hasFocus());
+        const QImage shot = form->grab().toImage();
+        // An orange ring just outside the focused box, none around the other.
+        const auto orangeAround = [&](QWidget* w) {
+            int orange = 0;
+            const QRect ring = w->geometry().adjusted(-2, -2, 2, 2);
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QColor c = shot.pixelColor(x, ring.top());
+                if (c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80) ++orange;
+            }
+            return orange;
+        };
+        EXPECT_GT(orangeAround(free), free->width() / 2);
+        EXPECT_EQ(orangeAround(locked), 0);
+        // The locked box is drawn grey, the other white.
+        const auto inside = [&](QWidget* w) { return shot.pixelColor(w->geometry().center()); };
+        EXPECT_EQ(inside(free), QColor(Qt::white));
+        EXPECT_LT(qGray(inside(locked).rgb()), 250);
         s.UserClose();
     });
     s.VNObjDsp();
@@ -242,6 +315,19 @@ TEST_F(ViewsTest, MessageBoxesCarryTheProgramTitle) {
             if (b->text() == QString("No")) b->click();
     });
     EXPECT_EQ(MsgBox("¿Continuar?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+}
+
+TEST_F(ViewsTest, AShortMessageLeavesRoomForItsWholeTitle) {
+    Later([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        // The title, and the title bar's icon and three buttons beside it.
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance("Cotizaciones de las Monedas Extranjeras") + 3 * 24 + 24);
+        box->buttons().front()->click();
+    });
+    MsgBox("Fecha inválida", MsgButtons::Ok, MsgIcon::None, "Cotizaciones de las Monedas Extranjeras");
 }
 
 // A caller whose button opens the yes/no dialog.
