@@ -70,14 +70,13 @@ bool DeedPanel::Impl::ReadParameters() {
 }
 
 void DeedPanel::Impl::ParameterValues(int& year, int16_t& period, int16_t& periodDoc) {
-    auto q = Db().Select(
-        "SELECT ParametrosParmFecha, ParametrosPeriodo, ParametrosPeriodoDoc FROM PARAMETROS "
-        "ORDER BY ParametrosId");
-    for (; !q->Eof(); q->MoveNext()) {
-        year = q->Get(0).toDate().year();
-        period = static_cast<int16_t>(q->Get(1).toInt());
-        periodDoc = static_cast<int16_t>(q->Get(2).toInt());
-    }
+    // The last row's values; with no row the caller's stay.
+    if (const auto date = parametros_record::ReadLast(Db(), "ParametrosParmFecha"))
+        year = date->toDate().year();
+    if (const auto days = parametros_record::ReadLast(Db(), "ParametrosPeriodo"))
+        period = static_cast<int16_t>(days->toInt());
+    if (const auto days = parametros_record::ReadLast(Db(), "ParametrosPeriodoDoc"))
+        periodDoc = static_cast<int16_t>(days->toInt());
 }
 
 void DeedPanel::Impl::StartSubroutine() {

@@ -14,6 +14,7 @@
 #include "agents/agent_rules.h"
 #include "deeds/deed_liquidation.h"
 #include "deeds/deed_store.h"
+#include "parameters/parametros_record.h"
 #include "parameters/version_record.h"
 #include "printing/working_days.h"
 #include "printing/sworn_declaration_report.h"
