@@ -159,16 +159,9 @@ void DeedPanel::Impl::StartSubroutine() {
 }
 
 void DeedPanel::Impl::ReadSentState() {
-    sentFlag = 0;
-    storedTramite = 0;
-    auto q = Db().Select(
-        "SELECT DecJurEscribanosSellosEnviado, DecJurEscribanosSellosTramite FROM "
-        "DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
-        {KeyValue(id)});
-    if (!q->Eof()) {
-        sentFlag = static_cast<int16_t>(q->Get(0).toInt());
-        storedTramite = static_cast<int16_t>(q->Get(1).toInt());
-    }
+    const auto stored = deed_sent_state::Execute(Db(), id);
+    sentFlag = stored ? stored->sent : int16_t{0};
+    storedTramite = stored ? stored->tramite : int16_t{0};
 }
 
 void DeedPanel::Impl::EnableByMode() {
