@@ -77,11 +77,6 @@ inline std::string FourDigits(int64_t n) {
     return buf;
 }
 
-// An AutoNumber key held as an amount, as the database compares it.
-inline Value KeyValue(Money key) {
-    return Value(static_cast<long long>(key.raw() / Money::kScale));
-}
-
 inline int64_t WholeOf(const std::string& text) {
     const Money m = form_helpers::ValCurrency(Trim(text), 14, 0);
     return m.raw() / Money::kScale;
