@@ -495,7 +495,9 @@ void ActPanel::ActCodeLeft() {  // U19V4K2
             // 200, the reserved codes (900 and up) and negative codes are no acts.
             MsgBox("El código ingresado no corresponde a un acto", MsgButtons::Ok,
                    MsgIcon::Information);
+        // The description of an act typed before would stand beside code 0.
         r.act.code = 0;
+        r.act.description.clear();
         FocusControl("Btn_impuesto");
         return;
     }
@@ -513,6 +515,7 @@ void ActPanel::ActCodeLeft() {  // U19V4K2
         MsgBox("Ha realizado un ingreso manual y el impuesto no existe", MsgButtons::Ok,
                MsgIcon::Information);
         r.act.code = 0;
+        r.act.description.clear();
         FocusControl(kActCode);
         return;
     }
@@ -547,6 +550,7 @@ void ActPanel::FeeCodeLeft() {  // U23V4K2
     if (!feeFound_) {
         MsgBox("La tasa no existe", MsgButtons::Ok, MsgIcon::Information);
         r.fee.code = 0;
+        r.fee.description.clear();
         FocusControl(kFeeCode);
         return;
     }

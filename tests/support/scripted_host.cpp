@@ -92,6 +92,13 @@ void ScriptedHost::ActivateScreen(Screen& screen) {
     screen.Activate();
 }
 
+std::optional<ScreenHost::CellEdit> ScriptedHost::TakeCellEdit(Screen&, const std::string& grid) {
+    if (!cellBeingEdited || cellBeingEdited->first != grid) return std::nullopt;
+    CellEdit edit = cellBeingEdited->second;
+    cellBeingEdited.reset();
+    return edit;
+}
+
 MsgAnswer ScriptedHost::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                 const std::string& title) {
     messages.push_back({text, buttons, icon, title});

@@ -57,6 +57,11 @@ public:
     std::deque<std::optional<FontChoice>> fontAnswers;     // ChooseFont
     std::deque<std::optional<PrinterChoice>> printerAnswers;  // ChoosePrinter
 
+    // A grid cell with its editor still open: the grid control and the cell
+    // with what is typed in it (taken, and the editor closed, by the first
+    // TakeCellEdit for that grid).
+    std::optional<std::pair<std::string, CellEdit>> cellBeingEdited;
+
     // Records.
     std::vector<ShownMessage> messages;
     std::vector<std::string> opened;     // screen names, in the order shown
@@ -88,6 +93,7 @@ public:
     void ControlChanged(Screen&, const std::string&) override {}
     void FocusControl(Screen&, const std::string&) override {}
     void SelectAllText(Screen&, const std::string& control) override { selectedAll.push_back(control); }
+    std::optional<CellEdit> TakeCellEdit(Screen& screen, const std::string& grid) override;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,

@@ -1,9 +1,11 @@
 #include "runtime/qt/qt_screen_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -264,6 +267,28 @@ void QtScreenHost::SelectAllText(Screen& screen, const std::string& control) {
 
 void QtScreenHost::RefreshScreen(Screen& screen) {
     if (auto* form = FormOf(screen)) form->repaint();
+}
+
+std::optional<ScreenHost::CellEdit> QtScreenHost::TakeCellEdit(Screen& screen,
+                                                               const std::string& grid) {
+    ScreenForm* form = FormOf(screen);
+    auto* view = form ? qobject_cast<QAbstractItemView*>(form->Widget(grid)) : nullptr;
+    if (!view) return std::nullopt;
+    const QModelIndex index = view->currentIndex();
+    QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
+    if (!editor) return std::nullopt;
+    CellEdit edit{index.row(), index.column(), {}};
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        edit.text = line->text().toStdString();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        edit.text = combo->currentText().toStdString();
+    else
+        return std::nullopt;
+    // Closed without writing: the screen writes what was typed itself (an
+    // Enter's own late write then finds no editor).
+    emit view->itemDelegateForIndex(index)->closeEditor(editor,
+                                                        QAbstractItemDelegate::RevertModelCache);
+    return edit;
 }
 
 bool QtScreenHost::eventFilter(QObject* watched, QEvent* event) {

@@ -63,6 +63,7 @@ public:
     void FocusControl(Screen& screen, const std::string& control) override;
     void SelectAllText(Screen& screen, const std::string& control) override;
     void RefreshScreen(Screen& screen) override;
+    std::optional<CellEdit> TakeCellEdit(Screen& screen, const std::string& grid) override;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -338,7 +339,7 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
                 return e;
             }
             auto* e = new QLineEdit(this);
-            if (def.maxLength > 0) e->setMaxLength(def.maxLength);
+            if (const int length = screen_.MaxLength(def.name); length > 0) e->setMaxLength(length);
             e->setAlignment(Alignment(def.align, true));
             e->setFrame(def.border);
             if (IsNumeric(def.type))
@@ -405,9 +406,22 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
+            // A multi-line box has no length limit of its own: what goes
+            // beyond the length is taken back where it was typed or pasted,
+            // as a one-line box refuses it, never cut from the end.
+            if (const int length = screen_.MaxLength(name);
+                length > 0 && p->toPlainText().size() > length) {
+                QTextCursor cursor = p->textCursor();
+                const int over = p->toPlainText().size() - length;
+                const int from = std::max(0, cursor.position() - over);
+                cursor.setPosition(from);
+                cursor.setPosition(from + over, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();  // textChanged again, within the length
+                p->setTextCursor(cursor);
+                return;
+            }
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
-            // A multi-line box has no length limit of its own: what the
-            // screen kept (cut to the control's maximum) is shown again.
+            // What the screen kept is shown again.
             if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -446,6 +460,13 @@ void ScreenForm::Apply(const std::string& control) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // What the screen shows by its picture may be longer than what may
+        // be typed ("1050.500" in a box of 6): it is shown whole, never cut.
+        // (Setting a length puts the caret at the end: only when it changes.)
+        if (const int length = screen_.MaxLength(control),
+            limit = std::max<int>(length, text.size());
+            length > 0 && e->maxLength() != limit)
+            e->setMaxLength(limit);
         if (e->text() != text) {
             // A screen that turns typed letters into capitals changes only
             // their case: typing goes on where the caret was.
@@ -551,6 +572,17 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
     if (name.empty() || name == screen_.FocusedControl()) return;
+    // A window activated or enabled again hands the focus to a control of
+    // its own choosing. No user moved it, so no field is left: the control
+    // the screen keeps takes it back (the next click then goes where it is
+    // aimed instead of into the rule of the control Qt chose).
+    if (focusInWidget_ == now && focusInReason_ == Qt::OtherFocusReason) {
+        QWidget* kept = Widget(screen_.FocusedControl());
+        if (kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus) {
+            FocusWidget(screen_.FocusedControl());
+            return;
+        }
+    }
     Guarded([&] { screen_.UserFocus(name); });
     // A refused move puts the focus back where the screen keeps it.
     if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
@@ -559,6 +591,11 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 }
 
 bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // Why the focus is coming (it arrives before focusChanged).
+        focusInWidget_ = watched;
+        focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
+    }
     if (!Live()) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::KeyPress: {

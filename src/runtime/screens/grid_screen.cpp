@@ -4,6 +4,7 @@
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/form_values.h"
+#include "runtime/screens/screen_host.h"
 #include "runtime/values/field_text.h"
 
 namespace kodavi {
@@ -108,6 +109,14 @@ bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
     bool accepted = false;
     RunHandler([&] { accepted = OnGridEdit(grid, row, column, text); });
     return accepted;
+}
+
+void SubfileScreen::WriteCellBeingEdited(const std::string& grid) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded()) return;
+    const auto edit = Host().TakeCellEdit(*this, grid);
+    if (!edit || g->CellLocked(edit->row, edit->column)) return;
+    OnGridEdit(grid, edit->row, edit->column, edit->text);
 }
 
 bool SubfileScreen::UserGridCheck(const std::string& grid, int row, int column, bool checked) {

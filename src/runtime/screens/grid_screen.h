@@ -102,6 +102,10 @@ protected:
     bool TabWithin(const std::string& control, bool backward) override;
     // Moves a grid's current cell through OnGridMove; false when refused.
     bool MoveGridCell(const std::string& grid, int row, int column);
+    // Writes the cell of a grid still being edited through OnGridEdit, as
+    // if it were left; for a handler (a confirmation) that must see it.
+    // Nothing happens when no cell is being edited.
+    void WriteCellBeingEdited(const std::string& grid);
     // Reads the current row of a grid into the screen's row variables
     // before a sort or a button's work.
     virtual void ReadCurrentRow(const std::string& /*grid*/) {}

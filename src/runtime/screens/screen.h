@@ -236,6 +236,9 @@ public:
 
     // --- Focus ---------------------------------------------------------------
     const std::string& FocusedControl() const { return focused_; }
+    // How many characters a control takes (0: no limit): its own maximum
+    // length; a screen whose boxes edit table fields gives the field's.
+    virtual int MaxLength(const std::string& control) const;
     // Whether a control can take the focus now (visible, enabled, not a label).
     bool CanFocus(const std::string& name) const;
     // Focus on the first control of the list that can take it, else on the

@@ -84,6 +84,19 @@ public:
     virtual void SelectAllText(Screen& /*screen*/, const std::string& /*control*/) {}
     // Repaints the window at once.
     virtual void RefreshScreen(Screen& /*screen*/) {}
+    // A cell of a grid whose editor is still open, and the text typed in it.
+    struct CellEdit {
+        int row = -1;
+        int column = -1;
+        std::string text;
+    };
+    // Takes what is typed into the open cell editor of a screen's grid and
+    // closes the editor without writing it: the screen writes and checks it
+    // itself (a confirmation must see the cell being edited). nullopt when
+    // no editor is open there.
+    virtual std::optional<CellEdit> TakeCellEdit(Screen& /*screen*/, const std::string& /*grid*/) {
+        return std::nullopt;
+    }
 
     // --- Talking to the user ----------------------------------------------------
     virtual MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,

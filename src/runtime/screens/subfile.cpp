@@ -589,7 +589,8 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
     if (!c.listKeys.empty()) {
         for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i)
             if (c.listKeys[i].toText() == value.toText()) return c.listTexts[i];
-        // An unlisted key shows as itself.
+        // An unlisted key shows as itself, unless the column hides it.
+        if (c.unlistedBlank) return {};
     }
     if (c.regional && !c.picture.empty() && c.type != FieldType::Text &&
         c.type != FieldType::Date)

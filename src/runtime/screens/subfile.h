@@ -47,6 +47,9 @@ struct GridColumn {
     // the view offers the keys with their texts in a drop-down.
     std::vector<Value> listKeys{};
     std::vector<std::string> listTexts{};
+    // A lookup column whose cell shows nothing for a key its list does not
+    // hold; the key itself stays in the work table and sorts by its letter.
+    bool unlistedBlank = false;
     // A check box: the cell holds 1 (ticked) or 0 and the view shows the box.
     bool checkBox = false;
     // A line's key: typed on the new-row line only, locked on every row that

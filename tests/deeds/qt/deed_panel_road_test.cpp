@@ -114,7 +114,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
     auto type = [&](const char* name, const char* text) {
         QWidget* w = widget(name);
-        w->setFocus();
+        w->setFocus(Qt::MouseFocusReason);  // as a click does
         QApplication::processEvents();
         QTest::keyClicks(w, text);
     };
@@ -123,7 +123,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
         host.WindowOf(panel)->activateWindow();
         type(DeedPanel::kNumber, "123");
         type(DeedPanel::kDeedDate, "01/03/2024");
-        widget(DeedPanel::kObservation)->setFocus();
+        widget(DeedPanel::kObservation)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         click("Btn_contratantemas");
         click("Btn_contratantemas");

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -439,6 +440,70 @@ TEST_F(ViewsTest, WindowsStayCentredUntilMovedAndNeverStartAboveTheWorkArea) {
     });
     s.VNObjDsp();
     EXPECT_TRUE(checked);
+}
+
+// Boxes with a length: a rate shown by its picture, a one-line and a
+// multi-line text box bound to text fields.
+class LengthsScreen : public Screen {
+public:
+    LengthsScreen() : Screen("WLARGOS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 5000;
+            d.height = 2500;
+            d.controls = {
+                {.name = "edtCotizacion", .kind = ControlKind::TextBox, .top = 100, .width = 2000,
+                 .height = 300, .tabIndex = 0, .maxLength = 6, .type = InputType::Currency,
+                 .digits = 6, .decimals = 3, .picture = "#0.000;-0.000"},
+                {.name = "edtDetalle", .kind = ControlKind::TextBox, .top = 500, .width = 2000,
+                 .height = 300, .tabIndex = 1, .maxLength = 5},
+                {.name = "edtObservaciones", .kind = ControlKind::TextBox, .top = 900,
+                 .width = 4000, .height = 900, .tabIndex = 2, .maxLength = 10, .multiline = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    void Start() override { SetText("edtCotizacion", "1050.500"); }
+};
+
+TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
+    LengthsScreen s;
+    Later([&] {
+        auto* rate = Find<QLineEdit>(s, "edtCotizacion");
+        auto* detail = Find<QLineEdit>(s, "edtDetalle");
+        auto* obs = qobject_cast<QPlainTextEdit*>(host.FormOf(s)->Widget("edtObservaciones"));
+        ASSERT_TRUE(rate && detail && obs);
+        EXPECT_EQ(rate->text(), "1050.500");
+        detail->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(detail, "ABCDEFGH");
+        EXPECT_EQ(detail->text(), "ABCDE");
+        EXPECT_EQ(s.Text("edtDetalle"), "ABCDE");
+        obs->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(obs, "0123456789XYZ");
+        EXPECT_EQ(obs->toPlainText(), "0123456789");
+        EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");
+        // Typed or pasted where the caret is, what goes beyond is refused
+        // there: the end of the text is never cut.
+        QTextCursor caret = obs->textCursor();
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        QTest::keyClicks(obs, "X");
+        EXPECT_EQ(obs->toPlainText(), "0123456789");
+        EXPECT_EQ(obs->textCursor().position(), 2);
+        obs->setPlainText("01234567");
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        obs->insertPlainText("ABCDE");
+        EXPECT_EQ(obs->toPlainText(), "01AB234567");
+        EXPECT_EQ(s.Text("edtObservaciones"), "01AB234567");
+        s.UserClose();
+    });
+    s.VNObjDsp();
 }
 
 }  // namespace
