@@ -496,8 +496,8 @@ public:
         }();
         return v;
     }
-    int16_t VNObjDsp(std::string mode) {
-        Value key(static_cast<int64_t>(0));
+    int16_t VNObjDsp(ScreenMode mode) {
+        int16_t key = 0;
         return EntryCall(key, mode);
     }
 
@@ -522,7 +522,7 @@ TEST(RecordEntryLengths, ABoxBoundToATextFieldTakesNoMoreThanTheFieldHolds) {
         scr.UserType("edtVNA9", typed);
         EXPECT_EQ(scr.Text("edtVNA9"), typed);
     });
-    s.VNObjDsp("INS");
+    s.VNObjDsp(Mode::Insert);
 }
 
 }  // namespace
