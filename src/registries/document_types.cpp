@@ -117,7 +117,10 @@ const ViewDef& DocumentTypesList::View() const {
         d.backColor = registries::kBack;
         AddWorkListControls(d, "ctrS4gs", 120, 540, 4750, 3300);
         for (auto& c : d.controls)
-            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") c.tooltip.clear();
+            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") {
+                c.tooltip.clear();
+                c.caption.clear();
+            }
         ControlDef cancel = Pictured("Btn_cancel", "Imagenes\\btnCerrar.jpg", 3650, 4200, 4, "Cerrar");
         cancel.isCancel = true;
         d.controls.push_back(cancel);

@@ -415,15 +415,16 @@ void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left
     if (view.icon.empty()) view.icon = "Imagenes\\Usuario.ico";
     view.controls.push_back({.name = gridControl, .kind = ControlKind::Grid, .left = left,
                              .top = top, .width = width, .height = height, .tabIndex = 0});
-    view.controls.push_back({.name = "Btn_mas", .kind = ControlKind::Button, .left = buttonsLeft,
+    view.controls.push_back({.name = "Btn_mas", .kind = ControlKind::Button, .caption = "+",
+                             .left = buttonsLeft,
                              .top = buttonsTop, .width = kButton, .height = kButton,
                              .tabIndex = 1, .image = "Imagenes\\BotonMas.jpg",
                              .tooltip = "Agregar un ítem"});
-    view.controls.push_back({.name = "Btn_menos", .kind = ControlKind::Button,
+    view.controls.push_back({.name = "Btn_menos", .kind = ControlKind::Button, .caption = "-",
                              .left = buttonsLeft + kButton + kGap, .top = buttonsTop,
                              .width = kButton, .height = kButton, .tabIndex = 2,
                              .image = "Imagenes\\BotonMenos.jpg", .tooltip = "Elimina un ítem"});
-    view.controls.push_back({.name = "Btn_edit", .kind = ControlKind::Button,
+    view.controls.push_back({.name = "Btn_edit", .kind = ControlKind::Button, .caption = "E",
                              .left = buttonsLeft + 2 * (kButton + kGap), .top = buttonsTop,
                              .width = kButton, .height = kButton, .tabIndex = 3,
                              .image = "Imagenes\\BotonEdit.jpg", .tooltip = "Modificar ítem"});

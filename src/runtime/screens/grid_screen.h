@@ -272,7 +272,8 @@ void WorkListScreen::OpenEntryScreen(Value& key, ScreenMode& mode) {
 
 // The standard controls of a work-with list around its grid: the grid
 // itself (first in tab order), the three buttons with their tooltips and
-// pictures above its right edge, and the two hint labels below it; the
+// pictures above its right edge (captions "+", "-", "E" where a picture is
+// missing), and the two hint labels below it; the
 // window icon of the lists when the view has none.
 void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left, int top,
                          int width, int height);
