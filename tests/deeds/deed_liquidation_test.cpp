@@ -144,15 +144,15 @@ TEST(DeedLiquidation, TheDatabaseGivesTheActsSumsTheAgentStateAndThePercentage) 
     EXPECT_EQ(working_tables::ActCount(f.db()), 0);
     for (int n = 1; n <= 3; ++n) {
         WorkingAct act = SampleAct(n, static_cast<int16_t>(100 + n));
-        if (n == 2) act.alicInteres = 0;
+        if (n == 3) act.alicInteres = 0;  // the tax of act 3 bears none, its fee does
         ASSERT_TRUE(working_act_add::Execute(f.db(), act));
     }
     EXPECT_EQ(working_tables::ActCount(f.db()), 3);
     // SampleAct: tax 1000 + n and 0.1234, fee 100 + n and 0.5; the tax of
-    // acts 1 and 3 bears interest, and so does their fee.
+    // acts 1 and 2 bears interest, the fee of acts 1 and 3.
     const working_tables::ActSums sums = working_tables::SumActs(f.db());
     EXPECT_EQ(sums.tax, M(3006, 3702));
-    EXPECT_EQ(sums.taxBearingInterest, M(2004, 2468));
+    EXPECT_EQ(sums.taxBearingInterest, M(2003, 2468));
     EXPECT_EQ(sums.fee, M(307, 5000));
     EXPECT_EQ(sums.feeBearingInterest, M(205));
 
