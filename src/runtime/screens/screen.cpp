@@ -153,6 +153,14 @@ const std::string& Screen::Text(const std::string& name) const { return State(na
 bool Screen::Enabled(const std::string& name) const { return State(name).enabled; }
 bool Screen::Visible(const std::string& name) const { return State(name).visible; }
 bool Screen::Locked(const std::string& name) const { return State(name).locked; }
+
+bool Screen::TakesTypedText() const {
+    const ControlDef* def = focused_.empty() ? nullptr : View().Find(focused_);
+    if (!def || (def->kind != ControlKind::TextBox && def->kind != ControlKind::ComboBox))
+        return false;
+    const ControlState& c = State(focused_);
+    return c.enabled && c.visible && !c.locked;
+}
 bool Screen::Checked(const std::string& name) const { return State(name).checked; }
 
 void Screen::Notify(const std::string& control) {

@@ -236,6 +236,11 @@ public:
 
     // --- Focus ---------------------------------------------------------------
     const std::string& FocusedControl() const { return focused_; }
+    // Whether a typed letter goes into the focused control as text: an
+    // enabled, unlocked text box or combo box (a grid screen adds a grid
+    // whose current cell can be entered). The application's letter
+    // shortcuts leave such a control alone.
+    virtual bool TakesTypedText() const;
     // Whether a control can take the focus now (visible, enabled, not a label).
     bool CanFocus(const std::string& name) const;
     // Focus on the first control of the list that can take it, else on the
