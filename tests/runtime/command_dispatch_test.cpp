@@ -333,7 +333,9 @@ TEST_F(CommandDispatchTest, TheGeneralParametersGroupFollowsTheLoginEachTimeTheB
         WithProbe([&](ProbeScreen& s) {
             check();
             entry.VNObjDsp();
-            // Back on the list: the application menu was built again.
+            // Back on the list (the main window activates it again): the
+            // application menu is built again from its table.
+            s.Activate();
             check();
             // The two entries open their screens only for the administrator.
             s.UserMenu("Id_parm_sistema");
@@ -368,8 +370,10 @@ TEST_F(CommandDispatchTest, ShiftPInABoxThatTakesTextIsALetter) {
         ViewDef view_;
     };
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"txtNombre", false}, {"cboTipo", false},   // the letter is the control's
-        {"txtFijo", true},    {"chkMarca", true}, {"Btn_cancel", true}};
+        {"txtNombre", false},  // the letter is the box's
+        {"txtFijo", true},     // locked: shows only
+        {"cboTipo", true},     // a drop-down list
+        {"chkMarca", true},    {"Btn_cancel", true}};
     Boxes boxes;
     for (const auto& [control, opensImport] : cases) {
         SCOPED_TRACE(control);

@@ -156,8 +156,9 @@ bool Screen::Locked(const std::string& name) const { return State(name).locked; 
 
 bool Screen::TakesTypedText() const {
     const ControlDef* def = focused_.empty() ? nullptr : View().Find(focused_);
-    if (!def || (def->kind != ControlKind::TextBox && def->kind != ControlKind::ComboBox))
-        return false;
+    // The combo boxes are drop-down lists (none is editable): a letter there
+    // picks no text of its own.
+    if (!def || def->kind != ControlKind::TextBox) return false;
     const ControlState& c = State(focused_);
     return c.enabled && c.visible && !c.locked;
 }

@@ -237,8 +237,8 @@ public:
     // --- Focus ---------------------------------------------------------------
     const std::string& FocusedControl() const { return focused_; }
     // Whether a typed letter goes into the focused control as text: an
-    // enabled, unlocked text box or combo box (a grid screen adds a grid
-    // whose current cell can be entered). The application's letter
+    // enabled, unlocked text box (the combo boxes are drop-down lists; a
+    // grid screen adds a grid whose current cell can be entered). The application's letter
     // shortcuts leave such a control alone.
     virtual bool TakesTypedText() const;
     // Whether a control can take the focus now (visible, enabled, not a label).
