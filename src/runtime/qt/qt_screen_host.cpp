@@ -307,6 +307,7 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
             escape = add("Cancelar", QMessageBox::RejectRole, MsgAnswer::Cancel);
             break;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             add("Sí", QMessageBox::YesRole, MsgAnswer::Yes);
             escape = add("No", QMessageBox::NoRole, MsgAnswer::No);
             break;
@@ -320,7 +321,7 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
             escape = add("Cancelar", QMessageBox::RejectRole, MsgAnswer::Cancel);
             break;
     }
-    box.setDefaultButton(map.front().first);
+    box.setDefaultButton(buttons == MsgButtons::YesNoDefaultNo ? escape : map.front().first);
     box.setEscapeButton(escape);
     box.exec();
     for (const auto& [button, answer] : map)

@@ -519,6 +519,12 @@ bool Screen::Unload(UnloadMode mode) {
     // While loading, the start routine's close is carried out by the envelope.
     if (IsLoading && mode == UnloadMode::Code) return false;
     if (IsRunning && !IsBusy) {
+        if (mode != UnloadMode::MainWindowClosing) {
+            if (!MayClose(mode) || !loaded_ || DoneEvent) {
+                CloseRequested = false;
+                return false;
+            }
+        }
         if (mode == UnloadMode::MainWindowClosing) CallerForm = nullptr;
         CloseRequested = true;
         DoUnload();

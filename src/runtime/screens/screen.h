@@ -339,6 +339,15 @@ protected:
     // Shift runs Vn_Enter_exec on panels, lists and dialogs.
     virtual bool OnKeyDown(int keyCode, int shift);
     virtual bool PassesKeysToApp() const { return true; }
+public:
+    // Whether the screen agrees to close now: asked before it is closed by
+    // its own buttons, keys or close box, and before the program ends while
+    // it is open (UnloadMode::MainWindowClosing; it is then closed without
+    // asking again). A screen holding work not yet saved asks the user
+    // (busy meanwhile, so no second close starts); false keeps it open (and
+    // the program running).
+    virtual bool MayClose(UnloadMode /*mode*/) { return true; }
+protected:
     // Whether a text box selects its whole text when it takes the focus: the
     // boxes marked selectOnFocus, or every text box of the screen when it
     // says so here.
@@ -368,7 +377,8 @@ protected:
     // unloaded when a close was requested.
     void RunHandler(const std::function<void()>& work);
     // Ask to close (QueryUnload) and, when allowed, unload. Returns whether
-    // the screen was unloaded.
+    // the screen was unloaded. A close by the user or the screen itself
+    // (not the main window's) first asks MayClose.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     // Unloads at the end of a handler when a close was requested.
     void CloseIfRequested();

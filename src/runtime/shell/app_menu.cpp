@@ -155,6 +155,7 @@ std::string DatabasePath() {
 // started the user is told and the program stays: ending it would pretend
 // the work was done.
 void StartAndEnd(const char* companion, const std::vector<std::string>& args) {
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) return;
     if (!StartCompanion(companion, args)) {
         MsgBox("No se pudo iniciar el programa " + CompanionPath(companion) +
                    ". El programa sigue abierto.",
@@ -194,6 +195,7 @@ void Restore() {
 }
 
 void Leave() {
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) return;
     auto& db = Program().database;
     if (db && Hooks().exitRoutine) Hooks().exitRoutine(*db);
     screen_dispatch::EndAtOnce();
