@@ -165,6 +165,9 @@ TEST_F(MainFormTest, AChosenEntryReachesTheActiveScreenAsItsCommandId) {
         ASSERT_NE(tablas, nullptr);
         FindAction(tablas, "Caracter Investido")->trigger();
         FindAction(tablas, "Agentes")->trigger();  // disabled: not delivered
+        // A chosen command runs once the menu has finished with the click.
+        EXPECT_TRUE(probe.ids.empty());
+        QApplication::processEvents();
         probe.UserClick("Btn_cancel");
     });
     // The chosen command opens the invested-characters list.
@@ -187,9 +190,11 @@ TEST_F(MainFormTest, TheDefaultMenuTogglesTheStatusBarAndToolbar) {
     EXPECT_TRUE(status->isChecked());
 
     status->trigger();
+    QApplication::processEvents();
     EXPECT_FALSE(form->StatusBarVisible());
     EXPECT_FALSE(status->isChecked());
     tools->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(form->ToolbarVisible());
     EXPECT_TRUE(tools->isChecked());
 
