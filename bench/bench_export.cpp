@@ -18,6 +18,7 @@
 #include "../tests/deeds/deed_fixtures.h"
 #include "../tests/export/export_fixtures.h"
 #include "bench_report.h"
+#include "bench_tables.h"
 #include "export/export_file.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"
@@ -34,22 +35,12 @@ constexpr int kRuns = 7;
 
 double Ms(Clk::time_point a) { return std::chrono::duration<double, std::milli>(Clk::now() - a).count(); }
 
-std::vector<std::string> Columns(Database& db, const std::string& table) {
-    std::vector<std::string> out;
-    auto q = db.Select("SELECT name FROM pragma_table_info(?)", {Value(table)});
-    for (; !q->Eof(); q->MoveNext()) out.push_back(q->Get(0).toText());
-    return out;
-}
-
 // One stored declaration (5 acts, 3 parties, 2 properties) copied until
 // there are kDeclarations, every one ticked.
 void Fill(Database& db) {
-    export_fixtures::AddReferences(db);
-    db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
-    deed_fixtures::FillWorkingDeed(db, 3, 2, 5);
-    export_fixtures::Store(db, deed_fixtures::SampleHeader());
+    bench::StoreOneDeclaration(db);
     Transaction t(db);
-    std::vector<std::string> header = Columns(db, "DECJURESCRIBANOSSELLOS");
+    std::vector<std::string> header = bench::TableColumns(db, "DECJURESCRIBANOSSELLOS");
     header.erase(header.begin());  // the key
     std::string list;
     for (const auto& c : header) list += (list.empty() ? "" : ", ") + c;
@@ -61,7 +52,7 @@ void Fill(Database& db) {
                    " FROM DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = 1");
         const int64_t id = sqlite3_last_insert_rowid(db.handle());
         for (const char* child : children) {
-            std::vector<std::string> cols = Columns(db, child);
+            std::vector<std::string> cols = bench::TableColumns(db, child);
             std::string rest;
             for (const auto& c : cols)
                 if (c != "DecJurEscribanosSellosid") rest += ", " + c;

@@ -2,12 +2,14 @@
 # Installs, from Debian's packages, everything Kodavi needs to build, run and
 # test. Safe to run again: it only installs what is missing.
 # p7zip-full is a test tool only: the tests open the export archive with 7z,
-# a reader independent of the program's own (libarchive).
+# a reader independent of the program's own (libarchive). openbox and xdotool
+# drive the real-window test of the first click (scripts/first-click-road.sh).
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
-  fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n)
+  fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
+  openbox xdotool)
 if [ "${1:-}" = "--fuzz" ]; then
   PACKAGES+=(clang libclang-rt-dev)
 fi

@@ -280,7 +280,7 @@ select_property_if_shown() {
   sleep 0.5
   if [[ $(pixel 345 470) =~ ^#F{6}|^#FFFF ]]; then
     shot select-property
-    click 878 405 0.4; click 804 661 1.2
+    click 896 405 0.4; click 804 661 1.2
   fi
 }
 act() { # amount act fee

@@ -129,11 +129,11 @@ const ViewDef& ActPanel::View() const {
             const char* mc = fee ? kMCT : kMCA;
             const char* mi = fee ? kMIT : kMIA;
             label("lblMO" + p, "Mto Operación", 120, top, 1500);
-            number(mo, 1650, top, 1500, InputType::Currency, 14, 2, kMoneyPicture);
+            number(mo, 1650, top, 1650, InputType::Currency, 14, 2, kMoneyPicture);
             label("lblMC" + p, "Comparable", 3300, top, 1200);
-            number(mc, 4550, top, 1500, InputType::Currency, 14, 2, kMoneyPicture, true);
+            number(mc, 4550, top, 1650, InputType::Currency, 14, 2, kMoneyPicture, true);
             label("lblMI" + p, "Imponible", 6200, top, 1000);
-            number(mi, 7250, top, 1500, InputType::Currency, 14, 2, kMoneyPicture, true);
+            number(mi, 7250, top, 1650, InputType::Currency, 14, 2, kMoneyPicture, true);
             const int row2 = top + 400;
             label("lblCod" + p, fee ? "Tasa" : "Actos", 120, row2, 1500);
             number(fee ? kFeeCode : kActCode, 1650, row2, 650, InputType::Short, 4, 0,
@@ -148,7 +148,7 @@ const ViewDef& ActPanel::View() const {
             number(fee ? kFeeRate : kActRate, 1650, row3, 900, InputType::Currency, 6, 3,
                    kRatePicture, true);
             label("lblFijo" + p, "Valor Fijo", 2700, row3, 1100);
-            number(fee ? kFeeFixed : kActFixed, 3850, row3, 1500, InputType::Currency, 14, 2,
+            number(fee ? kFeeFixed : kActFixed, 3850, row3, 1650, InputType::Currency, 14, 2,
                    kMoneyPicture, true);
             const int row4 = row3 + 400;
             label("lblEx" + p, "Exención", 120, row4, 1500);
@@ -159,13 +159,13 @@ const ViewDef& ActPanel::View() const {
             text(fee ? kFeeExDesc : kActExDesc, 2700, row4, 3600, 70, true);
             number(fee ? kFeeExPorc : kActExPorc, 6400, row4, 900, InputType::Currency, 7, 3,
                    kPercentPicture);
-            number(fee ? kFeeExValor : kActExValor, 7400, row4, 1500, InputType::Currency, 14, 2,
+            number(fee ? kFeeExValor : kActExValor, 7400, row4, 1650, InputType::Currency, 14, 2,
                    kMoneyPicture);
             const int row5 = row4 + 400;
             label("lblObs" + p, "Observaciones", 120, row5, 1500);
             text(fee ? kFeeObs : kActObs, 1650, row5, 3000, 20, false);
             label("lblTot" + p, "Total", 6200, row5, 1000);
-            number(fee ? kFeeTotal : kActTotal, 7250, row5, 1500, InputType::Currency, 14, 2,
+            number(fee ? kFeeTotal : kActTotal, 7250, row5, 1650, InputType::Currency, 14, 2,
                    kMoneyPicture, true);
         };
         side(false, 480);
@@ -180,7 +180,7 @@ const ViewDef& ActPanel::View() const {
                               .transparent = true, .bold = true, .foreColor = kWhite});
         side(true, 2800);
         label("lblCotiz", "Cotización Moneda:", 120, 5350, 2000);
-        number(kExchange, 2200, 5350, 1500, InputType::Currency, 14, 3, kMoneyPicture, true);
+        number(kExchange, 2200, 5350, 1650, InputType::Currency, 14, 3, kMoneyPicture, true);
         button("Btn_aceptar", "Aceptar", "Imagenes\\btnAceptar.jpg", 7300, 5700, 1335, 345);
         button("Btn_cancel", "Cancelar", "Imagenes\\btnCancelar.jpg", 8700, 5700, 1335, 345);
         return v;
@@ -495,7 +495,9 @@ void ActPanel::ActCodeLeft() {  // U19V4K2
             // 200, the reserved codes (900 and up) and negative codes are no acts.
             MsgBox("El código ingresado no corresponde a un acto", MsgButtons::Ok,
                    MsgIcon::Information);
+        // The description of an act typed before would stand beside code 0.
         r.act.code = 0;
+        r.act.description.clear();
         FocusControl("Btn_impuesto");
         return;
     }
@@ -513,6 +515,7 @@ void ActPanel::ActCodeLeft() {  // U19V4K2
         MsgBox("Ha realizado un ingreso manual y el impuesto no existe", MsgButtons::Ok,
                MsgIcon::Information);
         r.act.code = 0;
+        r.act.description.clear();
         FocusControl(kActCode);
         return;
     }
@@ -547,6 +550,7 @@ void ActPanel::FeeCodeLeft() {  // U23V4K2
     if (!feeFound_) {
         MsgBox("La tasa no existe", MsgButtons::Ok, MsgIcon::Information);
         r.fee.code = 0;
+        r.fee.description.clear();
         FocusControl(kFeeCode);
         return;
     }

@@ -131,6 +131,11 @@ Money PropertySelection::SelectedSum(int& count) const {  // U17V1X2
 }
 
 bool PropertySelection::Confirm() {
+    // The share still being typed is checked first, as if its cell were
+    // left: a refused one stops the confirmation.
+    shareRefused_ = false;
+    WriteCellBeingEdited(kGrid);
+    if (shareRefused_) return false;
     int count = 0;
     const Money sum = SelectedSum(count);
     if (count == 0) {
@@ -261,6 +266,10 @@ bool PropertySelection::OnGridEdit(const std::string& grid, int row, int column,
         if (share < Money() || share > Money::fromInt(100)) {
             MsgBox("la parte indivisa debe estar 1 y 100", MsgButtons::Ok, MsgIcon::Information);
             v = Value(Money::fromInt(100));
+            shareRefused_ = true;
+            Grid().SetCell(row, column, v);
+            FocusControl(kGrid);
+            return true;
         }
     }
     Grid().SetCell(row, column, v);

@@ -59,6 +59,7 @@ private:
     Money taxableBase_, amount_, selectedSum_;
     Money actMinimum_, feeMinimum_;
     bool confirmed_ = false;
+    bool shareRefused_ = false;  // the last share written was out of bounds
 };
 
 }  // namespace kodavi

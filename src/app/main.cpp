@@ -24,11 +24,13 @@
 #include "runtime/database/error_translation.h"
 #include "runtime/database/program_state.h"
 #include "runtime/qt/report_prompt_dialog.h"
+#include "runtime/qt/form_style.h"
 #include "runtime/qt/main_form.h"
 #include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
 #include "runtime/screens/screen_registry.h"
+#include "runtime/shell/program_start.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/values/field_text.h"
 #include "runtime/screens/about_windows.h"
@@ -106,6 +108,7 @@ int main(int argc, char** argv) {
         return ChangeAdministratorPassword();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodavi"));
+    InstallFormStyle();
     // The standard dialogs, choosers and context menus speak Spanish too.
     InstallQtSpanish();
 
@@ -132,6 +135,12 @@ int main(int argc, char** argv) {
     if (!LoginWindow::TakeProgramLock()) return 1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    program_start::RemoveLeftovers();
+    // A damaged database is refused before anything is written to it.
+    if (!program_start::DatabaseIsSound()) {
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
     if (!OpenProgramDatabase()) {
         // The path and the reason have been shown; nothing can work without it.
         QApplication::restoreOverrideCursor();

@@ -219,7 +219,6 @@ void DeclarationsAdministrator::StartSteps() {
     } catch (const DaoError& e) {
         db_errors::HandleError(e);
     }
-    UpdateCount();
     view_ = 0;
     for (const char* b : {"Btn_borraexport", "Btn_nuevo", "Btn_ir", "Btn_eliminar", "Btn_editar"})
         SetVisible(b, false);
@@ -273,10 +272,20 @@ void DeclarationsAdministrator::ShowTypeBoxes() {
 }
 
 void DeclarationsAdministrator::UpdateCount() {
-    try {
-        count_ = Data().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS")->Get(0).toInt();
-    } catch (const DaoError& e) {
-        db_errors::HandleError(e);
+    // A count or a list that could not be read says so: never a plausible 0.
+    // (A list that failed has shown why; the count is not tried again.)
+    bool failed = LoadFailed();
+    if (!failed) {
+        try {
+            count_ = Data().Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS")->Get(0).toInt();
+        } catch (const DaoError& e) {
+            failed = true;
+            db_errors::HandleError(e);
+        }
+    }
+    if (failed) {
+        SetText(kCount, kCountFailed);
+        return;
     }
     std::string n = field_text::NumToStr(Money::fromInt(count_), 10, 0);
     n.erase(0, n.find_first_not_of(' '));
@@ -370,7 +379,6 @@ void DeclarationsAdministrator::OpenDeedPanel(Money id, const char* mode) {
 
 void DeclarationsAdministrator::NewDeclaration() {
     OpenDeedPanel(Money(), kNew);
-    UpdateCount();
     ReloadFromTop();
 }
 
@@ -382,7 +390,6 @@ void DeclarationsAdministrator::DeleteDeclaration() {
             MsgBox("No se pudo borrar la DDJJ seleccionada", MsgButtons::Ok,
                    MsgIcon::Exclamation);
         }
-        UpdateCount();
         ReloadFromTop();
     } else if (id_ == Money()) {
         MsgBox("No hay una DDJJ seleccionada", MsgButtons::Ok, MsgIcon::Information);

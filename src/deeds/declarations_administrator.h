@@ -42,6 +42,9 @@ public:
     static constexpr const char* kDeeds = "chkVNVEscrituras";
     static constexpr const char* kOthers = "chkVNVTramitesvarios";
     static constexpr const char* kCount = "Lbl_cantescrituras";
+    // The count's place when the declarations could not be read.
+    static constexpr const char* kCountFailed =
+        "No se pudieron leer las declaraciones (F5 para reintentar)";
     // Grid columns.
     static constexpr int kIdColumn = 0, kSentColumn = 1, kAgentColumn = 2, kEntryColumn = 3,
                          kDeedDateColumn = 4, kNumberColumn = 5, kRecColumn = 6,
@@ -80,6 +83,8 @@ private:
     void SentButtons();            // U29V0H2
     void ShowTypeBoxes();          // DSV0H2
     void UpdateCount();            // U27V0H2
+    // After every load of the list, the count again (F5 reads both anew).
+    void AfterRefresh() override { UpdateCount(); }
 
     // Opens the deed panel on a declaration in a mode ("A", "M", "V") and
     // waits until it closes.

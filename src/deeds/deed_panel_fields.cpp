@@ -40,6 +40,9 @@ constexpr const char* kMsgRateNeedsCert =
 constexpr const char* kMsgMissingRate =
     "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización a la "
     "fecha ";
+constexpr const char* kMsgCalendarShort =
+    "El calendario de días laborables no alcanza la fecha de vencimiento, por favor actualice "
+    "los parametros";
 constexpr const char* kMsgRateQuestion =
     "Cuando cambia la cotización de la moneda, deberá reingresar todos los actos para que se "
     "actualicen con el nuevo valor de cotización. ¿Desea continuar?";
@@ -291,6 +294,8 @@ void DeedPanel::Impl::DeedDateRule() {
         h.fechaEsc = Date();
         self.SetText(W::kDeedDate, "");
         self.FocusControl(W::kDeedDate);
+        // Nothing is due from a date that is gone.
+        if (Editing()) ClearDeedDueDates();
         // A refused date goes no further.
         CommonEnding();
         return;
@@ -337,15 +342,21 @@ void DeedPanel::Impl::DeedDateRule() {
         h.anio = static_cast<int16_t>(today.year());
         self.FocusControl(W::kDeedDate);
     }
+    // The due dates are counted afresh for the dates now on screen: one the
+    // calendar does not reach stays empty (and nothing is charged from it).
+    ClearDeedDueDates();
     if (!h.fechaEsc.isEmpty()) {
-        working_days::Execute(Db(), h.fechaEsc, Money::fromInt(period), h.vencimiento);
+        h.vencimiento = working_days::DueDate(Db(), h.fechaEsc, Money::fromInt(period));
+        bool reached = !h.vencimiento.isEmpty();
         if (h.tipoTr == 3) {
             self.SetLocked(W::kCertDate, false);
             self.FocusControl(W::kCertDate);
         } else {
             h.fechaCer = h.fechaEsc;
-            working_days::Execute(Db(), h.fechaEsc, Money::fromInt(periodDoc), h.vtoPres);
+            h.vtoPres = working_days::DueDate(Db(), h.fechaEsc, Money::fromInt(periodDoc));
+            reached = reached && !h.vtoPres.isEmpty();
         }
+        if (!reached) MsgBox(kMsgCalendarShort, MsgButtons::Ok, MsgIcon::Information);
     }
     // A foreign currency's rate belongs to the deed date; acts the user chose
     // to keep stay with the rate they were computed at.
@@ -355,6 +366,13 @@ void DeedPanel::Impl::DeedDateRule() {
     Liquidate();
     if (abort) return;
     CommonEnding();
+}
+
+void DeedPanel::Impl::ClearDeedDueDates() {
+    h.vencimiento = Date();
+    // The certification road counts its presentation due date from the
+    // certification date.
+    if (h.tipoTr != 3) h.vtoPres = Date();
 }
 
 void DeedPanel::Impl::CertDateRule() {
@@ -373,7 +391,9 @@ void DeedPanel::Impl::CertDateRule() {
             int year = 0;
             int16_t period = 0, periodDoc = 0;
             ParameterValues(year, period, periodDoc);
-            working_days::Execute(Db(), h.fechaCer, Money::fromInt(period), h.vtoPres);
+            h.vtoPres = working_days::DueDate(Db(), h.fechaCer, Money::fromInt(period));
+            if (h.vtoPres.isEmpty())
+                MsgBox(kMsgCalendarShort, MsgButtons::Ok, MsgIcon::Information);
         }
         Liquidate();
     }

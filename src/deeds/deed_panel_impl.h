@@ -207,6 +207,9 @@ struct DeedPanel::Impl {
     // Rules.
     void DeedDateRule();                     // U29V362
     void CertDateRule();                     // U34V362
+    // Empties the due dates counted from the deed date before they are
+    // counted again.
+    void ClearDeedDueDates();
     void NumberRule();                       // U37V362
     void BookRule();                         // U38V362
     void FolioRule();                        // U39V362

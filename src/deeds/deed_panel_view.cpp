@@ -80,12 +80,12 @@ ViewDef MakeView() {
     c.push_back(DateBox(W::kDeedDate, 3950, 300, 4));
     c.push_back(Label("Lbl_fechacert", "Fecha Certificación", 5250, 60, 1500));
     c.push_back(DateBox(W::kCertDate, 5250, 300, 5));
-    c.push_back(Label("Lbl_fechacarga", "Fecha Carga", 6550, 60, 1200));
-    c.push_back(Coloured(DateBox(W::kLoadDate, 6550, 300, -1), kDisplayBack, kDisplayFore));
-    c.push_back(Label("Lbl_vencimiento", "Vto. Pago", 7850, 60, 1200));
-    c.push_back(Coloured(DateBox(W::kDueDate, 7850, 300, -1), kDisplayBack, kDisplayFore));
-    c.push_back(Label("Lbl_vtopres", "Vto Presentación Web", 9150, 60, 2600));
-    c.push_back(Coloured(DateBox(W::kFilingDue, 9150, 300, -1), kDisplayBack, kDisplayFore));
+    c.push_back(Label("Lbl_fechacarga", "Fecha Carga", 6750, 60, 1200));
+    c.push_back(Coloured(DateBox(W::kLoadDate, 6750, 300, -1), kDisplayBack, kDisplayFore));
+    c.push_back(Label("Lbl_vencimiento", "Vto. Pago", 8050, 60, 1200));
+    c.push_back(Coloured(DateBox(W::kDueDate, 8050, 300, -1), kDisplayBack, kDisplayFore));
+    c.push_back(Label("Lbl_vtopres", "Vto Presentación Web", 9350, 60, 2400));
+    c.push_back(Coloured(DateBox(W::kFilingDue, 9350, 300, -1), kDisplayBack, kDisplayFore));
 
     // Left column: currency, rate, agents.
     c.push_back(Label("Lbl_moneda", "Moneda  *", 150, 780, 1200));
@@ -101,7 +101,7 @@ ViewDef MakeView() {
     c.push_back(Coloured(Box(W::kAgentNumber, 1900, 2100, 1300, -1, 10, InputType::Currency, 10,
                              0, "#########0;-########0", Align::Right),
                          kDisplayBack, kDisplayFore));
-    auto agentId = Box(W::kAgentId, 3100, 2100, 850, -1, 11, InputType::Currency, 11, 0,
+    auto agentId = Box(W::kAgentId, 3100, 2100, 1150, -1, 11, InputType::Currency, 11, 0,
                        "##########0;-#########0");
     agentId.visible = false;
     c.push_back(agentId);
@@ -153,39 +153,39 @@ ViewDef MakeView() {
 
     // Folios, interest and totals.
     c.push_back(Label("Lbl_fojas", "Fojas, Intereses y Totales", 5400, 5480, 3000));
-    c.push_back(Label("Lbl_totimpuestos", "Impuestos", 6300, 5720, 1250));
-    c.push_back(Label("Lbl_totfojas", "Total Fojas", 7600, 5720, 1250));
-    c.push_back(Label("Lbl_intereses", "Intereses", 8900, 5720, 1250));
+    c.push_back(Label("Lbl_totimpuestos", "Impuestos", 6300, 5720, 1500));
+    c.push_back(Label("Lbl_totfojas", "Total Fojas", 7850, 5720, 1500));
+    c.push_back(Label("Lbl_intereses", "Intereses", 9400, 5720, 1500));
     c.push_back(Label("Lbl_ftimpuestos", "Impuestos", 5400, 6000, 850));
-    c.push_back(Coloured(Box(W::kTaxTotal, 6300, 5970, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Coloured(Box(W::kTaxTotal, 6300, 5970, 1500, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Box(W::kTaxFolios, 7600, 5970, 1250, 18, 14, InputType::Currency, 14, 2, kFolios,
+    c.push_back(Box(W::kTaxFolios, 7850, 5970, 1500, 18, 14, InputType::Currency, 14, 2, kFolios,
                     Align::Right));
     c.back().tooltip = "Botón derecho para llamar asistente cálculo fojas";
-    c.push_back(Coloured(Box(W::kTaxInterest, 8900, 5970, 1250, -1, 14, InputType::Currency, 14,
+    c.push_back(Coloured(Box(W::kTaxInterest, 9400, 5970, 1500, -1, 14, InputType::Currency, 14,
                              2, kTotals, Align::Right),
                          kLightBlue));
     c.push_back(Label("Lbl_fttasas", "Tasas", 5400, 6330, 850));
-    c.push_back(Coloured(Box(W::kFeeTotal, 6300, 6300, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Coloured(Box(W::kFeeTotal, 6300, 6300, 1500, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Box(W::kFeeFolios, 7600, 6300, 1250, 19, 14, InputType::Currency, 14, 2, kFolios,
+    c.push_back(Box(W::kFeeFolios, 7850, 6300, 1500, 19, 14, InputType::Currency, 14, 2, kFolios,
                     Align::Right));
     c.back().tooltip = "Botón derecho para llamar asistente cálculo fojas";
-    c.push_back(Coloured(Box(W::kFeeInterest, 8900, 6300, 1250, -1, 14, InputType::Currency, 14,
+    c.push_back(Coloured(Box(W::kFeeInterest, 9400, 6300, 1500, -1, 14, InputType::Currency, 14,
                              2, kTotals, Align::Right),
                          kLightBlue));
 
     c.push_back(Label("Lbl_descuentoesc", "(-) Colegio Escribanos:", 150, 6720, 2100));
-    c.push_back(Coloured(Box(W::kCollege, 2300, 6690, 1250, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Coloured(Box(W::kCollege, 2300, 6690, 1400, -1, 14, InputType::Currency, 14, 2,
                              kFolios, Align::Right),
                          kOrange));
     c.push_back(Label("Lbl_totalgeneral", "Total General:", 3750, 6720, 1300));
-    c.push_back(Coloured(Box(W::kGrandTotal, 5100, 6690, 1300, -1, 14, InputType::Currency, 14, 2,
+    c.push_back(Coloured(Box(W::kGrandTotal, 5100, 6690, 1500, -1, 14, InputType::Currency, 14, 2,
                              kTotals, Align::Right),
                          kLightBlue));
-    c.push_back(Label("Lbl_adepositar", "Total a Depositar:", 6600, 6720, 1700));
+    c.push_back(Label("Lbl_adepositar", "Total a Depositar:", 6700, 6720, 1600));
     c.push_back(Coloured(Box(W::kDeposit, 8350, 6690, 1400, -1, 14, InputType::Currency, 12, 2,
                              "###,###,##0.00;-##,###,##0.00", Align::Right),
                          kDisplayBack, kDisplayFore));

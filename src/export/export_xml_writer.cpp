@@ -1,11 +1,8 @@
 #include "export/export_xml_writer.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 
 namespace kodavi::export_xml {
 
@@ -62,16 +59,7 @@ Writer::~Writer() { Abandon(); }
 
 bool Writer::Open(const std::string& path) {
     Abandon();
-    namespace fs = std::filesystem;
-    fs::path target(path);
-    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    temp_ = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);  // 0600, created exclusively
-    if (fd_ < 0) {
-        temp_.clear();
-        return false;
-    }
-    path_ = path;
+    if (!file_.Open(path, 0600)) return false;
     failed_ = false;
     buf_.clear();
     buf_.reserve(1 << 20);
@@ -124,11 +112,12 @@ void Writer::EndElement() {
 }
 
 bool Writer::Flush() {
-    if (fd_ < 0) return false;
+    const int fd = file_.fd();
+    if (fd < 0) return false;
     const char* p = buf_.data();
     size_t left = buf_.size();
     while (left > 0 && !failed_) {
-        ssize_t n = ::write(fd_, p, left);
+        ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
             failed_ = true;
@@ -142,25 +131,14 @@ bool Writer::Flush() {
 }
 
 bool Writer::Close() {
-    if (fd_ < 0) return false;
-    bool ok = Flush() && ::fsync(fd_) == 0;
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
-    if (ok && ::rename(temp_.c_str(), path_.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp_.c_str());
-    temp_.clear();
-    return ok;
+    if (file_.fd() < 0) return false;
+    if (!Flush()) {
+        file_.Discard();
+        return false;
+    }
+    return file_.Publish(true);
 }
 
-void Writer::Abandon() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    if (!temp_.empty()) {
-        ::unlink(temp_.c_str());
-        temp_.clear();
-    }
-}
+void Writer::Abandon() { file_.Discard(); }
 
 }  // namespace kodavi::export_xml

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/system/unnamed_file.h"
+
 namespace kodavi::export_xml {
 
 // The text as it may stand in an element's content.
@@ -20,25 +22,25 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    // Creates a temporary file beside `path` (mode 0600). False on failure.
+    // Starts the file in `path`'s folder, without a name until Close (mode
+    // 0600): a killed export leaves nothing there. False on failure.
     bool Open(const std::string& path);
     void StartDocument();  // the XML declaration with the encoding UTF-8
     void StartElement(std::string_view name);
     void WriteElement(std::string_view name, std::string_view value);
     void EndElement();
-    // Flushes, syncs and renames the file into place. False on failure (the
-    // temporary file is removed).
+    // Flushes, syncs and gives the file its name (replacing an earlier
+    // file). False on failure (nothing is left).
     bool Close();
-    // Removes the temporary file (a run that failed half-way).
+    // Discards the file (a run that failed half-way).
     void Abandon();
 
 private:
     void Indent();
     bool Flush();
 
-    int fd_ = -1;
+    unnamed_file::PendingFile file_;
     bool failed_ = false;
-    std::string path_, temp_;
     std::string buf_;
     std::vector<std::string> open_;
     std::vector<bool> hasChildren_;

@@ -4,8 +4,10 @@
 #include <system_error>
 
 #include "runtime/system/msgbox.h"
+#include "runtime/database/program_files.h"
 #include "runtime/database/program_state.h"
 #include "runtime/menus/menu_bar_model.h"
+#include "runtime/system/unnamed_file.h"
 
 namespace kodavi {
 
@@ -35,7 +37,8 @@ namespace temporary_files {
 bool IsTemporaryName(const std::string& fileName) {
     static const std::regex kExport(R"(^[0-9]*_[0-9]+\.xml(\.zip)?$)", std::regex::icase);
     static const std::regex kParameters(R"(^parametros\.(xml|zip)$)", std::regex::icase);
-    return std::regex_match(fileName, kExport) || std::regex_match(fileName, kParameters);
+    return std::regex_match(fileName, kExport) || std::regex_match(fileName, kParameters) ||
+           program_files::IsExportPassingName(fileName);
 }
 
 std::vector<std::string> DeleteIn(const std::filesystem::path& folder) {
@@ -48,7 +51,11 @@ std::vector<std::string> DeleteIn(const std::filesystem::path& folder) {
         // symlink_status: a link is never followed, whatever it points to.
         if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
         const std::string name = it->path().filename().string();
-        if (IsTemporaryName(name)) matches.push_back(it->path());
+        // A passing file another running copy is writing stays.
+        if (IsTemporaryName(name) &&
+            (!program_files::IsExportPassingName(name) ||
+             unnamed_file::Abandoned(it->path().string())))
+            matches.push_back(it->path());
     }
     std::vector<std::string> failed;
     // A folder that could not be read (or not to its end) may still hold

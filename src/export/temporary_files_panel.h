@@ -17,7 +17,9 @@ namespace temporary_files {
 // Whether a file name is one the program itself writes there, in any letter
 // case: an export file "<number>_<number>.xml" (the registration number may
 // be missing: "_<number>.xml"), its archive with ".zip" added, and the
-// unpacked or dropped parameter file "Parametros.xml" / "Parametros.zip".
+// unpacked or dropped parameter file "Parametros.xml" / "Parametros.zip",
+// and the hidden passing files of an export killed while it wrote
+// (".<number>_<number>.xml.XXXXXX", ".<…>.xml.zip.XXXXXX").
 bool IsTemporaryName(const std::string& fileName);
 
 // Deletes the temporary files directly in `folder`: only regular files (never

@@ -12,7 +12,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "runtime/database/program_files.h"
 #include "runtime/screens/screen_host.h"
+#include "runtime/system/unnamed_file.h"
 
 namespace kodavi::archiver {
 
@@ -134,13 +136,14 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
 
     fs::path target(archivePath);
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::string tmpl = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);  // 0600, created exclusively
-    if (fd < 0) {
+    // Without a name until whole: a killed run leaves nothing in the folder.
+    unnamed_file::PendingFile pending;
+    if (!pending.Open(archivePath, 0600)) {
         ::close(in);
         return fail("no se puede crear el archivo comprimido en " + folder.string() + ": " +
                     std::strerror(errno));
     }
+    const int fd = pending.fd();
     bool ok = true;
     std::string detail;
     {
@@ -196,20 +199,12 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
         }
     }
     ::close(in);
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        detail = std::string("no se pudo escribir el archivo comprimido: ") + std::strerror(errno);
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        detail = std::string("no se pudo escribir el archivo comprimido: ") + std::strerror(errno);
-    }
-    if (ok && ::rename(tmpl.c_str(), archivePath.c_str()) != 0) {
+    if (ok && !pending.Publish(true)) {
         ok = false;
         detail = "no se pudo reemplazar " + archivePath + ": " + std::strerror(errno);
     }
     if (!ok) {
-        ::unlink(tmpl.c_str());
+        pending.Discard();
         return fail(detail);
     }
     return out;
@@ -312,8 +307,9 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
         return out;
     }
 
-    std::string tmpl = (fs::temp_directory_path(ec) / "kodavi-param-XXXXXX").string();
-    if (ec || !::mkdtemp(tmpl.data())) {
+    // In the data folder, whose next start removes what a killed run leaves.
+    std::string tmpl = (fs::path(program_files::WorkFolder()) / ".kodavi-param-XXXXXX").string();
+    if (!::mkdtemp(tmpl.data())) {
         out.status = Status::Failed;
         out.detail = "no se pudo crear una carpeta temporal";
         return out;

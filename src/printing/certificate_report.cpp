@@ -65,7 +65,9 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kSans, "C.U.I.T.", 313, 121, 349, 133, 256);
     S(kSans, "Nº INSCRIPCION", 393, 121, 476, 133, 256);
     S(kCourier, r.agentName, 22, 139, 282, 153, 0);
-    S(kCourier, Num(r.agentCuit, "00-00000000-0;-0-00000000-0"), 294, 139, 384, 153, 258);
+    // Thirteen letters take 94 units: the box ends further right, clear of
+    // the line before it.
+    S(kCourier, Num(r.agentCuit, "00-00000000-0;-0-00000000-0"), 294, 139, 389, 153, 258);
     S(kCourier, Num(r.agentNumber, "#########0;-########0"), 397, 139, 466, 153, 258);
     S(kSans, "CONTRATANTE", 22, 171, 102, 183, 256);
     S(kSans, "C.U.I.T.", 409, 171, 445, 183, 256);

@@ -72,7 +72,9 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
         text(c, Num(s.tax, kTotal), 282, 182, 379, 196, 258);
         text(c, Num(s.fixed, kTotal), 282, 275, 379, 289, 258);
         text(c, Num(s.total, kTotal), 282, 292, 379, 306, 258);
-        text(c, s.words, 74, 322, 379, 389, 0);
+        // The amount in words wraps in its four lines of room, clear of the
+        // frame drawn around it.
+        text(c, s.words, 77, 323, 376, 389, report_align::kWordBreak);
         Rect(74 + kCopyX[c], top + 322 + kCopyY[c], 379 + kCopyX[c], top + 389 + kCopyY[c]);
     }
     SetFont(kCourier);

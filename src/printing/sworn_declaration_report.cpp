@@ -312,13 +312,15 @@ void Report::Acts() {
             for (int x : kColumns) VLine(x, 0, 15);
             HLine(9, 744, 16);
             V(Num(static_cast<int64_t>(a.actosId), kAct), 31, 0, 58, 14, 2);
-            V(Num(a.moa, kAmount), 80, 0, 149, 14, 2);
+            // Amounts right-aligned where they always stood, with room
+            // leftwards up to their cell's rule for ten figures and more.
+            V(Num(a.moa, kAmount), 71, 0, 149, 14, 2);
             V(Num(a.mca, kAmount), 164, 0, 252, 14, 2);
             V(Num(a.mia, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exAlicPorc, a.exAlicValor), 396, 0, 460, 14, 2);
-            V(Num(a.alicPorc, kRate), 489, 0, 530, 14, 2);
-            V(Num(a.alicFijo, kAmount), 571, 0, 640, 13, 2);
-            V(Num(a.totalA, kAmount), 667, 0, 736, 14, 2);
+            V(exemption(a.exAlicPorc, a.exAlicValor), 374, 0, 460, 14, 2);
+            V(Num(a.alicPorc, kRate), 486, 0, 530, 14, 2);
+            V(Num(a.alicFijo, kAmount), 545, 0, 640, 13, 2);
+            V(Num(a.totalA, kAmount), 652, 0, 736, 14, 2);
             pos_ += 17;
         }
     }
@@ -331,13 +333,13 @@ void Report::Acts() {
             for (int x : kColumns) VLine(x, 0, 15);
             HLine(9, 744, 15);
             V(Num(static_cast<int64_t>(a.actosId), kAct), 32, 0, 59, 14, 2);
-            V(Num(a.mot, kAmount), 80, 0, 149, 14, 2);
+            V(Num(a.mot, kAmount), 71, 0, 149, 14, 2);
             V(Num(a.mct, kAmount), 161, 0, 249, 14, 2);
             V(Num(a.mit, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exTasaPorc, a.exTasaValor), 396, 0, 460, 14, 2);
+            V(exemption(a.exTasaPorc, a.exTasaValor), 374, 0, 460, 14, 2);
             V(Num(a.tasaPorc, kRate), 489, 0, 530, 14, 258);
-            V(Num(a.tasaFijo, kAmount), 571, 0, 640, 14, 2);
-            V(Num(a.totalT, kAmount), 663, 0, 736, 14, 2);
+            V(Num(a.tasaFijo, kAmount), 545, 0, 640, 14, 2);
+            V(Num(a.totalT, kAmount), 652, 0, 736, 14, 2);
             pos_ += 16;
         }
     }
@@ -363,7 +365,7 @@ void Report::Totals() {
     L("Total Fojas Impuestos:", 476, 79, 612, 91, 0);
     V(Num(tFojasI_, kAmount), 654, 79, 737, 93, 2);
     L("Intereses Impuesto al ", 476, 96, 601, 108, 0);
-    V(printed, 603, 96, 658, 110, 0);
+    V(printed, 603, 96, 661, 110, 0);
     V(Num(interesA_, kAmount), 654, 96, 737, 110, 2);
     L("Total Tasa:", 476, 111, 541, 123, 0);
     V(Num(ttf_, kTotal), 654, 111, 737, 125, 2);
@@ -372,7 +374,7 @@ void Report::Totals() {
     L("Total Fojas Tasas:", 476, 145, 581, 157, 256);
     V(Num(tFojasT_, kAmount), 654, 145, 737, 159, 2);
     L("Intereses Tasa al", 476, 162, 574, 174, 0);
-    V(printed, 603, 162, 658, 176, 0);
+    V(printed, 603, 162, 661, 176, 0);
     V(Num(interesT_, kAmount), 654, 162, 737, 176, 2);
     L("Total General:", 476, 188, 557, 200, 0);
     V(Num(aDep_, kAmount), 654, 188, 737, 202, 2);

@@ -61,4 +61,13 @@ void Execute(Database& db, Date start, Money n, Date& result) {
     }
 }
 
+Date DueDate(Database& db, Date start, Money n) {
+    if (start.isEmpty()) return Date();
+    auto first = db.Select("SELECT DiasLabFecha FROM DIASLAB ORDER BY DiasLabFecha LIMIT 1");
+    if (first->Eof() || start.dateOnly() < first->Get(0).toDate().dateOnly()) return Date();
+    Date due;
+    Execute(db, start, n, due);
+    return due;
+}
+
 }  // namespace kodavi::working_days

@@ -17,4 +17,10 @@ bool IsWorkingDay(int convention, const std::string& mark);
 // n is not a whole number, result keeps the value it had.
 void Execute(Database& db, Date start, Money n, Date& result);
 
+// A due date: n working days after start, counted only over a calendar that
+// holds the start (a start before the calendar's first day would be counted
+// from that first day instead). Empty when the start lies before the
+// calendar or the calendar ends before the n-th working day.
+Date DueDate(Database& db, Date start, Money n);
+
 }  // namespace kodavi::working_days

@@ -49,17 +49,17 @@ const ViewDef& CountryPrompt::View() const {
                                    1335, 345, 10);
         cancel.isCancel = true;
         v.controls = {
-            Label("lblVNVCpaicod", "Código", 240, 240, 1900),
+            Label("lblVNVCpaicod", "Código", 150, 240, 2050),
             NumberBox(kCodeFilter, 2220, 240, 540, 0, 3, "##0;-#0"),
-            Label("lblVNVCpaidenominacion", "País", 240, 600, 1900),
+            Label("lblVNVCpaidenominacion", "País", 150, 600, 2050),
             Box(kNameFilter, 2220, 600, 5300, 1, 50),
-            Label("lblVNVCpaidenmin", "Denominación Minuscula", 240, 960, 1900),
+            Label("lblVNVCpaidenmin", "Denominación Minuscula", 150, 960, 2050),
             Box(kLowerFilter, 2220, 960, 1800, 2, 15),
-            Label("lblVNVCpai2char", "Cod. de dos Letras", 240, 1320, 1900),
+            Label("lblVNVCpai2char", "Cod. de dos Letras", 150, 1320, 2050),
             Box(kTwoFilter, 2220, 1320, 400, 3, 2),
-            Label("lblVNVCpai3char", "Cod. de tres Letras", 240, 1680, 1900),
+            Label("lblVNVCpai3char", "Cod. de tres Letras", 150, 1680, 2050),
             Box(kThreeFilter, 2220, 1680, 500, 4, 3),
-            Label("lblVNVCpainacionalidad", "Nacionalidad", 240, 2040, 1900),
+            Label("lblVNVCpainacionalidad", "Nacionalidad", 150, 2040, 2050),
             Box(kNationFilter, 2220, 2040, 5300, 5, 50),
             Label("lblVNVCpaiestado", "PaiEstado", 6600, 960, 1200),
             state,

@@ -15,7 +15,7 @@ const ViewDef& CurrencyEntry::View() const {
         ViewDef v{.caption = "Tipos de Moneda", .left = 45, .top = 360, .width = 5175,
                   .height = 2370, .maxButton = false, .icon = "Imagenes\\Maletin.ico",
                   .background = "Imagenes\\Maestros.jpg", .backColor = kEntryBlue};
-        ControlDef key = Box(kKey, 1560, 720, 1500, 0, 14);
+        ControlDef key = Box(kKey, 1560, 720, 1650, 0, 14);
         key.type = InputType::Currency;
         key.digits = 14;
         key.picture = "#############0;-############0";

@@ -20,7 +20,7 @@ const ViewDef& CurrencyPrompt::View() const {
     static const ViewDef view = [] {
         ViewDef v{.caption = "Selección Moneda", .width = 4740, .height = 3465,
                   .background = kBackground, .backColor = kEntryBlue};
-        ControlDef id = Box(kIdFilter, 1320, 120, 1500, 0, 14);
+        ControlDef id = Box(kIdFilter, 1320, 120, 1650, 0, 14);
         id.type = InputType::Currency;
         id.digits = 14;
         id.picture = "#############0;-############0";

@@ -33,7 +33,7 @@ const ViewDef& ExchangeRateEntry::View() const {
     static const ViewDef view = [] {
         ViewDef v{.caption = "Cotizaciones", .left = 45, .top = 360, .width = 4620,
                   .height = 2430, .background = kBackground, .backColor = kEntryBlue};
-        ControlDef key = Box(kKey, 3360, 120, 1100, -1, 14);
+        ControlDef key = Box(kKey, 2800, 120, 1700, -1, 14);
         key.type = InputType::Currency;
         key.digits = 14;
         key.picture = "#############0;-############0";

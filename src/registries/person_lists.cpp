@@ -475,6 +475,13 @@ void PersonsAdministrator::StoreFilter(const std::string& control) {
     if (changed) RequestRefresh(true);
 }
 
+void PersonsAdministrator::StoreTyped(const std::string& control) {
+    // The CUIT is read through its picture when the filter is stored; the
+    // plain number reader would take a CUIT typed with dashes for none.
+    if (control == kListCuit) return;
+    WorkListScreen::StoreTyped(control);
+}
+
 void PersonsAdministrator::ReadFilters() { StoreFilter(FocusedControl()); }
 void PersonsAdministrator::OnLostFocus(const std::string& control) { StoreFilter(control); }
 

@@ -123,6 +123,7 @@ protected:
     void OnGridClick(const std::string& grid, int row, int column) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;
+    void StoreTyped(const std::string& control) override;
 
 private:
     void StoreFilter(const std::string& control);

@@ -1,6 +1,7 @@
 #include "taxtables/dated_lines.h"
 
 #include "runtime/database/error_translation.h"
+#include "runtime/screens/date_picker.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/field_text.h"
 
@@ -141,6 +142,22 @@ bool DatedLinesScreen::OnGridEdit(const std::string& grid, int row, int column, 
         }
     }
     return TaxEntryScreen::OnGridEdit(grid, row, column, text);
+}
+
+void DatedLinesScreen::OnGridMouseDown(const std::string& grid, int row, int column, int button) {
+    if (grid != def_.grid || button != 2 || column != kDate) return;
+    if (Level() != 2 || Vn_mode == Mode::Display || InitialMode() == Mode::Display ||
+        lines_.CellLocked(row, column))
+        return;
+    const bool newLine = lines_.IsNewRowLine(row);
+    const std::vector<Value> values = newLine ? lines_.NewRowValues() : lines_.RowValues(row);
+    const bool hasDate = values.size() > static_cast<size_t>(kDate);
+    if (!hasDate && !newLine) return;
+    const std::string shown = hasDate ? lines_.CellText(kDate, values[kDate]) : std::string();
+    std::string picked;
+    // The window refuses to close while the calendar is open.
+    WhileBusy([&] { picked = date_picker::PickDate(shown, *this, grid, kDatePicture); });
+    if (picked != shown) OnGridEdit(grid, row, kDate, picked);
 }
 
 }  // namespace kodavi::taxtables

@@ -60,6 +60,10 @@ protected:
     // A date that cannot be read, or a line number already used, is refused
     // in its cell, which stays current.
     bool OnGridEdit(const std::string& grid, int row, int column, const std::string& text) override;
+    // A right click on a date cell, unless the screen only displays: the
+    // calendar opens on the cell's date and the day chosen goes into the
+    // cell as if typed.
+    void OnGridMouseDown(const std::string& grid, int row, int column, int button) override;
 
 private:
     // Whether the header on screen has a line with that number; errors are

@@ -11,21 +11,13 @@ constexpr const char* kDelete = "Btn_menos";
 constexpr const char* kEdit = "Btn_edit";
 constexpr const char* kView = "Btn_ver";
 
-// The types in code order up to the first special code; a compare code the
-// list does not know is kept as none.
+// The types in code order up to the first special code. A compare code the
+// list does not know is kept as stored (the column sorts by the letter) and
+// shows no caption.
 class BelowSpecialCodes : public TableRowSource {
 public:
     BelowSpecialCodes(Database& db, const RateTypesListDef& def)
-        : TableRowSource(db, def.table, def.index, def.fields), def_(def) {
-        reader = [this](Recordset& rs, std::vector<Value>& row) {
-            row.resize(def_.fields.size());
-            for (size_t i = 0; i < def_.fields.size(); ++i) row[i] = rs.Get(def_.fields[i]);
-            const std::string code = row[RateTypesList::kCompare].toText();
-            const bool known = std::any_of(def_.compareCodes.begin(), def_.compareCodes.end(),
-                                           [&](const auto& c) { return c.first == code; });
-            if (!known) row[RateTypesList::kCompare] = Value(std::string());
-        };
-    }
+        : TableRowSource(db, def.table, def.index, def.fields), def_(def) {}
     // The load stops at the first special code instead of reading on.
     bool AtEnd() override {
         return TableRowSource::AtEnd() ||
@@ -36,11 +28,17 @@ private:
     const RateTypesListDef& def_;
 };
 
+std::vector<GridColumn> WithUnlistedBlank(std::vector<GridColumn> columns) {
+    columns.at(RateTypesList::kCompare).unlistedBlank = true;
+    return columns;
+}
+
 }  // namespace
 
 RateTypesList::RateTypesList(std::string name, std::string gridControl, std::vector<GridColumn> columns,
                              RateTypesListDef def)
-    : TaxWorkList(std::move(name), std::move(columns), std::move(gridControl)), def_(std::move(def)) {}
+    : TaxWorkList(std::move(name), WithUnlistedBlank(std::move(columns)), std::move(gridControl)),
+      def_(std::move(def)) {}
 
 GridListScreen::BaseTable RateTypesList::Base() const { return {def_.table, def_.index, def_.fields}; }
 
@@ -70,6 +68,8 @@ void RateTypesList::ReadGridRow() {
     const auto row = CurrentRowValues();
     if (row.empty()) return;  // no current row: the variables stay as they are
     rowVars_ = row;
+    // The code of the lookup's entry: none for a code it does not list.
+    if (compare_.GetOrd(rowVars_[kCompare]) < 0) rowVars_[kCompare] = Value(std::string());
 }
 
 void RateTypesList::WriteGridRow(int row) {

@@ -81,14 +81,21 @@ TEST_F(ActPanelTest, TypedActCodeFollowsTheListRanges) {
         SCOPED_TRACE(std::string(c.code) + " type " + std::to_string(c.type));
         host.messages.clear();
         int codeAfter = -1;
+        std::string description;
         Open(
             [&](W& w) {
                 Enter(w, W::kMOA, "1000");
+                // An act of the type typed first: its description must not
+                // stay beside a refused code.
+                Enter(w, W::kActCode, c.type == 3 ? "250" : "101");
+                host.messages.clear();
                 Enter(w, W::kActCode, c.code);
                 codeAfter = w.Record().act.code;
+                description = w.Text(W::kActDesc);
             },
             c.type);
         EXPECT_EQ(codeAfter, c.codeAfter);
+        EXPECT_EQ(description.empty(), c.codeAfter == 0) << description;
         if (*c.message) {
             EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
         } else {
@@ -128,8 +135,11 @@ TEST_F(ActPanelTest, FieldExitRules) {
          [](const ActLiquidation& r) { EXPECT_EQ(r.act.exemptionPercent, Money()); }},
         {{{W::kFeeExPorc, "101"}}, "El porcentaje de exención no puede ser mayor a 100",
          [](const ActLiquidation& r) { EXPECT_EQ(r.fee.exemptionPercent, Money()); }},
-        {{{W::kFeeCode, "99"}}, "La tasa no existe",
-         [](const ActLiquidation& r) { EXPECT_EQ(r.fee.code, 0); }},
+        {{{W::kFeeCode, "10"}, {W::kFeeCode, "99"}}, "La tasa no existe",
+         [](const ActLiquidation& r) {
+             EXPECT_EQ(r.fee.code, 0);
+             EXPECT_EQ(r.fee.description, "");  // not the fee typed before
+         }},
         // A typed exemption code is not looked up; 0 empties the exemption.
         {{{W::kActExId, "1"}}, "",
          [](const ActLiquidation& r) {

@@ -122,6 +122,59 @@ TEST_F(ShareGridTest, SharesOutsideZeroToHundredAreRefused) {
     }
 }
 
+TEST_F(ShareGridTest, TheShareBeingTypedIsCheckedBeforeTheConfirmation) {
+    AddProperty(111111, 1, "100000");
+    constexpr const char* kOutOfBounds = "la parte indivisa debe estar 1 y 100";
+    struct Case {
+        bool ticked;
+        bool byButton;                      // "Confirmar" rather than Enter
+        const char* typed;                  // in the cell, its editor still open
+        std::vector<std::string> messages;  // at the first Enter
+        bool confirmed;                     // by that Enter
+        const char* base;                   // once confirmed (a second Enter if need be)
+    } cases[] = {
+        {true, false, "150", {kOutOfBounds}, false, "100000"},
+        {true, true, "150", {kOutOfBounds}, false, "100000"},
+        {false, false, "150", {kOutOfBounds}, false, nullptr},
+        {true, true, "50", {}, true, "50000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.ticked ? " ticked" : "") +
+                     (c.byButton ? " button" : " Enter"));
+        host.messages.clear();
+        db().Execute("DELETE FROM TMPINMUEBLESIMP");
+        bool confirmedAtOnce = true;
+        Money share;
+        std::string focus;
+        const Result r = Open("I", "1", "10", [&](G& g) {
+            if (c.ticked) Tick(g, 0);
+            g.UserFocus(G::kGrid);
+            g.UserGridSelect(G::kGrid, 0, G::kColShare);
+            host.cellBeingEdited = {G::kGrid, {0, G::kColShare, c.typed}};
+            if (c.byButton)
+                g.UserClick("Btn_enter");
+            else
+                g.UserKey(keys::Enter);
+            confirmedAtOnce = !g.IsRunning;
+            if (!g.IsRunning) return;
+            share = g.Grid().RowValues(0)[G::kColShare].toMoney();
+            focus = g.FocusedControl();
+            EXPECT_EQ(host.MessageTexts(), c.messages);
+            EXPECT_EQ(Count("TMPINMUEBLESIMP"), 0);
+            if (c.ticked) g.UserKey(keys::Enter);
+        });
+        EXPECT_EQ(confirmedAtOnce, c.confirmed);
+        if (!c.confirmed) {
+            EXPECT_EQ(share, Money::fromInt(100));
+            EXPECT_EQ(focus, G::kGrid);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+        }
+        EXPECT_EQ(r.base, c.base ? Amount(c.base) : Money());
+        EXPECT_FALSE(host.cellBeingEdited.has_value());
+    }
+}
+
 TEST_F(ShareGridTest, NothingTickedWarnsOnConfirmationAndCancelIsSilent) {
     AddProperty(111111, 1, "100000");
     bool stillOpen = false;

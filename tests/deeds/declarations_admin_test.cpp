@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "deeds/deed_fixtures.h"
 #include "deeds/sent_marks_reset.h"
@@ -412,6 +413,33 @@ TEST_F(DeclarationsAdmin, ClearingTheSentMarksIsAllOrNothing) {
                   ->Get(0)
                   .toInt(),
               0);
+}
+
+// Another program holds the database: the count is not shown as a
+// plausible figure, and F5 reads the list and the count again.
+TEST_F(DeclarationsAdmin, ACountThatCouldNotBeReadSaysSoAndF5ReadsAgain) {
+    SetActiveAgent(1);
+    const int64_t first = Add({.number = 11});
+    const int64_t second = Add({.number = 12});
+    db().SetBusyTimeout(std::chrono::milliseconds(20));
+    auto other = Database::Open(db().path(), Database::OpenMode::ExistingOnly);
+    other->Execute("BEGIN EXCLUSIVE");
+
+    testing::ScriptedHost host;
+    host.OnScreen("WTCDECLARACIONES", [&](Screen& s) {
+        EXPECT_FALSE(host.messages.empty());  // the lock was reported
+        EXPECT_EQ(s.Text(W::kCount), W::kCountFailed);
+        EXPECT_TRUE(Ids(s).empty());
+        s.UserKey(keys::F5);  // still held
+        EXPECT_EQ(s.Text(W::kCount), W::kCountFailed);
+        other->Execute("ROLLBACK");
+        s.UserKey(keys::F5);
+        EXPECT_EQ(s.Text(W::kCount), "Hay 2 declaracion/es en el sistema local");
+        EXPECT_EQ(Ids(s), (std::vector<int64_t>{first, second}));
+        s.UserClick("Btn_cancel");
+    });
+    Money agent = Money::fromInt(1);
+    ScreenInstance<W>().VNObjDsp(agent);
 }
 
 }  // namespace

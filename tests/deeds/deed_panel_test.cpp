@@ -4,12 +4,15 @@
 #include "deed_panel_fixture.h"
 
 #include "registries/exchange_rate_entry.h"
+#include "printing/working_days.h"
 #include "runtime/shell/app_menu.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/system/current_login.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/settings.h"
 #include "runtime/values/field_text.h"
+
+#include <algorithm>
 
 namespace kodavi::deed_panel {
 namespace {
@@ -745,6 +748,93 @@ TEST_F(DeedPanelTest, WithoutADueDateNoInterestIsCharged) {
     EXPECT_EQ(after.interesA, M(0));
     EXPECT_EQ(after.interesT, M(0));
     EXPECT_EQ(after.tgf, M(1100));
+}
+
+constexpr const char* kCalendarShort =
+    "El calendario de días laborables no alcanza la fecha de vencimiento, por favor actualice "
+    "los parametros";
+
+int Count(const std::vector<std::string>& texts, const std::string& text) {
+    return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+}
+
+TEST_F(DeedPanelTest, DueDatesAreCountedForTheDatesOnScreen) {
+    // The calendar holds 2024; today is its last day. A deed first dated
+    // 02/09/2024 (its due dates counted, an act with interest added) is
+    // dated again.
+    FixedClock clock(Ymd(2024, 12, 31));
+    auto counted = [&](Date start, int days) {
+        Date d;
+        working_days::Execute(db(), start, Money::fromInt(days), d);
+        return d;
+    };
+    const struct {
+        const char* name;
+        const char* typed;
+        Date deed;
+        bool reached;
+    } cases[] = {
+        {"inside the calendar", "01/03/2024", Ymd(2024, 3, 1), true},
+        {"before the calendar's first day", "15/03/2023", Ymd(2023, 3, 15), false},
+        {"too near its end", "20/12/2024", Ymd(2024, 12, 20), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptedHost host;
+        host.answers.push_back(MsgAnswer::No);  // the acts stay when the date changes
+        DeedPanelHeader first, after;
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            Enter(s, W::kNumber, "10", W::kDeedDate);
+            Enter(s, W::kDeedDate, "02/09/2024");
+            acts.push_back({.act = Act(100, M(10000), M(0), 1, 0)});
+            s.UserClick("Btn_impuestomas");
+            first = Panel(s).Header();
+            Enter(s, W::kDeedDate, c.typed);
+            after = Panel(s).Header();
+        });
+        OpenNewDeed();
+        ASSERT_EQ(first.vencimiento, counted(Ymd(2024, 9, 2), 15));
+        ASSERT_GT(first.interesA, M(0));
+        EXPECT_EQ(after.fechaEsc, c.deed);
+        if (c.reached) {
+            EXPECT_EQ(after.vencimiento, counted(c.deed, 15));
+            EXPECT_EQ(after.vtoPres, counted(c.deed, 10));
+            EXPECT_EQ(Count(host.MessageTexts(), kCalendarShort), 0);
+        } else {
+            EXPECT_TRUE(after.vencimiento.isEmpty());
+            EXPECT_TRUE(after.vtoPres.isEmpty());
+            EXPECT_EQ(after.interesA, M(0));  // nothing is charged from a date not found
+            EXPECT_EQ(Count(host.MessageTexts(), kCalendarShort), 1);
+        }
+    }
+}
+
+TEST_F(DeedPanelTest, TheCertificationRoadCountsItsDueDateTheSameWay) {
+    FixedClock clock(Ymd(2024, 12, 31));
+    testing::ScriptedHost host;
+    DeedPanelHeader inside, beyond;
+    int shortAfterDeedDate = -1;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        s.UserFocus(W::kType);
+        s.UserType(W::kType, "Otros Trámites");
+        s.UserFocus(W::kObservation);
+        Enter(s, W::kBook, "12", W::kFolio);
+        Enter(s, W::kFolio, "3", W::kDeedDate);
+        Enter(s, W::kDeedDate, "02/09/2024", W::kCertDate);
+        shortAfterDeedDate = Count(host.MessageTexts(), kCalendarShort);
+        Enter(s, W::kCertDate, "03/09/2024");
+        inside = Panel(s).Header();
+        Enter(s, W::kCertDate, "20/12/2024");
+        beyond = Panel(s).Header();
+    });
+    OpenNewDeed();
+    EXPECT_EQ(shortAfterDeedDate, 0);
+    Date counted;
+    working_days::Execute(db(), Ymd(2024, 9, 3), Money::fromInt(15), counted);
+    EXPECT_EQ(inside.vtoPres, counted);
+    EXPECT_TRUE(beyond.vtoPres.isEmpty());
+    EXPECT_FALSE(beyond.vencimiento.isEmpty());  // the deed date's own stays
+    EXPECT_EQ(Count(host.MessageTexts(), kCalendarShort), 1);
 }
 
 TEST_F(DeedPanelTest, APaymentOnAccountLargerThanTheTaxLeavesNothingToDeposit) {

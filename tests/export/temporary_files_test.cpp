@@ -1,6 +1,10 @@
 // The panel that deletes the program's temporary files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "export/temporary_files_panel.h"
@@ -24,6 +28,10 @@ TEST(TemporaryFiles, OnlyTheProgramsOwnNames) {
         {"notas.xml", false},     {"copia.zip", false},       {"501_3.xml.bak", false},
         {"501-3.xml", false},     {"a501_3.xml", false},      {"501_.xml", false},
         {"501_3.zip", false},     {"Parametros.txt", false},  {"xParametros.xml", false},
+        // The passing files of an export killed while it wrote.
+        {".501_3.xml.AbC123", true},       {"._12.xml.zip.x9Y8z7", true},
+        {".notas.xml.AbC123", false},      {".501_3.xml.AbC12", false},
+        {".501_3.xml.zip.Ab-123", false},  {"501_3.xml.AbC123", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(temporary_files::IsTemporaryName(c.name), c.temporary) << c.name;
@@ -61,8 +69,19 @@ TEST_F(TemporaryFilesTest, DeletesOnlyTheProgramsFilesInTheProgramFolder) {
     testing::TempDir outside;
     Touch(outside.path() / "ajeno.xml");
     fs::create_symlink(outside.path() / "ajeno.xml", folder / "9_9.xml");  // a link
+    // A killed export's passing files go; one another running copy is
+    // writing (it holds its lock) stays.
+    Touch(folder / ".501_3.xml.AbC123");
+    Touch(folder / ".501_3.xml.zip.Zz9Yy8");
+    Touch(folder / ".8_8.xml.Writes");
+    const int writing = ::open((folder / ".8_8.xml.Writes").c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
 
     auto& panel = OpenAndConfirm();
+    ::close(writing);
+    EXPECT_FALSE(fs::exists(folder / ".501_3.xml.AbC123"));
+    EXPECT_FALSE(fs::exists(folder / ".501_3.xml.zip.Zz9Yy8"));
+    EXPECT_TRUE(fs::exists(folder / ".8_8.xml.Writes"));
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{TemporaryFilesPanel::kMsgDone});
     EXPECT_TRUE(panel.LastSucceeded());
     EXPECT_FALSE(panel.Loaded());  // closed after the message

@@ -12,6 +12,7 @@
 #include "parameters/archiver.h"
 #include "parameters/param_import.h"
 #include "parameters/archive_pack.h"
+#include "runtime/database/program_state.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -99,6 +100,16 @@ TEST_F(Archiver, ExtractsOnlyTheMemberAtAnyDepthIntoAPrivateFolderThatGoesAwayWi
         file.reset();
         EXPECT_FALSE(fs::exists(folder));
     }
+    // With a data folder, in it (a killed import's folder is removed by the
+    // next start), under a name the program recognises.
+    const std::string data = dir.file("datos");
+    fs::create_directory(data);
+    Program().DataFolder = data + "/";
+    std::unique_ptr<archiver::ExtractedFile> file;
+    ASSERT_TRUE(archiver::ExtractMember(dir.file("p.zip"), "Parametros.xml", file, kLimit).ok());
+    Program().DataFolder.clear();
+    EXPECT_EQ(fs::path(file->folder()).parent_path(), fs::path(data));
+    EXPECT_EQ(fs::path(file->folder()).filename().string().rfind(".kodavi-param-", 0), 0u);
 }
 
 TEST_F(Archiver, RefusalsAreToldApartAndLeaveNothingBehind) {

@@ -289,6 +289,23 @@ TEST_F(PersonScreens, PersonSelectionAndAdministratorFilters) {
         Type(l, "edtVNVContribuyentesselloscuit", "20123456786");  // without the dashes
         l.UserKey(keys::Enter);
         EXPECT_EQ(l.Grid().RowCount(), 1);
+        // Leaving the box, by a click on "Buscar" or by a move to another
+        // box, reads both forms alike.
+        for (const char* typed : {"20-12345678-6", "20123456786"}) {
+            SCOPED_TRACE(typed);
+            l.UserClick("Mostrar_todos");
+            ASSERT_EQ(l.Grid().RowCount(), 2);
+            Type(l, "edtVNVContribuyentesselloscuit", typed);
+            l.UserClick("Buscar");
+            EXPECT_EQ(l.Text("edtVNVContribuyentesselloscuit"), "20-12345678-6");
+            ASSERT_EQ(l.Grid().RowCount(), 1);
+            EXPECT_EQ(l.Grid().RowValues(0)[2].toText(), "PEREZ ANA");
+            l.UserClick("Mostrar_todos");
+            Type(l, "edtVNVContribuyentesselloscuit", typed);
+            l.UserFocus("edtVNVContribuyentessellosnombrers");
+            l.UserKey(keys::Enter);
+            EXPECT_EQ(l.Grid().RowCount(), 1);
+        }
     });
     ScreenInstance<PersonsAdministrator>().VNObjDsp();
 }

@@ -20,6 +20,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/db_maintenance.h"
+#include "database_files.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -38,10 +39,7 @@ void AddParametros(Database& db, int id) {
     db.Execute("INSERT INTO PARAMETROS (ParametrosId) VALUES (?)", {Value(id)});
 }
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string ReadAll(const std::string& path) { return testing::ReadBytes(path); }
 
 // The files of a folder, without the database itself.
 std::vector<std::string> Others(const fs::path& folder, const std::string& except) {
@@ -156,14 +154,7 @@ TEST(DbMaintenance, RestorePutsTheCopyInPlaceAndKeepsTheCurrentContentsAside) {
     EXPECT_EQ(q->Get(0).toInt(), 1);
 }
 
-// The ids of PARAMETROS in a database file.
-std::set<int> Ids(const std::string& path) {
-    auto db = Database::Open(path, Database::OpenMode::ExistingOnly);
-    std::set<int> ids;
-    for (auto q = db->Select("SELECT ParametrosId FROM PARAMETROS"); !q->Eof(); q->MoveNext())
-        ids.insert(static_cast<int>(q->Get(0).toInt()));
-    return ids;
-}
+std::set<int> Ids(const std::string& path) { return testing::ParametrosIds(path); }
 
 TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
     // Another program commits just before the restore locks the database,
@@ -200,6 +191,7 @@ TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(50 * run));
                     break;
                 case db_maintenance::RestoreStep::AfterRestore: write(30 + run); break;
+                default: break;
             }
         });
         std::string aside = db_maintenance::RestoreDatabase(copy, fresh.path());
@@ -331,13 +323,6 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
     int program = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_GE(program, 0);
     ASSERT_EQ(::flock(program, LOCK_EX | LOCK_NB), 0);
-    // The backup on leaving needs no lock and does not wait for one.
-    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
-    if (fs::exists(copia)) {
-        auto started = std::chrono::steady_clock::now();
-        EXPECT_EQ(std::system(("'" + copia + "' '" + fresh.path() + "' >/dev/null").c_str()), 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
-    }
     pid_t child = ::fork();
     if (child == 0) {
         int null = ::open("/dev/null", O_WRONLY);
@@ -346,15 +331,38 @@ TEST(DbMaintenance, TheRestoreCompanionWaitsForTheProgramToEnd) {
         ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), fresh.path().c_str(), nullptr);
         ::_exit(127);
     }
+    // The backup on leaving writes its work file beside the database: it
+    // waits for the program too.
+    const std::string copia = std::string(KODAVI_BINARY_DIR) + "/kodavi_copia";
+    pid_t backup = -1;
+    if (fs::exists(copia)) {
+        backup = ::fork();
+        if (backup == 0) {
+            int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            ::execl(copia.c_str(), copia.c_str(), fresh.path().c_str(), nullptr);
+            ::_exit(127);
+        }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     int status = 0;
     EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the restore did not wait";
+    if (backup > 0) {
+        EXPECT_EQ(::waitpid(backup, &status, WNOHANG), 0) << "the backup did not wait";
+    }
     EXPECT_EQ(CountParametros(fresh.path()), 2);
+    const size_t copies = Others(fresh.dir().file("Copias"), "").size();
 
     ::close(program);  // the program ends
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(CountParametros(fresh.path()), 1);
+    if (backup > 0) {
+        ASSERT_EQ(::waitpid(backup, &status, 0), backup);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(Others(fresh.dir().file("Copias"), "").size(), copies + 1);
+    }
 }
 
 }  // namespace

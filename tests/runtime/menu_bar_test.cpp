@@ -19,8 +19,14 @@ public:
     void EntryRemoved(const MenuBarModel&, int index) override { removed.push_back(index); }
     void EntryChanged(const MenuBarModel&, int index) override { changed.push_back(index); }
     bool UserFormMaximized() const override { return maximized; }
+    bool ShowPopup(const MenuBarModel&, int index, int x, int y) override {
+        popups.push_back({index, x, y});
+        return popupShows;
+    }
     std::vector<int> added, removed, changed;
+    std::vector<std::vector<int>> popups;
     bool maximized = false;
+    bool popupShows = true;
 };
 
 class MenuBarTest : public ::testing::Test {
@@ -146,6 +152,29 @@ TEST_F(MenuBarTest, CaptionCheckAndEnableActOnTheEntryWithThatId) {
     EXPECT_TRUE(bar.Entry(4).checked);
     EXPECT_FALSE(bar.Entry(2).enabled);
     EXPECT_EQ(target.changed, (std::vector<int>{2, 4, 2}));
+}
+
+TEST_F(MenuBarTest, ThePropertySettersForwardAndAPopupShowsAtItsPointInPixels) {
+    MenuBarModel bar;
+    BuildSmall(bar);
+    bar.Caption("Vn_exit", "Salir");
+    bar.Checked("Vn_open", true);
+    bar.Enabled("Vn_exit", false);
+    EXPECT_EQ(bar.Entry(4).caption, "Salir");
+    EXPECT_TRUE(bar.Entry(2).checked);
+    EXPECT_FALSE(bar.Entry(4).enabled);
+
+    bar.showPopup("Vn_actions", 1500, 3000);
+    EXPECT_EQ(target.popups, (std::vector<std::vector<int>>{{5, 100, 200}}));
+    EXPECT_TRUE(messages.empty());
+    // A command is no popup, an unknown id none; a popup the window cannot
+    // show fails alike.
+    bar.showPopup("Vn_open", 0, 0);
+    bar.showPopup("Vn_nothing", 0, 0);
+    target.popupShows = false;
+    bar.showPopup("Vn_file", 0, 0);
+    EXPECT_EQ(messages, std::vector<std::string>(3, "Error in Popup 0"));
+    EXPECT_EQ(target.popups.size(), 2u);
 }
 
 TEST_F(MenuBarTest, EachScreenGetsItsOwnStateBack) {

@@ -8,6 +8,7 @@
 #include "grid_fixtures.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
+#include "support/test_db.h"
 
 namespace kodavi {
 namespace {
@@ -476,6 +477,52 @@ TEST_F(TwoLevelTest, DisplayShowsTheLinesLockedAndWritesNothing) {
     std::string mode = "DSP";
     OpenLines(key, mode);
     EXPECT_EQ(LineAmount(3, 1), Money::fromInt(1));
+}
+
+// Civil states over the program's own table, with a description box wider
+// than its field (15 characters).
+class WideCivilStatusEntry : public RecordEntryScreen {
+public:
+    explicit WideCivilStatusEntry(Database& db)
+        : RecordEntryScreen("TESTANCHO", "ESTCIVIL", {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}),
+          db_(db) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d = testing::EntryView("Estados", false);
+            d.controls[1].maxLength = 40;
+            d.controls.push_back({.name = "edtVNA9", .kind = ControlKind::TextBox, .tabIndex = 9,
+                                  .maxLength = 40});  // bound to no field
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp(std::string mode) {
+        Value key(static_cast<int64_t>(0));
+        return EntryCall(key, mode);
+    }
+
+protected:
+    Database& Data() override { return db_; }
+
+private:
+    Database& db_;
+};
+
+TEST(RecordEntryLengths, ABoxBoundToATextFieldTakesNoMoreThanTheFieldHolds) {
+    testing::FreshDatabase fresh;
+    StatusHost host;
+    WideCivilStatusEntry s(fresh.db());
+    const std::string typed(30, 'A');
+    host.OnScreen("TESTANCHO", [&](Screen& scr) {
+        EXPECT_EQ(scr.MaxLength("edtVNA2"), 15);
+        EXPECT_EQ(scr.MaxLength("edtVNA9"), 40);
+        EXPECT_EQ(scr.MaxLength("edtVNA1"), 0);  // a number keeps its own handling
+        scr.UserType("edtVNA2", typed);
+        EXPECT_EQ(scr.Text("edtVNA2"), typed.substr(0, 15));
+        scr.UserType("edtVNA9", typed);
+        EXPECT_EQ(scr.Text("edtVNA9"), typed);
+    });
+    s.VNObjDsp("INS");
 }
 
 }  // namespace

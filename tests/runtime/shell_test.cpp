@@ -11,6 +11,7 @@
 #include "runtime/shell/program_launcher.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/copy_with_retry.h"
+#include "support/scripted_host.h"
 #include "support/test_db.h"
 
 using namespace kodavi;
@@ -160,6 +161,43 @@ TEST(ClsVNShell, OpenDocumentHandsAnAbsolutePathOrAnAddressToTheOpener) {
     // No opener at all is a failure, not a success.
     ProgramLauncher::SetDocumentOpener("/no/such/opener");
     EXPECT_EQ(shell.VNOpenDoc("KODAVI.PDF"), -1);
+}
+
+TEST(ClsVNShell, ExploreFolderHandsAnExistingFolderToTheOpener) {
+    kodavi::testing::TempDir dir;
+    const std::string record = dir.file("args.txt");
+    const std::string opener = dir.file("opener");
+    WriteFile(opener, "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + record + ".tmp\"\nmv \"" + record +
+                          ".tmp\" \"" + record + "\"\n");
+    fs::permissions(opener, fs::perms::owner_all);
+    ProgramLauncher::SetDocumentOpener(opener);
+    struct Restore {
+        ~Restore() { ProgramLauncher::SetDocumentOpener(""); }
+    } restore;
+    fs::create_directory(dir.file("Exportados"));
+    ProgramLauncher shell;
+    EXPECT_EQ(shell.VNExploreFolder(dir.file("Exportados")), 0);
+    ASSERT_TRUE(WaitForFile(record));
+    EXPECT_EQ(ReadFile(record), "[" + dir.file("Exportados") + "]");
+    fs::remove(record);
+    for (const std::string& refused : {dir.file("falta"), dir.file("opener"), std::string("-x"),
+                                       std::string()})
+        EXPECT_EQ(shell.VNExploreFolder(refused), -1) << refused;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(record));
+}
+
+TEST(ClsVNShell, PrintDocShowsAPdfInTheReportViewer) {
+    kodavi::testing::TempDir dir;
+    kodavi::testing::ScriptedHost host;
+    WriteFile(dir.file("boleta.pdf"), "%PDF-1.4\n");
+    WriteFile(dir.file("notas.txt"), "texto");
+    ProgramLauncher shell;
+    EXPECT_EQ(shell.VNPrintDoc(dir.file("boleta.pdf")), 0);
+    EXPECT_EQ(shell.VNPrintDoc(dir.file("notas.txt")), -1);
+    EXPECT_EQ(shell.VNPrintDoc(dir.file("falta.pdf")), -1);
+    EXPECT_EQ(host.previews, (std::vector<std::pair<std::string, std::string>>{
+                                 {dir.file("boleta.pdf"), "boleta.pdf"}}));
 }
 
 TEST(CopyFile, CopiesAndReplacesWithoutLeavingAnythingBehind) {

@@ -98,6 +98,13 @@ void ScriptedHost::ActivateScreen(Screen& screen) {
     screen.Activate();
 }
 
+std::optional<ScreenHost::CellEdit> ScriptedHost::TakeCellEdit(Screen&, const std::string& grid) {
+    if (!cellBeingEdited || cellBeingEdited->first != grid) return std::nullopt;
+    CellEdit edit = cellBeingEdited->second;
+    cellBeingEdited.reset();
+    return edit;
+}
+
 MsgAnswer ScriptedHost::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                 const std::string& title) {
     messages.push_back({text, buttons, icon, title});
@@ -139,6 +146,15 @@ std::optional<std::string> ScriptedHost::ChooseFolder(const std::string& initial
     folderRequests.emplace_back(initialFolder, title);
     return Pop(folderAnswers);
 }
+
+std::optional<uint32_t> ScriptedHost::ChooseColor(uint32_t initial) {
+    colorShown.push_back(initial);
+    return Pop(colorAnswers);
+}
+
+std::optional<FontChoice> ScriptedHost::ChooseFont() { return Pop(fontAnswers); }
+
+std::optional<PrinterChoice> ScriptedHost::ChoosePrinter() { return Pop(printerAnswers); }
 
 std::optional<Date> ScriptedHost::ShowCalendar(Screen&, const std::string&, Date shown) {
     calendarShown.push_back(shown);

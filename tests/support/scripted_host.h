@@ -53,6 +53,14 @@ public:
     std::deque<std::optional<std::string>> fileAnswers;    // ChooseFile
     std::deque<std::optional<std::string>> folderAnswers;  // ChooseFolder
     std::deque<std::optional<Date>> calendarAnswers;       // ShowCalendar
+    std::deque<std::optional<uint32_t>> colorAnswers;      // ChooseColor
+    std::deque<std::optional<FontChoice>> fontAnswers;     // ChooseFont
+    std::deque<std::optional<PrinterChoice>> printerAnswers;  // ChoosePrinter
+
+    // A grid cell with its editor still open: the grid control and the cell
+    // with what is typed in it (taken, and the editor closed, by the first
+    // TakeCellEdit for that grid).
+    std::optional<std::pair<std::string, CellEdit>> cellBeingEdited;
 
     // Records.
     std::vector<ShownMessage> messages;
@@ -61,6 +69,7 @@ public:
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::pair<std::string, std::string>> folderRequests;  // initial, title
     std::vector<Date> calendarShown;     // the date each calendar opened on
+    std::vector<uint32_t> colorShown;    // the colour each colour dialog opened on
     std::vector<std::pair<std::string, std::string>> previews;        // path, title
     std::vector<std::string> selectedAll;  // controls whose whole text was selected, in order
     int beeps = 0;
@@ -87,6 +96,7 @@ public:
     void ControlChanged(Screen&, const std::string&) override {}
     void FocusControl(Screen&, const std::string&) override {}
     void SelectAllText(Screen&, const std::string& control) override { selectedAll.push_back(control); }
+    std::optional<CellEdit> TakeCellEdit(Screen& screen, const std::string& grid) override;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
@@ -96,6 +106,9 @@ public:
                                             const std::string& title) override;
     std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,
                                      Date shown) override;
+    std::optional<uint32_t> ChooseColor(uint32_t initial) override;
+    std::optional<FontChoice> ChooseFont() override;
+    std::optional<PrinterChoice> ChoosePrinter() override;
     void PreviewReport(const std::string& pdfPath, const std::string& title) override;
     void SetStatusText(int panel, const std::string& text) override;
     std::string StatusText(int panel) const override;

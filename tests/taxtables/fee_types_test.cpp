@@ -158,3 +158,78 @@ TEST_F(FeeTypesTest, DeletingAFeeTypeWithoutLinesAsksFirst) {
 
 }  // namespace
 }  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// The right click on a date cell of either rate-line grid: the calendar
+// opens on the cell's date and the day chosen is written with the line; in
+// display, on another column or with another button nothing opens.
+TEST_F(FeeTypesTest, ARightClickOnALineDateCellPicksTheDateOnBothGrids) {
+    db().Execute("INSERT INTO TASASSELLOS (TasasSellosId, TasasSellosDetalle, TasasSellosCompara) "
+                 "VALUES (3, 'TASA', 'N')");
+    db().Execute("INSERT INTO TASASSELLOSLINEA (TasasSellosId, TasasSellosLineaId, TasasSellosLineaFecha) "
+                 "VALUES (3, 1, ?)", {Value(*Date::fromYMD(2025, 7, 1))});
+    db().Execute("INSERT INTO ALICUOTASSELLOS (AlicuotasSellosId, AlicuotasSellosDetalle, "
+                 "AlicuotasSellosCompara) VALUES (3, 'ACTO', 'V')");
+    db().Execute("INSERT INTO ALICUOTASSELLOSLINEAACTOS (AlicuotasSellosId, AlicuotasSellosLineaId, "
+                 "AlicuotasSellosLineaFecha) VALUES (3, 1, ?)", {Value(*Date::fromYMD(2025, 7, 1))});
+    struct Case {
+        const char* code;
+        const char* grid;
+        std::function<void(std::string&)> open;
+        const char* linesTable;
+        const char* keyField;
+        const char* dateField;
+    };
+    const std::vector<Case> cases{
+        {"TTASASSELLOS", F::kGrid,
+         [](std::string& mode) { int16_t key = 3; ScreenInstance<F>().VNObjDsp(key, mode); },
+         "TASASSELLOSLINEA", "TasasSellosId", "TasasSellosLineaFecha"},
+        {"TALICUOTASSELLOS", ActTypeEntry::kGrid,
+         [](std::string& mode) { int16_t key = 3; ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode); },
+         "ALICUOTASSELLOSLINEAACTOS", "AlicuotasSellosId", "AlicuotasSellosLineaFecha"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const auto stored = [&] {
+            auto q = db().Select(std::string("SELECT ") + c.dateField + " FROM " + c.linesTable +
+                                 " WHERE " + c.keyField + " = 3");
+            return q->Get(0).toDate();
+        };
+        host.calendarShown.clear();
+        host.OnScreen(c.code, [&](Screen& s) {
+            auto& t = static_cast<SubfileScreen&>(s);
+            auto& lines = static_cast<taxtables::DatedLinesScreen&>(s).Lines();
+            s.UserFocus(c.grid);
+            t.UserGridMouseDown(c.grid, 0, 2, 2);  // not the date column
+            t.UserGridMouseDown(c.grid, 0, 3, 1);  // not the right button
+            EXPECT_TRUE(host.calendarShown.empty());
+            host.calendarAnswers.push_back(std::nullopt);  // dismissed: the date stays
+            t.UserGridMouseDown(c.grid, 0, 3, 2);
+            EXPECT_EQ(lines.CellText(3, lines.RowValues(0)[3]), "01/07/2025");
+            host.calendarAnswers.push_back(*Date::fromYMD(2026, 3, 16));
+            t.UserGridMouseDown(c.grid, 0, 3, 2);
+            EXPECT_EQ(host.calendarShown, (std::vector<Date>(2, *Date::fromYMD(2025, 7, 1))));
+            EXPECT_EQ(lines.CellText(3, lines.RowValues(0)[3]), "16/03/2026");
+            EXPECT_FALSE(s.IsBusy);
+            s.UserClick("Btn_enter");  // the line is written
+            EXPECT_EQ(stored(), *Date::fromYMD(2026, 3, 16));
+            s.UserClose();
+        });
+        std::string mode = "UPD";
+        c.open(mode);
+
+        host.OnScreen(c.code, [&](Screen& s) {
+            s.UserFocus(c.grid);
+            static_cast<SubfileScreen&>(s).UserGridMouseDown(c.grid, 0, 3, 2);
+            s.UserClose();
+        });
+        mode = "DSP";
+        c.open(mode);
+        EXPECT_EQ(host.calendarShown.size(), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace kodavi

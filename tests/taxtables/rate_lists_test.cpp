@@ -65,13 +65,38 @@ TEST_F(RateListsTest, TheListsStopAtCode900AndShowTheCompareCaptions) {
             EXPECT_EQ(g.CellText(2, g.RowValues(2)[2]), "");  // "H" is not offered
             for (const char* b : {"Btn_mas", "Btn_menos", "Btn_edit"}) EXPECT_FALSE(s.Enabled(b)) << b;
             EXPECT_TRUE(s.Enabled("Btn_ver"));
-            // The compare column sorts by the code letter: N, V, then none first.
+        });
+        c.open();
+    }
+}
+
+TEST_F(RateListsTest, TheCompareColumnSortsByTheStoredLetter) {
+    for (const ListCase& c : kLists) {
+        SCOPED_TRACE(c.list);
+        Fill(c);
+        const std::string sql = std::string("INSERT INTO ") + c.table + " (" + c.codeField + ", " +
+                                c.detailField + ", " + c.compareField + ") VALUES (?, ?, ?)";
+        db().Execute(sql, {Value(7), Value("INFORMATIVO"), Value("I")});
+        db().Execute(sql, {Value(8), Value("COMPARA"), Value("C")});
+        host.OnScreen(c.list, [&](Screen& s) {
+            auto& l = ListOf(s);
+            SubfileGrid& g = l.Grid();
+            auto codes = [&] {
+                std::vector<int> out;
+                for (int i = 0; i < g.RowCount(); ++i) out.push_back(static_cast<int>(g.RowValues(i)[0].toInt()));
+                return out;
+            };
+            // "H" has no caption: its cell is empty, but it sorts as the letter it is.
             s.UserFocus(c.grid);
             l.UserHeaderClick(c.grid, 2);
-            EXPECT_EQ(g.RowValues(0)[0].toInt(), 899);
-            EXPECT_EQ(g.RowValues(1)[0].toInt(), 5);
+            EXPECT_EQ(codes(), (std::vector<int>{8, 899, 7, 5, 1}));  // C, H, I, N, V
+            EXPECT_EQ(g.CellText(2, g.RowValues(1)[2]), "");
             l.UserHeaderClick(c.grid, 2);
-            EXPECT_EQ(g.RowValues(0)[0].toInt(), 1);
+            EXPECT_EQ(codes(), (std::vector<int>{1, 5, 7, 899, 8}));
+            // The row variables take the lookup's code: none for "H".
+            l.UserGridClick(c.grid, 3, 1);
+            EXPECT_EQ(l.RowVariables()[0].toInt(), 899);
+            EXPECT_EQ(l.RowVariables()[2].toText(), "");
         });
         c.open();
     }

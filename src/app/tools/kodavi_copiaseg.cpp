@@ -1,5 +1,7 @@
 // The security copy: a consistent copy of the database into a folder the
-// user chose, named with the date and time.
+// user chose, named with the date and time. It waits for the program to end
+// and holds the one-copy lock while it copies; a damaged database is not
+// copied.
 //
 //   kodavi_copiaseg <folder> [database]
 #include "app/tools/tool_support.h"
@@ -11,6 +13,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return tools::Failed("Uso: kodavi_copiaseg <carpeta de destino> [base de datos]");
     const std::string folder = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
+    std::string failure;
+    if (!tools::HoldProgramLock(database, failure))
+        return companion::ReportOutcome({companion::OutcomeKind::CopyFailed, failure}, argc, argv);
     const companion::Outcome outcome = companion::SecurityCopy(folder, database);
+    program_lock::Release();
     return companion::ReportOutcome(outcome, argc, argv);
 }

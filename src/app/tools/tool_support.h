@@ -25,9 +25,10 @@ inline std::string ProgramDatabase() {
     return Program().DataFolder + kDatabaseFileName;
 }
 
-// The restore and the compaction work while the program is not running: the
-// program starts them as it ends, so they wait (bounded) for it to let go of
-// the one-copy lock of the database's folder, and hold it while they work.
+// The companions work while the program is not running: the program starts
+// them as it ends, so they wait (bounded) for it to let go of the one-copy
+// lock of the database's folder, and hold it while they work (their work
+// files are then never taken for leftovers by a start).
 // False (with the reason in `failure`) when the lock could not be taken.
 inline bool HoldProgramLock(const std::string& database, std::string& failure) {
     std::filesystem::path folder = std::filesystem::path(database).parent_path();

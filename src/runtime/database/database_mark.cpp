@@ -83,10 +83,12 @@ Verdict Examine(sqlite3* db) {
     return Verdict::Foreign;
 }
 
-void Mark(sqlite3* db) {
-    // Pragmas take no bound values; both numbers are the program's own.
-    const std::string sql = "PRAGMA main.application_id = " + std::to_string(kApplicationId) +
-                            "; PRAGMA main.user_version = " + std::to_string(kSchemaVersion) + ";";
+void Mark(sqlite3* db, const char* schema) {
+    // Pragmas take no bound values; both numbers are the program's own, and
+    // the schema name is one of the program's attachment names.
+    const std::string s = schema;
+    const std::string sql = "PRAGMA " + s + ".application_id = " + std::to_string(kApplicationId) +
+                            "; PRAGMA " + s + ".user_version = " + std::to_string(kSchemaVersion) + ";";
     char* err = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
         std::string reason = err ? err : "error desconocido";
@@ -122,6 +124,11 @@ void CheckDatabaseFile(const std::string& path, bool mark) {
 
 void MarkIfNeeded(sqlite3* db) {
     if (Examine(db) != Verdict::Marked) Mark(db);
+}
+
+bool IsMarked(sqlite3* db) {
+    auto id = ReadInt(db, "PRAGMA main.application_id");
+    return id && *id == kApplicationId;
 }
 
 }  // namespace kodavi::database_mark

@@ -26,8 +26,12 @@ enum class Verdict {
 // What the open connection's main database is. Reads only.
 Verdict Examine(sqlite3* db);
 
-// Writes the mark (application_id and the schema's version).
-void Mark(sqlite3* db);
+// Writes the mark (application_id and the schema's version) into the main
+// database, or into the attached database `schema` (a name of the program's).
+void Mark(sqlite3* db, const char* schema = "main");
+
+// Whether the main database carries the mark. Reads only.
+bool IsMarked(sqlite3* db);
 
 // For the program's own database file at `path`, before the data layer
 // opens it: a missing or empty file is left to be created, an unmarked file

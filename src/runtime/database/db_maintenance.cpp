@@ -8,16 +8,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <algorithm>
+#include <vector>
 
 #include "runtime/values/clock.h"
 #include "runtime/database/dao.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/schema.h"
+#include "runtime/system/unnamed_file.h"
 
 namespace kodavi::db_maintenance {
 
@@ -29,13 +33,23 @@ namespace {
 // database before it gives up.
 constexpr int kLockWaitMs = 30000;
 
+// The passing names of the work files beside the database (CreateTemp):
+// the current contents kept aside by a restore, the restored copy read in,
+// and a copy being made.
+constexpr const char* kAsideTag = "anterior";
+constexpr const char* kStagingTag = "restaura";
+constexpr const char* kCopyTag = "copia";
+constexpr const char* kTempPrefix = ".kodavi-";
+
 struct Connection {
     sqlite3* db = nullptr;
     Connection() = default;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
-    ~Connection() {
+    ~Connection() { Close(); }
+    void Close() {
         if (db) sqlite3_close_v2(db);
+        db = nullptr;
     }
 };
 
@@ -98,20 +112,55 @@ fs::path LinkWithoutOverwrite(const fs::path& temp, const fs::path& folder, cons
     throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
 }
 
-// Moves a finished file to its final name without ever replacing a file
-// that is already there.
+// Writes the file `from` into a new file of another folder that gets its
+// name (`target`, or the first free variant of it) only when whole. Returns
+// the name, empty on failure.
+std::string StreamInto(const fs::path& from, const fs::path& target) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {};
+    unnamed_file::PendingFile out;
+    bool ok = out.Open(target.string(), 0600);
+    std::vector<char> buffer(1 << 16);
+    while (ok) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out.fd(), buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) ok = false;
+            else done += w;
+        }
+    }
+    ::close(in);
+    return ok ? out.PublishUnder(100) : std::string();
+}
+
+// Moves a finished copy (a file made by CreateTemp) to its final name in
+// `folder` without ever replacing a file that is already there. The copy is
+// on disk before it has its final name; in another file system it is
+// written there without a name and named only when whole.
 fs::path PlaceWithoutOverwrite(const fs::path& temp, const fs::path& folder,
                                const std::string& name) {
+    std::error_code ec;
+    unnamed_file::SyncFile(temp.string());
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path target = UniquePath(folder, name);
         if (::link(temp.c_str(), target.c_str()) == 0) {
-            std::error_code ec;
+            unnamed_file::SyncFolder(folder.string());
             fs::remove(temp, ec);
             return target;
         }
         if (errno != EEXIST) break;
     }
-    std::error_code ec;
+    if (errno == EXDEV || errno == EPERM || errno == EMLINK) {
+        const std::string placed = StreamInto(temp, folder / name);
+        fs::remove(temp, ec);
+        if (!placed.empty()) return placed;
+    }
     fs::remove(temp, ec);
     throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
 }
@@ -146,9 +195,12 @@ void OpenTempDestination(Connection& c, const fs::path& temp) {
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
 }
 
-std::string IntegrityOf(sqlite3* db) {
+// Runs the engine's check `pragma` on the open database: "ok", or the
+// problems found; `rc` gets the engine's result when the check itself could
+// not run to its end (then the text is the engine's message).
+std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
     sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
     if (rc != SQLITE_OK) return sqlite3_errmsg(db);
     std::string out;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -156,9 +208,18 @@ std::string IntegrityOf(sqlite3* db) {
         if (!out.empty()) out += "\n";
         out += text ? reinterpret_cast<const char*>(text) : "";
     }
-    if (rc != SQLITE_DONE) out = sqlite3_errmsg(db);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    else out = sqlite3_errmsg(db);
     sqlite3_finalize(st);
     return out;
+}
+
+// The engine's check of the open database: "ok", or the problems found.
+// `quick` runs the quick check (the structure of every page, without
+// comparing the indexes with their tables), far cheaper on a large file.
+std::string IntegrityOf(sqlite3* db, bool quick = false) {
+    int rc = SQLITE_OK;
+    return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
 // Whether the database file is one of ours (see database_mark); an unmarked
@@ -184,8 +245,10 @@ bool IsOurs(const std::string& path, bool mark) {
 // Copies the database `source` into the new file `temp` (made by
 // CreateTemp) and checks that the result is a database of the program,
 // marking it when it was made before files were marked. Throws with
-// `notOurs` otherwise; the temporary file is removed on any failure.
-void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs) {
+// `notOurs` otherwise, and with `damaged` when the engine finds the source
+// damaged as it reads it; the temporary file is removed on any failure.
+void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs,
+                     const std::string& damaged) {
     std::error_code ec;
     int rc;
     {
@@ -197,7 +260,8 @@ void CopyAndValidate(const std::string& source, const fs::path& temp, const std:
     }
     if (rc != SQLITE_OK) {
         fs::remove(temp, ec);
-        if (rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT) throw MaintenanceError(notOurs);
+        if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
+        if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
         throw MaintenanceError("No se pudo copiar " + source + ": " + sqlite3_errstr(rc));
     }
     if (!IsOurs(temp.string(), true)) {
@@ -210,15 +274,6 @@ void CopyAndValidate(const std::string& source, const fs::path& temp, const std:
         fs::remove(temp, ec);
         throw MaintenanceError(notOurs);
     }
-}
-
-bool Readable(const std::string& path) {
-    Connection c;
-    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(c.db, kLockWaitMs);
-    return sqlite3_exec(c.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) ==
-           SQLITE_OK;
 }
 
 std::function<void(RestoreStep)>& RestoreHookSlot() {
@@ -296,23 +351,27 @@ void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
 // page copy cannot read from or write into a connection that is writing, so
 // the tables of the schema are copied row by row.) On any failure the
 // transaction is rolled back: the database is as it was and no copy is left.
+//
+// The copy kept aside is filled under a passing name and gets the mark
+// inside the same transaction: a kill at any moment leaves it unmarked
+// (rolled back with the restore, through its own journal beside its passing
+// name) or marked and whole (committed with the restore). Only then is it
+// given its final name; a kill before that leaves it for the next start,
+// which names it (TidyLeftovers).
 std::string RestoreInPlace(const fs::path& staging, const std::string& databasePath,
                            const fs::path& folder, const std::string& asideName) {
     std::error_code ec;
     // The file that keeps the current contents: an empty database of the
-    // schema, marked, filled inside the transaction.
-    const fs::path asideTemp = CreateTemp(folder, "anterior");
-    fs::path aside;
-    auto removeCopies = [&] {
+    // schema, not marked yet, filled inside the transaction.
+    const fs::path asideTemp = CreateTemp(folder, kAsideTag);
+    auto removeCopy = [&] {
         fs::remove(asideTemp, ec);
         fs::remove(asideTemp.string() + "-journal", ec);
-        if (!aside.empty()) fs::remove(aside, ec);
     };
     try {
-        auto made = Database::Open(asideTemp.string(), Database::OpenMode::ExistingOnly);
-        database_mark::MarkIfNeeded(made->handle());
+        Database::Open(asideTemp.string(), Database::OpenMode::ExistingOnly);
     } catch (const std::exception& e) {
-        removeCopies();
+        removeCopy();
         throw MaintenanceError("No se pudo crear la copia de la base de datos actual: " +
                                std::string(e.what()));
     }
@@ -323,7 +382,7 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
         Attach(live.db, staging, "copia");
         Attach(live.db, asideTemp, "anterior");
     } catch (const MaintenanceError& e) {
-        removeCopies();
+        removeCopy();
         throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
                                ". La base de datos quedó como estaba.");
     }
@@ -332,15 +391,13 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
     try {
         Exec(live.db, "BEGIN EXCLUSIVE");
     } catch (const MaintenanceError& e) {
-        removeCopies();
+        removeCopy();
         throw MaintenanceError("La base de datos está en uso y no se pudo restaurar la copia: " +
                                std::string(e.what()) + ". La base de datos quedó como estaba.");
     }
     try {
         CopyTables(live.db, "main", "anterior");
-        // Its final name now, so that a failure to name it stops the restore;
-        // its contents are committed with the restore.
-        aside = LinkWithoutOverwrite(asideTemp, folder, asideName);
+        database_mark::Mark(live.db, "anterior");
         Step(RestoreStep::AfterCopyAside);
         CopyTables(live.db, "copia", "main");
         // The copy was checked as ours: so is what it became.
@@ -348,12 +405,23 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
         Exec(live.db, "COMMIT");
     } catch (const std::exception& e) {
         sqlite3_exec(live.db, "ROLLBACK", nullptr, nullptr, nullptr);
-        removeCopies();
+        live.Close();
+        removeCopy();
         throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
                                ". La base de datos quedó como estaba.");
     }
     sqlite3_exec(live.db, "DETACH DATABASE anterior", nullptr, nullptr, nullptr);
     sqlite3_exec(live.db, "DETACH DATABASE copia", nullptr, nullptr, nullptr);
+    Step(RestoreStep::AfterCommit);
+    // Committed: the copy kept aside is whole; now it may have its name.
+    fs::path aside;
+    try {
+        aside = LinkWithoutOverwrite(asideTemp, folder, asideName);
+    } catch (const MaintenanceError&) {
+        // The restore is done; the next start names the copy.
+        return asideTemp.string();
+    }
+    unnamed_file::SyncFolder(folder.string());
     fs::remove(asideTemp, ec);
     Step(RestoreStep::AfterRestore);
     return aside.string();
@@ -382,9 +450,34 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
         throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
 
     const std::string name = CopyFileName(databasePath, Clock::now());
-    const fs::path temp = CreateTemp(folder, "copia");
+    // The copy is made beside the database, where the next start removes
+    // what a killed copy leaves; only a whole, checked copy reaches the
+    // destination. (A data folder that takes no new file: in the
+    // destination itself.)
+    const fs::path dbFolder =
+        fs::path(databasePath).parent_path().empty() ? fs::path(".") : fs::path(databasePath).parent_path();
+    fs::path temp;
+    try {
+        temp = CreateTemp(dbFolder, kCopyTag);
+    } catch (const MaintenanceError&) {
+        temp = CreateTemp(folder, kCopyTag);
+    }
+    const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
     CopyAndValidate(databasePath, temp,
-                    "El archivo " + databasePath + " no es una base de datos de Kodavi.");
+                    "El archivo " + databasePath + " no es una base de datos de Kodavi.",
+                    damaged + ".");
+    // What is checked is the copy itself: the picture of the database that
+    // was copied.
+    std::string check;
+    {
+        Connection c;
+        OpenRaw(c, temp.string(), SQLITE_OPEN_READONLY, "la copia");
+        check = IntegrityOf(c.db, true);
+    }
+    if (check != "ok") {
+        fs::remove(temp, ec);
+        throw MaintenanceError(damaged + ": " + check);
+    }
     return PlaceWithoutOverwrite(temp, folder, name).string();
 }
 
@@ -401,26 +494,36 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         "El archivo " + copyPath + " no es una copia de la base de datos de Kodavi.";
     // The copy is read once, into a private file beside the database: what is
     // checked is what is restored, whatever happens to the chosen file.
-    const fs::path staging = CreateTemp(folder, "restaura");
-    CopyAndValidate(copyPath, staging, notOurs);
+    const fs::path staging = CreateTemp(folder, kStagingTag);
+    CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
     std::string check = IntegrityCheck(staging.string());
     if (check != "ok") {
         fs::remove(staging, ec);
         throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
     }
 
+    auto fail = [&](const std::string& message) {
+        fs::remove(staging, ec);
+        throw MaintenanceError(message);
+    };
     const std::string asideName = CopyFileName(databasePath, Clock::now());
     if (!fs::exists(db, ec)) {
         // link(): a database that appeared meanwhile is never replaced.
+        unnamed_file::SyncFile(staging.string());
         if (::link(staging.c_str(), db.c_str()) != 0) {
             fs::remove(staging, ec);
             throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
         }
+        unnamed_file::SyncFolder(folder.string());
         fs::remove(staging, ec);
         return {};
     }
 
-    if (Readable(databasePath)) {
+    const Health health = CheckHealth(databasePath);
+    if (health.state == Health::State::Busy)
+        fail("La base de datos " + databasePath + " está en uso por otro programa: " + health.detail +
+             ". La base de datos quedó como estaba.");
+    if (health.state == Health::State::Sound) {
         try {
             std::string aside = RestoreInPlace(staging, databasePath, folder, asideName);
             fs::remove(staging, ec);
@@ -431,22 +534,28 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         }
     }
 
-    // The current file cannot be read as a database (damaged): it is moved
-    // aside whole, with its journal, and the copy takes its place.
+    // The current file cannot be read as a database, or is damaged: it is
+    // kept aside whole, with its journal, and the copy takes its place. The
+    // journal goes first, so that the file put in place never finds the old
+    // file's journal beside it; the damaged file gets its second name before
+    // it loses the first.
     const fs::path aside = UniquePath(folder, asideName);
-    fs::rename(db, aside, ec);
-    if (ec) {
-        fs::remove(staging, ec);
-        throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
+    const fs::path journal(databasePath + "-journal");
+    if (fs::exists(journal, ec)) {
+        if (::link(journal.c_str(), (aside.string() + "-journal").c_str()) != 0 ||
+            ::unlink(journal.c_str()) != 0)
+            fail("No se pudo apartar la base de datos " + databasePath);
     }
-    fs::path journal(databasePath + "-journal");
-    if (fs::exists(journal, ec)) fs::rename(journal, aside.string() + "-journal", ec);
-    fs::rename(staging, db, ec);
-    if (ec) {
-        fs::rename(aside, db, ec);
-        fs::remove(staging, ec);
-        throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
-    }
+    if (::link(db.c_str(), aside.c_str()) != 0)
+        fail("No se pudo apartar la base de datos " + databasePath);
+    unnamed_file::SyncFolder(folder.string());
+    Step(RestoreStep::AfterCopyAside);
+    unnamed_file::SyncFile(staging.string());
+    if (::rename(staging.c_str(), db.c_str()) != 0)
+        fail("No se pudo restaurar la copia en " + databasePath +
+             ". La base de datos quedó como estaba; también se guardó en " + aside.string() + ".");
+    unnamed_file::SyncFolder(folder.string());
+    Step(RestoreStep::AfterRestore);
     return aside.string();
 }
 
@@ -490,6 +599,162 @@ std::string IntegrityCheck(const std::string& databasePath) {
     Connection c;
     OpenRaw(c, databasePath, SQLITE_OPEN_READONLY, "la base de datos");
     return IntegrityOf(c.db);
+}
+
+namespace {
+
+// Reads the file through once, in large sequential reads: the check then
+// finds its pages in the system's cache instead of seeking for each one
+// (on a file nobody has read lately, a third of the check's time).
+void ReadAhead(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+Health CheckHealth(const std::string& databasePath, std::chrono::milliseconds lockWait) {
+    ReadAhead(databasePath);
+    Connection c;
+    // Read and write: a journal left by a killed writer is rolled back, as
+    // any connection would, before the pages are read. Nothing else is
+    // written.
+    int rc = sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        return {Health::State::Unreadable, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)};
+    sqlite3_busy_timeout(c.db, static_cast<int>(lockWait.count()));
+    rc = SQLITE_OK;
+    const std::string problems = RunCheck(c.db, "PRAGMA quick_check", rc);
+    if (rc != SQLITE_OK) {
+        switch (rc & 0xFF) {
+            case SQLITE_CORRUPT: return {Health::State::Damaged, problems};
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED: return {Health::State::Busy, problems};
+            default: return {Health::State::Unreadable, problems};
+        }
+    }
+    if (problems == "ok") return {Health::State::Sound, {}};
+    return {Health::State::Damaged, problems};
+}
+
+std::string NewestSoundCopy(const std::string& databasePath) {
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+    const fs::path folder = CopiesFolder(databasePath);
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.' || !fs::is_regular_file(it->symlink_status(sec))) continue;
+        const fs::path ext = it->path().extension();
+        if (ext != ".MDB" && ext != ".mdb") continue;
+        copies.emplace_back(fs::last_write_time(it->path(), sec), it->path());
+    }
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second > b.second;
+    });
+    for (const auto& [when, path] : copies) {
+        Connection c;
+        if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) continue;
+        if (database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok") return path.string();
+    }
+    return {};
+}
+
+namespace {
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A copy kept aside by a restore that was killed after it committed and
+// before the copy got its name: it is whole and marked (see RestoreInPlace).
+// Opening it settles its journal either way.
+bool CommittedAside(const fs::path& file) {
+    Connection c;
+    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(c.db, 1000);
+    return database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok";
+}
+
+// The leftovers of one folder; the copies that get their names are added to
+// `named`.
+void TidyFolder(const fs::path& folder, const std::string& databasePath,
+                std::vector<std::string>& named) {
+    std::error_code ec;
+    const std::string stem = fs::path(databasePath).stem().string();
+    std::vector<fs::path> files, journals, folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code sec;
+        const auto status = it->symlink_status(sec);
+        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status))
+            folders.push_back(it->path());
+        else if (!fs::is_regular_file(status))
+            continue;
+        else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
+            journals.push_back(it->path());
+        else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
+            files.push_back(it->path());
+        else if (unnamed_file::IsPassingName(name) && StartsWith(name, "." + stem) &&
+                 unnamed_file::Abandoned(it->path().string()))
+            files.push_back(it->path());  // a copy streamed in from another file system
+    }
+    for (const auto& file : files) {
+        const std::string name = file.filename().string();
+        // A copy killed between its naming and the removal of its passing
+        // name has its final name already (a second link to it).
+        std::error_code lec;
+        const bool alreadyNamed = fs::hard_link_count(file, lec) > 1 && !lec;
+        if (StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && !alreadyNamed &&
+            CommittedAside(file)) {
+            std::error_code tec;
+            const auto when = fs::last_write_time(file, tec);
+            // Named with the time it was last written: the restore's commit.
+            const std::time_t t = std::chrono::system_clock::to_time_t(
+                std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+                    std::chrono::file_clock::to_sys(when)));
+            std::tm local{};
+            ::localtime_r(&t, &local);
+            const Date date = Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                               local.tm_hour, local.tm_min, local.tm_sec);
+            try {
+                const fs::path target = LinkWithoutOverwrite(file, folder, CopyFileName(databasePath, date));
+                unnamed_file::SyncFolder(folder.string());
+                named.push_back(target.string());
+            } catch (const MaintenanceError&) {
+                continue;  // kept under its passing name: never lost
+            }
+        }
+        fs::remove(file, ec);
+        fs::remove(file.string() + "-journal", ec);
+    }
+    for (const auto& journal : journals) {
+        const std::string base = journal.string().substr(0, journal.string().size() - 8);
+        if (!fs::exists(base, ec)) fs::remove(journal, ec);
+    }
+    for (const auto& f : folders) fs::remove_all(f, ec);
+}
+
+}  // namespace
+
+std::vector<std::string> TidyLeftovers(const std::string& databasePath) {
+    std::vector<std::string> named;
+    const fs::path db(databasePath);
+    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
+    TidyFolder(folder, databasePath, named);
+    std::error_code ec;
+    if (fs::is_directory(CopiesFolder(databasePath), ec))
+        TidyFolder(CopiesFolder(databasePath), databasePath, named);
+    return named;
 }
 
 }  // namespace kodavi::db_maintenance

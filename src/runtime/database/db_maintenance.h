@@ -3,9 +3,11 @@
 // (safe while the program has the database open), the restore of a copy, and
 // the compaction with its integrity check. Every failure throws
 // MaintenanceError with a message for the user; nothing is left half-written.
+#include <chrono>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "runtime/values/date.h"
 
@@ -26,8 +28,11 @@ std::string CopiesFolder(const std::string& databasePath);
 // Writes a copy of the database into `folder` (created when missing) through
 // the engine's online backup, so the copy is consistent even while other
 // connections use the database. The copy is written into a new temporary
-// file of unguessable name created exclusively (mode 0600), then linked
-// under its final name. Returns the path of the copy; an existing file is
+// file of unguessable name created exclusively (mode 0600) beside the
+// database, checked, synced, and only then given its final name in `folder`
+// (in another file system, written there without a name and named when
+// whole). A database that fails the quick check is not copied: the copy
+// would be as damaged. Returns the path of the copy; an existing file is
 // never overwritten.
 std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
 
@@ -37,11 +42,14 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
 // file named with the date and time; returns that file's path (empty when
 // there was no database to keep). The copy kept aside and the restore happen
 // inside one exclusive transaction of the database: no write of another
-// connection can fall between them.
+// connection can fall between them; the copy kept aside has its final name
+// only once it is whole and committed. A database that cannot be read or
+// fails the quick check is kept aside whole (renamed, with its journal) and
+// the copy takes its place.
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
 
 // Tests: called at each step of a restore into an existing database.
-enum class RestoreStep { BeforeLock, AfterCopyAside, AfterRestore };
+enum class RestoreStep { BeforeLock, AfterCopyAside, AfterCommit, AfterRestore };
 void SetRestoreHook(std::function<void(RestoreStep)> hook);
 
 // Checks the database, rebuilds it compactly (VACUUM) and checks it again.
@@ -50,5 +58,33 @@ void CompactDatabase(const std::string& databasePath);
 
 // The engine's integrity check of a database file: "ok", or the problems found.
 std::string IntegrityCheck(const std::string& databasePath);
+
+// The engine's quick check of a database file (every page's structure; a
+// fraction of the full check's cost). Reads only, beyond settling a journal
+// a killed writer left.
+struct Health {
+    enum class State {
+        Sound,       // passes the check
+        Damaged,     // fails it: `detail` holds the problems
+        Busy,        // another program holds it locked
+        Unreadable,  // cannot be opened or is not a database at all
+    };
+    State state;
+    std::string detail;
+};
+Health CheckHealth(const std::string& databasePath,
+                   std::chrono::milliseconds lockWait = std::chrono::seconds(30));
+
+// The newest copy of the "Copias" folder (by the time it was written) that
+// carries the program's mark and passes the quick check; empty when none.
+std::string NewestSoundCopy(const std::string& databasePath);
+
+// What killed runs of the program and its companions leave in the
+// database's folder and in "Copias": the work files ".kodavi-*.tmp" and
+// their journals, unpacked parameter folders, and abandoned passing files.
+// A copy of the previous data that a restore had committed but not yet named
+// is given its final name (returned), never deleted. Only while the
+// one-copy lock of the folder is held.
+std::vector<std::string> TidyLeftovers(const std::string& databasePath);
 
 }  // namespace kodavi::db_maintenance

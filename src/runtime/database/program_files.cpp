@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <regex>
 #include <vector>
 
 #include "runtime/database/program_state.h"
@@ -111,6 +112,20 @@ bool DeleteFile(const std::string& path) {
     } catch (...) {
         return false;
     }
+}
+
+std::string WorkFolder() {
+    const std::string& data = Program().DataFolder;
+    std::error_code ec;
+    if (!data.empty() && fs::is_directory(data, ec)) return data;
+    const fs::path temp = fs::temp_directory_path(ec);
+    return ec ? std::string("/tmp") : temp.string();
+}
+
+bool IsExportPassingName(const std::string& fileName) {
+    static const std::regex kPassing(R"(^\.[0-9]*_[0-9]+\.xml(\.zip)?\.[A-Za-z0-9]{6}$)",
+                                     std::regex::icase);
+    return std::regex_match(fileName, kPassing);
 }
 
 }  // namespace kodavi::program_files

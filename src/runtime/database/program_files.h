@@ -23,4 +23,15 @@ bool FileExists(const std::string& path);
 // counts as an error). Never throws.
 bool DeleteFile(const std::string& path);
 
+// The folder of the program's passing work (an unpacked parameter file):
+// the data folder, which belongs to one running copy and whose next start
+// removes what a killed run leaves there; the system's temporary folder
+// when no data folder is set.
+std::string WorkFolder();
+
+// Whether a file name is the passing name of an export file or its archive
+// being written (".<number>_<number>.xml.XXXXXX", ".<…>.xml.zip.XXXXXX"),
+// which a killed export may leave in the program folder.
+bool IsExportPassingName(const std::string& fileName);
+
 }  // namespace kodavi::program_files

@@ -1,5 +1,9 @@
 #include "runtime/database/program_state.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -82,6 +86,20 @@ void AddParametersRecord(Database& db) {
     db.Execute("INSERT INTO PARAMETROS (ParametrosId) VALUES (0)");
 }
 
+// The database holds names, CUITs and the agents' password hashes: it is
+// readable by its owner only. A new one is created so (its journals take the
+// file's mode); an existing one is tightened.
+void KeepPrivate(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 077) != 0)
+        ::chmod(path.c_str(), st.st_mode & 0700);
+}
+
 }  // namespace
 
 bool OpenProgramDatabase() {
@@ -92,6 +110,7 @@ bool OpenProgramDatabase() {
         // A file that is not ours is refused before the data layer would
         // add the schema's missing tables to it.
         database_mark::CheckDatabaseFile(path);
+        KeepPrivate(path);
         p.database = Database::Open(path, Database::OpenMode::CreateIfMissing);
         database_mark::MarkIfNeeded(p.database->handle());
         AddStandardCurrencies(*p.database);

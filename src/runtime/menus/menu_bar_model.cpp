@@ -217,6 +217,16 @@ void MenuBarModel::Enable(const std::string& id, bool state) {
     Changed(i);
 }
 
+void MenuBarModel::showPopup(const std::string& id, float x, float y) {
+    constexpr float kTwipsPerPixel = 15.0f;
+    const int i = FindCreated(id);
+    const bool shown = i != 0 && entries_[i].popup && ready_ && target_ &&
+                       target_->ShowPopup(*this, i, static_cast<int>(x / kTwipsPerPixel),
+                                          static_cast<int>(y / kTwipsPerPixel));
+    // The number is what a failed popup call answers: 0.
+    if (!shown) MsgBox("Error in Popup 0", MsgButtons::Ok, MsgIcon::None);
+}
+
 void MenuBarModel::SaveStatus(const std::string& screenName) {
     if (screenName.empty()) return;
     SavedStates& saved = Saved();

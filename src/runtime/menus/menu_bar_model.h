@@ -50,6 +50,13 @@ public:
     virtual void EntryChanged(const MenuBarModel& bar, int index) = 0;
     // The whole bar should be redrawn.
     virtual void Redraw(const MenuBarModel& /*bar*/) {}
+    // Pops up the menu of the popup entry `index` at a point of the main
+    // window (pixels) and lets the user choose from it (either mouse button);
+    // a chosen command arrives as any menu choice does. False when the
+    // popup could not be shown.
+    virtual bool ShowPopup(const MenuBarModel& /*bar*/, int /*index*/, int /*x*/, int /*y*/) {
+        return false;
+    }
     // Whether the screen whose menu is shown is maximised (a saved state is
     // then not restored).
     virtual bool UserFormMaximized() const { return false; }
@@ -111,6 +118,16 @@ public:
     void SetCaption(const std::string& id, const std::string& caption);
     void Check(const std::string& id, bool state);
     void Enable(const std::string& id, bool state);
+
+    // The same three by the names of the entry's properties.
+    void Caption(const std::string& id, const std::string& caption) { SetCaption(id, caption); }
+    void Checked(const std::string& id, bool state) { Check(id, state); }
+    void Enabled(const std::string& id, bool state) { Enable(id, state); }
+
+    // Pops up the popup entry with that id at (x, y), twips of the main
+    // window. An id that names no created popup, or a popup the window could
+    // not show, gives "Error in Popup 0".
+    void showPopup(const std::string& id, float x, float y);
 
     void SaveStatus(const std::string& screenName);
     void LoadStatus(const std::string& screenName);

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QMenuBar>
+#include <QPoint>
 #include <QToolBar>
 #include <QWidget>
 #include <algorithm>
@@ -94,6 +95,14 @@ void QtMenuBinding::EntryRemoved(const MenuBarModel&, int index) {
         }
         menus_.erase(it);
     }
+}
+
+bool QtMenuBinding::ShowPopup(const MenuBarModel&, int index, int x, int y) {
+    QMenu* menu = MenuOf(index);
+    if (!menu || !menuBar_) return false;
+    QWidget* window = menuBar_->window();
+    menu->exec(window ? window->mapToGlobal(QPoint(x, y)) : QPoint(x, y));
+    return true;
 }
 
 void QtMenuBinding::EntryChanged(const MenuBarModel& bar, int index) {

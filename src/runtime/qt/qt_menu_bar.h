@@ -27,6 +27,9 @@ public:
     void EntryRemoved(const MenuBarModel& bar, int index) override;
     void EntryChanged(const MenuBarModel& bar, int index) override;
     bool UserFormMaximized() const override { return maximized_ && maximized_(); }
+    // Runs the popup's menu at the point of the menu bar's window and returns
+    // once it is closed (a choice, Escape or a click elsewhere).
+    bool ShowPopup(const MenuBarModel& bar, int index, int x, int y) override;
 
     // The action that shows the entry at an index (a popup's menu action), or
     // nullptr.

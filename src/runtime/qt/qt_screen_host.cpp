@@ -1,19 +1,29 @@
 #include "runtime/qt/qt_screen_host.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,15 +39,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-Qt::WindowFlags FlagsFor(const ViewDef& v) {
-    Qt::WindowFlags f = Qt::SubWindow;
-    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
-    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
-    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
-    return f;
-}
 
 // The calendar pop-up: a click (or Enter) on a day chooses it; Escape or a
 // click outside dismisses it.
@@ -76,6 +77,20 @@ protected:
 };
 
 }  // namespace
+
+// Room a desktop's title bar takes beside the title: icon, the three
+// buttons and margins.
+constexpr int kTitleBarRoom = 160;
+
+Qt::WindowFlags ScreenWindowFlags(const ViewDef& v) {
+    Qt::WindowFlags f = Qt::SubWindow;
+    if (v.border == BorderStyle::None && !v.controlBox) return f | Qt::FramelessWindowHint;
+    f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (v.controlBox) f |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (v.minButton) f |= Qt::WindowMinimizeButtonHint;
+    if (v.maxButton) f |= Qt::WindowMaximizeButtonHint;
+    return f;
+}
 
 QtScreenHost::QtScreenHost(QMdiArea* area, QObject* parent) : QObject(parent), area_(area) {
     if (area_) {
@@ -123,13 +138,13 @@ QWidget* QtScreenHost::DialogParent() const {
 void QtScreenHost::LoadScreen(Screen& screen) {
     UnloadScreen(screen);  // a window left from an earlier call, if any
     auto* form = new ScreenForm(screen);
-    auto* window = new QMdiSubWindow(nullptr, FlagsFor(screen.View()));
+    auto* window = new QMdiSubWindow(nullptr, ScreenWindowFlags(screen.View()));
     window->setWidget(form);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowTitle(Q(screen.Caption()));
     if (!form->windowIcon().isNull()) window->setWindowIcon(form->windowIcon());
     window->installEventFilter(this);
-    if (area_) area_->addSubWindow(window, FlagsFor(screen.View()));
+    if (area_) area_->addSubWindow(window, ScreenWindowFlags(screen.View()));
     window->hide();
     Entry entry;
     entry.window = window;
@@ -254,6 +269,28 @@ void QtScreenHost::RefreshScreen(Screen& screen) {
     if (auto* form = FormOf(screen)) form->repaint();
 }
 
+std::optional<ScreenHost::CellEdit> QtScreenHost::TakeCellEdit(Screen& screen,
+                                                               const std::string& grid) {
+    ScreenForm* form = FormOf(screen);
+    auto* view = form ? qobject_cast<QAbstractItemView*>(form->Widget(grid)) : nullptr;
+    if (!view) return std::nullopt;
+    const QModelIndex index = view->currentIndex();
+    QWidget* editor = index.isValid() ? view->indexWidget(index) : nullptr;
+    if (!editor) return std::nullopt;
+    CellEdit edit{index.row(), index.column(), {}};
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        edit.text = line->text().toStdString();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        edit.text = combo->currentText().toStdString();
+    else
+        return std::nullopt;
+    // Closed without writing: the screen writes what was typed itself (an
+    // Enter's own late write then finds no editor).
+    emit view->itemDelegateForIndex(index)->closeEditor(editor,
+                                                        QAbstractItemDelegate::RevertModelCache);
+    return edit;
+}
+
 bool QtScreenHost::eventFilter(QObject* watched, QEvent* event) {
     if (area_ && watched == area_->viewport() && event->type() == QEvent::Resize) {
         // The main window was maximised or resized: the windows still where
@@ -323,6 +360,15 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
     }
     box.setDefaultButton(buttons == MsgButtons::YesNoDefaultNo ? escape : map.front().first);
     box.setEscapeButton(escape);
+    // A short message gets a window wide enough for its whole title, beside
+    // the title bar's icon and buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (const auto& [button, answer] : map)
         if (box.clickedButton() == button) return answer;
@@ -349,8 +395,19 @@ std::optional<std::string> QtScreenHost::ChooseFile(const FileDialogRequest& req
         for (const auto& p : f.patterns) patterns << Q(p);
         filters << Q(f.label) + " (" + patterns.join(' ') + ")";
     }
-    QString file = QFileDialog::getOpenFileName(DialogParent(), Q(request.title),
-                                                Q(request.initialFolder), filters.join(";;"));
+    QString file;
+    if (request.save) {
+        QString start = Q(request.initialFolder);
+        if (!request.proposedName.empty())
+            start = start.isEmpty() ? Q(request.proposedName)
+                                    : start + "/" + Q(request.proposedName);
+        // The dialog asks before an existing file is overwritten.
+        file = QFileDialog::getSaveFileName(DialogParent(), Q(request.title), start,
+                                            filters.join(";;"));
+    } else {
+        file = QFileDialog::getOpenFileName(DialogParent(), Q(request.title),
+                                            Q(request.initialFolder), filters.join(";;"));
+    }
     if (file.isEmpty()) return std::nullopt;
     return file.toStdString();
 }
@@ -360,6 +417,40 @@ std::optional<std::string> QtScreenHost::ChooseFolder(const std::string& initial
     QString dir = QFileDialog::getExistingDirectory(DialogParent(), Q(title), Q(initialFolder));
     if (dir.isEmpty()) return std::nullopt;
     return dir.toStdString();
+}
+
+std::optional<uint32_t> QtScreenHost::ChooseColor(uint32_t initial) {
+    const QColor color =
+        QColorDialog::getColor(QColor::fromRgb(initial & 0xFFFFFFu), DialogParent());
+    if (!color.isValid()) return std::nullopt;
+    return static_cast<uint32_t>(color.rgb() & 0xFFFFFFu);
+}
+
+std::optional<FontChoice> QtScreenHost::ChooseFont() {
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, DialogParent());
+    if (!ok) return std::nullopt;
+    return FontChoice{.name = font.family().toStdString(),
+                      .size = font.pointSizeF(),
+                      .bold = font.bold(),
+                      .italic = font.italic(),
+                      .underline = font.underline(),
+                      .strikeOut = font.strikeOut()};
+}
+
+std::optional<PrinterChoice> QtScreenHost::ChoosePrinter() {
+    if (QPrinterInfo::availablePrinters().isEmpty()) {
+        MsgBox("No hay ninguna impresora instalada.", MsgButtons::Ok, MsgIcon::Exclamation);
+        return std::nullopt;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, DialogParent());
+    if (dialog.exec() != QDialog::Accepted || printer.printerName().isEmpty()) return std::nullopt;
+    return PrinterChoice{.name = printer.printerName().toStdString(),
+                         .copies = printer.copyCount(),
+                         .landscape = printer.pageLayout().orientation() == QPageLayout::Landscape,
+                         .color = printer.colorMode() == QPrinter::Color,
+                         .duplex = printer.duplex() != QPrinter::DuplexNone};
 }
 
 std::optional<Date> QtScreenHost::ShowCalendar(Screen& screen, const std::string& control,

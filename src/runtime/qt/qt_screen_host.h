@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 
+#include "runtime/screens/screen.h"
 #include "runtime/screens/screen_host.h"
 
 class QEventLoop;
@@ -25,6 +26,9 @@ class QMdiSubWindow;
 namespace kodavi {
 
 class ScreenForm;
+
+// The frame and title-bar buttons of a screen's window.
+Qt::WindowFlags ScreenWindowFlags(const ViewDef& view);
 
 class QtScreenHost : public QObject, public ScreenHost {
     Q_OBJECT
@@ -60,6 +64,7 @@ public:
     void FocusControl(Screen& screen, const std::string& control) override;
     void SelectAllText(Screen& screen, const std::string& control) override;
     void RefreshScreen(Screen& screen) override;
+    std::optional<CellEdit> TakeCellEdit(Screen& screen, const std::string& grid) override;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
@@ -67,6 +72,9 @@ public:
     std::optional<std::string> ChooseFile(const FileDialogRequest& request) override;
     std::optional<std::string> ChooseFolder(const std::string& initialFolder,
                                             const std::string& title) override;
+    std::optional<uint32_t> ChooseColor(uint32_t initial) override;
+    std::optional<FontChoice> ChooseFont() override;
+    std::optional<PrinterChoice> ChoosePrinter() override;
     std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,
                                      Date shown) override;
     void PreviewReport(const std::string& pdfPath, const std::string& title) override;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "runtime/qt/form_style.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_files.h"
 
@@ -75,6 +77,18 @@ int VirtualKey(int key) {
         case Qt::Key_Down: return 40;
         case Qt::Key_Insert: return 45;
         case Qt::Key_Delete: return 46;
+        // The keys of arithmetic, as the platform numbers them (the shifted
+        // ones on the digit that carries them).
+        case Qt::Key_Asterisk: return 106;
+        case Qt::Key_Plus: return 107;
+        case Qt::Key_Minus: return 109;
+        case Qt::Key_Slash: return 111;
+        case Qt::Key_Equal: return 187;
+        case Qt::Key_Comma: return 188;
+        case Qt::Key_Period: return 190;
+        case Qt::Key_Percent: return '5';
+        case Qt::Key_ParenLeft: return '9';
+        case Qt::Key_ParenRight: return '0';
         default: return 0;
     }
 }
@@ -105,18 +119,26 @@ Qt::Alignment Alignment(Align a, bool vcenter) {
 
 QString StyleFor(const ControlDef& def, const ControlState& st) {
     QString css;
-    if (st.foreColor != kNoColor) css += "color: " + ColourName(st.foreColor) + ";";
+    const bool toggle = def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton;
+    // A check box's or option button's colour is its caption's only
+    // (ToggleColours): in the style sheet it would paint the tick too, and a
+    // white tick in a white box reads as a box greyed out.
+    if (st.foreColor != kNoColor && !toggle) css += "color: " + ColourName(st.foreColor) + ";";
     if (st.bold != def.bold) css += st.bold ? "font-weight: bold;" : "font-weight: normal;";
     // A check box or option button takes no background in its style sheet
     // (it is see-through over its form anyway): any background there, even
     // "transparent", paints its box too, and on the dark forms an unticked
     // box could not be seen at all.
-    const bool toggle = def.kind == ControlKind::CheckBox || def.kind == ControlKind::OptionButton;
     if (!toggle && def.backColor != kNoColor)
         css += "background-color: " + ColourName(def.backColor) + ";";
     else if (!toggle && def.transparent)
         css += "background: transparent;";
     if (!def.border && def.kind == ControlKind::TextBox) css += "border: none;";
+    // A box the user cannot type into shows it: the form's grey instead of
+    // the white of a box that takes typing.
+    if (st.locked && def.kind == ControlKind::TextBox && def.backColor == kNoColor &&
+        !def.transparent)
+        css += "background-color: palette(window);";
     // A masked box shows "*" for every character, whatever the style's own
     // password character is.
     if (st.masked && def.kind == ControlKind::TextBox) css += "lineedit-password-character: 42;";
@@ -172,6 +194,54 @@ bool IsNumeric(InputType t) {
            t == InputType::Double;
 }
 
+// The caption of a check box or option button in the control's colour; the
+// box and its tick keep the style's own.
+void ToggleColours(QWidget* w, uint32_t fore) {
+    QPalette pal = w->palette();
+    const QColor caption = fore == kNoColor ? QApplication::palette(w).color(QPalette::WindowText)
+                                            : QColor(ColourName(fore));
+    if (pal.color(QPalette::WindowText) == caption) return;
+    pal.setColor(QPalette::Active, QPalette::WindowText, caption);
+    pal.setColor(QPalette::Inactive, QPalette::WindowText, caption);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+// A ring around the control that has the keyboard focus, drawn over the
+// form in a colour that shows on its light and dark backgrounds alike; the
+// styles' own focus marks are faint, and on the dark forms nearly invisible.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* form) : QWidget(form) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+    void Around(QWidget* control) {
+        if (!control || !control->isVisible()) {
+            hide();
+            return;
+        }
+        setGeometry(control->geometry().adjusted(-kWidth, -kWidth, kWidth, kWidth));
+        raise();
+        show();
+        update();
+    }
+    static constexpr int kWidth = 2;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setPen(QPen(QColor(255, 128, 0), kWidth));
+        p.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0,
+                                           -kWidth / 2.0));
+    }
+};
+
+namespace {
+
 }  // namespace
 
 void ScreenForm::SetWidgetFactory(WidgetFactory factory) { Factory() = std::move(factory); }
@@ -203,6 +273,7 @@ QWidget* ScreenForm::Widget(const std::string& control) const {
 void ScreenForm::Build() {
     const ViewDef& v = screen_.View();
     setFixedSize(Px(v.width), Px(v.height));
+    setFont(FormFont());
     setWindowTitle(Q(screen_.Caption()));
     if (auto icon = ResolvePicture(v.icon); !icon.empty()) setWindowIcon(QIcon(Q(icon)));
     if (auto bg = ResolvePicture(v.background); !bg.empty()) background_.load(Q(bg));
@@ -242,6 +313,7 @@ void ScreenForm::Build() {
     for (size_t i = 1; i < tabOrder.size(); ++i)
         QWidget::setTabOrder(widgets_[tabOrder[i - 1]->name], widgets_[tabOrder[i]->name]);
     for (const auto& def : v.controls) Apply(def.name);
+    focusRing_ = new FocusRing(this);
 }
 
 QWidget* ScreenForm::Make(const ControlDef& def) {
@@ -267,7 +339,7 @@ QWidget* ScreenForm::Make(const ControlDef& def) {
                 return e;
             }
             auto* e = new QLineEdit(this);
-            if (def.maxLength > 0) e->setMaxLength(def.maxLength);
+            if (const int length = screen_.MaxLength(def.name); length > 0) e->setMaxLength(length);
             e->setAlignment(Alignment(def.align, true));
             e->setFrame(def.border);
             if (IsNumeric(def.type))
@@ -334,9 +406,22 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, [this, name, p] {
             if (applying_) return;
+            // A multi-line box has no length limit of its own: what goes
+            // beyond the length is taken back where it was typed or pasted,
+            // as a one-line box refuses it, never cut from the end.
+            if (const int length = screen_.MaxLength(name);
+                length > 0 && p->toPlainText().size() > length) {
+                QTextCursor cursor = p->textCursor();
+                const int over = p->toPlainText().size() - length;
+                const int from = std::max(0, cursor.position() - over);
+                cursor.setPosition(from);
+                cursor.setPosition(from + over, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();  // textChanged again, within the length
+                p->setTextCursor(cursor);
+                return;
+            }
             Guarded([&] { screen_.UserType(name, p->toPlainText().toStdString()); });
-            // A multi-line box has no length limit of its own: what the
-            // screen kept (cut to the control's maximum) is shown again.
+            // What the screen kept is shown again.
             if (Live() && p->toPlainText().toStdString() != screen_.Text(name)) Apply(name);
         });
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
@@ -375,6 +460,13 @@ void ScreenForm::Apply(const std::string& control) {
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        // What the screen shows by its picture may be longer than what may
+        // be typed ("1050.500" in a box of 6): it is shown whole, never cut.
+        // (Setting a length puts the caret at the end: only when it changes.)
+        if (const int length = screen_.MaxLength(control),
+            limit = std::max<int>(length, text.size());
+            length > 0 && e->maxLength() != limit)
+            e->setMaxLength(limit);
         if (e->text() != text) {
             // A screen that turns typed letters into capitals changes only
             // their case: typing goes on where the caret was.
@@ -382,6 +474,8 @@ void ScreenForm::Apply(const std::string& control) {
             const int caret = e->cursorPosition();
             e->setText(text);
             if (caseOnly) e->setCursorPosition(caret);
+            // A text longer than its box shows its beginning, not its end.
+            else if (!e->hasFocus()) e->setCursorPosition(0);
         }
         e->setReadOnly(st.locked);
         e->setEchoMode(st.masked ? QLineEdit::Password : QLineEdit::Normal);
@@ -417,12 +511,17 @@ void ScreenForm::Apply(const std::string& control) {
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         if (auto* cb = qobject_cast<QCheckBox*>(w)) cb->setChecked(st.checked);
         if (auto* rb = qobject_cast<QRadioButton*>(w)) rb->setChecked(st.checked);
+        if (def->kind == ControlKind::CheckBox || def->kind == ControlKind::OptionButton)
+            ToggleColours(w, st.foreColor);
         if (!b->property("kodaviPicture").toBool())
             b->setText(text.isEmpty() && def->kind == ControlKind::Button ? Q(def->tooltip) : text);
     }
     if (w->toolTip() != Q(st.tooltip)) w->setToolTip(Q(st.tooltip));
     const QString css = StyleFor(*def, st);
     if (w->styleSheet() != css) w->setStyleSheet(css);
+    // The ring follows its control when the control is shown or hidden.
+    if (focusRing_ && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())))
+        focusRing_->Around(w);
     applying_ = false;
 }
 
@@ -465,10 +564,25 @@ std::string ScreenForm::NameOf(QObject* object) const {
 }
 
 void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
+    if (focusRing_ && !detached_) {
+        const bool ours = now && (now == this || isAncestorOf(now));
+        focusRing_->Around(ours ? Widget(NameOf(now)) : nullptr);
+    }
     if (applying_ || !now || !Live()) return;
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
     if (name.empty() || name == screen_.FocusedControl()) return;
+    // A window activated or enabled again hands the focus to a control of
+    // its own choosing. No user moved it, so no field is left: the control
+    // the screen keeps takes it back (the next click then goes where it is
+    // aimed instead of into the rule of the control Qt chose).
+    if (focusInWidget_ == now && focusInReason_ == Qt::OtherFocusReason) {
+        QWidget* kept = Widget(screen_.FocusedControl());
+        if (kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus) {
+            FocusWidget(screen_.FocusedControl());
+            return;
+        }
+    }
     Guarded([&] { screen_.UserFocus(name); });
     // A refused move puts the focus back where the screen keeps it.
     if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
@@ -477,6 +591,11 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 }
 
 bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        // Why the focus is coming (it arrives before focusChanged).
+        focusInWidget_ = watched;
+        focusInReason_ = static_cast<QFocusEvent*>(event)->reason();
+    }
     if (!Live()) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::KeyPress: {

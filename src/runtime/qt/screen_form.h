@@ -14,6 +14,8 @@
 
 namespace kodavi {
 
+class FocusRing;
+
 class ScreenForm : public QWidget {
     Q_OBJECT
 public:
@@ -73,6 +75,10 @@ private:
     QPixmap background_;
     bool applying_ = false;
     bool detached_ = false;
+    // The widget the last focus-in event went to, and its reason.
+    const QObject* focusInWidget_ = nullptr;
+    Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
+    FocusRing* focusRing_ = nullptr;
     bool Live() const { return !detached_ && screen_.Loaded(); }
 };
 

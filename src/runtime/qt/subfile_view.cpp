@@ -1,12 +1,16 @@
 #include "runtime/qt/subfile_view.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOption>
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -82,6 +86,21 @@ QVariant SubfileModel::data(const QModelIndex& index, int role) const {
             return text == "1" ? Qt::Checked : Qt::Unchecked;
         }
         if (role == Qt::DisplayRole || role == Qt::EditRole) return {};
+    }
+    if (role == Qt::FontRole) {
+        // A column's own style set, else the grid's font; the view's font
+        // where they say nothing.
+        const GridFont& f = grid_->ColumnFont(index.column());
+        if (f.name.empty() && f.size <= 0 && !f.bold && !f.italic && !f.underline && !f.strikeOut)
+            return {};
+        QFont font;
+        if (!f.name.empty()) font.setFamily(QString::fromStdString(f.name));
+        if (f.size > 0) font.setPointSizeF(f.size);
+        font.setBold(f.bold);
+        font.setItalic(f.italic);
+        font.setUnderline(f.underline);
+        font.setStrikeOut(f.strikeOut);
+        return font;
     }
     if (role == Qt::TextAlignmentRole) {
         const FieldType t = grid_->Columns()[static_cast<size_t>(index.column())].type;
@@ -242,6 +261,22 @@ void SubfileCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mode
 
 // --- SubfileGridView -----------------------------------------------------------------
 
+namespace {
+
+// The width a column's caption takes in the header, with room for a sort
+// mark beside it (a click on the header sorts by the column).
+int CaptionWidth(const QHeaderView* header, int section) {
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.section = section;
+    opt.orientation = Qt::Horizontal;
+    opt.text = header->model()->headerData(section, Qt::Horizontal).toString();
+    opt.sortIndicator = QStyleOptionHeader::SortDown;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &opt, QSize(), header).width();
+}
+
+}  // namespace
+
 SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, SubfileGrid& grid,
                                  QWidget* parent)
     : QTableView(parent),
@@ -272,7 +307,10 @@ SubfileGridView::SubfileGridView(SubfileScreen& screen, std::string control, Sub
     horizontalHeader()->setHighlightSections(false);
     const auto& columns = grid.Columns();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
-        if (columns[c].width > 0) setColumnWidth(c, ScreenForm::Px(columns[c].width));
+        // A column never narrower than its caption: the designed widths were
+        // for a narrower face.
+        const int designed = columns[c].width > 0 ? ScreenForm::Px(columns[c].width) : columnWidth(c);
+        setColumnWidth(c, std::max(designed, columns[c].visible ? CaptionWidth(horizontalHeader(), c) : 0));
         setColumnHidden(c, !columns[c].visible);
     }
 
@@ -361,6 +399,26 @@ void SubfileGridView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QTableView::keyPressEvent(event);
+}
+
+void SubfileGridView::mousePressEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const int button = event->button() == Qt::LeftButton    ? 1
+                       : event->button() == Qt::RightButton ? 2
+                       : event->button() == Qt::MiddleButton ? 4
+                                                             : 0;
+    if (button == 2) {
+        // The grid takes the focus first, as a left press would give it.
+        if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+        if (index.isValid() && Live())
+            Guarded([&] { screen_.UserGridMouseDown(control_, index.row(), index.column(), 2); });
+        event->accept();
+        return;
+    }
+    if (index.isValid() && button != 0)
+        Guarded([&] { screen_.UserGridMouseDown(control_, index.row(), index.column(), button); });
+    if (!Live()) return;
+    QTableView::mousePressEvent(event);
 }
 
 void SubfileGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

@@ -99,6 +99,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A press on a cell reaches the screen first (a right press there
+    // selects nothing: it is the screen's, the calendar of a date cell).
+    void mousePressEvent(QMouseEvent* event) override;
     // Tab out of a cell editor goes the screen's way over the cells too.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 

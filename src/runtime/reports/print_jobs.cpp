@@ -101,6 +101,11 @@ std::shared_ptr<ReportOutput> SetReportOutput(std::shared_ptr<ReportOutput> outp
     return previous;
 }
 
+PrinterSettings& ChosenPrinter() {
+    static PrinterSettings chosen;
+    return chosen;
+}
+
 int VnPrInit(int* handle, int destination, int* px, int* py, int /*reserved*/,
              const std::string& settingsFile, const std::string& form,
              const std::string& printerName, int mode, int orientation, int paperSize,
@@ -135,6 +140,15 @@ int VnPrInit(int* handle, int destination, int* px, int* py, int /*reserved*/,
     s.quality = quality;
     s.color = color;
     s.duplex = duplex;
+    // A job that names no printer prints on the one chosen in the program's
+    // print dialog, with the copies, colour and sides chosen there.
+    if (printerName.empty() && !ChosenPrinter().name.empty()) {
+        const PrinterSettings& chosen = ChosenPrinter();
+        s.printerName = chosen.name;
+        s.copies = chosen.copies > 0 ? chosen.copies : 1;
+        s.color = chosen.color;
+        s.duplex = chosen.duplex;
+    }
 
     int widthTwips = 11906;  // A4
     int lengthTwips = 16838;

@@ -55,6 +55,18 @@ public:
 std::shared_ptr<ReportOutput> SetReportOutput(std::shared_ptr<ReportOutput> output);
 std::shared_ptr<ReportOutput> CurrentReportOutput();
 
+// The printer chosen in the program's print dialog; an empty name until one
+// is chosen (the system's default printer). From then on jobs that name no
+// printer print on it, with its copies, colour mode (1 monochrome, 2
+// colour) and sides (1 one-sided, 2 both).
+struct PrinterSettings {
+    std::string name;
+    int copies = 1;
+    int color = 2;
+    int duplex = 1;
+};
+PrinterSettings& ChosenPrinter();
+
 // Opens a job. *handle receives the job's handle (0 when refused); the
 // resolutions *px and *py (report units per inch, 96 when not positive) come
 // back as the paper width and height in those units. The paper is given in

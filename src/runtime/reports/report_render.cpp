@@ -11,6 +11,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include "runtime/reports/font_faces.h"
+
 namespace kodavi {
 
 namespace {
@@ -29,7 +31,9 @@ QString ToLayoutText(const std::string& text) {
     return s;
 }
 
-int ToQtFlags(int align) {
+}  // namespace
+
+int ReportTextFlags(int align) {
     using namespace report_align;
     int flags = 0;
     switch (align & 3) {
@@ -54,9 +58,8 @@ int ToQtFlags(int align) {
     return flags;
 }
 
-}  // namespace
-
 bool EnsureGuiApplication() {
+    InstallFaceSubstitutions();
     if (QCoreApplication* app = QCoreApplication::instance())
         return qobject_cast<QGuiApplication*>(app) != nullptr;
     // A program without a Qt application (a tool, a test) gets an
@@ -143,7 +146,7 @@ void RenderReportPage(QPainter& painter, const ReportDocument& doc, std::size_t 
             case ReportItemKind::Text: {
                 const QRectF r = box(item);
                 const QString text = ToLayoutText(item.text);
-                const int flags = ToQtFlags(item.align);
+                const int flags = ReportTextFlags(item.align);
                 painter.setFont(ReportQFont(item.font));
                 if (item.backMode == 2) {
                     QRectF behind = painter.boundingRect(r, flags, text);

@@ -21,6 +21,9 @@ bool EnsureGuiApplication();
 // The Qt font that stands in for a report font (sizes in points).
 QFont ReportQFont(const ReportFont& font);
 
+// The Qt text flags of a text item's alignment (report_align).
+int ReportTextFlags(int align);
+
 // Paper size and orientation of the document, no margins.
 QPageLayout ReportPageLayout(const ReportDocument& doc);
 

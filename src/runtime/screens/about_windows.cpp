@@ -246,11 +246,11 @@ const ViewDef& AboutWindow::View() const {
              .left = 255, .top = 2625, .width = 1200, .height = 225},
             {.name = "picDisclaimer", .kind = ControlKind::Image, .left = 1455, .top = 2580,
              .width = 1335, .height = 420},
-            {.name = "cmdOK", .kind = ControlKind::Button, .caption = "&Aceptar", .left = 4125,
-             .top = 2625, .width = 1260, .height = 345, .tabIndex = 0, .isDefault = true,
+            {.name = "cmdOK", .kind = ControlKind::Button, .caption = "&Aceptar", .left = 3885,
+             .top = 2625, .width = 1500, .height = 345, .tabIndex = 0, .isDefault = true,
              .isCancel = true},
             {.name = "cmdSysInfo", .kind = ControlKind::Button,
-             .caption = "&Info. del Sistema...", .left = 4125, .top = 3075, .width = 1260,
+             .caption = "&Info. del Sistema...", .left = 3885, .top = 3075, .width = 1500,
              .height = 345, .tabIndex = 1},
         };
         return v;

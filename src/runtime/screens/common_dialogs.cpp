@@ -1,6 +1,12 @@
 #include "runtime/screens/common_dialogs.h"
 
+#include <charconv>
 #include <filesystem>
+#include <optional>
+
+#include "runtime/database/program_state.h"
+#include "runtime/reports/print_jobs.h"
+#include "runtime/screens/pocket_calculator.h"
 
 namespace kodavi::common_dialogs {
 
@@ -26,6 +32,30 @@ public:
 private:
     std::string saved_;
 };
+
+// The file-open dialog, or with a proposed name the file-save dialog; the
+// current folder is the same afterwards as before.
+int AskFile(std::string& selected, const std::string& initialPath, const std::string& extensions,
+            const std::string& caption, const std::optional<std::string>& proposedName,
+            int& retCode) {
+    KeepCurrentFolder keep;
+    selected.clear();
+    retCode = 0;
+    ScreenHost* host = CurrentScreenHost();
+    if (!host) return 0;
+    FileDialogRequest request;
+    request.title = caption.empty() ? "File Name: " : caption;
+    request.initialFolder = initialPath.empty() ? CurrentFolder() : initialPath;
+    request.filters = SelectFileFilters(extensions);
+    request.mustExist = !proposedName;
+    request.save = proposedName.has_value();
+    request.proposedName = proposedName.value_or("");
+    if (auto file = host->ChooseFile(request); file && !file->empty()) {
+        selected = *file;
+        retCode = 1;
+    }
+    return retCode;
+}
 
 }  // namespace
 
@@ -64,20 +94,83 @@ std::vector<FileFilter> SelectFileFilters(const std::string& extensions) {
 int SelectFile(std::string& selected, const std::string& initialPath,
                const std::string& extensions, const std::string& caption,
                const std::string& /*buttonCaption*/, int /*buttonsType*/, int& retCode) {
-    KeepCurrentFolder keep;
+    return AskFile(selected, initialPath, extensions, caption, std::nullopt, retCode);
+}
+
+int SelectFileDefault(std::string& selected, const std::string& initialPath,
+                      const std::string& extensions, const std::string& caption,
+                      const std::string& buttonCaption, int& retCode) {
+    return SelectFile(selected, initialPath, extensions, caption, buttonCaption, 0, retCode);
+}
+
+int SaveFile(std::string& selected, const std::string& initialPath,
+             const std::string& defaultName, const std::string& extensions,
+             const std::string& caption, int& retCode) {
+    return AskFile(selected, initialPath, extensions, caption,
+                   defaultName.empty() ? "NONAME.EXT" : defaultName, retCode);
+}
+
+int SelectColor(uint32_t& selected, const std::string& defaultColor, int& retCode) {
+    selected = 0;
+    retCode = 0;
+    uint32_t initial = 0;
+    const char* end = defaultColor.data() + defaultColor.size();
+    auto read = std::from_chars(defaultColor.data(), end, initial);
+    if (read.ec != std::errc() || read.ptr != end) initial = 0;
+    if (ScreenHost* host = CurrentScreenHost())
+        if (auto color = host->ChooseColor(initial)) {
+            selected = *color;
+            retCode = 1;
+        }
+    return retCode;
+}
+
+int SelectFont(std::string& selectedFont, double& selectedSize, std::string& selectedStyle,
+               int& retCode) {
+    selectedFont.clear();
+    selectedSize = 0;
+    selectedStyle.clear();
+    retCode = 0;
+    ScreenHost* host = CurrentScreenHost();
+    auto font = host ? host->ChooseFont() : std::nullopt;
+    if (!font || font->name.empty()) return 0;
+    selectedFont = font->name;
+    selectedSize = font->size;
+    if (font->bold) selectedStyle += "B";
+    if (font->italic) selectedStyle += "I";
+    if (font->underline) selectedStyle += "U";
+    if (font->strikeOut) selectedStyle += "S";
+    retCode = 1;
+    return retCode;
+}
+
+int SelectPrinter(std::string& selected, int& retCode) {
     selected.clear();
     retCode = 0;
     ScreenHost* host = CurrentScreenHost();
-    if (!host) return 0;
-    FileDialogRequest request;
-    request.title = caption.empty() ? "File Name: " : caption;
-    request.initialFolder = initialPath.empty() ? CurrentFolder() : initialPath;
-    request.filters = SelectFileFilters(extensions);
-    request.mustExist = true;
-    if (auto file = host->ChooseFile(request); file && !file->empty()) {
-        selected = *file;
-        retCode = 1;
-    }
+    auto printer = host ? host->ChoosePrinter() : std::nullopt;
+    if (!printer || printer->name.empty()) return 0;
+    print_jobs::PrinterSettings& chosen = print_jobs::ChosenPrinter();
+    chosen.name = printer->name;
+    chosen.copies = printer->copies > 0 ? printer->copies : 1;
+    chosen.color = printer->color ? 2 : 1;
+    chosen.duplex = printer->duplex ? 2 : 1;
+    selected = printer->name;
+    retCode = 1;
+    return retCode;
+}
+
+int SelectPicture(std::string& selected, const std::string& extensions, const std::string& caption,
+                  const std::string& buttonCaption, int& retCode) {
+    return SelectFile(selected, Program().PictureFolder,
+                      extensions.empty() ? "bmp;*.jpg;*.jpeg;*.gif;*.png;*.ico" : extensions,
+                      caption, buttonCaption, 0, retCode);
+}
+
+int VnCalculator(int& retCode) {
+    double value = 0;
+    ScreenInstance<PocketCalculator>().Prompt(value);
+    retCode = 1;
     return retCode;
 }
 

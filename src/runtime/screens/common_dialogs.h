@@ -1,6 +1,10 @@
-// VNCMDDLG_MOD — the folder and file-open dialogs
+// VNCMDDLG_MOD — the common dialogs
 #pragma once
-// The folder and file-open dialogs, through the screen host.
+// The common dialogs, through the screen host: folder, file open and save,
+// colour, font, printer, picture, and the calculator. Each returns 1 when
+// something was chosen and 0 when the dialog was cancelled (the same value
+// goes into retCode).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,42 @@ int BrowseFolder(std::string& chosen, const std::string& initialFolder,
 int SelectFile(std::string& selected, const std::string& initialPath,
                const std::string& extensions, const std::string& caption,
                const std::string& buttonCaption, int buttonsType, int& retCode);
+
+// SelectFile with the buttons type 0.
+int SelectFileDefault(std::string& selected, const std::string& initialPath,
+                      const std::string& extensions, const std::string& caption,
+                      const std::string& buttonCaption, int& retCode);
+
+// File-save dialog proposing `defaultName` (empty: "NONAME.EXT"), asking
+// before an existing file is overwritten. The other arguments as
+// SelectFile's; the current folder is the same afterwards as before.
+int SaveFile(std::string& selected, const std::string& initialPath,
+             const std::string& defaultName, const std::string& extensions,
+             const std::string& caption, int& retCode);
+
+// Colour dialog opened on `defaultColor` (a whole number 0xRRGGBB given as
+// text; anything else opens on 0). `selected` gets the colour, 0 when
+// cancelled.
+int SelectColor(uint32_t& selected, const std::string& defaultColor, int& retCode);
+
+// Font dialog: the font's name, its size in points and its style as the
+// letters "B", "I", "U" and "S" (bold, italic, underlined, struck out) in
+// that order; an empty name, 0 and an empty style when cancelled.
+int SelectFont(std::string& selectedFont, double& selectedSize, std::string& selectedStyle,
+               int& retCode);
+
+// Print dialog: the printer chosen becomes the program's printer
+// (print_jobs::ChosenPrinter) with the copies, colour and sides chosen, and
+// `selected` gets its name; an empty name when cancelled.
+int SelectPrinter(std::string& selected, int& retCode);
+
+// Picture file-open dialog in the picture folder: `extensions` as
+// SelectFile's, empty for the usual picture files.
+int SelectPicture(std::string& selected, const std::string& extensions, const std::string& caption,
+                  const std::string& buttonCaption, int& retCode);
+
+// Opens the program's calculator (PocketCalculator) on 0; retCode 1.
+int VnCalculator(int& retCode);
 
 // The type list offered for `extensions`: "*.<extensions>" then
 // "All Files (*.*)".

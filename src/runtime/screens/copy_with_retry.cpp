@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/system/msgbox.h"
+#include "runtime/system/unnamed_file.h"
 
 namespace kodavi::common_dialogs {
 
@@ -67,17 +68,16 @@ bool CopyOnce(const std::string& source, const std::string& target, std::string&
         }
     }
 
-    std::string tmpl = target + ".XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int out = ::mkostemp(name.data(), O_CLOEXEC);
-    if (out < 0) {
+    // The copy has no name in the folder until it is whole: a kill leaves
+    // nothing there. It gets the permissions of any new file.
+    unnamed_file::PendingFile pending;
+    if (!pending.Open(target, 0666 & ~CurrentUmask())) {
         int err = errno;
         ::close(in);
         error = "No se puede escribir en la carpeta de destino de " + target + ": " + SystemText(err);
         return false;
     }
-    std::string temp(name.data());
+    const int out = pending.fd();
 
     bool ok = true;
     int err = 0;
@@ -98,13 +98,9 @@ bool CopyOnce(const std::string& source, const std::string& target, std::string&
         }
     }
     ::close(in);
-    // The copy gets the permissions of any new file (mkstemp makes it private).
-    if (ok && ::fchmod(out, 0666 & ~CurrentUmask()) != 0) { ok = false; err = errno; }
-    if (ok && ::fsync(out) != 0) { ok = false; err = errno; }
-    if (::close(out) != 0 && ok) { ok = false; err = errno; }
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) { ok = false; err = errno; }
+    if (ok && !pending.Publish(true)) { ok = false; err = errno; }
     if (!ok) {
-        ::unlink(temp.c_str());
+        pending.Discard();
         error = "No se pudo copiar " + source + " en " + target + ": " + SystemText(err);
     }
     return ok;

@@ -6,7 +6,7 @@
 namespace kodavi::common_dialogs {
 
 // Copies Source onto Target, replacing a Target that exists. The copy is
-// written beside Target under a passing name and only then takes Target's
+// written in Target's folder without a name and only then takes Target's
 // place, so a failed copy never leaves a half-written Target nor loses the old
 // one. A read-only Target is refused. On a failure the reason is shown with
 // "Retry ?" (Yes/No): Yes tries again, No gives up.

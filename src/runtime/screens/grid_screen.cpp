@@ -4,6 +4,7 @@
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/form_values.h"
+#include "runtime/screens/screen_host.h"
 #include "runtime/values/field_text.h"
 
 namespace kodavi {
@@ -120,6 +121,14 @@ bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
     return accepted;
 }
 
+void SubfileScreen::WriteCellBeingEdited(const std::string& grid) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded()) return;
+    const auto edit = Host().TakeCellEdit(*this, grid);
+    if (!edit || g->CellLocked(edit->row, edit->column)) return;
+    OnGridEdit(grid, edit->row, edit->column, edit->text);
+}
+
 bool SubfileScreen::UserGridCheck(const std::string& grid, int row, int column, bool checked) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return false;
@@ -181,6 +190,12 @@ void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) 
     });
 }
 
+void SubfileScreen::UserGridMouseDown(const std::string& grid, int row, int column, int button) {
+    SubfileGrid* g = GridFor(grid);
+    if (!g || !Loaded() || !FormEnabled() || column < 0 || column >= g->ColumnCount()) return;
+    RunHandler([&] { OnGridMouseDown(grid, row, column, button); });
+}
+
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled() || !SortsOnHeaderClick(grid)) return;
@@ -224,17 +239,25 @@ void GridListScreen::Start() {
     firstLoad_ = true;
     refreshing_ = false;
     source_.reset();
+    sourceFailed_ = false;
     grid_.Create();  // on failure the reason was shown and the grid stays empty
     StartSteps();
     if (CloseRequested) return;
+    OpenRowSource();
+    RequestRefresh();
+    RefreshList();
+}
+
+void GridListScreen::OpenRowSource() {
+    sourceFailed_ = false;
     try {
         source_ = OpenSource();
     } catch (const DaoError& e) {
+        // Shown; the next refresh (F5) tries again.
+        sourceFailed_ = true;
         db_errors::HandleError(e);
     }
     grid_.SetSource(source_.get());
-    RequestRefresh();
-    RefreshList();
 }
 
 void GridListScreen::OnUnload() {
@@ -269,9 +292,11 @@ void GridListScreen::RefreshList() {
     keepPosition_ = false;
     if (!firstLoad_) BeforeRefresh();
     firstLoad_ = false;
+    if (sourceFailed_) OpenRowSource();
     grid_.Reload(keep);
     BlankRowVariables();
     ShowRowVariables();
+    AfterRefresh();
 }
 
 std::vector<Value> GridListScreen::CurrentRowValues() const {
@@ -418,10 +443,11 @@ void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left
     view.controls.push_back({.name = "lblActualizar", .kind = ControlKind::Label,
                              .caption = "(F5) Para actualizar lista", .left = left,
                              .top = top + height + kGap, .width = width / 2, .height = 240});
+    // Two lines of room: a narrow list wraps the hint.
     view.controls.push_back({.name = "lblOrdenar", .kind = ControlKind::Label,
                              .caption = "(Click en cualquier columna) Para ordenar lista",
                              .left = left + width / 2, .top = top + height + kGap,
-                             .width = width / 2, .height = 240, .align = Align::Right});
+                             .width = width / 2, .height = 420, .align = Align::Right});
 }
 
 // --- PromptScreen ---------------------------------------------------------------------------

@@ -56,6 +56,10 @@ public:
     // A click on a cell: the cell becomes current, then the screen's cell
     // handler runs (inside the handler guard).
     void UserGridClick(const std::string& grid, int row, int column);
+    // A mouse button pressed on a cell (1 left, 2 right, 4 middle), before
+    // anything else the press does: the screen's cell mouse handler runs
+    // (inside the handler guard); the current cell does not move.
+    void UserGridMouseDown(const std::string& grid, int row, int column, int button);
     // A click on a column header: sorts the grid by that column (first
     // click ascending, each further click on it reverses the order).
     void UserHeaderClick(const std::string& grid, int column);
@@ -78,6 +82,8 @@ protected:
     // Makes `grid` the subfile of a Grid control of the view.
     void AddGrid(const std::string& control, SubfileGrid& grid);
     virtual void OnGridClick(const std::string& /*grid*/, int /*row*/, int /*column*/) {}
+    virtual void OnGridMouseDown(const std::string& /*grid*/, int /*row*/, int /*column*/,
+                                 int /*button*/) {}
     // The current cell of a grid is about to move to another row (or to
     // none, -1). Return false to keep it where it is.
     virtual bool OnGridMove(const std::string& /*grid*/, int /*fromRow*/, int /*toRow*/) {
@@ -101,6 +107,10 @@ protected:
     bool TabWithin(const std::string& control, bool backward) override;
     // Moves a grid's current cell through OnGridMove; false when refused.
     bool MoveGridCell(const std::string& grid, int row, int column);
+    // Writes the cell of a grid still being edited through OnGridEdit, as
+    // if it were left; for a handler (a confirmation) that must see it.
+    // Nothing happens when no cell is being edited.
+    void WriteCellBeingEdited(const std::string& grid);
     // Reads the current row of a grid into the screen's row variables
     // before a sort or a button's work.
     virtual void ReadCurrentRow(const std::string& /*grid*/) {}
@@ -171,6 +181,11 @@ protected:
     virtual void ReadFilters() {}
     // The Refresh event, run before every reload but the first. (SAV)
     virtual void BeforeRefresh() {}
+    // Run after every reload, the first too (a count shown beside the list).
+    virtual void AfterRefresh() {}
+    // Whether the list's last load failed (its source could not be opened
+    // or read): the list does not show what the database holds.
+    bool LoadFailed() const { return sourceFailed_ || grid_.LoadFailed(); }
     // Blank and show the row variables after a reload.
     virtual void BlankRowVariables() {}  // BLV
     virtual void ShowRowVariables() {}   // DSV
@@ -194,6 +209,8 @@ private:
     bool keepPosition_ = false;
     bool firstLoad_ = true;
     bool refreshing_ = false;
+    bool sourceFailed_ = false;
+    void OpenRowSource();
 };
 
 // Work-with lists: a grid over one table with the buttons Btn_mas (add),

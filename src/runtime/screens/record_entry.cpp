@@ -44,6 +44,22 @@ RecordEntryScreen::~RecordEntryScreen() = default;
 
 Database& RecordEntryScreen::Data() { return ProgramDatabase(); }
 
+int RecordEntryScreen::MaxLength(const std::string& control) const {
+    const int own = SubfileScreen::MaxLength(control);
+    const ControlDef* def = View().Find(control);
+    if (!def || def->kind != ControlKind::TextBox || def->type != InputType::Text) return own;
+    const TableDef* table = FindSchemaTable(table_);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].control != control) continue;
+        // A secret is typed in clear and stored otherwise: its own length.
+        if (IsSecretField(static_cast<int>(i) + 1)) return own;
+        const FieldDef* field = table ? table->field(fields_[i].column) : nullptr;
+        if (!field || field->type != FieldType::Text || field->size <= 0) return own;
+        return own > 0 ? std::min(own, field->size) : field->size;
+    }
+    return own;
+}
+
 const Value& RecordEntryScreen::Var(int field) const { return vars_.at(static_cast<size_t>(field - 1)); }
 
 const Value& RecordEntryScreen::RecordValue(int field) const {

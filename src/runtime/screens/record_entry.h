@@ -145,6 +145,9 @@ public:
     // Requests the close after a confirm. (PE)
     void CloseAfterConfirm();
 
+    // A box bound to a text field takes no more than the field holds.
+    int MaxLength(const std::string& control) const override;
+
 protected:
     RecordEntryScreen(std::string name, std::string table, std::vector<EntryField> fields);
     ~RecordEntryScreen() override;

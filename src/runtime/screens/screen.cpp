@@ -614,12 +614,17 @@ void Screen::Deactivate() {
 
 // --- What the user does ------------------------------------------------------------
 
+int Screen::MaxLength(const std::string& control) const {
+    const ControlDef* def = View().Find(control);
+    return def ? def->maxLength : 0;
+}
+
 void Screen::UserType(const std::string& control, const std::string& text) {
     if (!loaded_ || !formEnabled_) return;
     auto& c = Ctl(control);
     if (!c.enabled || !c.visible || c.locked) return;
     const ControlDef* def = View().Find(control);
-    std::string cut = utf8::Cut(text, def ? def->maxLength : 0);
+    std::string cut = utf8::Cut(text, MaxLength(control));
     if (c.text == cut) return;
     c.text = cut;
     if (def && def->kind == ControlKind::ComboBox) {

@@ -238,9 +238,12 @@ public:
     const std::string& FocusedControl() const { return focused_; }
     // Whether a typed letter goes into the focused control as text: an
     // enabled, unlocked text box (the combo boxes are drop-down lists; a
-    // grid screen adds a grid whose current cell can be entered). The application's letter
-    // shortcuts leave such a control alone.
+    // grid screen adds a grid whose current cell can be entered). The
+    // application's letter shortcuts leave such a control alone.
     virtual bool TakesTypedText() const;
+    // How many characters a control takes (0: no limit): its own maximum
+    // length; a screen whose boxes edit table fields gives the field's.
+    virtual int MaxLength(const std::string& control) const;
     // Whether a control can take the focus now (visible, enabled, not a label).
     bool CanFocus(const std::string& name) const;
     // Focus on the first control of the list that can take it, else on the

@@ -4,6 +4,7 @@
 // unloaded, to put up a message or a file dialog, and so on. The Qt host
 // (runtime/qt/qt_screen_host.h) draws real windows; the scripted host of the
 // tests answers from queues, so every screen runs without a display.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,29 @@ struct FileDialogRequest {
     std::string initialFolder;        // empty: the current folder
     std::vector<FileFilter> filters;  // in the order offered; the first is selected
     bool mustExist = true;
+    // A file-save dialog: proposes `proposedName` and asks before an
+    // existing file is overwritten.
+    bool save = false;
+    std::string proposedName;
+};
+
+// A font chosen in the font dialog.
+struct FontChoice {
+    std::string name;
+    double size = 0;  // points
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+};
+
+// A printer chosen in the print dialog, with the settings taken there.
+struct PrinterChoice {
+    std::string name;
+    int copies = 1;
+    bool landscape = false;
+    bool color = true;
+    bool duplex = false;
 };
 
 class ScreenHost {
@@ -62,6 +86,19 @@ public:
     virtual void SelectAllText(Screen& /*screen*/, const std::string& /*control*/) {}
     // Repaints the window at once.
     virtual void RefreshScreen(Screen& /*screen*/) {}
+    // A cell of a grid whose editor is still open, and the text typed in it.
+    struct CellEdit {
+        int row = -1;
+        int column = -1;
+        std::string text;
+    };
+    // Takes what is typed into the open cell editor of a screen's grid and
+    // closes the editor without writing it: the screen writes and checks it
+    // itself (a confirmation must see the cell being edited). nullopt when
+    // no editor is open there.
+    virtual std::optional<CellEdit> TakeCellEdit(Screen& /*screen*/, const std::string& /*grid*/) {
+        return std::nullopt;
+    }
 
     // --- Talking to the user ----------------------------------------------------
     virtual MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
@@ -74,6 +111,13 @@ public:
     // Folder dialog; nullopt when cancelled.
     virtual std::optional<std::string> ChooseFolder(const std::string& initialFolder,
                                                     const std::string& title) = 0;
+    // Colour dialog opened on `initial` (0xRRGGBB); nullopt when cancelled.
+    virtual std::optional<uint32_t> ChooseColor(uint32_t /*initial*/) { return std::nullopt; }
+    // Font dialog; nullopt when cancelled.
+    virtual std::optional<FontChoice> ChooseFont() { return std::nullopt; }
+    // Print dialog choosing a printer; nullopt when cancelled or when no
+    // printer is installed.
+    virtual std::optional<PrinterChoice> ChoosePrinter() { return std::nullopt; }
     // The pop-up month view beside a control of a screen, opened on `shown`.
     // Returns the day clicked, or nullopt when it was dismissed.
     virtual std::optional<Date> ShowCalendar(Screen& screen, const std::string& control,

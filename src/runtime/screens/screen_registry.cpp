@@ -4,6 +4,7 @@
 #include "runtime/screens/input_dialog.h"
 #include "runtime/screens/message_window.h"
 #include "runtime/screens/about_windows.h"
+#include "runtime/screens/pocket_calculator.h"
 
 #include <cctype>
 #include <map>
@@ -22,6 +23,11 @@ std::string Key(const std::string& name) {
 std::map<std::string, ScreenOpener>& Openers() {
     static std::map<std::string, ScreenOpener> openers;
     return openers;
+}
+
+std::map<std::string, std::function<Screen&()>>& Objects() {
+    static std::map<std::string, std::function<Screen&()>> objects;
+    return objects;
 }
 
 }  // namespace
@@ -91,6 +97,16 @@ void ThrowRefused(const std::string& screen, size_t index, const std::string& wh
 
 void RegisterScreen(const std::string& name, ScreenOpener opener) {
     Openers()[Key(name)] = std::move(opener);
+    Objects().erase(Key(name));
+}
+
+void RegisterScreenObject(const std::string& name, std::function<Screen&()> object) {
+    Objects()[Key(name)] = std::move(object);
+}
+
+Screen* RegisteredScreen(const std::string& name) {
+    auto it = Objects().find(Key(name));
+    return it == Objects().end() ? nullptr : &it->second();
 }
 
 std::vector<std::string> RegisteredScreenNames() {
@@ -117,6 +133,7 @@ void OpenScreen(const std::string& name) {
 }
 
 void RegisterRuntimeScreens() {
+    RegisterScreenCall("Calc", &PocketCalculator::Prompt);
     RegisterScreenCall("WDIALOGO", &YesNoDialog::VNObjDsp);
     RegisterScreenCall("WINPUT", &InputDialog::VNObjDsp);
     RegisterScreenCall("wMsg", &MessageWindow::VNObjDsp);

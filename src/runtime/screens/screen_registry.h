@@ -53,6 +53,10 @@ private:
 // that stand in for a screen use it; real screens register their VNObjDsp
 // with RegisterScreenCall.
 void RegisterScreen(const std::string& name, ScreenOpener opener);
+// The screen object registered under a name by RegisterScreenCall (to look
+// at its window without opening it), or nullptr.
+Screen* RegisteredScreen(const std::string& name);
+void RegisterScreenObject(const std::string& name, std::function<Screen&()> object);
 bool IsScreenRegistered(const std::string& name);
 // Every registered name, in capitals, sorted.
 std::vector<std::string> RegisteredScreenNames();
@@ -180,6 +184,7 @@ void RegisterScreenCall(const std::string& name, R (S::*entry)(P...)) {
     RegisterScreen(name, [name, entry](std::vector<Value>& args) {
         screen_call::Call(name, entry, args, std::index_sequence_for<P...>{});
     });
+    RegisterScreenObject(name, []() -> Screen& { return ScreenInstance<S>(); });
 }
 
 // Registers the screens of the runtime itself (MessageWindow, YesNoDialog, InputDialog,

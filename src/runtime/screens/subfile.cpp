@@ -448,11 +448,13 @@ void SubfileGrid::Load(int action, int uptoLine) {
                 if (source_->AtEnd()) allLoaded_ = true;
             }
             tx.Commit();
+            if (full) loadFailed_ = false;
         } catch (const DaoError& e) {
             // Nothing of this load stays (the work table is rolled back with
             // it); the grid shows what it had and stops asking for more.
             lastLine_ = before;
             allLoaded_ = true;
+            loadFailed_ = true;
             failure = e;
         }
     }
@@ -587,7 +589,8 @@ std::string SubfileGrid::CellText(int column, const Value& value) const {
     if (!c.listKeys.empty()) {
         for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i)
             if (c.listKeys[i].toText() == value.toText()) return c.listTexts[i];
-        // An unlisted key shows as itself.
+        // An unlisted key shows as itself, unless the column hides it.
+        if (c.unlistedBlank) return {};
     }
     if (c.regional && !c.picture.empty() && c.type != FieldType::Text &&
         c.type != FieldType::Date)
@@ -726,6 +729,13 @@ void SubfileGrid::NotifyChanged(int row) {
 }
 
 // --- grid_tools ---------------------------------------------------------------------------
+
+const GridFont& SubfileGrid::ColumnFont(int column) const {
+    const std::string name = std::to_string(column) + "SC";
+    for (const auto& set : styleSets_)
+        if (set.name == name) return set.font;
+    return font_;
+}
 
 namespace grid_tools {
 

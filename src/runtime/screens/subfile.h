@@ -47,6 +47,9 @@ struct GridColumn {
     // the view offers the keys with their texts in a drop-down.
     std::vector<Value> listKeys{};
     std::vector<std::string> listTexts{};
+    // A lookup column whose cell shows nothing for a key its list does not
+    // hold; the key itself stays in the work table and sorts by its letter.
+    bool unlistedBlank = false;
     // A check box: the cell holds 1 (ticked) or 0 and the view shows the box.
     bool checkBox = false;
     // A line's key: typed on the new-row line only, locked on every row that
@@ -60,6 +63,24 @@ struct GridColumn {
     // as their decimal separator, "," as their thousands separator) instead
     // of the screens' fixed "." and ",".
     bool regional = false;
+};
+
+// Font attributes of a grid: its own, its header's, and named style sets
+// that cells can be shown with (a column's own set is named by its number
+// and "SC": "3SC"). The character set is kept for callers that ask for it;
+// the views draw every font in Unicode.
+struct GridFont {
+    std::string name{};  // empty: the view's default
+    double size = 0;     // points; 0: the view's default
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    int charset = 0;
+};
+struct GridStyleSet {
+    std::string name;
+    GridFont font;
 };
 
 // The column for a field of a table, with its type and size.
@@ -211,6 +232,9 @@ public:
     // a page of the last line written, the next rows are loaded.
     void EnsureRows(int firstRow, int count);
     bool AllLoaded() const { return allLoaded_; }
+    // Whether the last load failed (the reason was shown): the grid does not
+    // hold what its source has. A later full reload that succeeds clears it.
+    bool LoadFailed() const { return loadFailed_; }
     bool IsEmpty() const { return lastLine_ < 0; }
     int LastLine() const { return lastLine_; }
     int RowCount() const { return lastLine_ + 1; }
@@ -281,6 +305,19 @@ public:
     void Sort(int column, std::optional<int> order = std::nullopt);
     const GridSorter& Sorter() const { return sorter_; }
 
+    // --- Fonts ---------------------------------------------------------------------
+    GridFont& Font() { return font_; }
+    const GridFont& Font() const { return font_; }
+    GridFont& HeadFont() { return headFont_; }
+    const GridFont& HeadFont() const { return headFont_; }
+    std::vector<GridStyleSet>& StyleSets() { return styleSets_; }
+    const std::vector<GridStyleSet>& StyleSets() const { return styleSets_; }
+    // The font a column's cells are shown with: its own style set, else
+    // the grid's font.
+    const GridFont& ColumnFont(int column) const;
+    // The views redraw after a change of fonts.
+    void FontsChanged() { NotifyReset(); }
+
     // --- Views -------------------------------------------------------------------
     class Listener {
     public:
@@ -317,12 +354,16 @@ private:
     GridSorter sorter_;
     int lastLine_ = -1;
     bool allLoaded_ = true;
+    bool loadFailed_ = false;
     bool loading_ = false;
     int readLastLoad_ = 0;
     int currentRow_ = -1;
     int currentColumn_ = -1;
     int topRow_ = 0;
     std::vector<Listener*> listeners_;
+    GridFont font_;
+    GridFont headFont_;
+    std::vector<GridStyleSet> styleSets_;
     struct Statements;
     std::unique_ptr<Statements> stmts_;
 };

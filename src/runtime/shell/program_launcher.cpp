@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "runtime/screens/screen_host.h"
@@ -103,6 +104,29 @@ int ProgramLauncher::VNOpenDoc(const std::string& FileName) {
     std::string opener = DocumentOpener();
     if (opener.empty()) return -1;
     return VNShellApp(opener, {target}, false) == 0 ? 0 : -1;
+}
+
+int ProgramLauncher::VNExploreFolder(const std::string& FolderName) {
+    if (FolderName.empty() || FolderName.front() == '-') return -1;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(FolderName, ec)) return -1;
+    const std::string target = std::filesystem::absolute(FolderName, ec).string();
+    if (ec || target.empty() || target.front() != '/') return -1;
+    const std::string opener = DocumentOpener();
+    if (opener.empty()) return -1;
+    return VNShellApp(opener, {target}, false) == 0 ? 0 : -1;
+}
+
+int ProgramLauncher::VNPrintDoc(const std::string& FileName) {
+    std::error_code ec;
+    if (FileName.empty() || !std::filesystem::is_regular_file(FileName, ec)) return -1;
+    std::ifstream in(FileName, std::ios::binary);
+    char magic[5] = {};
+    if (!in.read(magic, 5) || std::string(magic, 5) != "%PDF-") return -1;
+    const std::string path = std::filesystem::absolute(FileName, ec).string();
+    if (ec) return -1;
+    PreviewReport(path, std::filesystem::path(path).filename().string());
+    return 0;
 }
 
 void ProgramLauncher::SetDocumentOpener(const std::string& absolutePath) {

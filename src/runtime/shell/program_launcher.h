@@ -30,6 +30,15 @@ public:
     // opener then does is not waited for.
     int VNOpenDoc(const std::string& FileName);
 
+    // Opens a folder (an existing one, by its absolute path) in the desktop's
+    // file browser. 0 when the browser was started, -1 otherwise.
+    int VNExploreFolder(const std::string& FolderName);
+
+    // Prints a PDF document through the program's report viewer, from which
+    // it goes to the printer chosen there. 0 when the viewer was given it,
+    // -1 when the file does not exist or is no PDF document.
+    int VNPrintDoc(const std::string& FileName);
+
     // The program VNOpenDoc hands documents to: by default "xdg-open" found
     // in an absolute folder of PATH. Tests put a recording script in its place;
     // an empty text restores the default.

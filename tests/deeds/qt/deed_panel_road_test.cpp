@@ -19,7 +19,7 @@
 
 #include <filesystem>
 
-#include "deeds/deed_fixtures.h"
+#include "deeds/qt/deed_panel_program.h"
 #include "deeds/deeds_screens.h"
 #include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
@@ -54,20 +54,15 @@ WorkingAct RoadAct(int16_t code, Money tax, Money fee, int16_t feeInterest) {
 }
 
 TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
-    testing::TempDir dir;
-    FixedClock clock(testing::Ymd(2024, 4, 15));
-    testing::ScopedProgramDatabase program(dir);
+    testing::DeedPanelProgram program;
     Database& db = program.db();
-    deed_fixtures::AddPartyReferences(db);
-    testing::LoadCalendar(db);
     testing::LoadInterestTable(db);
-    testing::LoadRateTables(db);
     db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?, "
                "ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10",
                {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
     const Money seller = deed_fixtures::AddPerson(db, "GOMEZ ANA");
     const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
-    const std::string pdfs = dir.file("pdf");
+    const std::string pdfs = program.dir.file("pdf");
     std::filesystem::create_directories(pdfs);
     auto pdfOutput = std::make_shared<print_jobs::PdfFolderOutput>(pdfs);
     auto previousOutput = print_jobs::SetReportOutput(pdfOutput);
@@ -119,7 +114,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
     auto type = [&](const char* name, const char* text) {
         QWidget* w = widget(name);
-        w->setFocus();
+        w->setFocus(Qt::MouseFocusReason);  // as a click does
         QApplication::processEvents();
         QTest::keyClicks(w, text);
     };
@@ -128,7 +123,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
         host.WindowOf(panel)->activateWindow();
         type(DeedPanel::kNumber, "123");
         type(DeedPanel::kDeedDate, "01/03/2024");
-        widget(DeedPanel::kObservation)->setFocus();
+        widget(DeedPanel::kObservation)->setFocus(Qt::MouseFocusReason);
         QApplication::processEvents();
         click("Btn_contratantemas");
         click("Btn_contratantemas");

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 
-#include "deeds/deed_fixtures.h"
+#include "deeds/qt/deed_panel_program.h"
 #include "deeds/deed_panel.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"
@@ -25,13 +25,8 @@ namespace kodavi {
 namespace {
 
 TEST(DeedPanelView, AStoredDeedShowsItsHeaderAndGrids) {
-    testing::TempDir dir;
-    FixedClock clock(testing::Ymd(2024, 4, 15));
-    testing::ScopedProgramDatabase program(dir);
+    testing::DeedPanelProgram program;
     Database& db = program.db();
-    deed_fixtures::AddPartyReferences(db);
-    testing::LoadCalendar(db);
-    testing::LoadRateTables(db);
     deed_fixtures::FillWorkingDeed(db, 2, 1, 2);
     Money key;
     std::string answer;

@@ -157,6 +157,23 @@ TEST_F(MainFormTest, TheApplicationMenuShowsItsEntriesWithTheGreyedOnesDisabled)
     }
 }
 
+TEST_F(MainFormTest, APopupShowsAtItsPointAndReturnsWhenClosed) {
+    app_menu::BuildMenu(AppMenuBar(), form->MenuTarget(), 0);
+    form->SetMenuVisible(true);
+    QMenu* shown = nullptr;
+    QPoint at;
+    QTimer::singleShot(50, [&] {
+        shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (shown) {
+            at = shown->pos();
+            shown->close();
+        }
+    });
+    AppMenuBar().showPopup("Id_tablas_maestras", 1500, 3000);  // (100, 200) in pixels
+    EXPECT_EQ(shown, TopMenu(form->menuBar(), "Tablas Maestras"));
+    EXPECT_EQ(at, form->mapToGlobal(QPoint(100, 200)));
+}
+
 TEST_F(MainFormTest, AChosenEntryReachesTheActiveScreenAsItsCommandId) {
     Probe probe;
     QTimer::singleShot(0, [&] {

@@ -12,6 +12,7 @@
 
 #include "app/screen_registrations.h"
 #include "runtime/screens/screen_registry.h"
+#include "runtime/shell/call_by_name.h"
 
 namespace kodavi {
 namespace {
@@ -51,6 +52,22 @@ TEST(ScreenCodes, TheTableNamesEveryRegisteredScreenWithItsClassAndFile) {
         EXPECT_TRUE(documented.count(name)) << name << " is registered but not in docs/screen-codes.md";
     for (const auto& code : documented)
         EXPECT_TRUE(names.count(code)) << code << " is in docs/screen-codes.md but not registered";
+}
+
+// Every name the by-name call knows reaches an object of the program, but
+// one: no procedure empties the exemptions (the user keeps them by hand).
+TEST(ScreenCodes, EveryNameOfTheByNameCallReachesAnObjectButTheExemptionsReset) {
+    RegisterProgramScreens();
+    std::vector<std::string> unanswered;
+    for (const auto& name : screen_dispatch::CallableNames()) {
+        const auto target = screen_dispatch::TargetOf(name);
+        if (target == screen_dispatch::CallTarget::None) unanswered.push_back(name);
+        else
+            EXPECT_EQ(target, name.front() == 'P' ? screen_dispatch::CallTarget::Procedure
+                                                  : screen_dispatch::CallTarget::Screen)
+                << name;
+    }
+    EXPECT_EQ(unanswered, std::vector<std::string>{"PRESETEXENCIONES"});
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -21,6 +24,8 @@
 #include "runtime/qt/screen_form.h"
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/screens/input_dialog.h"
+#include "runtime/screens/pocket_calculator.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -80,6 +85,24 @@ TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
     dlg.VNObjDsp("¿Borrar la declaración?", answer);
     EXPECT_TRUE(looked);
     EXPECT_EQ(answer, "T");
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+}
+
+TEST_F(ViewsTest, TheCalculatorTakesItsButtonsAndTheArithmeticKeys) {
+    PocketCalculator& calc = ScreenInstance<PocketCalculator>();
+    Later([&] {
+        for (const char* b : {"btn7", "btnMul", "btn6"}) Find<QPushButton>(calc, b)->click();
+        QWidget* key = Find<QPushButton>(calc, "btn0");
+        Press(key, Qt::Key_Plus, "+");
+        Press(key, Qt::Key_1, "1");
+        Press(key, Qt::Key_Return);
+        EXPECT_EQ(Find<QLabel>(calc, PocketCalculator::kDisplay)->text(), QString("43"));
+        testing::SaveViewShot(host.WindowOf(calc), "calculator");
+        Find<QPushButton>(calc, PocketCalculator::kSelect)->click();
+    });
+    double value = 0;
+    calc.Prompt(value);
+    EXPECT_EQ(value, 43);
     EXPECT_TRUE(area.subWindowList().isEmpty());
 }
 
@@ -191,7 +214,7 @@ public:
     int16_t VNObjDsp() { return Envelope(); }
 };
 
-TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
+TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
     DarkFormScreen s;
     Later([&] {
         auto* box = Find<QCheckBox>(s, "chkUno");
@@ -204,6 +227,77 @@ TEST_F(ViewsTest, AnUntickedBoxCanBeSeenOnADarkForm) {
             for (int x = 0; x < std::min(shot.width(), 18); ++x)
                 if (qGray(shot.pixel(x, y)) > 160) ++light;
         EXPECT_GT(light, 20);
+
+        // Ticked, it reads as ticked: a dark tick inside the light box, not
+        // the caption's white on white.
+        s.SetChecked("chkUno", true);
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_TRUE(box->isEnabled());
+        QStyleOptionButton opt;
+        opt.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, box).adjusted(3, 3, -3, -3);
+        const QImage ticked = box->grab().toImage();
+        int dark = 0;
+        for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+            for (int x = indicator.left(); x <= indicator.right(); ++x)
+                if (qGray(ticked.pixel(x, y)) < 100) ++dark;
+        EXPECT_GT(dark, 5);
+        s.UserClose();
+    });
+    s.VNObjDsp();
+}
+
+// A box that takes typing and a locked one, on a dark form.
+class TwoBoxesScreen : public Screen {
+public:
+    TwoBoxesScreen() : Screen("WDOSCAJAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 1500;
+            d.backColor = 0x000080;
+            d.controls = {
+                {.name = "edtLibre", .kind = ControlKind::TextBox, .left = 300, .top = 300,
+                 .width = 2000, .height = 300, .tabIndex = 0},
+                {.name = "edtFijo", .kind = ControlKind::TextBox, .left = 300, .top = 900,
+                 .width = 2000, .height = 300, .tabIndex = 1, .locked = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+};
+
+TEST_F(ViewsTest, TheFocusIsRingedAndALockedBoxLooksLocked) {
+    TwoBoxesScreen s;
+    Later([&] {
+        ScreenForm* form = host.FormOf(s);
+        ASSERT_NE(form, nullptr);
+        QWidget* free = form->Widget("edtLibre");
+        QWidget* locked = form->Widget("edtFijo");
+        free->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(free->hasFocus());
+        const QImage shot = form->grab().toImage();
+        // An orange ring just outside the focused box, none around the other.
+        const auto orangeAround = [&](QWidget* w) {
+            int orange = 0;
+            const QRect ring = w->geometry().adjusted(-2, -2, 2, 2);
+            for (int x = ring.left(); x <= ring.right(); ++x) {
+                const QColor c = shot.pixelColor(x, ring.top());
+                if (c.red() > 200 && c.green() > 80 && c.green() < 180 && c.blue() < 80) ++orange;
+            }
+            return orange;
+        };
+        EXPECT_GT(orangeAround(free), free->width() / 2);
+        EXPECT_EQ(orangeAround(locked), 0);
+        // The locked box is drawn grey, the other white.
+        const auto inside = [&](QWidget* w) { return shot.pixelColor(w->geometry().center()); };
+        EXPECT_EQ(inside(free), QColor(Qt::white));
+        EXPECT_LT(qGray(inside(locked).rgb()), 250);
         s.UserClose();
     });
     s.VNObjDsp();
@@ -231,6 +325,19 @@ TEST_F(ViewsTest, MessageBoxesCarryTheProgramTitle) {
             if (b->text() == QString("No")) b->click();
     });
     EXPECT_EQ(MsgBox("¿Continuar?", MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::No);
+}
+
+TEST_F(ViewsTest, AShortMessageLeavesRoomForItsWholeTitle) {
+    Later([] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QFont bold = box->font();
+        bold.setBold(true);
+        // The title, and the title bar's icon and three buttons beside it.
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance("Cotizaciones de las Monedas Extranjeras") + 3 * 24 + 24);
+        box->buttons().front()->click();
+    });
+    MsgBox("Fecha inválida", MsgButtons::Ok, MsgIcon::None, "Cotizaciones de las Monedas Extranjeras");
 }
 
 // A caller whose button opens the yes/no dialog.
@@ -342,6 +449,70 @@ TEST_F(ViewsTest, WindowsStayCentredUntilMovedAndNeverStartAboveTheWorkArea) {
     });
     s.VNObjDsp();
     EXPECT_TRUE(checked);
+}
+
+// Boxes with a length: a rate shown by its picture, a one-line and a
+// multi-line text box bound to text fields.
+class LengthsScreen : public Screen {
+public:
+    LengthsScreen() : Screen("WLARGOS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 5000;
+            d.height = 2500;
+            d.controls = {
+                {.name = "edtCotizacion", .kind = ControlKind::TextBox, .top = 100, .width = 2000,
+                 .height = 300, .tabIndex = 0, .maxLength = 6, .type = InputType::Currency,
+                 .digits = 6, .decimals = 3, .picture = "#0.000;-0.000"},
+                {.name = "edtDetalle", .kind = ControlKind::TextBox, .top = 500, .width = 2000,
+                 .height = 300, .tabIndex = 1, .maxLength = 5},
+                {.name = "edtObservaciones", .kind = ControlKind::TextBox, .top = 900,
+                 .width = 4000, .height = 900, .tabIndex = 2, .maxLength = 10, .multiline = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    void Start() override { SetText("edtCotizacion", "1050.500"); }
+};
+
+TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
+    LengthsScreen s;
+    Later([&] {
+        auto* rate = Find<QLineEdit>(s, "edtCotizacion");
+        auto* detail = Find<QLineEdit>(s, "edtDetalle");
+        auto* obs = qobject_cast<QPlainTextEdit*>(host.FormOf(s)->Widget("edtObservaciones"));
+        ASSERT_TRUE(rate && detail && obs);
+        EXPECT_EQ(rate->text(), "1050.500");
+        detail->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(detail, "ABCDEFGH");
+        EXPECT_EQ(detail->text(), "ABCDE");
+        EXPECT_EQ(s.Text("edtDetalle"), "ABCDE");
+        obs->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(obs, "0123456789XYZ");
+        EXPECT_EQ(obs->toPlainText(), "0123456789");
+        EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");
+        // Typed or pasted where the caret is, what goes beyond is refused
+        // there: the end of the text is never cut.
+        QTextCursor caret = obs->textCursor();
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        QTest::keyClicks(obs, "X");
+        EXPECT_EQ(obs->toPlainText(), "0123456789");
+        EXPECT_EQ(obs->textCursor().position(), 2);
+        obs->setPlainText("01234567");
+        caret.setPosition(2);
+        obs->setTextCursor(caret);
+        obs->insertPlainText("ABCDE");
+        EXPECT_EQ(obs->toPlainText(), "01AB234567");
+        EXPECT_EQ(s.Text("edtObservaciones"), "01AB234567");
+        s.UserClose();
+    });
+    s.VNObjDsp();
 }
 
 }  // namespace

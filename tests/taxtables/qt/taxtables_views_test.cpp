@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 
 #include "acts/capacity_prompt.h"
@@ -224,6 +227,67 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     ScreenForm::SetWidgetFactory({});
+}
+
+}  // namespace
+}  // namespace kodavi
+
+namespace kodavi {
+namespace {
+
+// A right press on a line's date cell in the real grid opens the month
+// view; the day clicked there goes into the cell and is written with the
+// line.
+TEST(TaxTablesViews, ARightPressOnALineDateCellOpensTheCalendarAndTakesTheDay) {
+    testing::TempDir dir;
+    testing::ScopedProgramDatabase program(dir);
+    Database& db = program.db();
+    db.Execute("INSERT INTO ALICUOTASSELLOS (AlicuotasSellosId, AlicuotasSellosDetalle, "
+               "AlicuotasSellosCompara) VALUES (1, 'COMPRAVENTA', 'C')");
+    db.Execute("INSERT INTO ALICUOTASSELLOSLINEAACTOS (AlicuotasSellosId, AlicuotasSellosLineaId, "
+               "AlicuotasSellosLineaFecha) VALUES (1, 1, ?)", {Value(*Date::fromYMD(2025, 7, 1))});
+    testing::OffscreenDesktop desktop;
+    desktop.CloseAllAfter(30000);
+    auto& screen = ScreenInstance<ActTypeEntry>();
+    bool calendarSeen = false;
+    QDate openedOn;
+    QTimer::singleShot(200, [&] {
+        QMdiSubWindow* window = desktop.area.activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        auto* grid = window->findChild<SubfileGridView*>();
+        ASSERT_NE(grid, nullptr);
+        grid->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(screen.Level(), 2);
+        const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
+        // The calendar runs its own wait: the day is chosen from inside it.
+        QTimer::singleShot(300, [&] {
+            QCalendarWidget* calendar = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    if (auto* c = w->findChild<QCalendarWidget*>("VNMonthView")) calendar = c;
+            ASSERT_NE(calendar, nullptr);
+            calendarSeen = true;
+            openedOn = calendar->selectedDate();
+            testing::SaveViewShot(window->window(), "rate-line-calendar");
+            emit calendar->clicked(QDate(2026, 3, 16));
+        });
+        QTest::mousePress(grid->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+        QTest::mouseRelease(grid->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+        EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "16/03/2026");
+        testing::SaveViewShot(window->window(), "rate-line-date-taken");
+        screen.UserClick("Btn_enter");
+        screen.UserClose();
+    });
+    int16_t key = 1;
+    std::string mode = "UPD";
+    screen.VNObjDsp(key, mode);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(calendarSeen);
+    EXPECT_EQ(openedOn, QDate(2025, 7, 1));
+    auto q = db.Select("SELECT AlicuotasSellosLineaFecha FROM ALICUOTASSELLOSLINEAACTOS "
+                       "WHERE AlicuotasSellosId = 1 AND AlicuotasSellosLineaId = 1");
+    EXPECT_EQ(q->Get(0).toDate(), *Date::fromYMD(2026, 3, 16));
 }
 
 }  // namespace

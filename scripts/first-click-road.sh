@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The first click after a child window closes, in a real X11 window: starts
+# Xvfb on a free display (or the one in KODAVI_X_DISPLAY, e.g. ":72") with
+# openbox as window manager and runs the widget test that drives the windows
+# with xdotool (FirstClick.*) on Qt's X11 platform.
+#
+#   scripts/first-click-road.sh [TEST_UI]
+#
+# TEST_UI defaults to build/tests/test_ui. Exits 77 (skipped) when Xvfb,
+# openbox or xdotool is missing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+TEST_UI=${1:-build/tests/test_ui}
+for t in Xvfb openbox xdotool; do
+  command -v "$t" >/dev/null || { echo "first-click-road: $t missing, skipped" >&2; exit 77; }
+done
+[[ -x $TEST_UI ]] || { echo "first-click-road: $TEST_UI missing: build it first" >&2; exit 2; }
+
+WORK=$(mktemp -d /tmp/first-click.XXXXXX)
+XVFB_PID= OB_PID=
+cleanup() {
+  [[ -n $OB_PID ]] && kill "$OB_PID" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+if [[ -n ${KODAVI_X_DISPLAY:-} ]]; then
+  DISPLAY_NAME=$KODAVI_X_DISPLAY
+  Xvfb "$DISPLAY_NAME" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+else
+  # The server picks a free display and writes its number.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  XVFB_PID=$!
+  for _ in $(seq 1 50); do [[ -s $WORK/display ]] && break; sleep 0.1; done
+  [[ -s $WORK/display ]] || { echo "first-click-road: Xvfb did not start" >&2; exit 1; }
+  DISPLAY_NAME=:$(head -1 "$WORK/display")
+fi
+export DISPLAY=$DISPLAY_NAME
+for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >"$WORK/openbox.log" 2>&1 &
+OB_PID=$!
+sleep 1
+
+QT_QPA_PLATFORM=xcb "$TEST_UI" --gtest_filter='FirstClick.*'

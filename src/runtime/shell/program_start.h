@@ -1,0 +1,29 @@
+#pragma once
+// What the program does with its data folder once it holds the one-copy lock
+// and before it opens its database: it removes what killed runs left, and
+// refuses a damaged database before anything is written to it.
+#include <string>
+
+namespace kodavi::program_start {
+
+// Removes the leftovers of earlier runs: the work files beside the database
+// and in "Copias" (a copy of the previous data that a killed restore had
+// committed gets its final name instead), and the passing files of killed
+// exports in the program folder. Only while the lock is held.
+void RemoveLeftovers();
+
+// Checks the database of the data folder (a missing one is fine: it will be
+// created). A damaged one is not opened: the message says so, names the
+// file, the newest sound copy of "Copias" and the command that puts it back,
+// and false is returned; the program must end. Nothing is written.
+bool DatabaseIsSound();
+
+// The message for a damaged database: the file, what the check found, the
+// copy (empty: none) and the restore command.
+std::string DamagedMessage(const std::string& database, const std::string& problems,
+                           const std::string& copy);
+
+// A text as one word of the shell: between single quotes.
+std::string ShellQuoted(const std::string& text);
+
+}  // namespace kodavi::program_start

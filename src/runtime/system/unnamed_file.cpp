@@ -1,0 +1,189 @@
+#include "runtime/system/unnamed_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+namespace kodavi::unnamed_file {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string RandomSuffix() {
+    static const char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device rd;
+    std::string s;
+    for (int i = 0; i < 6; ++i) s += kChars[rd() % (sizeof kChars - 1)];
+    return s;
+}
+
+std::string PassingName(const std::string& target) {
+    const fs::path t(target);
+    return (fs::path(FolderOf(target)) / ("." + t.filename().string() + "." + RandomSuffix()))
+        .string();
+}
+
+bool& PassingNamesOnly() {
+    static bool only = false;
+    return only;
+}
+
+}  // namespace
+
+PendingFile::~PendingFile() { Discard(); }
+
+bool PendingFile::Open(const std::string& target, mode_t mode) {
+    Discard();
+    target_ = target;
+#ifdef O_TMPFILE
+    fd_ = PassingNamesOnly() ? -1 : ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+        // The mode asked for, whatever the umask; locked, so that the
+        // passing name it may get on its way to its own is never taken for
+        // an abandoned one.
+        ::fchmod(fd_, mode);
+        ::flock(fd_, LOCK_EX);
+        return true;
+    }
+    if (!PassingNamesOnly() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        return false;
+#endif
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = PassingName(target);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            named_ = name;
+            ::flock(fd_, LOCK_EX);
+            ::fchmod(fd_, mode);
+            return true;
+        }
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool PendingFile::LinkAs(const std::string& name) {
+    if (!named_.empty()) return ::link(named_.c_str(), name.c_str()) == 0;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool PendingFile::Publish(bool replace) {
+    if (fd_ < 0) {
+        errno = EBADF;
+        return false;
+    }
+    bool ok = ::fsync(fd_) == 0;
+    if (ok && !named_.empty() && replace) {
+        // Renamed while still open and locked: no clean-up can take it first.
+        ok = ::rename(named_.c_str(), target_.c_str()) == 0;
+        if (ok) named_.clear();
+    } else if (ok && !replace) {
+        ok = LinkAs(target_);
+    } else if (ok) {
+        // An unnamed file cannot replace a name: it is named beside it, then
+        // renamed over it.
+        std::string passing;
+        for (int attempt = 0; attempt < 100 && passing.empty(); ++attempt) {
+            const std::string name = PassingName(target_);
+            if (LinkAs(name)) passing = name;
+            else if (errno != EEXIST) break;
+        }
+        ok = !passing.empty() && ::rename(passing.c_str(), target_.c_str()) == 0;
+        if (!ok && !passing.empty()) ::unlink(passing.c_str());
+    }
+    const int err = errno;
+    if (ok) SyncFolder(FolderOf(target_));
+    Discard();
+    errno = err;
+    return ok;
+}
+
+std::string PendingFile::PublishUnder(int candidates) {
+    const std::string target = target_;
+    if (fd_ < 0 || ::fsync(fd_) != 0) {
+        Discard();
+        return {};
+    }
+    const fs::path t(target);
+    std::string used;
+    for (int n = 1; n <= candidates && used.empty(); ++n) {
+        const std::string name =
+            n == 1 ? target
+                   : (t.parent_path() /
+                      (t.stem().string() + "_" + std::to_string(n) + t.extension().string()))
+                         .string();
+        if (LinkAs(name)) used = name;
+        else if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    if (!used.empty()) SyncFolder(FolderOf(target));
+    Discard();
+    errno = err;
+    return used;
+}
+
+void PendingFile::Discard() {
+    if (fd_ >= 0) {
+        if (!named_.empty()) ::unlink(named_.c_str());
+        ::close(fd_);
+    }
+    fd_ = -1;
+    named_.clear();
+}
+
+bool IsPassingName(const std::string& fileName) {
+    // "." + a name + "." + six letters or digits.
+    if (fileName.size() < 9 || fileName[0] != '.') return false;
+    const std::size_t dot = fileName.size() - 7;
+    if (fileName[dot] != '.') return false;
+    for (std::size_t i = dot + 1; i < fileName.size(); ++i) {
+        const char c = fileName[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+bool Abandoned(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return true;
+    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    return free;
+}
+
+bool SyncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+bool SyncFolder(const std::string& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace kodavi::unnamed_file
+
+namespace kodavi::unnamed_file_testing {
+void UsePassingNames(bool use) { unnamed_file::PassingNamesOnly() = use; }
+}  // namespace kodavi::unnamed_file_testing

@@ -1,0 +1,63 @@
+#pragma once
+// A file written in its destination folder without a name until it is whole:
+// a process killed while it writes leaves nothing behind in that folder.
+// Where the file system cannot make a file without a name, it is written
+// under a hidden passing name (".<name>.XXXXXX") locked while it is written,
+// so a later clean-up can tell an abandoned one from one in progress.
+#include <sys/types.h>
+
+#include <string>
+
+namespace kodavi::unnamed_file {
+
+class PendingFile {
+public:
+    PendingFile() = default;
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+    // A file never published is discarded.
+    ~PendingFile();
+
+    // Starts the file that is to become `target`, with the permissions
+    // `mode`. False (errno set) when the folder cannot take it.
+    bool Open(const std::string& target, mode_t mode);
+    int fd() const { return fd_; }
+
+    // Writes the data to disk and gives the file its name `target`: an
+    // existing file of that name is replaced when `replace`, else the
+    // publication fails with EEXIST. The folder's entry is synced too. False
+    // (errno set) on failure; the file is then discarded.
+    bool Publish(bool replace);
+    // Publishes under `target`, or, when a file has that name, under the
+    // first free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>",
+    // never replacing a file; returns the name used, empty on failure.
+    std::string PublishUnder(int candidates);
+
+    // Gives up the file (nothing is left of it).
+    void Discard();
+
+private:
+    bool LinkAs(const std::string& name);
+    int fd_ = -1;
+    std::string target_;
+    std::string named_;  // the passing name where the file has one
+};
+
+// Whether `fileName` is a passing name PendingFile gives a file that is to
+// become `finalName`'s sibling (".<finalName>.XXXXXX").
+bool IsPassingName(const std::string& fileName);
+
+// Whether no process is writing the passing file at `path` (its lock can be
+// taken). A file that cannot be opened counts as not in use.
+bool Abandoned(const std::string& path);
+
+// Writes a file's data and its folder's entry to disk; false on failure.
+bool SyncFile(const std::string& path);
+bool SyncFolder(const std::string& folder);
+
+}  // namespace kodavi::unnamed_file
+
+namespace kodavi::unnamed_file_testing {
+// Tests: write through passing names, as where O_TMPFILE is missing.
+void UsePassingNames(bool use);
+}  // namespace kodavi::unnamed_file_testing

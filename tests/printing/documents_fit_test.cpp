@@ -1,0 +1,247 @@
+// Every text the documents draw fits the box their layout gives it, measured
+// on the PDF writer's own device in the faces that stand in for the
+// layout's fonts. Values that cannot fit their box, the layout being kept
+// as it is, are listed here with the reason.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <functional>
+#include <sstream>
+
+#include "acts/sale_loan_sheet.h"
+#include "documents_fixture.h"
+#include "printing/certificate_panel.h"
+#include "printing/college_slip_panel.h"
+#include "printing/sworn_declaration_report.h"
+#include "runtime/reports/report_render.h"
+#include "runtime/screens/report_prompt.h"
+
+namespace kodavi {
+namespace {
+
+using testing::Amount;
+using testing::Ymd;
+
+// Values the layout's box cannot hold, the layout being kept: the notary's
+// address on the college slip has one line of 165 units, 22 letters of
+// Courier New 9, for an address of up to 50 letters.
+bool CannotFit(const ReportDocument& doc, const ReportItem& item) {
+    return doc.name == "BoletaEsc" && item.top % 506 == 142 && item.right - item.left == 165;
+}
+
+// The texts of a document wider or taller than their boxes.
+std::vector<std::string> Misfits(const ReportDocument& doc) {
+    std::vector<std::string> out;
+    EXPECT_TRUE(EnsureGuiApplication());
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(1200);
+    writer.setPageLayout(ReportPageLayout(doc));
+    QPainter painter(&writer);
+    const double sx = writer.logicalDpiX() / double(doc.resolutionX > 0 ? doc.resolutionX : 96);
+    const double sy = writer.logicalDpiY() / double(doc.resolutionY > 0 ? doc.resolutionY : 96);
+    // Half a report unit (1/192 inch) for rounding: no eye sees it.
+    const double kSlack = 0.5 * sx;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+        struct Drawn {
+            const ReportItem* item;
+            QRectF ink;
+            bool spills;  // drawn past its box, unclipped
+        };
+        std::vector<Drawn> drawn;
+        for (const ReportItem& item : doc.pages[p].items) {
+            if (item.kind != ReportItemKind::Text) continue;
+            QString text = QString::fromStdString(item.text);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (text.trimmed().isEmpty()) continue;
+            const QRectF box = QRectF(QPointF(item.left * sx, item.top * sy),
+                                      QPointF(item.right * sx, item.bottom * sy))
+                                   .normalized();
+            const QFont font = ReportQFont(item.font);
+            painter.setFont(font);
+            const int flags = ReportTextFlags(item.align);
+            const QFontMetricsF fm(font, &writer);
+            // Where the letters' ink falls: a single line is placed by its
+            // advance and alignment; a wrapped text by the layout's own
+            // bounding box, its last line's descent counted as ink.
+            QRectF ink;
+            if (!text.contains(QLatin1Char('\n')) &&
+                ((flags & Qt::TextSingleLine) || fm.horizontalAdvance(text) <= box.width())) {
+                const double advance = fm.horizontalAdvance(text);
+                double x = box.left();
+                if (flags & Qt::AlignRight) x = box.right() - advance;
+                else if (flags & Qt::AlignHCenter) x = box.left() + (box.width() - advance) / 2;
+                double baseline = box.top() + fm.ascent();
+                if (flags & Qt::AlignBottom) baseline = box.bottom() - fm.descent();
+                else if (flags & Qt::AlignVCenter)
+                    baseline = box.top() + (box.height() - fm.height()) / 2 + fm.ascent();
+                ink = fm.tightBoundingRect(text).translated(x, baseline);
+            } else {
+                ink = painter.boundingRect(box, flags, text);
+                ink.setBottom(ink.bottom() - fm.descent() + std::max(0.0, fm.tightBoundingRect(text).bottom()));
+            }
+            const bool outside = ink.left() < box.left() - kSlack ||
+                                 ink.right() > box.right() + kSlack ||
+                                 ink.top() < box.top() - kSlack || ink.bottom() > box.bottom() + kSlack;
+            // A text drawn unclipped may run past its box, into nothing
+            // else (checked below); a clipped one loses what runs past.
+            const bool clipped = !(item.align & report_align::kNoClip);
+            drawn.push_back({&item, ink, outside && !clipped});
+            if (outside && clipped && !CannotFit(doc, item)) {
+                std::ostringstream s;
+                s << doc.name << " page " << p + 1 << " \"" << item.text << "\" ("
+                  << item.font.name << " " << item.font.size << "): ink "
+                  << (ink.left() - box.left()) / sx << ".." << (ink.right() - box.left()) / sx
+                  << " x " << (ink.top() - box.top()) / sy << ".." << (ink.bottom() - box.top()) / sy
+                  << " in a box of " << box.width() / sx << "x" << box.height() / sy << " at "
+                  << item.left << "," << item.top;
+                out.push_back(s.str());
+            }
+        }
+        // The page's ruled lines, upright ones (rectangles give two).
+        std::vector<QLineF> rules;
+        for (const ReportItem& item : doc.pages[p].items) {
+            if (item.kind == ReportItemKind::Line && item.left == item.right)
+                rules.emplace_back(item.left * sx, item.top * sy, item.right * sx, item.bottom * sy);
+            if (item.kind == ReportItemKind::Rect)
+                for (int x : {item.left, item.right})
+                    rules.emplace_back(x * sx, item.top * sy, x * sx, item.bottom * sy);
+        }
+        // Letters a rule's width or less from an upright rule beside them
+        // touch it: a cell's text keeps a unit clear of its lines.
+        for (const Drawn& a : drawn)
+            for (const QLineF& rule : rules) {
+                const double top = std::min(rule.y1(), rule.y2()), bottom = std::max(rule.y1(), rule.y2());
+                if (a.ink.bottom() <= top || a.ink.top() >= bottom) continue;
+                const double gapRight = rule.x1() - a.ink.right(), gapLeft = a.ink.left() - rule.x1();
+                if ((gapRight > -sx && gapRight < sx) || (gapLeft > -sx && gapLeft < sx)) {
+                    std::ostringstream s;
+                    s << doc.name << " page " << p + 1 << " \"" << a.item->text
+                      << "\" touches the rule at " << rule.x1() / sx << " (" << a.item->left << ","
+                      << a.item->top << ")";
+                    out.push_back(s.str());
+                }
+            }
+        for (const Drawn& a : drawn) {
+            if (!a.spills) continue;
+            const QRectF inner = a.ink.adjusted(kSlack, kSlack, -kSlack, -kSlack);
+            for (const Drawn& b : drawn)
+                if (&a != &b && inner.intersects(b.ink)) {
+                    std::ostringstream s;
+                    s << doc.name << " page " << p + 1 << " \"" << a.item->text
+                      << "\" runs past its box into \"" << b.item->text << "\" at "
+                      << a.item->left << "," << a.item->top;
+                    out.push_back(s.str());
+                }
+        }
+    }
+    painter.end();
+    return out;
+}
+
+class DocumentsFit : public testing::DocumentsFixture {
+protected:
+    void SetUp() override {
+        DocumentsFixture::SetUp();
+        testing::LoadInterestTable(db());
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = "
+                     "'SAN MARTIN 1000 - PISO 10 DEPTO A'");
+        for (int agent : {1, 2})
+            db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosRegNotarial = ? "
+                         "WHERE AgentessellosId = ?",
+                         {Value(70 + agent), Value(Money::fromInt(agent))});
+        db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?", {Value(Money::fromInt(2))});
+    }
+    void Print(Money key) {
+        std::string version = "x";
+        sworn_declaration_report::Execute(db(), key, version);
+    }
+    void Expect(const std::string& what) {
+        ASSERT_FALSE(output->documents.empty()) << what;
+        std::ostringstream all;
+        std::size_t count = 0;
+        for (const ReportDocument& doc : output->documents)
+            for (const std::string& m : Misfits(doc)) {
+                all << "\n  " << m;
+                ++count;
+            }
+        EXPECT_EQ(count, 0u) << what << ": texts wider than their boxes:" << all.str();
+    }
+};
+
+TEST_F(DocumentsFit, ADeedWithItsAnnex) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.agenteForaneo = Money::fromInt(2);
+    Print(SaveDeed(3, 3, 10, h));
+    Expect("deed");
+}
+
+// Amounts of ten figures (1000000,00) in every column of the act rows.
+TEST_F(DocumentsFit, ADeedOfMillions) {
+    const Money key = SaveDeed(1, 1, 2);
+    const Value million(Amount("1000000"));
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOSLINEAACT SET DecJurEscribanosSellosMOA = ?, "
+                 "DecJurEscribanosSellosMCA = ?, DecJurEscribanosSellosMIA = ?, "
+                 "DecJurEscribanosSellosMOT = ?, DecJurEscribanosSellosMCT = ?, "
+                 "DecJurEscribanosSellosMIT = ?",
+                 {million, million, million, million, million, million});
+    Print(key);
+    Expect("deed of millions");
+}
+
+TEST_F(DocumentsFit, OtherProcedures) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.tipoTr = 3;
+    h.fechaCer = Ymd(2024, 1, 31);
+    Print(SaveDeed(1, 0, 2, h));
+    Expect("other procedures");
+}
+
+TEST_F(DocumentsFit, TheReceipts) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.agenteForaneo = Money::fromInt(2);
+    h.fecACtaT = Ymd(2024, 3, 20);
+    Money key = SaveDeed(3, 0, 2, h);
+    host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
+        auto& panel = static_cast<CertificatePanel&>(s);
+        ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
+                                        true));
+        panel.UserClick("Btn_print");
+    });
+    ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    Expect("receipts");
+}
+
+TEST_F(DocumentsFit, TheCollegeSlip) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.fechaEsc = Ymd(2019, 5, 8);
+    h.taf = Amount("123456.78");
+    Money key = SaveDeed(1, 0, 1, h);
+    host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
+        s.UserFocus(CollegeSlipPanel::kFixed);
+        s.UserType(CollegeSlipPanel::kFixed, "50");
+        s.UserFocus(CollegeSlipPanel::kName);
+        s.UserClick("Btn_print");
+    });
+    ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    Expect("college slip");
+}
+
+TEST_F(DocumentsFit, TheWorkSheet) {
+    auto previousAsk = report_prompt::SetAskHandler([](report_prompt::AskRequest& r) {
+        r.fields.at(0).choice = 2;  // "Archivo"
+        return true;
+    });
+    sale_loan_sheet::Execute(Amount("12345678.90"), Amount("2345678.90"), Amount("1000000"),
+                             Amount("123456.78"), Amount("123456.78"), Amount("23456.78"),
+                             Amount("270370.34"));
+    report_prompt::SetAskHandler(previousAsk);
+    Expect("work sheet");
+}
+
+}  // namespace
+}  // namespace kodavi

@@ -1,0 +1,208 @@
+// A click into a field after a child window closed makes that field current
+// and the typing goes into it. Re-enabled and activated, a window first
+// hands the keyboard focus to a control of its own choosing; taken for the
+// user's move, that control's rule would then run on the click and send the
+// focus elsewhere (here, as the deed panel's type list does, to the number).
+//
+// Under X11 the clicks and keys are real ones sent by xdotool into a window
+// managed by openbox (scripts/first-click-road.sh); off screen the same road
+// runs with synthetic events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/qt/screen_form.h"
+#include "support/qt/view_test_support.h"
+
+namespace kodavi {
+namespace {
+
+// A small dialog the caller opens: "Aceptar" closes it.
+class ChildDialog : public Screen {
+public:
+    ChildDialog() : Screen("WHIJO", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Hijo", .width = 3000, .height = 1200,
+            .controls = {{.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Aceptar",
+                          .left = 600, .top = 400, .width = 1800, .height = 400, .tabIndex = 0,
+                          .isDefault = true}}};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    void Vn_Enter_exec() override { CloseRequested = true; }
+};
+
+// The caller: a type list whose rule sends the focus to the number, the
+// number, the observations and a button (out of the tab order, as the
+// grids' buttons are) that opens the dialog.
+class CallerPanel : public Screen {
+public:
+    CallerPanel() : Screen("WLLAMADOR", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Llamador", .width = 6000, .height = 3000,
+            .controls = {
+                {.name = "cmbTipo", .kind = ControlKind::ComboBox, .left = 120, .top = 120,
+                 .width = 2000, .height = 315, .tabIndex = 0,
+                 .items = {"Escritura", "Otros Trámites"}},
+                {.name = "edtNumero", .kind = ControlKind::TextBox, .left = 2300, .top = 120,
+                 .width = 1500, .height = 300, .tabIndex = 1, .maxLength = 10},
+                {.name = "Btn_mas", .kind = ControlKind::Button, .caption = "+", .left = 4200,
+                 .top = 120, .width = 600, .height = 400},
+                {.name = "edtObservaciones", .kind = ControlKind::TextBox, .left = 120,
+                 .top = 900, .width = 5000, .height = 900, .tabIndex = 2, .maxLength = 120,
+                 .multiline = true}}};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+
+protected:
+    void Start() override {
+        SetText("edtNumero", "500");
+        SetListIndex("cmbTipo", 0);
+    }
+    bool OnClick(const std::string& control) override {
+        if (control != "Btn_mas") return false;
+        ScreenInstance<ChildDialog>().VNObjDsp();
+        return true;
+    }
+    void OnLostFocus(const std::string& control) override {
+        if (control == "cmbTipo") FocusControl("edtNumero");
+    }
+};
+
+// Clicks and typing: xdotool on X11 when it is there, synthetic events
+// otherwise.
+class Hands {
+public:
+    Hands()
+        : real_(QGuiApplication::platformName() == "xcb" &&
+                !QStandardPaths::findExecutable("xdotool").isEmpty()) {}
+    bool Real() const { return real_; }
+    void Click(QWidget* w) {
+        if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
+        const QPoint centre = w->rect().center();
+        if (real_) {
+            const QPoint at = w->mapToGlobal(centre);
+            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+        } else {
+            QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+        }
+    }
+    void Type(const QString& text) {
+        if (real_)
+            Xdo({"type", "--delay", "80", text});
+        else if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClicks(focus, text);
+    }
+
+private:
+    static void Xdo(const QStringList& args) {
+        EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
+    }
+    bool real_;
+};
+
+// Steps run from a timer, so that a step may open a window and wait inside
+// it while the next steps go on: each waits until it is ready (and a pause
+// has passed, for the window system), then acts.
+class Road {
+public:
+    struct Step {
+        std::function<bool()> ready;
+        std::function<void()> act;
+    };
+    Road(std::vector<Step> steps, int pauseMs, std::function<void()> giveUp)
+        : steps_(std::move(steps)), pauseMs_(pauseMs), giveUp_(std::move(giveUp)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(30);
+        since_.start();
+    }
+    bool Finished() const { return next_ == steps_.size(); }
+
+private:
+    void Tick() {
+        if (next_ >= steps_.size()) return timer_.stop();
+        if (since_.elapsed() < pauseMs_) return;
+        if (!steps_[next_].ready()) {
+            if (since_.elapsed() > 10000) {
+                ADD_FAILURE() << "step " << next_ << " never became ready";
+                timer_.stop();
+                giveUp_();
+            }
+            return;
+        }
+        since_.restart();
+        // Acted from a timer of its own: a step that waits in a window's
+        // loop must not hold this one, which Qt would not fire again until
+        // it returned.
+        QTimer::singleShot(0, steps_[next_++].act);
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int pauseMs_;
+    std::function<void()> giveUp_;
+    QTimer timer_;
+    QElapsedTimer since_;
+};
+
+TEST(FirstClick, AfterAChildWindowClosesTheClickedFieldTakesTheTyping) {
+    testing::OffscreenDesktop desktop;
+    QtScreenHost& host = desktop.host;
+    desktop.area.activateWindow();
+    Hands hands;
+    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+        GTEST_SKIP() << "xdotool is needed to drive the window";
+
+    CallerPanel caller;
+    ChildDialog& child = ScreenInstance<ChildDialog>();
+    auto widget = [&](Screen& s, const char* control) -> QWidget* {
+        ScreenForm* form = host.FormOf(s);
+        return form ? form->Widget(control) : nullptr;
+    };
+    auto shown = [&](Screen& s) {
+        QMdiSubWindow* w = host.WindowOf(s);
+        return s.Loaded() && w && w->isVisible() && w->isEnabled() &&
+               desktop.area.activeSubWindow() == w;
+    };
+    std::string focusAfter, numberAfter, observationsAfter;
+    Road road(
+        {
+            {[&] { return shown(caller) && desktop.area.isActiveWindow(); },
+             [&] { hands.Click(widget(caller, "Btn_mas")); }},
+            {[&] { return shown(child); }, [&] { hands.Click(widget(child, "Btn_enter")); }},
+            {[&] { return !child.Loaded() && shown(caller); },
+             [&] { hands.Click(widget(caller, "edtObservaciones")); }},
+            {[] { return true; }, [&] { hands.Type("77"); }},
+            {[] { return true; },
+             [&] {
+                 focusAfter = caller.FocusedControl();
+                 numberAfter = caller.Text("edtNumero");
+                 observationsAfter = caller.Text("edtObservaciones");
+                 caller.UserClose();
+             }},
+        },
+        hands.Real() ? 600 : 50, [&] { host.CloseAllScreens(); });
+    caller.VNObjDsp();
+
+    EXPECT_TRUE(road.Finished());
+    EXPECT_EQ(focusAfter, "edtObservaciones");
+    EXPECT_EQ(observationsAfter, "77");
+    EXPECT_EQ(numberAfter, "500");
+}
+
+}  // namespace
+}  // namespace kodavi
