@@ -337,6 +337,7 @@ void DeedPanel::Impl::NewDeclaration() {
     self.SetVisible("Lbl_agenteforaneo", true);
     RefreshEvent();
     Display();
+    RememberEntered();
 }
 
 // ---------------------------------------------------------------------------
@@ -442,6 +443,49 @@ void DeedPanel::Start() {
         return;
     }
     d.StartRoutine();
+    d.RememberEntered();
+}
+
+std::string DeedPanel::Impl::EnteredState() {
+    // The box being typed in counts as left.
+    ReadField();
+    std::string state;
+    for (const Field& f : Fields()) {
+        bool computed = false;
+        for (const char* c : kComputedControls) computed = computed || std::string(c) == f.control;
+        if (computed) continue;
+        state += f.control;
+        state += '=';
+        state += f.kind == FieldKind::Text ? RTrim(Get(f.control).toText()) : Get(f.control).toText();
+        state += '\n';
+    }
+    for (const char* table :
+         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"}) {
+        state += table;
+        state += ':';
+        auto q = Db().Select(std::string("SELECT * FROM ") + table + " ORDER BY rowid");
+        for (; !q->Eof(); q->MoveNext()) {
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                state += q->Get(i).toText();
+                state += '\x1f';
+            }
+            state += '\x1e';
+        }
+        state += '\n';
+    }
+    Db().Idle();
+    return state;
+}
+
+bool DeedPanel::MayClose(UnloadMode /*mode*/) {
+    auto& d = *d_;
+    if (!d.Editing() || !d.EnteredSinceRemembered()) return true;
+    const bool wasBusy = IsBusy;
+    IsBusy = true;
+    const bool leave = MsgBox(kAskLeaveUnsaved, MsgButtons::YesNoDefaultNo, MsgIcon::Question) ==
+                       MsgAnswer::Yes;
+    IsBusy = wasBusy;
+    return leave;
 }
 
 void DeedPanel::OnUnload() {

@@ -205,6 +205,7 @@ void DeedPanel::Impl::Confirm() {
         Liquidate();
         existsFlag = "T";
         sentFlag = 0;
+        RememberEntered();
     }
     if (toView) {
         mode = DeedMode::View;

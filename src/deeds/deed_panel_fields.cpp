@@ -9,7 +9,14 @@ namespace {
 constexpr const char* kMsgOutdatedParameters =
     "Parametros desactualizados para el testimonio que se esta intentando ingresar, Por favor "
     "actualice los parametros, puede descargarlos desde la pagina de la Dirección General de "
-    "Fiscorra: ";
+    "Fiscorra";
+
+// The sentence ends with the download page when one is set, else with a
+// full stop (never with a colon and nothing after it).
+// (Setting values come trimmed.)
+std::string OutdatedParametersMessage(const std::string& page) {
+    return std::string(kMsgOutdatedParameters) + (page.empty() ? "." : ": " + page);
+}
 constexpr const char* kMsgActsQuestion =
     "Atención !! al cambiar la fecha de la escritura, debera reingresar los actos, desea "
     "continuar?";
@@ -253,11 +260,7 @@ bool DeedPanel::Impl::ReadField() {
 
 void DeedPanel::Impl::RefreshEvent() {
     today = Clock::today();
-    for (const char* c : {W::kCollege, W::kGrandTotal, W::kTaxTotal, W::kFeeTotal, W::kAgentName,
-                          W::kAgentNumber, W::kRectific, W::kRate, W::kTaxInterest,
-                          W::kFeeInterest, W::kDueDate, W::kFilingDue, W::kLoadDate,
-                          W::kDeposit})
-        self.SetLocked(c, true);
+    for (const char* c : kComputedControls) self.SetLocked(c, true);
     // The deed date opens again on every refresh, except on a declaration
     // that is only being viewed.
     self.SetLocked(W::kDeedDate, Is(DeedMode::View));
@@ -286,8 +289,8 @@ void DeedPanel::Impl::DeedDateRule() {
     self.SetLocked(W::kDeedDate, Is(DeedMode::View));
     h.anio = static_cast<int16_t>(h.fechaEsc.isEmpty() ? 0 : h.fechaEsc.year());
     if (!h.fechaEsc.isEmpty() && h.anio > paramsYear) {
-        const std::string page = Setting("ORV", "PaginaDescargas", "");
-        MsgBox(kMsgOutdatedParameters + page, MsgButtons::Ok, MsgIcon::Information);
+        MsgBox(OutdatedParametersMessage(Setting("ORV", "PaginaDescargas", "")), MsgButtons::Ok,
+               MsgIcon::Information);
         h.fechaEsc = Date();
         self.SetText(W::kDeedDate, "");
         self.FocusControl(W::kDeedDate);

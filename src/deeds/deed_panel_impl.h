@@ -251,6 +251,22 @@ struct DeedPanel::Impl {
     void InterestCalculator();               // U14V3627
 
     bool Ask(const std::string& question);   // the yes/no dialog, "T" answered
+
+    // What the notary has entered: the header fields typed or picked (not
+    // the ones the panel computes) and the rows of the working tables.
+    // Remembered when the panel opens, after a save and on a new
+    // declaration, so that closing can tell whether work would be lost.
+    std::string enteredBaseline;
+    std::string EnteredState();
+    void RememberEntered() { enteredBaseline = EnteredState(); }
+    bool EnteredSinceRemembered() { return EnteredState() != enteredBaseline; }
 };
+
+// The header boxes the panel fills itself (totals, interest, due dates, the
+// agent, the rectification, the rate): always locked, never entered.
+inline constexpr const char* kComputedControls[] = {
+    W::kCollege,       W::kGrandTotal,   W::kTaxTotal, W::kFeeTotal,  W::kAgentName,
+    W::kAgentNumber,   W::kRectific,     W::kRate,     W::kTaxInterest, W::kFeeInterest,
+    W::kDueDate,       W::kFilingDue,    W::kLoadDate, W::kDeposit};
 
 }  // namespace kodavi

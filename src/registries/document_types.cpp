@@ -3,6 +3,7 @@
 #include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
+#include "runtime/system/current_login.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
@@ -139,7 +140,10 @@ void DocumentTypesList::vn_Init_all() {
 }
 
 void DocumentTypesList::StartSteps() {
-    for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, false);
+    // A new database has no document type: the administrator keeps them
+    // here. Everyone else only looks or picks.
+    const bool keeps = CurrentLogin::IsAdministrator() && mode_.Text() == "TRC";
+    for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, keeps);
 }
 
 GridListScreen::BaseTable DocumentTypesList::Base() const {

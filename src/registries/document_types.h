@@ -2,7 +2,8 @@
 #pragma once
 // The document types of the persons' records (DOCUMENTO): the record entry
 // DocumentTypeEntry, the list DocumentTypesList (its add, delete and change buttons
-// stay disabled: it shows a type or picks one) and the prompt DocumentTypePrompt.
+// are enabled only for the administrator's login and only when it shows the
+// types; otherwise it shows a type or picks one) and the prompt DocumentTypePrompt.
 #include <cstdint>
 #include <string>
 
@@ -45,7 +46,7 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void StartSteps() override;  // U16V4C2: the three buttons disabled
+    void StartSteps() override;  // U16V4C2: the three buttons
     BaseTable Base() const override;
     void OpenEntry(Value& key, ScreenMode& mode) override;
     Value NewKey() const override;

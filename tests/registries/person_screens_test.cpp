@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "registries/document_types.h"
 #include "registries/person_checks.h"
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
 #include "registries/registries_common.h"
+#include "runtime/system/current_login.h"
 #include "registries/person_entry.h"
 #include "registries_fixture.h"
 
@@ -452,6 +454,48 @@ TEST_F(PersonScreens, DocumentTypes) {
     ScreenInstance<DocumentTypePrompt>().VNObjDsp(code, description);
     EXPECT_EQ(code, 6);
     EXPECT_EQ(description, "DNI");
+}
+
+// The administrator keeps the document types from the list shown by the
+// menu: a new code is the highest plus 1. An agent, or a list opened to
+// pick a type, only shows them.
+TEST_F(PersonScreens, TheAdministratorKeepsTheDocumentTypesFromTheList) {
+    struct Case {
+        const char* name;
+        bool administrator;
+        const char* mode;
+        bool keeps;
+    };
+    const Case cases[] = {{"agent", false, "TRC", false},
+                          {"administrator picking", true, "PRM", false},
+                          {"administrator", true, "TRC", true}};
+    const int64_t before = Count("DOCUMENTO");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ScopedLogin> login;
+        if (c.administrator) login.emplace();
+        else login.emplace(Money::fromInt(7));
+        int16_t added = 0;
+        host.OnScreen("TDOCUMENTO", [&](Screen& e) {
+            added = static_cast<int16_t>(std::stoi(e.Text("edtVNA54")));
+            e.UserFocus("edtVNA62");
+            e.UserType("edtVNA62", "libreta civica");
+            e.UserClick("Btn_enter");
+        });
+        host.OnScreen("WTCTIPOSDOCUMENTO", [&](Screen& s) {
+            for (const char* b : {"Btn_mas", "Btn_menos", "Btn_edit"})
+                EXPECT_EQ(s.Enabled(b), c.keeps) << b;
+            s.UserMenu("Agregar");  // the menu does only what the button may
+        });
+        int16_t code = 0;
+        ScreenInstance<DocumentTypesList>().VNObjDsp(code, c.mode);
+        EXPECT_EQ(Count("DOCUMENTO"), before + (c.keeps ? 1 : 0));
+        if (c.keeps) {
+            auto q = db().Select("SELECT MAX(DocCod), Docdescripcion FROM DOCUMENTO");
+            EXPECT_EQ(q->Get(0).toInt(), added);
+            EXPECT_EQ(q->Get(1).toText(), "LIBRETA CIVICA");
+        }
+    }
 }
 
 

@@ -80,6 +80,16 @@ SubfileGrid* SubfileScreen::GridFor(const std::string& control) const {
     return nullptr;
 }
 
+bool SubfileScreen::TakesTypedText() const {
+    if (Screen::TakesTypedText()) return true;
+    const SubfileGrid* g = GridFor(FocusedControl());
+    if (!g || !Enabled(FocusedControl())) return false;
+    const int row = g->CurrentRow(), column = g->CurrentColumn();
+    if (row < 0 || column < 0 || column >= g->ColumnCount()) return false;
+    const GridColumn& c = g->Columns()[static_cast<size_t>(column)];
+    return c.visible && !c.checkBox && !g->CellLocked(row, column);
+}
+
 bool SubfileScreen::MoveGridCell(const std::string& grid, int row, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g) return false;
@@ -381,6 +391,9 @@ bool WorkListScreen::OnClick(const std::string& control) {
 
 void WorkListScreen::VNDspMnu(const std::string& id) {
     if (id == "Agregar" || id == "Borrar" || id == "Editar") {
+        // A menu entry does only what its button may do.
+        const char* button = id == "Agregar" ? "Btn_mas" : id == "Borrar" ? "Btn_menos" : "Btn_edit";
+        if (HasControl(button) && !Enabled(button)) return;
         RunHandler([&] {
             if (id == "Agregar") AddEvent();
             else if (id == "Borrar") DeleteEvent();

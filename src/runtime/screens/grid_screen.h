@@ -67,6 +67,10 @@ public:
     bool UserGridType(const std::string& grid, int row, int column, const std::string& text);
     // Tab (or Shift+Tab) in a grid: the next (previous) enterable cell.
     void UserGridTab(const std::string& grid, bool backward = false);
+    // Also a focused grid whose current cell can be entered (a letter typed
+    // there starts editing the cell).
+    bool TakesTypedText() const override;
+
     // A check-box cell ticked or cleared (a click on it, Space): the cell
     // becomes current and the screen is told (OnGridCheck). False when the
     // cell is locked or the screen refused it.

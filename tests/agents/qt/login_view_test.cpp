@@ -2,6 +2,8 @@
 // new installation's first login as administrator.
 #include <gtest/gtest.h>
 
+#include "runtime/values/password_hash.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +52,8 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
         }
     } putBack;
     SetSettingsFile(dir.file("kodavi.INI"));
+    // A password of its own: the installation's would be warned about first.
+    ASSERT_TRUE(SaveSetting("Administrador", "ClaveHash", password_hash::Hash("propia", "")));
     program_lock::Release();
     putBack.starter = SetCompanionStarter(
         [&](const std::string& program, const std::vector<std::string>&) {
@@ -102,7 +106,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     EXPECT_EQ(panel.Loaded(), false);
 
     login.UserType("edtVNVAgentessellosusr", "ORV");
-    login.UserType("edtVNVAgentessellosclave", "ORV");
+    login.UserType("edtVNVAgentessellosclave", "propia");
     auto* accept = qobject_cast<QPushButton*>(form->Widget("Btn_enter"));
     ASSERT_NE(accept, nullptr);
     // The panel shows the splash window and waits for it: close it as soon
