@@ -129,6 +129,25 @@ void EmptyAll(Database& db) {
         db.Execute("DELETE FROM " + Q(table));
 }
 
+std::string ContentsText(Database& db) {
+    std::string text;
+    for (const char* table :
+         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"}) {
+        text += table;
+        text += ':';
+        auto q = db.Select("SELECT * FROM " + Q(table) + " ORDER BY rowid");
+        for (; !q->Eof(); q->MoveNext()) {
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                text += q->Get(i).toText();
+                text += '\x1f';
+            }
+            text += '\x1e';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
 int ActCount(Database& db) {
     auto q = db.Select("SELECT COUNT(*) FROM TMPIMPUESTOS");
     return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());

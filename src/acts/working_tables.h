@@ -203,6 +203,10 @@ void EmptyAll(Database& db);
 // The number of acts.
 int ActCount(Database& db);
 
+// Every row of the five tables as text, table by table in row order: two
+// calls give the same text exactly when nothing in them changed between.
+std::string ContentsText(Database& db);
+
 // Each party's person and invested character, in the parties' key order.
 struct PartyRole {
     Money person;       // tmpContratantesCod

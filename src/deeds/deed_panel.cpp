@@ -459,20 +459,7 @@ std::string DeedPanel::Impl::EnteredState() {
         state += f.kind == FieldKind::Text ? RTrim(Get(f.control).toText()) : Get(f.control).toText();
         state += '\n';
     }
-    for (const char* table :
-         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"}) {
-        state += table;
-        state += ':';
-        auto q = Db().Select(std::string("SELECT * FROM ") + table + " ORDER BY rowid");
-        for (; !q->Eof(); q->MoveNext()) {
-            for (int i = 0; i < q->FieldCount(); ++i) {
-                state += q->Get(i).toText();
-                state += '\x1f';
-            }
-            state += '\x1e';
-        }
-        state += '\n';
-    }
+    state += working_tables::ContentsText(Db());
     Db().Idle();
     return state;
 }
