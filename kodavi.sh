@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# ./kodavi.sh run   : install what is missing, build and start Kodavi
+# ./kodavi.sh run   : install what is missing, build the program and start Kodavi
 # ./kodavi.sh test  : install what is missing, build and run every test
 # ./kodavi.sh bench : build and run the benchmarks
 # ./kodavi.sh fuzz [SECONDS] : build the fuzz targets with clang and run each
@@ -33,7 +33,13 @@ fi
 
 bash scripts/install-deps.sh
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$BUILD" -j "$JOBS"
+# Running needs only the program and its companions; the tests and the
+# benchmarks are built for "test" and "bench".
+if [ "${1:-run}" = "run" ]; then
+  cmake --build "$BUILD" -j "$JOBS" --target program
+else
+  cmake --build "$BUILD" -j "$JOBS"
+fi
 
 case "${1:-run}" in
   run)

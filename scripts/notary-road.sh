@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # A notary's whole road through the real program (build/kodavi) in X11
-# windows under Xvfb and openbox, driven by xdotool: login as administrator,
-# the declarations administrator, a new deed (number 123) with two parties, a
-# property and two acts, confirmed, its sworn declaration printed to PDF from
-# the report viewer's print dialog, the panel closed and the deed opened
-# again for modification ("Ed").
+# windows under Xvfb and openbox, driven by xdotool, from an empty data
+# folder and only through the program's screens: the first start (the sample
+# parameters imported, the welcome, the holder notary registered as person and
+# agent), the administrator's password set with `kodavi --clave-administrador`,
+# the administrator's session (filing periods and the single-dwelling act code
+# in "Parametros de Sistema", a document type, regime 1, the two parties in
+# "Personas"), then the holder's session: the declarations administrator, a
+# new deed (number 123, dated a week ago) with two parties, a property and two
+# acts, confirmed (its interest checked against the filing periods), its sworn
+# declaration printed to PDF from the report viewer's print dialog, the panel
+# closed and the deed opened again for modification ("Ed").
 #
 #   scripts/notary-road.sh [SHOTS_FOLDER]
 #
 # Pictures of each step go to SHOTS_FOLDER (default: a temporary folder).
 # The data folder is a new temporary folder; build/kodavi.INI is written for
-# the run and put back afterwards. The database is prepared by a first start
-# (which creates it and is ended at the welcome), three persons, the holder
-# agent added and the parameters row set with sqlite3, then samples/Parametros.zip
-# is imported by the program itself at the second start's login.
+# the run and put back afterwards. The database is only read (sqlite3) to
+# check what the screens stored.
 # Needs Xvfb, openbox, xdotool, ImageMagick (import), sqlite3 and pdftotext.
 # Exits non-zero when a step fails; the PDF must show the deed's number.
 set -euo pipefail
@@ -71,7 +75,8 @@ wait_named() {
   done
   fail "waiting for window '$name'"
 }
-# Message boxes are top-level windows named "Kodavi" beside the main window.
+# Message boxes are top-level windows named "Kodavi" beside the main window
+# (the program's own windows live inside the main window: no name to wait for).
 BASE_KODAVI=1
 accept_box() { wait_named Kodavi $((BASE_KODAVI + 1)); sleep 0.3; xdotool key Return; sleep 0.7; }
 pixel() { import -window root -crop "1x1+$1+$2" txt:- | tail -1 | grep -o '#[0-9A-Fa-f]*' | head -1; }
@@ -97,59 +102,156 @@ sleep 1
 printf '[VNFiles]\nDataPath=%s\n' "$DATA" >"$INI"
 rm -f "$BUILD/Parametros.zip"
 
-# 1. First start: the program creates the database and shows the welcome.
-start_kodavi
-for i in $(seq 1 50); do [[ $(count_named "Mensaje del Sistema") -ge 1 ]] && break; sleep 0.2; done
-for i in $(seq 1 50); do [[ -s $DB ]] && break; sleep 0.2; done
-[[ -s $DB ]] || fail "database not created"
-shot welcome
-kill "$KOD_PID"; wait_kodavi_exit; KOD_PID=
-rm -f "$DATA/kodavi.lock"
+q() { sqlite3 "$DB" "$1"; }  # reads only
+# A prompt's "..." button, then its first filter box: type, Tab, Enter picks.
+prompt_code() { click "$1" "$2" 1.5; xdotool type "$3"; xdotool key Tab; sleep 0.8; xdotool key Return; sleep 1; }
+# The street prompt: search by name, take the first row.
+street() { click 547 548 1.5; click 582 363 0.3; xdotool type "$1"; click 776 363 1; click 533 415 0.4
+           xdotool key Return; sleep 1; }
+menu_general() { # Tablas Maestras -> Parametros Generales -> the entry at y=$1
+  click 116 27 0.6; click 159 162 0.6; click 357 "$1" 1.5; }
 
-# 2. The persons (holder notary and the two parties), the holder agent, and
-# the new database's parameters row naming it as active agent, with filing
-# periods. Keys and CUIT are stored in ten-thousandths.
-sqlite3 "$DB" "
-INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, DocCod, ContribuyentesSellosNroDoc,
-  ContribuyentesSellosCUIT, ProCod, LocCod, ContribuyentesSellosDomicilio) VALUES
- ('ROMERO JULIA ESCRIBANA', 1, 200000000000, 202000000030000, 12, 68, 'SAN MARTIN 100'),
- ('GOMEZ ANA', 1, 250000000000, 272500000040000, 12, 68, 'BELGRANO 200'),
- ('PEREZ LUIS', 1, 260000000000, 202600000050000, 12, 68, 'MITRE 300');
-INSERT INTO AGENTESSELLOS (AgentessellosId, AgentesSellosNroInscripcion, AgentesSellosActivo,
-  AgentesSellosEstado, AgentesSellosRegNotarial, AgentesSellosUsr)
-  VALUES (10000, 5010000, 'S', 0, 120000, 'JROMERO');
-UPDATE PARAMETROS SET ParametrosAgente = 10000, ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10;"
-
-# 3. Second start with the sample parameters in the program folder: they are
-# imported (two messages), then the login.
+# 1. First start with the sample parameters in the program folder: they are
+# imported (two messages), then the welcome and the holder-user registration.
 cp samples/Parametros.zip "$BUILD/"
 start_kodavi
 shot import
-xdotool key Return; sleep 4   # "Se van a importar nuevos parametros..."
-shot imported
-xdotool key Return; sleep 1.5 # "Finalizada con éxito la importación..."
-[[ $(sqlite3 "$DB" "SELECT MIN(ParametrosParmFecha > 0) FROM PARAMETROS") == 1 ]] || fail "parameters date not stored"
+xdotool key Return; sleep 5   # "Se van a importar nuevos parametros..."
+wait_named Kodavi 2; shot imported
+xdotool key Return; sleep 2   # "Finalizada con éxito la importación..."
+[[ $(q "SELECT MIN(ParametrosParmFecha > 0) FROM PARAMETROS") == 1 ]] || fail "parameters date not stored"
+sleep 1; shot welcome
+xdotool key Return; sleep 2   # the welcome
+
+# 2. The holder notary: person and agent. The CUIT carries its check digit;
+# province, locality and street come from their prompts.
+field 695 324 "ROMERO JULIA ESCRIBANA"
+field 509 352 1
+field 794 380 20000000
+field 801 408 20200000006
+prompt_code 533 436 12                         # VALDORRA
+click 546 463 1.5; click 587 321 0.3; xdotool type "PUERTO LENAR"; click 721 321 1
+click 533 372 0.4; xdotool key Return; sleep 1  # the locality, by name
+click 546 519 1.5; click 582 363 0.3; xdotool type "SAN MARTIN"; click 776 363 1
+click 533 415 0.4; xdotool key Return; sleep 1  # the street, by name
+field 512 548 100
+field 559 640 JROMERO
+field 815 640 clave1
+field 815 666 clave1
+field 538 692 501
+field 529 718 12
+shot holder
+click 772 743 2
+[[ $(q "SELECT COUNT(*) FROM AGENTESSELLOS WHERE AgentesSellosUsr = 'JROMERO'") == 1 ]] || fail "holder not registered"
+[[ $(q "SELECT COUNT(*) FROM AGENTESSELLOSLINEA WHERE RegimenesSellosId = 1") == 1 ]] || fail "holder's regime line"
 shot login
+click 722 549 1.5   # the login window's "Cerrar" ends the program
+wait_kodavi_exit; KOD_PID=
+
+# 3. The administrator's own password, from the command line (input not a
+# terminal: two lines). A mismatch is refused first.
+ADMIN_PWD="Clave.Admin-27"
+printf 'una\notra\n' | "$BUILD/kodavi" --clave-administrador 2>"$WORK/clave.err" && fail "a mismatch was accepted"
+grep -q "no coinciden" "$WORK/clave.err" || fail "no word about the mismatch"
+printf '%s\n%s\n' "$ADMIN_PWD" "$ADMIN_PWD" | "$BUILD/kodavi" --clave-administrador >"$WORK/clave.out" \
+  || fail "the password command failed: $(cat "$WORK/clave.out" "$WORK/clave.err")"
+grep -q "ClaveHash=\$argon2id" "$INI" || fail "no password hash in the settings"
+[[ $(q "SELECT COUNT(*) FROM PARAMETROS WHERE ParametrosPwdAdmin LIKE '\$argon2id%'") -ge 1 ]] || fail "no hash in the parameters"
+grep -q "$ADMIN_PWD" "$INI" && fail "the password itself is in the settings"
+
+# 4. The administrator's session. With a password of its own there is no
+# warning about the installation's password.
+start_kodavi
+wait_named Kodavi 1
 field 674 475 ORV 0.2
-xdotool type ORV; xdotool key Return; sleep 2.5
+xdotool type "$ADMIN_PWD"; xdotool key Return; sleep 2.5
+shot admin-about
+xdotool key Escape; sleep 1.5
+BASE_KODAVI=$(count_named Kodavi)
+
+# 4a. "Tipos Documento": the list's "+" (the code is the highest plus 1).
+menu_general 162
+shot document-types
+click 727 393 1.5
+click 669 474 0.3; xdotool type DNI; xdotool key Tab; sleep 0.3
+click 518 645 1.5
+[[ $(q "SELECT DocCod || ' ' || Docdescripcion FROM DOCUMENTO") == "1 DNI" ]] || fail "document type not added"
+click 755 667 1    # close the list: the application menu comes back
+
+# 4b. "Parametros de Sistema", reached again after the document-type entry
+# gave the menu bar way: the filing periods and the single-dwelling act code.
+menu_general 276
+xdotool type "$ADMIN_PWD"; xdotool key Return; sleep 1.5   # the editor's password
+field 576 385 101 0.5    # "Código Activación NUVIL"
+field 864 505 15 0.5     # "Período Presentación en Días"
+field 864 529 10 0.5     # "Período Presentación Doc."
+shot parameters
+click 496 762 1.5        # Confirmar
+[[ $(q "SELECT ParametrosPeriodo || '/' || ParametrosPeriodoDoc || '/' || ParametrosAlicuota FROM PARAMETROS") == "15/10/1010000" ]] \
+  || fail "filing periods not stored: $(q 'SELECT ParametrosPeriodo, ParametrosPeriodoDoc, ParametrosAlicuota FROM PARAMETROS')"
+click 785 762 1          # Cerrar
+
+# 4c. Regime 1, the one every agent line names: the main menu panel's
+# "Regímenes", "+".
+click 365 619 1.5
+click 952 358 1.5
+field 678 494 "REGIMEN GENERAL" 0.5
+field 536 518 RG 0.5
+field 543 542 30 0.5
+shot regime
+click 728 638 1.5
+[[ $(q "SELECT RegimenesSellosId || ' ' || RegimenesSellosClave FROM REGIMENESSELLOS") == "1 RG" ]] || fail "regime 1 not added"
+click 886 716 1
+
+# 4d. The two parties through "Personas" and its "+". Their names are typed
+# with capitals (Shift+P in "PEREZ" stays a letter of the name).
+person() { # cuit name street door
+  click 820 366 1.5
+  field 550 380 "$1"
+  field 697 416 "$2"
+  street "$3"
+  field 513 580 "$4"
+  shot person
+  click 773 724 1.5
+  xdotool key Return; sleep 1   # "El registro se ha ingresado correctamente"
+  xdotool key Escape; sleep 1   # "Desea ingresar un registro nuevo?": No
+}
+click 912 342 1.5
+person 27250000001 "GOMEZ ANA" BELGRANO 200
+person 20260000005 "PEREZ LUIS" ALBERDI 300
+shot persons
+[[ $(q "SELECT COUNT(*) FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosNombreRs IN ('GOMEZ ANA', 'PEREZ LUIS')") == 2 ]] \
+  || fail "persons not stored: $(q 'SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS')"
+click 872 754 1
+
+# 4e. "Salir": the program ends (its backup copy speaks only when it fails).
+click 639 719 3
+wait_kodavi_exit; KOD_PID=
+
+# 5. The holder's session: her login makes her the active agent.
+start_kodavi
+field 674 475 JROMERO 0.2
+xdotool type clave1; xdotool key Return; sleep 2.5
 shot about
 xdotool key Escape; sleep 1.5
 shot main-menu
+[[ $(q "SELECT MIN(ParametrosAgente = 10000) FROM PARAMETROS") == 1 ]] || fail "the holder is not the active agent"
 BASE_KODAVI=$(count_named Kodavi)
 
-# 4. The declarations administrator ("Escrituras"), then "+".
+# 6. The declarations administrator ("Escrituras"), then "+".
 click 365 342 2
 shot administrator
 click 1008 344 2
 shot new-deed
 
-# 5. Header: number and deed date.
+# 7. Header: number and deed date (a week ago).
 field 430 297 123 0.3
-field 549 297 01/12/2026 1.2
+DEED_DATE=$(date -d "-7 days" +%d/%m/%Y)
+field 549 297 "$DEED_DATE" 1.2
 [[ $(count_named Kodavi) -le $BASE_KODAVI ]] || { shot header-message; fail "message after the deed date"; }
 shot header
 
-# 6. Two parties: person prompt, then the capacity prompt.
+# 8. Two parties: person prompt, then the capacity prompt.
 party() { # row-y-of-person  row-y-of-capacity
   click 1005 340 1.5          # "+" of the parties
   click 670 448 1.5           # "..." person prompt
@@ -162,7 +264,7 @@ party() { # row-y-of-person  row-y-of-capacity
 party 449 440   # GOMEZ ANA, VENDEDOR
 party 469 460   # PEREZ LUIS, COMPRADOR
 
-# 7. The property.
+# 9. The property.
 click 1005 447 1.5
 field 632 425 100123 0.4
 field 655 469 2001 0.4
@@ -172,7 +274,7 @@ field 655 577 4001 0.4
 shot property
 click 684 635 1.2
 
-# 8. Two acts through the act panel. When an act or fee compares with the
+# 10. Two acts through the act panel. When an act or fee compares with the
 # properties, their selection list opens: tick the property and confirm.
 select_property_if_shown() {
   sleep 0.5
@@ -195,13 +297,20 @@ act 1000000 1 1   # COMPRAVENTA DE INMUEBLES, fee 1
 act 500000 2 2    # HIPOTECA, fee 2
 shot acts
 
-# 9. Confirm: "Datos guardados con éxito".
+# 11. Confirm: "Datos guardados con éxito".
 click 691 760 2
 shot confirmed
 accept_box
-[[ $(sqlite3 "$DB" "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS") -ge 1 ]] || fail "deed not stored"
+[[ $(q "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS") -ge 1 ]] || fail "deed not stored"
+# A week after the deed is inside the filing period of 15 working days: the
+# payment falls due after the deed date and no interest is charged (with the
+# periods left at 0 it fell due on the deed date itself).
+[[ $(q "SELECT DecJurEscribanosSellosVencimie > DecJurEscribanosSellosFechaEsc FROM DECJURESCRIBANOSSELLOS") == 1 ]] \
+  || fail "the payment falls due on the deed date: $(q 'SELECT DecJurEscribanosSellosFechaEsc, DecJurEscribanosSellosVencimie FROM DECJURESCRIBANOSSELLOS')"
+[[ $(q "SELECT DecJurEscribanosSellosInteresA + DecJurEscribanosSellosInteresT FROM DECJURESCRIBANOSSELLOS") == 0 ]] \
+  || fail "interest charged inside the filing period: $(q 'SELECT DecJurEscribanosSellosInteresA, DecJurEscribanosSellosInteresT FROM DECJURESCRIBANOSSELLOS')"
 
-# 10. Print: the report viewer, its print button, destination file (PDF).
+# 12. Print: the report viewer, its print button, destination file (PDF).
 click 811 760 1
 wait_named "Vista previa - .*" 1
 sleep 1.5
@@ -222,15 +331,17 @@ pdftotext "$PDF" - | grep -q "123 / 0" || fail "the PDF does not show deed 123"
 pdftotext "$PDF" - | grep -q "GOMEZ ANA" || fail "the PDF does not show the parties"
 cp "$PDF" "$SHOTS/"
 
-# 11. Close the panel; the administrator lists the deed.
+# 13. Close the panel; the administrator lists the deed.
 click 991 760 1.5
 shot administrator-with-deed
 
-# 12. "Ed": the deed opened again for modification.
+# 14. "Ed": the deed opened again for modification.
 # The deed's row is the current one (a click on its number would view it).
 click 1008 516 2
 shot reopened-M
 click 991 760 1.5
 shot closed
+# Nothing was changed since it opened: closing asked nothing.
+[[ $(count_named Kodavi) -le $BASE_KODAVI ]] || { shot closing-question; fail "closing an unchanged deed asked"; }
 
 echo "notary-road: OK (PDF $SHOTS/$(basename "$PDF"), pictures in $SHOTS)"

@@ -144,12 +144,12 @@ bool PartyDialog::OnClick(const std::string& control) {
     } else if (control == kEditPerson) {
         if (personId_.isZero()) return true;
         Money key = personId_;
-        std::string mode = "UPD";
+        ScreenMode mode = Mode::Update;
         ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     } else if (control == kAddPerson) {
         if (!personId_.isZero()) return true;
         Money key;
-        std::string mode = "INS";
+        ScreenMode mode = Mode::Insert;
         ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     } else if (control == kChooseCapacity) {
         ScreenInstance<CapacityPrompt>().VNObjDsp(capacityId_);

@@ -138,6 +138,64 @@ void EmptyAll(Database& db) {
         db.Execute("DELETE FROM " + Q(table));
 }
 
+std::string ContentsText(Database& db) {
+    std::string text;
+    for (const char* table :
+         {"TMPCONTRATANTES", "TMPINMUEBLES", "TMPIMPUESTOS", "TMPINMUEBLESIMP", "TMPINMUEBLESTAS"}) {
+        text += table;
+        text += ':';
+        auto q = db.Select("SELECT * FROM " + Q(table) + " ORDER BY rowid");
+        for (; !q->Eof(); q->MoveNext()) {
+            for (int i = 0; i < q->FieldCount(); ++i) {
+                text += q->Get(i).toText();
+                text += '\x1f';
+            }
+            text += '\x1e';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+int ActCount(Database& db) {
+    auto q = db.Select("SELECT COUNT(*) FROM TMPIMPUESTOS");
+    return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());
+}
+
+std::vector<PartyRole> PartyRoles(Database& db) {
+    std::vector<PartyRole> roles;
+    auto q = db.Select(
+        "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES ORDER BY "
+        "tmpContratantesId");
+    for (; !q->Eof(); q->MoveNext())
+        roles.push_back({q->Get(0).toMoney(), static_cast<int16_t>(q->Get(1).toInt())});
+    return roles;
+}
+
+bool AllPartiesClosed(Database& db) {
+    auto q = db.Select(
+        "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY tmpContratantesId");
+    for (; !q->Eof(); q->MoveNext())
+        if (q->Get(0).toInt() != 1) return false;
+    return true;
+}
+
+ActSums SumActs(Database& db) {
+    ActSums sums;
+    auto q = db.Select(
+        "SELECT tmpImpuestosTotalImpuesto, tmpImpuestosTotTasa, tmpImpuestosAlicInteres, "
+        "tmpImpuestosTasaInteres FROM TMPIMPUESTOS ORDER BY tmpImpuestosId");
+    for (; !q->Eof(); q->MoveNext()) {
+        const Money tax = q->Get(0).toMoney();
+        const Money fee = q->Get(1).toMoney();
+        sums.tax += tax;
+        sums.fee += fee;
+        if (q->Get(2).toInt() == 1) sums.taxBearingInterest += tax;
+        if (q->Get(3).toInt() == 1) sums.feeBearingInterest += fee;
+    }
+    return sums;
+}
+
 }  // namespace working_tables
 
 // --- Acts and property shares ------------------------------------------------

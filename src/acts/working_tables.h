@@ -18,6 +18,7 @@
 // limit. None of them lets the windows process events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/database/dao.h"
 #include "runtime/values/money.h"
@@ -198,6 +199,31 @@ void NormalizeActNumbers(Database& db);
 
 // Deletes every row of the five tables (caller's transaction; throws).
 void EmptyAll(Database& db);
+
+// The number of acts.
+int ActCount(Database& db);
+
+// Every row of the five tables as text, table by table in row order: two
+// calls give the same text exactly when nothing in them changed between.
+std::string ContentsText(Database& db);
+
+// Each party's person and invested character, in the parties' key order.
+struct PartyRole {
+    Money person;       // tmpContratantesCod
+    int16_t capacity;   // tmpContratantesCiId
+};
+std::vector<PartyRole> PartyRoles(Database& db);
+
+// Whether every party is closed (tmpContratantesCerrado 1); true with none.
+bool AllPartiesClosed(Database& db);
+
+// The acts' tax and fee, in all and over the acts whose tax (fee) bears
+// interest (tmpImpuestosAlicInteres / tmpImpuestosTasaInteres equal to 1).
+struct ActSums {
+    Money tax, taxBearingInterest;
+    Money fee, feeBearingInterest;
+};
+ActSums SumActs(Database& db);
 
 }  // namespace working_tables
 

@@ -117,11 +117,10 @@ const ViewDef& AgentEntry::View() const {
     return v;
 }
 
-int16_t AgentEntry::VNObjDsp(Money& agentId, std::string& mode) {
+int16_t AgentEntry::VNObjDsp(Money& agentId, ScreenMode& mode) {
     Value key = agentId;
-    std::string m = mode;
-    const int16_t r = EntryCall(key, m);
-    return r;  // both parameters come back as passed
+    ScreenMode m = mode;
+    return EntryCall(key, m);  // both parameters come back as passed
 }
 
 void AgentEntry::StartSteps() {

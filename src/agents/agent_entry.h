@@ -27,7 +27,7 @@ public:
     const ViewDef& View() const override;
 
     // agentId and mode ("DSP", "UPD", "DLT") come back unchanged.
-    int16_t VNObjDsp(Money& agentId, std::string& mode);
+    int16_t VNObjDsp(Money& agentId, ScreenMode& mode);
 
     void Vn_Enter_exec() override;
     // The regime lines are current (after a confirm of a change).

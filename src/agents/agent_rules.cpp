@@ -17,6 +17,13 @@ bool UserNameTaken(Database& db, const std::string& userName, const Money& self)
     return taken;
 }
 
+std::optional<Money> State(Database& db, const Money& agentId) {
+    auto q = db.Select("SELECT AgentesSellosEstado FROM AGENTESSELLOS WHERE AgentessellosId = ?",
+                       {Value(agentId)});
+    if (q->Eof()) return std::nullopt;
+    return q->Get(0).toMoney();
+}
+
 std::string PersonName(Database& db, const Money& id) {
     auto persons = db.OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
     persons->Seek("=", {Value(id)});

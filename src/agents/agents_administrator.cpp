@@ -195,7 +195,7 @@ void AgentsAdministrator::Delete() {
         return;
     }
     Money id = rowAgent_;
-    std::string mode(ModeCode(Mode::Delete));
+    ScreenMode mode = Mode::Delete;
     IsBusy = true;
     ScreenInstance<AgentEntry>().VNObjDsp(id, mode);
     IsBusy = false;
@@ -209,7 +209,7 @@ void AgentsAdministrator::Edit() {
         return;
     }
     Money id = rowAgent_;
-    std::string mode(ModeCode(Mode::Update));
+    ScreenMode mode = Mode::Update;
     IsBusy = true;
     ScreenInstance<AgentEntry>().VNObjDsp(id, mode);
     IsBusy = false;
@@ -231,7 +231,7 @@ void AgentsAdministrator::ChangePassword() {
 void AgentsAdministrator::View_() {
     ReadRow();
     Money id = rowAgent_;
-    std::string mode(ModeCode(Mode::Display));
+    ScreenMode mode = Mode::Display;
     IsBusy = true;
     ScreenInstance<AgentEntry>().VNObjDsp(id, mode);
     IsBusy = false;

@@ -2,13 +2,9 @@
 // Makes the screens of this folder known to the screen registry.
 namespace kodavi {
 
-// "LoginWindow" (no arguments), "MainMenuPanel" (the agent id as an amount,
-// 0 for the administrator; it comes back as the panel's agent id),
-// "HolderRegistration" (the registered person's id, out), "AgentsAdministrator" (the
-// reference agent, in/out), "NewAgentPanel" (person id, action),
-// "AgentEntry" (agent id, mode), "ChangeCredentialsDialog" (agent id),
-// "AgentPrompt" (filter, agent id out) and "RegimeLinePrompt" (agent id,
-// regime id out).
+// Each screen is registered by its VNObjDsp (agents_screens.cpp): the
+// parameters of that signature are the arguments a caller by name passes,
+// in order, and by-reference ones come back in the same places.
 void RegisterAgentsScreens();
 
 }  // namespace kodavi

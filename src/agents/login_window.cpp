@@ -246,6 +246,8 @@ void LoginWindow::CheckCredentials() {
         // The stored active agent stays as the last agent login left it.
         parameters_admin_password::Execute(db);
         CurrentLogin::SetAdministrator();
+        if (admin_credential::IsDefaultPassword(password_))
+            MsgBox(kMsgDefaultAdminPassword, MsgButtons::Ok, MsgIcon::Exclamation);
         OpenPanel(Money());
         CloseRequested = true;
         return;

@@ -35,6 +35,10 @@ public:
     static constexpr const char* kMsgEmpty = "Debe ingresar un agente y una contraseña para ingresar";
     static constexpr const char* kMsgWrongPassword =
         "La clave es incorrecta, por favor intente de nuevo";
+    static constexpr const char* kMsgDefaultAdminPassword =
+        "Atención !! el administrador ingresó con la contraseña de la instalación, que cualquiera "
+        "puede conocer. Cámbiela desde la carpeta del programa con el comando: "
+        "kodavi --clave-administrador";
     static constexpr const char* kArchiveName = "Parametros.zip";
     // Takes the one-copy lock of the data folder; when it cannot be taken
     // (another copy runs, or the lock file cannot be used) the user is told

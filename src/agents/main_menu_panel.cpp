@@ -315,6 +315,7 @@ void MainMenuPanel::VNDspMnu(const std::string& id) {
         Screen::VNDspMnu(id);
         return;
     }
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) return;
     SetTimer(false);
     // The exit routine runs while the database is still open; then the
     // program ends without closing any screen.

@@ -6,9 +6,15 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <string>
 
+#include "agents/admin_password_change.h"
 #include "agents/exit_routine.h"
 #include "agents/active_agent_id.h"
 #include "agents/login_window.h"
@@ -55,10 +61,51 @@ void WireServices() {
     });
 }
 
+// One line of standard input; from a terminal it is read without echo.
+bool ReadSecretLine(const char* prompt, std::string& line) {
+    const bool terminal = isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (terminal) {
+        std::cerr << prompt << std::flush;
+        tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    const bool read = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::cerr << '\n';
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return read;
+}
+
+// kodavi --clave-administrador: sets the administrator's password (settings
+// and database) without opening a window.
+int ChangeAdministratorPassword() {
+    using namespace kodavi;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) std::filesystem::current_path(exe.parent_path(), ec);
+    LoadProgramSettings();
+    std::string first, second;
+    if (!ReadSecretLine("Nueva contraseña del administrador: ", first) ||
+        !ReadSecretLine("Repita la contraseña: ", second)) {
+        std::cerr << "No se leyeron las dos contraseñas. No se cambió nada.\n";
+        return 1;
+    }
+    const auto outcome = admin_password_change::Change(first, second);
+    (outcome.changed ? std::cout : std::cerr) << outcome.message << '\n';
+    return outcome.changed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace kodavi;
+    if (argc == 2 && std::strcmp(argv[1], "--clave-administrador") == 0)
+        return ChangeAdministratorPassword();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kodavi"));
     InstallFormStyle();

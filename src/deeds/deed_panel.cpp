@@ -44,7 +44,6 @@ void DeedPanel::Impl::StartRoutine() {
 }
 
 void DeedPanel::Impl::StartEvent() {
-    cutOver = DateOf("08/05/2019");
     if (Is(DeedMode::Modify)) existsFlag = "T";
     StartSubroutine();
     if (abort) return;
@@ -59,30 +58,25 @@ void DeedPanel::Impl::StartEvent() {
 }
 
 bool DeedPanel::Impl::ReadParameters() {
-    auto q = Db().Select(
-        "SELECT ParametrosPorcEscribanos FROM PARAMETROS ORDER BY ParametrosId");
-    bool any = false;
-    for (; !q->Eof(); q->MoveNext()) {
-        collegePercent = q->Get(0).toMoney();
-        any = true;
-    }
-    if (!any) {
+    const std::optional<Money> percent = deed_liquidation::CollegePercent(Db());
+    if (!percent) {
         MsgBox(kMsgNoParameters, MsgButtons::Ok, MsgIcon::Information);
         abort = true;
         self.CloseRequested = true;
+        return false;
     }
-    return any;
+    collegePercent = *percent;
+    return true;
 }
 
 void DeedPanel::Impl::ParameterValues(int& year, int16_t& period, int16_t& periodDoc) {
-    auto q = Db().Select(
-        "SELECT ParametrosParmFecha, ParametrosPeriodo, ParametrosPeriodoDoc FROM PARAMETROS "
-        "ORDER BY ParametrosId");
-    for (; !q->Eof(); q->MoveNext()) {
-        year = q->Get(0).toDate().year();
-        period = static_cast<int16_t>(q->Get(1).toInt());
-        periodDoc = static_cast<int16_t>(q->Get(2).toInt());
-    }
+    // The last row's values; with no row the caller's stay.
+    if (const auto date = parametros_record::ReadLast(Db(), "ParametrosParmFecha"))
+        year = date->toDate().year();
+    if (const auto days = parametros_record::ReadLast(Db(), "ParametrosPeriodo"))
+        period = static_cast<int16_t>(days->toInt());
+    if (const auto days = parametros_record::ReadLast(Db(), "ParametrosPeriodoDoc"))
+        periodDoc = static_cast<int16_t>(days->toInt());
 }
 
 void DeedPanel::Impl::StartSubroutine() {
@@ -165,16 +159,9 @@ void DeedPanel::Impl::StartSubroutine() {
 }
 
 void DeedPanel::Impl::ReadSentState() {
-    sentFlag = 0;
-    storedTramite = 0;
-    auto q = Db().Select(
-        "SELECT DecJurEscribanosSellosEnviado, DecJurEscribanosSellosTramite FROM "
-        "DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
-        {KeyValue(id)});
-    if (!q->Eof()) {
-        sentFlag = static_cast<int16_t>(q->Get(0).toInt());
-        storedTramite = static_cast<int16_t>(q->Get(1).toInt());
-    }
+    const auto stored = deed_sent_state::Execute(Db(), id);
+    sentFlag = stored ? stored->sent : int16_t{0};
+    storedTramite = stored ? stored->tramite : int16_t{0};
 }
 
 void DeedPanel::Impl::EnableByMode() {
@@ -286,11 +273,8 @@ void DeedPanel::Impl::CollegeControls() {
     if (!Is(DeedMode::View)) return;
     bool show = true;
     if (h.tipoTr == 3 || h.tipoTr == 2) show = false;
-    auto q = Db().Select(
-        "SELECT AgentesSellosEstado FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-        {Value(h.agenteResponsable)});
-    if (!q->Eof()) {
-        responsibleState = q->Get(0).toMoney();
+    if (const auto state = agent_rules::State(Db(), h.agenteResponsable)) {
+        responsibleState = *state;
         if (responsibleState == Money::fromInt(5) || responsibleState == Money::fromInt(4))
             show = false;
     }
@@ -353,6 +337,7 @@ void DeedPanel::Impl::NewDeclaration() {
     self.SetVisible("Lbl_agenteforaneo", true);
     RefreshEvent();
     Display();
+    RememberEntered();
 }
 
 // ---------------------------------------------------------------------------
@@ -458,6 +443,36 @@ void DeedPanel::Start() {
         return;
     }
     d.StartRoutine();
+    d.RememberEntered();
+}
+
+std::string DeedPanel::Impl::EnteredState() {
+    // The box being typed in counts as left.
+    ReadField();
+    std::string state;
+    for (const Field& f : Fields()) {
+        bool computed = false;
+        for (const char* c : kComputedControls) computed = computed || std::string(c) == f.control;
+        if (computed) continue;
+        state += f.control;
+        state += '=';
+        state += f.kind == FieldKind::Text ? RTrim(Get(f.control).toText()) : Get(f.control).toText();
+        state += '\n';
+    }
+    state += working_tables::ContentsText(Db());
+    Db().Idle();
+    return state;
+}
+
+bool DeedPanel::MayClose(UnloadMode /*mode*/) {
+    auto& d = *d_;
+    if (!d.Editing() || !d.EnteredSinceRemembered()) return true;
+    const bool wasBusy = IsBusy;
+    IsBusy = true;
+    const bool leave = MsgBox(kAskLeaveUnsaved, MsgButtons::YesNoDefaultNo, MsgIcon::Question) ==
+                       MsgAnswer::Yes;
+    IsBusy = wasBusy;
+    return leave;
 }
 
 void DeedPanel::OnUnload() {

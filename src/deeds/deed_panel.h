@@ -119,6 +119,13 @@ public:
     void VNMoveMnu(int index) override;
     void Vn_Enter_exec() override;  // the confirmation
 
+    // Closing ("Cerrar", Escape, the close box, the program's end) while a
+    // declaration is added or modified with something entered since it
+    // opened or was last saved asks this, No being the default; No keeps
+    // the panel open (and the program running).
+    static constexpr const char* kAskLeaveUnsaved = "¿Desea salir sin guardar la declaración?";
+    bool MayClose(UnloadMode mode) override;
+
     // --- State (the view, tests) ---------------------------------------------
     DeedMode PanelMode() const;
     Money DeclarationId() const;

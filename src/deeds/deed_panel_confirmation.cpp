@@ -20,64 +20,31 @@ constexpr const char* kMsgNumberIsYear =
 // ---------------------------------------------------------------------------
 
 void DeedPanel::Impl::Liquidate() {
-    h.taf = h.tafi = h.ttf = h.ttfi = Money();
-    h.interesA = h.interesT = h.tgf = h.aDep = h.cef = Money();
-    {
-        auto q = Db().Select(
-            "SELECT tmpImpuestosTotalImpuesto, tmpImpuestosTotTasa, tmpImpuestosAlicInteres, "
-            "tmpImpuestosTasaInteres FROM TMPIMPUESTOS ORDER BY tmpImpuestosId");
-        for (; !q->Eof(); q->MoveNext()) {
-            const Money tax = q->Get(0).toMoney();
-            const Money fee = q->Get(1).toMoney();
-            h.taf += tax;
-            h.ttf += fee;
-            if (q->Get(2).toInt() == 1) h.tafi += tax;
-            if (q->Get(3).toInt() == 1) h.ttfi += fee;
-        }
-    }
-    {
-        auto q = Db().Select(
-            "SELECT AgentesSellosEstado FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-            {Value(h.agenteResponsable)});
-        if (!q->Eof()) {
-            const Money state = q->Get(0).toMoney();
-            if (state != Money::fromInt(4) && state != Money::fromInt(5) && h.tipoTr == 1) {
-                const Money rate = h.fechaEsc > cutOver ? Money() : collegePercent;
-                h.cef = Money::fromRaw((h.taf * rate).raw() / 100);
-            }
-        }
-    }
-    const Money taxSubtotal = h.taf - h.aCtaAlic + h.tFojasI - h.cef;
-    const Money feeSubtotal = h.ttf - h.aCtaTas + h.tFojasT;
-    Interest(taxSubtotal);
-    h.tgf = taxSubtotal + feeSubtotal + h.interesA + h.interesT;
-    if (h.tgf < Money()) {
-        h.aDep = Money();
-        h.tgf = Money();
-    } else {
-        h.aDep = h.tgf;
-    }
+    deed_liquidation::Inputs in;
+    in.acts = working_tables::SumActs(Db());
+    in.declarationType = h.tipoTr;
+    in.agentState = agent_rules::State(Db(), h.agenteResponsable);
+    in.deedDate = h.fechaEsc;
+    in.collegePercent = collegePercent;
+    in.taxPayment = h.aCtaAlic;
+    in.taxPaymentDate = h.fecACtaA;
+    in.feePayment = h.aCtaTas;
+    in.feePaymentDate = h.fecACtaT;
+    in.taxFolios = h.tFojasI;
+    in.feeFolios = h.tFojasT;
+    in.dueDate = h.vencimiento;
+    in.loadDate = h.fecha;
+    const deed_liquidation::Totals t = deed_liquidation::Liquidate(Db(), in);
+    h.taf = t.tax;
+    h.tafi = t.taxBearingInterest;
+    h.ttf = t.fee;
+    h.ttfi = t.feeBearingInterest;
+    h.cef = t.college;
+    h.interesA = t.taxInterest;
+    h.interesT = t.feeInterest;
+    h.tgf = t.total;
+    h.aDep = t.deposit;
     Display();
-}
-
-void DeedPanel::Impl::Interest(Money taxSubtotal) {
-    const Date end = h.fecha;
-    const Date due = h.vencimiento;
-    // Without a due date (no deed date yet, or a calendar that does not
-    // reach it) nothing is late: interest from the empty date would charge
-    // every month of the rates table.
-    if (due.isEmpty()) return;
-    if (!h.aCtaAlic.isZero())
-        payments_on_account::Execute(Db(), due, h.fecACtaA, end, h.tafi, h.aCtaAlic, h.interesA);
-    else
-        late_interest::Execute(Db(), due, end, taxSubtotal, h.interesA);
-    const Money base = h.ttfi;
-    if (!base.isZero()) {
-        if (!h.aCtaTas.isZero())
-            payments_on_account::Execute(Db(), due, h.fecACtaT, end, base, h.aCtaTas, h.interesT);
-        else
-            late_interest::Execute(Db(), due, end, base, h.interesT);
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -122,17 +89,11 @@ bool DeedPanel::Impl::HeaderCheck() {
 }
 
 std::string DeedPanel::Impl::PartyWithoutCuit() {
-    auto q = Db().Select(
-        "SELECT tmpContratantesCod, tmpContratantesCiId FROM TMPCONTRATANTES ORDER BY "
-        "tmpContratantesId");
-    for (; !q->Eof(); q->MoveNext()) {
-        auto p = Db().Select(
-            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
-            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
-            {KeyValue(q->Get(0).toMoney())});
-        if (p->Eof()) continue;  // a party whose person is not found passes
-        const int ci = static_cast<int>(q->Get(1).toInt());
-        if (p->Get(0).toMoney().isZero() && ci != 20 && ci != 44) return p->Get(1).toText();
+    for (const working_tables::PartyRole& party : working_tables::PartyRoles(Db())) {
+        const auto person = person_checks::Identity(Db(), party.person);
+        if (!person) continue;  // a party whose person is not found passes
+        const int ci = party.capacity;
+        if (person->cuit.isZero() && ci != 20 && ci != 44) return person->name;
     }
     return {};
 }
@@ -141,11 +102,7 @@ bool DeedPanel::Impl::PartiesCheck() {
     Money count;
     working_parties_close::Execute(Db(), count);
     if (count.isZero()) return false;
-    auto q = Db().Select(
-        "SELECT tmpContratantesCerrado FROM TMPCONTRATANTES ORDER BY tmpContratantesId");
-    for (; !q->Eof(); q->MoveNext())
-        if (q->Get(0).toInt() != 1) return false;
-    return true;
+    return working_tables::AllPartiesClosed(Db());
 }
 
 DeclarationHeader DeedPanel::Impl::StoreHeader() const {
@@ -207,7 +164,7 @@ void DeedPanel::Impl::Confirm() {
         checkMessage = "Revise el ingreso de contratantes";
         checkOk = "F";
     }
-    if (ActCount() < 1) {
+    if (working_tables::ActCount(Db()) < 1) {
         checkMessage = "Revise el ingreso de impuestos";
         checkOk = "F";
     }
@@ -248,6 +205,7 @@ void DeedPanel::Impl::Confirm() {
         Liquidate();
         existsFlag = "T";
         sentFlag = 0;
+        RememberEntered();
     }
     if (toView) {
         mode = DeedMode::View;

@@ -9,7 +9,14 @@ namespace {
 constexpr const char* kMsgOutdatedParameters =
     "Parametros desactualizados para el testimonio que se esta intentando ingresar, Por favor "
     "actualice los parametros, puede descargarlos desde la pagina de la Dirección General de "
-    "Fiscorra: ";
+    "Fiscorra";
+
+// The sentence ends with the download page when one is set, else with a
+// full stop (never with a colon and nothing after it).
+// (Setting values come trimmed.)
+std::string OutdatedParametersMessage(const std::string& page) {
+    return std::string(kMsgOutdatedParameters) + (page.empty() ? "." : ": " + page);
+}
 constexpr const char* kMsgActsQuestion =
     "Atención !! al cambiar la fecha de la escritura, debera reingresar los actos, desea "
     "continuar?";
@@ -253,11 +260,7 @@ bool DeedPanel::Impl::ReadField() {
 
 void DeedPanel::Impl::RefreshEvent() {
     today = Clock::today();
-    for (const char* c : {W::kCollege, W::kGrandTotal, W::kTaxTotal, W::kFeeTotal, W::kAgentName,
-                          W::kAgentNumber, W::kRectific, W::kRate, W::kTaxInterest,
-                          W::kFeeInterest, W::kDueDate, W::kFilingDue, W::kLoadDate,
-                          W::kDeposit})
-        self.SetLocked(c, true);
+    for (const char* c : kComputedControls) self.SetLocked(c, true);
     // The deed date opens again on every refresh, except on a declaration
     // that is only being viewed.
     self.SetLocked(W::kDeedDate, Is(DeedMode::View));
@@ -286,8 +289,8 @@ void DeedPanel::Impl::DeedDateRule() {
     self.SetLocked(W::kDeedDate, Is(DeedMode::View));
     h.anio = static_cast<int16_t>(h.fechaEsc.isEmpty() ? 0 : h.fechaEsc.year());
     if (!h.fechaEsc.isEmpty() && h.anio > paramsYear) {
-        const std::string page = Setting("ORV", "PaginaDescargas", "");
-        MsgBox(kMsgOutdatedParameters + page, MsgButtons::Ok, MsgIcon::Information);
+        MsgBox(OutdatedParametersMessage(Setting("ORV", "PaginaDescargas", "")), MsgButtons::Ok,
+               MsgIcon::Information);
         h.fechaEsc = Date();
         self.SetText(W::kDeedDate, "");
         self.FocusControl(W::kDeedDate);
@@ -316,7 +319,7 @@ void DeedPanel::Impl::DeedDateRule() {
     }
     bool actsCleared = false;
     bool actsAsked = false;
-    if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && ActCount() > 0) {
+    if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && working_tables::ActCount(Db()) > 0) {
         actsAsked = true;
         self.IsBusy = true;
         const MsgAnswer a = MsgBox(kMsgActsQuestion, MsgButtons::YesNo, MsgIcon::Question);
@@ -505,7 +508,7 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     }
     // Acts are computed at the rate they were entered with: a new rate is
     // taken only when no act remains.
-    if ((currencyChanged || dateChanged) && ActCount() > 0) {
+    if ((currencyChanged || dateChanged) && working_tables::ActCount(Db()) > 0) {
         if (Ask(kMsgRateQuestion)) {
             working_acts_clear::Execute(Db());
             refActs = true;
@@ -542,18 +545,9 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     Date rateDay;
     working_days::Execute(Db(), h.fechaEsc, Money::fromInt(-1), rateDay);
     auto lookUp = [&](Date day) {
-        bool found = false;
-        auto q = Db().Select(
-            "SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES WHERE MonedaId = ? "
-            "ORDER BY CotizacionesId",
-            {Value(h.monedaId)});
-        for (; !q->Eof(); q->MoveNext()) {
-            if (q->Get(0).toDate().dateOnly() == day.dateOnly() && !day.isEmpty()) {
-                h.monedaCotizacion = q->Get(1).toMoney();
-                found = true;
-            }
-        }
-        return found;
+        const std::optional<Money> rate = exchange_rate_of_day::Execute(Db(), h.monedaId, day);
+        if (rate) h.monedaCotizacion = *rate;
+        return rate.has_value();
     };
     bool found = lookUp(rateDay);
     if (!found) {
@@ -564,7 +558,7 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         Money key;
         exchange_rate_add::Execute(Db(), key, h.monedaId, rateDay);
         Money currency = h.monedaId;
-        std::string rateMode = "UPD";
+        ScreenMode rateMode = Mode::Update;
         self.IsBusy = true;
         ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, rateMode);
         self.IsBusy = false;
@@ -601,16 +595,11 @@ void DeedPanel::Impl::ChooseForeignAgent() {
         OpenScreen("WSELECCIONAGENTES", args);
         self.IsBusy = false;
         const Money chosen = args[1].toMoney();
-        auto q = Db().Select(
-            "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
-            "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
-            {KeyValue(chosen)});
-        auto a = Db().Select("SELECT 1 FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-                             {Value(chosen)});
-        if (!a->Eof() && !q->Eof()) {
+        const auto person = person_checks::Identity(Db(), chosen);
+        if (agent_rules::State(Db(), chosen) && person) {
             h.agenteForaneo = chosen;
-            ag.foraneoCuit = q->Get(0).toMoney();
-            ag.foraneoNombre = q->Get(1).toText();
+            ag.foraneoCuit = person->cuit;
+            ag.foraneoNombre = person->name;
         }
     }
     PutPartiesRow();

@@ -133,11 +133,6 @@ void SetActPanel(std::function<void(ActPanelCall&)> panel) { ActPanelStandIn() =
 // Grids
 // ---------------------------------------------------------------------------
 
-int DeedPanel::Impl::ActCount() {
-    auto q = Db().Select("SELECT COUNT(*) FROM TMPIMPUESTOS");
-    return q->Eof() ? 0 : static_cast<int>(q->Get(0).toInt());
-}
-
 void DeedPanel::Impl::RefreshGrid(int which) {
     if (reloading) return;
     reloading = true;

@@ -11,11 +11,12 @@
 #include "acts/act_panel.h"
 #include "acts/working_tables.h"
 #include "agents/active_agent_data.h"
+#include "agents/agent_rules.h"
+#include "deeds/deed_liquidation.h"
 #include "deeds/deed_store.h"
+#include "parameters/parametros_record.h"
 #include "parameters/version_record.h"
-#include "printing/late_interest.h"
 #include "printing/working_days.h"
-#include "printing/payments_on_account.h"
 #include "printing/sworn_declaration_report.h"
 #include "printing/certificate_panel.h"
 #include "printing/college_slip_panel.h"
@@ -76,11 +77,6 @@ inline std::string FourDigits(int64_t n) {
     return buf;
 }
 
-// An AutoNumber key held as an amount, as the database compares it.
-inline Value KeyValue(Money key) {
-    return Value(static_cast<long long>(key.raw() / Money::kScale));
-}
-
 inline int64_t WholeOf(const std::string& text) {
     const Money m = form_helpers::ValCurrency(Trim(text), 14, 0);
     return m.raw() / Money::kScale;
@@ -133,7 +129,6 @@ struct DeedPanel::Impl {
     std::string existsFlag;
     int16_t sentFlag = 0;
     int16_t storedTramite = 0;
-    Date cutOver;
     Money collegePercent;
     Date today;
     Money responsibleState;
@@ -229,7 +224,6 @@ struct DeedPanel::Impl {
     void ReadGridRows();
     void AfterActsChange();                  // U43V362
     void PutPartiesRow();
-    int ActCount();
 
     // Actions.
     void AddParty();                         // U12V3627
@@ -242,7 +236,6 @@ struct DeedPanel::Impl {
 
     // Liquidation.
     void Liquidate();                        // U42V362
-    void Interest(Money taxSubtotal);        // U55V362
 
     // Confirmation.
     void Confirm();                          // U11V3627
@@ -258,6 +251,22 @@ struct DeedPanel::Impl {
     void InterestCalculator();               // U14V3627
 
     bool Ask(const std::string& question);   // the yes/no dialog, "T" answered
+
+    // What the notary has entered: the header fields typed or picked (not
+    // the ones the panel computes) and the rows of the working tables.
+    // Remembered when the panel opens, after a save and on a new
+    // declaration, so that closing can tell whether work would be lost.
+    std::string enteredBaseline;
+    std::string EnteredState();
+    void RememberEntered() { enteredBaseline = EnteredState(); }
+    bool EnteredSinceRemembered() { return EnteredState() != enteredBaseline; }
 };
+
+// The header boxes the panel fills itself (totals, interest, due dates, the
+// agent, the rectification, the rate): always locked, never entered.
+inline constexpr const char* kComputedControls[] = {
+    W::kCollege,       W::kGrandTotal,   W::kTaxTotal, W::kFeeTotal,  W::kAgentName,
+    W::kAgentNumber,   W::kRectific,     W::kRate,     W::kTaxInterest, W::kFeeInterest,
+    W::kDueDate,       W::kFilingDue,    W::kLoadDate, W::kDeposit};
 
 }  // namespace kodavi

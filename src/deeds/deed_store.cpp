@@ -669,4 +669,19 @@ bool Execute(Database& db, Money key) {
 
 }  // namespace deed_annul
 
+namespace deed_sent_state {
+
+std::optional<SentState> Execute(Database& db, Money key) {
+    // The key is an AutoNumber: it is compared as the whole number it holds.
+    auto q = db.Select(
+        "SELECT DecJurEscribanosSellosEnviado, DecJurEscribanosSellosTramite FROM "
+        "DECJURESCRIBANOSSELLOS WHERE DecJurEscribanosSellosid = ?",
+        {Value(static_cast<long long>(key.raw() / Money::kScale))});
+    if (q->Eof()) return std::nullopt;
+    return SentState{static_cast<int16_t>(q->Get(0).toInt()),
+                     static_cast<int16_t>(q->Get(1).toInt())};
+}
+
+}  // namespace deed_sent_state
+
 }  // namespace kodavi

@@ -10,6 +10,7 @@
 // new one is stored whole.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "runtime/database/dao.h"
@@ -116,6 +117,19 @@ namespace deed_header {
 bool Execute(Database& db, Money key, LoadedHeader& out);
 
 }  // namespace deed_header
+
+namespace deed_sent_state {
+
+// The export mark (DecJurEscribanosSellosEnviado) and the procedure flag
+// (DecJurEscribanosSellosTramite) of the stored declaration with that key;
+// nullopt when there is none.
+struct SentState {
+    int16_t sent = 0;
+    int16_t tramite = 0;
+};
+std::optional<SentState> Execute(Database& db, Money key);
+
+}  // namespace deed_sent_state
 
 namespace deed_duplicates {
 

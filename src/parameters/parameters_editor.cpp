@@ -164,6 +164,7 @@ void ParametersEditor::Start() {
     BrowsingEntryScreen::Start();  // the first row, or blank in insert
     if (CloseRequested) return;
     SetMasked(kPwdAdmin, true);
+    SetLocked(kPwdAdmin, true);
     SetMasked(kPwd, true);
     SetLocked(kPwd, true);
     LockKey();

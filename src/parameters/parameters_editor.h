@@ -1,8 +1,12 @@
 // TPARAMETROS — the parameters editor
 #pragma once
 // The parameters editor "Parametros": shows and changes the first row of the
-// parameters record field by field, deletes it, and adds a row when none is
-// left. It opens only for the administrator password stored in that row.
+// parameters record field by field, and adds a row when none is left. It
+// opens only for the administrator password stored in that row. It deletes
+// nothing: deleting the one row would restart the export numbering and drop
+// the parameters' date and the active agent. The administrator password is
+// shown locked: the program's command line changes it, together with the
+// settings file.
 // It has no navigation: the key is shown, never typed, and the window stays
 // open after every write.
 #include <optional>
@@ -32,6 +36,7 @@ protected:
     void Start() override;
     bool Rule(int field) override;
     bool IsSecretField(int field) const override { return field == kPwdAdminField; }
+    bool DeletesRows() const override { return false; }
     Value SecretToStore(int field, const std::string& typed) const override;
     void AfterWrite(Mode written) override;
     void DeleteNotDone() override;

@@ -3,9 +3,8 @@
 
 namespace kodavi {
 
-// CertificatePanel (args: the declaration's key), CollegeSlipPanel (args:
-// the key, given back unchanged), InterestCalculatorPanel and WorkingDaysCheckPanel (no args; both
-// show themselves and return at once).
+// Registers each screen by its VNObjDsp (printing_screens.cpp): the
+// parameters of that signature are the arguments, in order.
 void RegisterPrintingScreens();
 
 }  // namespace kodavi

@@ -139,7 +139,7 @@ void CurrenciesPanel::AddRate() {
     Reload();
 }
 
-void CurrenciesPanel::OpenRate(const char* mode) {
+void CurrenciesPanel::OpenRate(Mode mode) {
     if (selected_ == Money()) return;
     // The rate under the cursor; 0 on an empty history (the rate screen then
     // says that it found nothing).
@@ -147,14 +147,14 @@ void CurrenciesPanel::OpenRate(const char* mode) {
     const auto row = CurrentRowValues();
     if (row.size() > 1) key = row[1].toMoney();
     Money currency = selected_;
-    std::string m = mode;
+    ScreenMode m = mode;
     WhileBusy([&] { ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, m); });
     Reload();
 }
 
 void CurrenciesPanel::NewCurrency() {
     Money key;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     WhileBusy([&] { ScreenInstance<CurrencyEntry>().VNObjDsp(key, mode); });
 }
 
@@ -172,8 +172,8 @@ void CurrenciesPanel::PromptCurrency() {
 bool CurrenciesPanel::OnClick(const std::string& control) {
     if (control == kCurrency) ChooseCurrency();
     else if (control == "Btn_mas") AddRate();
-    else if (control == "Btn_edit") OpenRate("UPD");
-    else if (control == "Btn_menos") OpenRate("DLT");
+    else if (control == "Btn_edit") OpenRate(Mode::Update);
+    else if (control == "Btn_menos") OpenRate(Mode::Delete);
     else if (control == "Btn_nuevamoneda") NewCurrency();
     else if (control == "Btn_selmoneda") PromptCurrency();
     else return false;
@@ -183,8 +183,8 @@ bool CurrenciesPanel::OnClick(const std::string& control) {
 void CurrenciesPanel::VNDspMnu(const std::string& id) {
     if (id == "SelMoneda") RunHandler([this] { PromptCurrency(); });
     else if (id == "CotizMas") RunHandler([this] { AddRate(); });
-    else if (id == "CotizMenos") RunHandler([this] { OpenRate("DLT"); });
-    else if (id == "CotizEdit") RunHandler([this] { OpenRate("UPD"); });
+    else if (id == "CotizMenos") RunHandler([this] { OpenRate(Mode::Delete); });
+    else if (id == "CotizEdit") RunHandler([this] { OpenRate(Mode::Update); });
     else if (id == "NuevaMoneda") RunHandler([this] { NewCurrency(); });
     else GridListScreen::VNDspMnu(id);
 }

@@ -46,7 +46,7 @@ protected:
 private:
     // The rate commands: add (U12V2N2), change (U14V2N2), delete (U13V2N2).
     void AddRate();
-    void OpenRate(const char* mode);
+    void OpenRate(Mode mode);
     // The hidden commands: a new currency (U11V2N2), the prompt (U15V2N2).
     void NewCurrency();
     void PromptCurrency();

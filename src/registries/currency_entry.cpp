@@ -48,11 +48,8 @@ const ViewDef& CurrencyEntry::View() const {
     return view;
 }
 
-int16_t CurrencyEntry::VNObjDsp(Money& MonedaId, std::string& mode) {
-    Value key(static_cast<int64_t>(MonedaId.raw() / Money::kScale));
-    const int16_t r = EntryCall(key, mode);
-    MonedaId = Money::fromInt(key.toInt());
-    return r;
+int16_t CurrencyEntry::VNObjDsp(Money& MonedaId, ScreenMode& mode) {
+    return EntryCall(MonedaId, mode);
 }
 
 std::vector<DeleteCheck> CurrencyEntry::DeleteChecks() const {

@@ -18,7 +18,7 @@ public:
     const ViewDef& View() const override;
     // MonedaId: the currency (0 to add; after an add, the key the database
     // gave it); mode: "INS", "UPD", "DLT" or "DSP", handed back as opened.
-    int16_t VNObjDsp(Money& MonedaId, std::string& mode);
+    int16_t VNObjDsp(Money& MonedaId, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA65";
     static constexpr const char* kDesc = "edtVNA108";

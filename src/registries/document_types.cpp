@@ -3,6 +3,7 @@
 #include "registries/name_order.h"
 #include "registries/person_checks.h"
 #include "registries/registries_common.h"
+#include "runtime/system/current_login.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
@@ -77,10 +78,10 @@ const ViewDef& DocumentTypeEntry::View() const {
     return v;
 }
 
-int16_t DocumentTypeEntry::VNObjDsp(int16_t& code, std::string& mode) {
+int16_t DocumentTypeEntry::VNObjDsp(int16_t& code, ScreenMode& mode) {
     // The code and the mode come back as they were passed.
     Value k = code;
-    std::string m = mode;
+    ScreenMode m = mode;
     return EntryCall(k, m);
 }
 
@@ -117,7 +118,10 @@ const ViewDef& DocumentTypesList::View() const {
         d.backColor = registries::kBack;
         AddWorkListControls(d, "ctrS4gs", 120, 540, 4750, 3300);
         for (auto& c : d.controls)
-            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") c.tooltip.clear();
+            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") {
+                c.tooltip.clear();
+                c.caption.clear();
+            }
         ControlDef cancel = Pictured("Btn_cancel", "Imagenes\\btnCerrar.jpg", 3650, 4200, 4, "Cerrar");
         cancel.isCancel = true;
         d.controls.push_back(cancel);
@@ -136,16 +140,18 @@ void DocumentTypesList::vn_Init_all() {
 }
 
 void DocumentTypesList::StartSteps() {
-    for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, false);
+    // A new database has no document type: the administrator keeps them
+    // here. Everyone else only looks or picks.
+    const bool keeps = CurrentLogin::IsAdministrator() && mode_.Text() == "TRC";
+    for (const char* c : {"Btn_mas", "Btn_menos", "Btn_edit"}) SetEnabled(c, keeps);
 }
 
 GridListScreen::BaseTable DocumentTypesList::Base() const {
     return {"DOCUMENTO", "IDOCUMENTO", {"DocCod", "Docdescripcion"}};
 }
 
-void DocumentTypesList::OpenEntry(Value& key, std::string& mode) {
-    int16_t code = static_cast<int16_t>(key.toInt());
-    ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
+void DocumentTypesList::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<DocumentTypeEntry>(key, mode);
 }
 
 // The highest code plus 1; 1 for an empty table.
@@ -160,7 +166,7 @@ void DocumentTypesList::Pick(int row) {
     const int16_t code = static_cast<int16_t>(values[0].toInt());
     if (mode_.Text() == "TRC") {
         int16_t shown = code;
-        std::string mode(ModeCode(Mode::Display));
+        ScreenMode mode = Mode::Display;
         IsBusy = true;
         ScreenInstance<DocumentTypeEntry>().VNObjDsp(shown, mode);
         IsBusy = false;

@@ -2,7 +2,8 @@
 #pragma once
 // The document types of the persons' records (DOCUMENTO): the record entry
 // DocumentTypeEntry, the list DocumentTypesList (its add, delete and change buttons
-// stay disabled: it shows a type or picks one) and the prompt DocumentTypePrompt.
+// are enabled only for the administrator's login and only when it shows the
+// types; otherwise it shows a type or picks one) and the prompt DocumentTypePrompt.
 #include <cstdint>
 #include <string>
 
@@ -23,7 +24,7 @@ public:
     MenuStyle Menu() const override { return MenuStyle::Default; }
 
     // code and mode come back as passed.
-    int16_t VNObjDsp(int16_t& code, std::string& mode);
+    int16_t VNObjDsp(int16_t& code, ScreenMode& mode);
 
 protected:
     std::vector<DeleteCheck> DeleteChecks() const override;
@@ -45,9 +46,9 @@ public:
 
 protected:
     void vn_Init_all() override;
-    void StartSteps() override;  // U16V4C2: the three buttons disabled
+    void StartSteps() override;  // U16V4C2: the three buttons
     BaseTable Base() const override;
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
     Value NewKey() const override;
     void OnGridClick(const std::string& grid, int row, int column) override;
     void OnDoubleClick(const std::string& control) override;

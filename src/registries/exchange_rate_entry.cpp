@@ -74,12 +74,10 @@ const ViewDef& ExchangeRateEntry::View() const {
     return view;
 }
 
-int16_t ExchangeRateEntry::VNObjDsp(Money& MonedaId, Money& CotizacionesId, std::string& mode) {
+int16_t ExchangeRateEntry::VNObjDsp(Money& MonedaId, Money& CotizacionesId, ScreenMode& mode) {
     if (IsRunning) return 0;
     currency_ = MonedaId;
-    Value key(static_cast<int64_t>(CotizacionesId.raw() / Money::kScale));
-    const int16_t r = EntryCall(key, mode);
-    CotizacionesId = Money::fromInt(key.toInt());
+    const int16_t r = EntryCall(CotizacionesId, mode);
     MonedaId = currency_;
     return r;
 }

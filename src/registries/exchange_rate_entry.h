@@ -29,7 +29,7 @@ public:
     // MonedaId: the rate's currency; CotizacionesId: the rate's key; mode:
     // "UPD" or "DLT" ("INS" and "DSP" work as in every record entry). All
     // three come back as the screen holds them (the mode: the opening one).
-    int16_t VNObjDsp(Money& MonedaId, Money& CotizacionesId, std::string& mode);
+    int16_t VNObjDsp(Money& MonedaId, Money& CotizacionesId, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA453";
     static constexpr const char* kCurrency = "dynVNA65";

@@ -101,4 +101,14 @@ std::string DeleteRefusal(Database& db, const Money& person) {
     return {};
 }
 
+std::optional<PersonIdentity> Identity(Database& db, const Money& person) {
+    // The key is an AutoNumber: it is compared as the whole number it holds.
+    auto q = db.Select(
+        "SELECT ContribuyentesSellosCUIT, ContribuyentesSellosNombreRs FROM "
+        "CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosid = ?",
+        {Value(static_cast<long long>(person.raw() / Money::kScale))});
+    if (q->Eof()) return std::nullopt;
+    return PersonIdentity{q->Get(0).toMoney(), q->Get(1).toText()};
+}
+
 }  // namespace kodavi::person_checks

@@ -46,6 +46,14 @@ inline constexpr const char* kMissingFieldsMessage =
 Money LastWithCuit(Database& db, const Money& cuit, int& count);
 Money LastWithDocument(Database& db, const Money& docNumber, int& count);
 
+// The CUIT and name of the person with exactly this key; nullopt when there
+// is none.
+struct PersonIdentity {
+    Money cuit;
+    std::string name;
+};
+std::optional<PersonIdentity> Identity(Database& db, const Money& person);
+
 // The declaration of the last party row (in the parties' key order) whose
 // person is `person`; nullopt when no declaration has the person as a party.
 std::optional<Money> PartyDeclaration(Database& db, const Money& person);

@@ -157,16 +157,16 @@ const ViewDef& PersonEntry::View() const {
     return v;
 }
 
-int16_t PersonEntry::VNObjDsp(Money& personKey, std::string& mode) {
+int16_t PersonEntry::VNObjDsp(Money& personKey, ScreenMode& mode) {
     return Envelope(
         [&] {
             key_ = personKey;
-            mode_ = ScreenMode::FromText(mode);
+            mode_ = mode;
             Vn_mode = mode_;
         },
         [&] {
             personKey = key_;
-            mode = mode_.Text();
+            mode = mode_;
         });
 }
 

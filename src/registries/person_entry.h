@@ -28,7 +28,7 @@ public:
     // key of the person added last (0 when none), or of the person a
     // duplicate CUIT or document found; the mode "DSP" after a duplicate
     // document.
-    int16_t VNObjDsp(Money& personKey, std::string& mode);
+    int16_t VNObjDsp(Money& personKey, ScreenMode& mode);
 
     void Vn_Enter_exec() override;  // U11V4L2
     void VNDspMnu(const std::string& id) override;

@@ -183,7 +183,7 @@ void PartyPrompt::Search() {
 void PartyPrompt::NewPerson() {
     StoreFilter(FocusedControl());
     Money key;
-    std::string mode(ModeCode(Mode::Insert));
+    ScreenMode mode = Mode::Insert;
     IsBusy = true;
     ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     IsBusy = false;
@@ -491,10 +491,8 @@ void PersonsAdministrator::OnChange(const std::string& control) {
 
 void PersonsAdministrator::ShowRowVariables() {}
 
-void PersonsAdministrator::OpenEntry(Value& key, std::string& mode) {
-    Money k = key.toMoney();
-    ScreenInstance<PersonEntry>().VNObjDsp(k, mode);
-    key = Value(k);
+void PersonsAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<PersonEntry>(key, mode);
 }
 
 void PersonsAdministrator::Open(Mode mode, bool reload) {
@@ -512,7 +510,7 @@ void PersonsAdministrator::Open(Mode mode, bool reload) {
             return;
         }
     }
-    std::string m(ModeCode(mode));
+    ScreenMode m = mode;
     IsBusy = true;
     ScreenInstance<PersonEntry>().VNObjDsp(key, m);
     IsBusy = false;

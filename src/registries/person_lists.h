@@ -117,7 +117,7 @@ protected:
     std::unique_ptr<GridRowSource> OpenSource() override;
     void ReadFilters() override;
     void ShowRowVariables() override;
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
     void OnGridClick(const std::string& grid, int row, int column) override;

@@ -63,4 +63,18 @@ void Execute(Database& db, const Money& key) {
 }
 }  // namespace exchange_rate_delete
 
+namespace exchange_rate_of_day {
+std::optional<Money> Execute(Database& db, const Money& currency, const Date& day) {
+    std::optional<Money> rate;
+    auto q = db.Select(
+        "SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES WHERE MonedaId = ? "
+        "ORDER BY CotizacionesId",
+        {Value(currency)});
+    for (; !q->Eof(); q->MoveNext())
+        if (q->Get(0).toDate().dateOnly() == day.dateOnly() && !day.isEmpty())
+            rate = q->Get(1).toMoney();
+    return rate;
+}
+}  // namespace exchange_rate_of_day
+
 }  // namespace kodavi

@@ -5,6 +5,8 @@
 // when a declaration's currency has no rate for its date, a complete rate
 // from the add-rate dialog, and the deletion of one rate by its key. None
 // of them shows anything; a failed write leaves the table as it was.
+#include <optional>
+
 #include "runtime/database/dao.h"
 #include "runtime/values/date.h"
 #include "runtime/values/money.h"
@@ -30,5 +32,11 @@ namespace exchange_rate_delete {
 // nothing. The decision to delete only rates of 0 is the caller's.
 void Execute(Database& db, const Money& key);
 }  // namespace exchange_rate_delete
+
+namespace exchange_rate_of_day {
+// The rate of the currency stored for the day (the last of that day in key
+// order); nullopt when there is none or the day is empty.
+std::optional<Money> Execute(Database& db, const Money& currency, const Date& day);
+}  // namespace exchange_rate_of_day
 
 }  // namespace kodavi

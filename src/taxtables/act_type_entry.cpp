@@ -80,11 +80,8 @@ const ViewDef& ActTypeEntry::View() const {
     return view;
 }
 
-int16_t ActTypeEntry::VNObjDsp(int16_t& key, std::string& mode) {
-    Value k = key;
-    const int16_t r = EntryCall(k, mode);
-    key = static_cast<int16_t>(k.toInt());
-    return r;
+int16_t ActTypeEntry::VNObjDsp(int16_t& key, ScreenMode& mode) {
+    return EntryCall(key, mode);
 }
 
 void ActTypeEntry::vn_Init_all() {

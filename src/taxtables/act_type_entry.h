@@ -22,7 +22,7 @@ public:
 
     // key: the act type's code (never typed here); mode: "INS", "UPD",
     // "DLT" or "DSP". Both come back when the window closes.
-    int16_t VNObjDsp(int16_t& key, std::string& mode);
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA32";
     static constexpr const char* kDetail = "edtVNA27";

@@ -51,10 +51,8 @@ const ViewDef& ActTypesList::View() const {
     return view;
 }
 
-void ActTypesList::OpenEntry(Value& key, std::string& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ActTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+void ActTypesList::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<ActTypeEntry>(key, mode);
 }
 
 }  // namespace kodavi

@@ -52,11 +52,8 @@ const ViewDef& CapacityEntry::View() const {
     return view;
 }
 
-int16_t CapacityEntry::VNObjDsp(int16_t& code, std::string& mode) {
-    Value k = code;
-    const int16_t r = EntryCall(k, mode);
-    code = static_cast<int16_t>(k.toInt());
-    return r;
+int16_t CapacityEntry::VNObjDsp(int16_t& code, ScreenMode& mode) {
+    return EntryCall(code, mode);
 }
 
 void CapacityEntry::StartSteps() {

@@ -21,7 +21,7 @@ public:
 
     // code: the capacity's code (typed; it comes back as typed); mode:
     // "INS", "UPD", "DLT" or "DSP" (after a write, the mode given).
-    int16_t VNObjDsp(int16_t& code, std::string& mode);
+    int16_t VNObjDsp(int16_t& code, ScreenMode& mode);
     std::vector<std::string> OwnMenuEntries() const override { return {"Contraparte"}; }
     void VNDspMnu(const std::string& id) override;
 

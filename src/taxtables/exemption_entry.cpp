@@ -34,11 +34,8 @@ const ViewDef& ExemptionEntry::View() const {
     return view;
 }
 
-int16_t ExemptionEntry::VNObjDsp(int16_t& key, std::string& mode) {
-    Value k = key;
-    const int16_t r = EntryCall(k, mode);
-    key = static_cast<int16_t>(k.toInt());
-    return r;
+int16_t ExemptionEntry::VNObjDsp(int16_t& key, ScreenMode& mode) {
+    return EntryCall(key, mode);
 }
 
 std::vector<DeleteCheck> ExemptionEntry::DeleteChecks() const {

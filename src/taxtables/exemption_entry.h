@@ -18,7 +18,7 @@ public:
 
     // key: the exemption's id (0 to add; after an add, the id assigned);
     // mode: "INS", "UPD", "DLT" or "DSP" (after a write, the mode given).
-    int16_t VNObjDsp(int16_t& key, std::string& mode);
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA127";
     static constexpr const char* kDetail = "edtVNA126";

@@ -37,10 +37,8 @@ GridListScreen::BaseTable ExemptionsList::Base() const {
             {"ExensionesSellosId", "ExensionesSellosDetalle"}};
 }
 
-void ExemptionsList::OpenEntry(Value& key, std::string& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ExemptionEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+void ExemptionsList::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<ExemptionEntry>(key, mode);
 }
 
 void ExemptionsList::AddExemption() { RunEntry(Mode::Insert, true); }

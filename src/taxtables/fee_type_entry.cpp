@@ -72,11 +72,8 @@ const ViewDef& FeeTypeEntry::View() const {
     return view;
 }
 
-int16_t FeeTypeEntry::VNObjDsp(int16_t& key, std::string& mode) {
-    Value k = key;
-    const int16_t r = EntryCall(k, mode);
-    key = static_cast<int16_t>(k.toInt());
-    return r;
+int16_t FeeTypeEntry::VNObjDsp(int16_t& key, ScreenMode& mode) {
+    return EntryCall(key, mode);
 }
 
 std::vector<DeleteCheck> FeeTypeEntry::DeleteChecks() const {

@@ -21,7 +21,7 @@ public:
 
     // key: the fee type's code (never typed here); mode: "INS", "UPD",
     // "DLT" or "DSP". Both come back when the window closes.
-    int16_t VNObjDsp(int16_t& key, std::string& mode);
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA91";
     static constexpr const char* kDetail = "edtVNA114";

@@ -48,10 +48,8 @@ const ViewDef& FeeTypesList::View() const {
     return view;
 }
 
-void FeeTypesList::OpenEntry(Value& key, std::string& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<FeeTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+void FeeTypesList::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<FeeTypeEntry>(key, mode);
 }
 
 }  // namespace kodavi

@@ -19,7 +19,7 @@ public:
     static constexpr const char* kGrid = "ctrS3gs";
 
 protected:
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
 };
 
 }  // namespace kodavi

@@ -32,11 +32,8 @@ const ViewDef& ProcedureTypeEntry::View() const {
     return view;
 }
 
-int16_t ProcedureTypeEntry::VNObjDsp(int16_t& key, std::string& mode) {
-    Value k = key;
-    const int16_t r = EntryCall(k, mode);
-    key = static_cast<int16_t>(k.toInt());
-    return r;
+int16_t ProcedureTypeEntry::VNObjDsp(int16_t& key, ScreenMode& mode) {
+    return EntryCall(key, mode);
 }
 
 }  // namespace kodavi

@@ -18,7 +18,7 @@ public:
 
     // key: the procedure type's id (0 to add; after an add, the id
     // assigned); mode: "INS", "UPD", "DLT" or "DSP".
-    int16_t VNObjDsp(int16_t& key, std::string& mode);
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode);
 
     static constexpr const char* kKey = "edtVNA550";
     static constexpr const char* kDesc = "edtVNA551";

@@ -39,10 +39,8 @@ GridListScreen::BaseTable ProcedureTypesAdministrator::Base() const {
     return {"TIPOTRAMITE", "ITIPOTRAMITE", {"TipoTramiteId", "TipoTramiteDesc"}};
 }
 
-void ProcedureTypesAdministrator::OpenEntry(Value& key, std::string& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<ProcedureTypeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+void ProcedureTypesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<ProcedureTypeEntry>(key, mode);
 }
 
 void ProcedureTypesAdministrator::AddType() { RunEntry(Mode::Insert, true); }

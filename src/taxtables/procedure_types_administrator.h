@@ -24,7 +24,7 @@ public:
 
 protected:
     BaseTable Base() const override;
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
     bool OnClick(const std::string& control) override;
     void OnKeyCellClick() override { ShowType(); }
 };

@@ -83,7 +83,7 @@ void RateTypesList::WriteGridRow(int row) {
 
 void RateTypesList::Display(int16_t code) {
     Value key(static_cast<int64_t>(code));
-    std::string mode(ModeCode(Mode::Display));
+    ScreenMode mode = Mode::Display;
     const bool wasBusy = IsBusy;
     IsBusy = true;  // the list refuses to close while its entry is open
     try {

@@ -1,5 +1,6 @@
 #include "taxtables/regimes_administrator.h"
 
+#include "runtime/system/current_login.h"
 #include "taxtables/regime_entry.h"
 
 namespace kodavi {
@@ -46,17 +47,17 @@ GridListScreen::BaseTable RegimesAdministrator::Base() const {
 }
 
 void RegimesAdministrator::StartSteps() {
-    // U16V4N2: the regimes are only displayed from here.
-    SetEnabled("Insregimen", false);
-    SetEnabled("Dltregimen", false);
-    SetEnabled("Updregimen", false);
+    // U16V4N2: agents only look at the regimes. A new database has none, and
+    // every agent line names regime 1, so the administrator keeps them here.
+    const bool keeps = CurrentLogin::IsAdministrator();
+    SetEnabled("Insregimen", keeps);
+    SetEnabled("Dltregimen", keeps);
+    SetEnabled("Updregimen", keeps);
     SetEnabled("Dspregimen", true);
 }
 
-void RegimesAdministrator::OpenEntry(Value& key, std::string& mode) {
-    int16_t k = static_cast<int16_t>(key.toInt());
-    ScreenInstance<RegimeEntry>().VNObjDsp(k, mode);
-    key = Value(static_cast<int64_t>(k));
+void RegimesAdministrator::OpenEntry(Value& key, ScreenMode& mode) {
+    OpenEntryScreen<RegimeEntry>(key, mode);
 }
 
 void RegimesAdministrator::AddRegime() { RunEntry(Mode::Insert, false); }
@@ -75,6 +76,12 @@ bool RegimesAdministrator::OnClick(const std::string& control) {
 
 void RegimesAdministrator::VNDspMnu(const std::string& id) {
     if (id == "insRegimen" || id == "dltRegimen" || id == "updRegimen" || id == "dspRegimen") {
+        // A menu entry does only what its button may do.
+        const char* button = id == "insRegimen"   ? "Insregimen"
+                             : id == "dltRegimen" ? "Dltregimen"
+                             : id == "updRegimen" ? "Updregimen"
+                                                  : "Dspregimen";
+        if (!Enabled(button)) return;
         RunHandler([&] {
             if (id == "insRegimen") AddRegime();
             else if (id == "dltRegimen") DeleteRegime();

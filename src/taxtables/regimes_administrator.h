@@ -1,7 +1,8 @@
 // WTCREGIMENES — the regimes administrator
 #pragma once
-// "Administrador Regímenes": every withholding regime in id order. Only its
-// display button is enabled: the regimes are looked at here, not changed.
+// "Administrador Regímenes": every withholding regime in id order. Agents
+// only look at them (the display button); after an administrator login its
+// add, delete and change buttons are enabled too.
 // After every action the list is reloaded and shows its first row.
 #include <cstdint>
 #include <string>
@@ -30,7 +31,7 @@ public:
 protected:
     BaseTable Base() const override;
     void StartSteps() override;
-    void OpenEntry(Value& key, std::string& mode) override;
+    void OpenEntry(Value& key, ScreenMode& mode) override;
     bool OnClick(const std::string& control) override;
 };
 

@@ -118,7 +118,7 @@ void TaxWorkList::RunEntry(Mode mode, bool keepPosition) {
         const auto row = CurrentRowValues();
         if (!row.empty()) key = RowKey(row);
     }
-    std::string m(ModeCode(mode));
+    ScreenMode m = mode;
     const bool wasBusy = IsBusy;
     IsBusy = true;  // the list refuses to close while its entry is open
     try {

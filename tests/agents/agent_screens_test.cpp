@@ -385,10 +385,10 @@ protected:
     void Open(const std::string& mode, const std::function<void(Screen&)>& script) {
         host.OnScreen("TAGENTESSELLOS", script);
         Money id = M(agent);
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<T>().VNObjDsp(id, m);
         EXPECT_EQ(id, M(agent));
-        EXPECT_EQ(m, mode);
+        EXPECT_EQ(m.Text(), mode);
     }
 };
 

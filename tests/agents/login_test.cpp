@@ -6,7 +6,11 @@
 
 #include <filesystem>
 
+#include "agents/admin_password_change.h"
+#include "parameters/admin_password.h"
 #include "runtime/system/admin_credential.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/values/password_hash.h"
 #include "parameters/param_import.h"
 #include "parameters/param_import_panel.h"
 #include "runtime/shell/app_menu.h"
@@ -302,7 +306,9 @@ TEST_F(LoginTest, TheAdministratorOpensThePanelAndLeavesTheActiveAgent) {
     Login().VNObjDsp();
     TryLogin("ORV", "ORV");
 
-    EXPECT_TRUE(host.messages.empty());
+    // The installation's password is still in use: the login says so.
+    ASSERT_EQ(host.MessageTexts(), std::vector<std::string>{LoginWindow::kMsgDefaultAdminPassword});
+    EXPECT_EQ(host.messages[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(Panel().IsRunning);
     EXPECT_FALSE(Login().Loaded());
     EXPECT_EQ(Flags(db()), flags);
@@ -328,6 +334,62 @@ TEST_F(LoginTest, TheAdministratorOnAnEmptyParametersRecord) {
     auto rs = db().OpenTable("PARAMETROS");
     ASSERT_FALSE(rs->Eof());
     EXPECT_EQ(rs->Get("ParametrosId").toInt(), 0);
+}
+
+// `kodavi --clave-administrador`: two typed passwords that agree and are not
+// blank become the hash of the settings and of every parameters row; from
+// then on the old password opens nothing and the new one logs in without
+// the warning about the installation's password.
+TEST_F(LoginTest, TheAdministratorPasswordIsSetFromTheCommandLine) {
+    namespace change = admin_password_change;
+    AddPerson(db(), "Alguien");
+    AddParametersRow(db(), 1, 0);
+    AddParametersRow(db(), 2, 0);
+    const auto rowHashes = [&] {
+        std::vector<std::string> out;
+        auto q = db().Select("SELECT ParametrosPwdAdmin FROM PARAMETROS ORDER BY ParametrosId");
+        for (; !q->Eof(); q->MoveNext()) out.push_back(q->Get(0).toText());
+        return out;
+    };
+    const std::vector<std::string> before = rowHashes();
+    const struct {
+        const char* first;
+        const char* second;
+        const char* message;
+    } refusals[] = {{"", "", change::kMsgEmpty},
+                    {"   ", "   ", change::kMsgEmpty},
+                    {"nueva", "nueva2", change::kMsgMismatch},
+                    {"nueva", "", change::kMsgMismatch}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.first);
+        const auto outcome = change::Change(r.first, r.second);
+        EXPECT_FALSE(outcome.changed);
+        EXPECT_EQ(outcome.message, r.message);
+        EXPECT_EQ(Setting(admin_credential::kSection, admin_credential::kHashKey), "");
+        EXPECT_EQ(rowHashes(), before);
+    }
+
+    const auto outcome = change::Change("Nueva Clave", "Nueva Clave");
+    EXPECT_TRUE(outcome.changed);
+    EXPECT_EQ(outcome.message, change::kMsgChanged);
+    const std::string hash = Setting(admin_credential::kSection, admin_credential::kHashKey);
+    EXPECT_TRUE(password_hash::Verify("Nueva Clave", "", hash));
+    EXPECT_EQ(hash.find("Nueva"), std::string::npos);
+    EXPECT_EQ(rowHashes(), std::vector<std::string>(2, hash));
+    // What the parameters editor and the destructive actions compare with.
+    EXPECT_FALSE(admin_password::Matches(admin_password::LastRowHash(db()), "ORV"));
+    EXPECT_TRUE(admin_password::Matches(admin_password::LastRowHash(db()), "Nueva Clave"));
+
+    Login().VNObjDsp();
+    TryLogin("ORV", "ORV");
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{LoginWindow::MissingUserMessage("ORV")});
+    EXPECT_TRUE(Login().Loaded());
+    host.messages.clear();
+    TryLogin("ORV", "Nueva Clave");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(CurrentLogin::Kind(), LoginKind::Administrator);
+    EXPECT_EQ(rowHashes(), std::vector<std::string>(2, hash));
 }
 
 // On a new installation the welcome, the holder-user registration and the

@@ -22,6 +22,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/system/settings.h"
 #include "runtime/shell/screen_dispatch.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 
 namespace kodavi::testing {
@@ -50,7 +51,7 @@ protected:
         ProgramState& p = Program();
         p.ProgramFolder = dir.path().string() + "/";
         p.DataFolder = p.ProgramFolder;
-        p.database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         previousSettings_ = SettingsFile();
         SetSettingsFile(dir.file("kodavi.INI"));
         program_lock::Release();
@@ -76,7 +77,7 @@ protected:
         SetSettingsFile(previousSettings_);
         program_lock::Release();
         CurrentLogin::Reset();
-        Program().database.reset();
+        program_.reset();
     }
 
     Database& db() { return *Program().database; }
@@ -104,6 +105,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
     ScriptedHost host;
     int objectCount = 0;
     std::vector<std::pair<std::string, std::vector<std::string>>> started;

@@ -12,6 +12,7 @@
 #include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
 #include "support/scripted_host.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -19,9 +20,8 @@ namespace {
 
 TEST(DeedPanelWithActPanel, TheActTypedOnTheActPanelIsAddedAndLiquidated) {
     testing::TempDir dir;
-    temp_database::TempDatabase(0);
+    testing::ScopedProgramDatabase program(dir);
     FixedClock clock(testing::Ymd(2024, 4, 15));
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
     Database& db = *Program().database;
     testing::LoadRateTables(db);  // with its PARAMETROS row 1
     testing::LoadInterestTable(db);
@@ -79,9 +79,6 @@ TEST(DeedPanelWithActPanel, TheActTypedOnTheActPanelIsAddedAndLiquidated) {
     EXPECT_GT(tax, Money());
     EXPECT_EQ(after.taf, tax);
     EXPECT_EQ(after.tafi, tax);  // HIPOTECA bears interest
-
-    Program().database.reset();
-    temp_database::TempDatabase(0);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_registry.h"
 #include "support/calc_fixtures.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -67,7 +68,7 @@ inline WorkingAct Act(int16_t code, Money tax, Money fee, int16_t taxInterest,
 class DeedPanelTest : public ::testing::Test {
 public:
     DeedPanelTest() : clock_(Ymd(2024, 4, 15)) {
-        Program().database = Database::Open(dir_.file("VN_DATA.MDB"));
+        program_.emplace(dir_);
         Database& db = ProgramDatabase();
         deed_fixtures::AddPartyReferences(db);  // persons and agents 1 and 2, currency 1
         testing::LoadCalendar(db);
@@ -116,7 +117,7 @@ public:
     }
     ~DeedPanelTest() override {
         deed_panel_testing::SetActPanel({});
-        Program().database.reset();
+        program_.reset();
     }
 
     Database& db() { return ProgramDatabase(); }
@@ -188,6 +189,7 @@ public:
 
 private:
     testing::TempDir dir_;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
     FixedClock clock_;
 };
 

@@ -5,6 +5,11 @@
 
 #include "registries/exchange_rate_entry.h"
 #include "printing/working_days.h"
+#include "runtime/shell/app_menu.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/system/current_login.h"
+#include "runtime/system/msgbox.h"
+#include "runtime/system/settings.h"
 #include "runtime/values/field_text.h"
 
 #include <algorithm>
@@ -194,6 +199,137 @@ TEST_F(DeedPanelTest, NewAfterASaveStartsAnotherDeclaration) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 2);
 }
 
+// --- Closing with work not saved ------------------------------------------------
+
+// Every road that closes the panel (Escape, "Cerrar", the close box, the
+// program's end by "Salir" or the main window) asks before typed work is
+// thrown away; No keeps the panel (and the program) open, Yes lets it go.
+TEST_F(DeedPanelTest, ClosingWithWorkNotSavedAsksFirstOnEveryRoad) {
+    ScopedLogin login;
+    std::vector<int> ended;
+    const auto previousEnder = screen_dispatch::SetProcessEnder([&](int code) { ended.push_back(code); });
+    const ShellHooks savedHooks = Shell();
+    Shell().dispatchMenu = [](Screen&, const std::string& id) { app_menu::DispatchMenu(id); };
+    const std::string path = db().path();
+    struct Road {
+        const char* name;
+        std::function<void(Screen&)> close;
+        bool endsProgram;   // at once, without closing the windows
+    };
+    const Road roads[] = {
+        {"Escape", [](Screen& s) { s.UserKey(keys::Escape); }, false},
+        {"Cerrar", [](Screen& s) { s.UserClick("Btn_cancel"); }, false},
+        {"close box", [](Screen& s) { s.UserClose(); }, false},
+        {"Salir", [](Screen& s) { s.UserMenu("Id_salir"); }, true},
+        // The main window asks its screens, then closes each.
+        {"main window", [](Screen& s) {
+             if (screen_dispatch::OpenScreensAgreeToEnd()) s.CloseForMainWindow();
+         }, false},
+    };
+    for (const Road& road : roads) {
+        for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+            SCOPED_TRACE(std::string(road.name) + (answer == MsgAnswer::Yes ? " / Yes" : " / No"));
+            testing::ScriptedHost host;
+            ended.clear();
+            bool stayedOpen = false;
+            host.OnScreen("WESCRITURAS", [&](Screen& s) {
+                Enter(s, W::kObservation, "NOTA", W::kTaxPayDetail);
+                host.answers.push_back(answer);
+                road.close(s);
+                stayedOpen = s.Loaded() && !s.DoneEvent;
+                if (stayedOpen) s.CloseForMainWindow();
+            });
+            OpenNewDeed();
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, W::kAskLeaveUnsaved);
+            EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNoDefaultNo);
+            const bool yes = answer == MsgAnswer::Yes;
+            EXPECT_EQ(stayedOpen, !yes || road.endsProgram);
+            EXPECT_EQ(ended.size(), road.endsProgram && yes ? 1u : 0u);
+            // The program's end closed the database: open it again.
+            if (!Program().database) Program().database = Database::Open(path);
+        }
+    }
+    Shell() = savedHooks;
+    screen_dispatch::SetProcessEnder(previousEnder);
+}
+
+// Nothing is asked when nothing was entered since the panel opened or was
+// last confirmed, nor in "V"; a party, property or act added counts, and so
+// does a header value.
+TEST_F(DeedPanelTest, OnlyWorkNotSavedIsAskedAbout) {
+    testing::ScriptedHost host;
+    const Money saved = SaveNewDeed(host);  // confirmed: in "V" afterwards, closed by Escape
+    ASSERT_FALSE(saved.isZero());
+    host.messages.clear();
+    struct Case {
+        const char* name;
+        const char* mode;
+        bool sent;
+        std::function<void(Screen&)> work;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"new, untouched", "A", false, [](Screen&) {}, false},
+        {"new, a party", "A", false,
+         [this](Screen& s) {
+             parties.push_back({.person = seller_, .name = "GOMEZ ANA"});
+             s.UserClick("Btn_contratantemas");
+         }, true},
+        {"new, a property", "A", false,
+         [this](Screen& s) {
+             QueueProperty();
+             s.UserClick("Btn_inmueblemas");
+         }, true},
+        {"new, the observation", "A", false,
+         [](Screen& s) { Enter(s, W::kObservation, "NOTA", W::kTaxPayDetail); }, true},
+        {"new, typed and still in the box", "A", false,
+         [](Screen& s) {
+             s.UserFocus(W::kObservation);
+             s.UserType(W::kObservation, "NOTA");
+         }, true},
+        {"stored, untouched", "M", false, [](Screen&) {}, false},
+        {"sent, its next rectification shown", "M", true, [](Screen&) {}, false},
+        {"stored, an act added", "M", false,
+         [this](Screen& s) {
+             acts.push_back({.act = Act(102, M(10), M(1), 0, 0)});
+             s.UserClick("Btn_impuestomas");
+         }, true},
+        {"viewed, typed", "V", false,
+         [](Screen& s) { Enter(s, W::kObservation, "NOTA", W::kTaxPayDetail); }, false},
+        {"new, confirmed", "A", false,
+         [this](Screen& s) {
+             QueueSellerAndBuyer();
+             QueueProperty();
+             QueueTwoActs();
+             Enter(s, W::kNumber, "124", W::kDeedDate);
+             Enter(s, W::kDeedDate, "01/03/2024");
+             for (const char* add : {"Btn_contratantemas", "Btn_contratantemas", "Btn_inmueblemas",
+                                     "Btn_impuestomas", "Btn_impuestomas"})
+                 s.UserClick(add);
+             s.UserClick("Btn_enter");
+             EXPECT_EQ(Panel(s).PanelMode(), DeedMode::View);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosEnviado = ?",
+                     {Value(c.sent ? 1 : 0)});
+        host.messages.clear();
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            c.work(s);
+            host.messages.clear();
+            s.UserKey(keys::Escape);
+            if (s.Loaded() && !s.DoneEvent) s.CloseForMainWindow();
+        });
+        Money key = std::string(c.mode) == "A" ? Money() : saved;
+        std::string mode = c.mode;
+        ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
+        EXPECT_EQ(host.MessageTexts(),
+                  c.asks ? std::vector<std::string>{W::kAskLeaveUnsaved} : std::vector<std::string>{});
+    }
+}
+
 // --- Header rules ------------------------------------------------------------
 
 struct RuleCase {
@@ -208,7 +344,7 @@ TEST_F(DeedPanelTest, HeaderRulesShowTheirMessageAndReplaceTheValue) {
     const std::string outdated =
         "Parametros desactualizados para el testimonio que se esta intentando ingresar, Por "
         "favor actualice los parametros, puede descargarlos desde la pagina de la Dirección "
-        "General de Fiscorra: ";
+        "General de Fiscorra.";
     const RuleCase cases[] = {
         {"future deed date", W::kDeedDate, "20/04/2024",
          "No podría haber una declaración con fecha mayor a la actual, por favor revise las "
@@ -243,6 +379,23 @@ TEST_F(DeedPanelTest, HeaderRulesShowTheirMessageAndReplaceTheValue) {
         EXPECT_EQ(host.MessageTexts()[0], c.message);
         EXPECT_EQ(shown, c.shownAfter);
     }
+}
+
+// With the download page set, the outdated-parameters sentence names it.
+TEST_F(DeedPanelTest, OutdatedParametersNameTheDownloadPageWhenOneIsSet) {
+    testing::TempDir settingsDir;
+    const std::string previous = SettingsFile();
+    SetSettingsFile(settingsDir.file("kodavi.INI"));
+    ASSERT_TRUE(SaveSetting("ORV", "PaginaDescargas", "https://fiscorra.example/descargas"));
+    testing::ScriptedHost host;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) { Enter(s, W::kDeedDate, "02/01/2025"); });
+    OpenNewDeed();
+    SetSettingsFile(previous);
+    ASSERT_EQ(host.MessageTexts().size(), 1u);
+    EXPECT_EQ(host.MessageTexts()[0],
+              "Parametros desactualizados para el testimonio que se esta intentando ingresar, "
+              "Por favor actualice los parametros, puede descargarlos desde la pagina de la "
+              "Dirección General de Fiscorra: https://fiscorra.example/descargas");
 }
 
 TEST_F(DeedPanelTest, ADuplicateNumberIsClearedWhenTheDeedDateIsLeft) {

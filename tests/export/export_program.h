@@ -3,12 +3,14 @@
 // the program's database and the settings file there, the default regional
 // settings and the reference tables of the stored declarations.
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "export_fixtures.h"
 #include "runtime/database/program_state.h"
 #include "runtime/system/settings.h"
 #include "runtime/values/regional.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 
 namespace kodavi::testing {
@@ -21,13 +23,13 @@ public:
         SetRegional(RegionalSettings{});
         std::filesystem::create_directory(dir.file("prog"));
         Program().ProgramFolder = dir.file("prog") + "/";
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         previousSettings_ = SettingsFile();
         SetSettingsFile(dir.file("kodavi.INI"));
         export_fixtures::AddReferences(db());
     }
     ~ScopedExportProgram() {
-        Program().database.reset();
+        program_.reset();
         Program().ProgramFolder.clear();
         SetSettingsFile(previousSettings_);
     }
@@ -37,6 +39,7 @@ public:
     Database& db() { return *Program().database; }
 
 private:
+    std::optional<ScopedProgramDatabase> program_;
     std::string previousSettings_;
 };
 

@@ -5,12 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "agents/admin_password_change.h"
 #include "export/declarations_maintenance.h"
 #include "export/export_screens.h"
 #include "export/delete_all_panel.h"
 #include "export_fixture.h"
 #include "runtime/shell/app_menu.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/system/settings.h"
 
 namespace kodavi {
 namespace {
@@ -81,6 +83,24 @@ TEST_F(MaintenanceTest, PasswordGatesOfDeleteAll) {
             EXPECT_TRUE(host.messages.empty());
         }
     }
+}
+
+// Once the command line has set the administrator's password, "Eliminar
+// Todas" refuses the installation's password and takes the new one.
+TEST_F(MaintenanceTest, DeleteAllTakesThePasswordSetFromTheCommandLine) {
+    const std::string previousSettings = SettingsFile();
+    SetSettingsFile(dir.file("kodavi.INI"));
+    db().Execute("DELETE FROM PARAMETROS");
+    AddParametersRow(0, "ORV");
+    AddParametersRow(1, "ORV");
+    ASSERT_TRUE(admin_password_change::Change("otra clave", "otra clave").changed);
+    const int64_t before = DeclarationRows();
+    EXPECT_TRUE(RunReset(0, "ORV"));
+    EXPECT_EQ(DeclarationRows(), before);
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{DeleteAllPanel::kMsgWrongPassword});
+    EXPECT_FALSE(RunReset(0, "otra clave"));
+    EXPECT_EQ(DeclarationRows(), 0);
+    SetSettingsFile(previousSettings);
 }
 
 TEST_F(MaintenanceTest, DeleteAllKeepsOrEmptiesAgentsAndPersons) {

@@ -8,6 +8,7 @@
 #include "parameters/param_import_panel.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_registry.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -24,11 +25,11 @@ const std::string kSampleZip = std::string(KODAVI_SOURCE_DIR) + "/samples/Parame
 class WParametros : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '1.5')");
         param_test::SeedReferenceTables(db());
     }
-    void TearDown() override { Program().database.reset(); }
+    void TearDown() override { program_.reset(); }
     Database& db() { return *Program().database; }
     ParamImportPanel& panel() { return ScreenInstance<ParamImportPanel>(); }
 
@@ -39,6 +40,7 @@ protected:
     }
 
     testing::TempDir dir;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
     testing::ScriptedHost host;
 };
 

@@ -136,33 +136,30 @@ TEST_F(ParametersEditorTest, FieldsAreClampedShownAndStoredByTheirKind) {
     EXPECT_EQ(Field(1, "ParametrosPwd").toText(), "vieja");
 }
 
-TEST_F(ParametersEditorTest, TheAdministratorPasswordIsNeverShownAndStoredAsAHash) {
+// The administrator password is never shown and cannot be typed here: the
+// command line changes it together with the settings file.
+TEST_F(ParametersEditorTest, TheAdministratorPasswordIsNeverShownNorChangedHere) {
     AddRow(1, "clave");
     const std::string before = Field(1, "ParametrosPwdAdmin").toText();
     Open("clave", [&](Screen& s) {
         EXPECT_EQ(s.Text(T::kPwdAdmin), "");
         EXPECT_TRUE(s.State(T::kPwdAdmin).masked);
+        EXPECT_TRUE(s.Locked(T::kPwdAdmin));
         EXPECT_TRUE(s.Locked(T::kKey));
         EXPECT_FALSE(s.Enabled(T::kKey));
         EXPECT_TRUE(s.Locked(T::kPwd));
+        s.UserFocus(T::kPwdAdmin);
+        s.UserType(T::kPwdAdmin, "nueva");
         s.UserFocus("edtVNA300");
         s.UserType("edtVNA300", "5");
-        s.UserClick("Btn_enter");  // left blank: kept
+        s.UserClick("Btn_enter");
+        EXPECT_TRUE(s.Locked(T::kPwdAdmin));  // also after the write
+        EXPECT_EQ(s.Text(T::kPwdAdmin), "");
     });
     EXPECT_EQ(Field(1, "ParametrosPwdAdmin").toText(), before);
-    Open("clave", [&](Screen& s) {
-        s.UserFocus(T::kPwdAdmin);
-        EXPECT_EQ(s.Text(T::kPwdAdmin), "");
-        s.UserType(T::kPwdAdmin, "nueva");
-        s.UserClick("Btn_enter");
-        s.UserFocus("edtVNA300");  // the row is read again
-        EXPECT_EQ(s.Text(T::kPwdAdmin), "");
-    });
-    const std::string stored = Field(1, "ParametrosPwdAdmin").toText();
-    EXPECT_NE(stored, "nueva");
-    EXPECT_TRUE(password_hash::Verify("nueva", "", stored));
-    EXPECT_FALSE(Open("clave"));
-    EXPECT_TRUE(Open("nueva"));
+    EXPECT_EQ(Field(1, "ParametrosTasaMinimo").toMoney(), Money::fromInt(5));
+    EXPECT_FALSE(Open("nueva"));
+    EXPECT_TRUE(Open("clave"));
 }
 
 TEST_F(ParametersEditorTest, AFailedWriteIsReportedWithoutDone) {
@@ -199,32 +196,29 @@ TEST_F(ParametersEditorTest, ARowChangedMeanwhileIsNotOverwritten) {
     EXPECT_EQ(Field(1, "ParametrosTasaMinimo").toMoney(), Money::fromInt(40));
 }
 
-TEST_F(ParametersEditorTest, DeleteShowsTheNextRowThenAddsRowZero) {
+// Deleting the row would restart the export numbering and drop the
+// parameters' date and the active agent: neither the button nor the menu's
+// delete command deletes anything.
+TEST_F(ParametersEditorTest, NothingIsDeletedHere) {
     AddRow(1, "clave", 11);
     AddRow(2, "otra", 22);
     Open("clave", [&](Screen& s) {
         EXPECT_EQ(s.Text("edtVNA142"), "00011");
-        host.answers.push_back(MsgAnswer::No);
+        EXPECT_FALSE(s.Enabled("Btn_delete"));
+        host.answers.push_back(MsgAnswer::Yes);
         s.UserClick("Btn_delete");
+        s.VNMoveMnu(6);
         EXPECT_EQ(Rows(), 2);
         EXPECT_EQ(s.Vn_mode.Text(), "UPD");
-        host.answers.push_back(MsgAnswer::Yes);
-        s.UserClick("Btn_delete");
-        EXPECT_EQ(Rows(), 1);
-        EXPECT_EQ(s.Text(T::kKey), "2");
-        EXPECT_EQ(s.Text("edtVNA142"), "00022");
-        host.answers.push_back(MsgAnswer::Yes);
-        s.UserClick("Btn_delete");
-        EXPECT_EQ(Rows(), 0);
-        EXPECT_FALSE(s.Enabled("Btn_delete"));
-        EXPECT_EQ(s.Vn_mode.Text(), "INS");
         s.UserFocus("edtVNA142");
         s.UserType("edtVNA142", "5");
         s.UserClick("Btn_enter");
+        EXPECT_FALSE(s.Enabled("Btn_delete"));  // also after a write
         EXPECT_TRUE(s.Loaded());
     });
-    EXPECT_EQ(Rows(), 1);
-    EXPECT_EQ(Field(0, "ParametrosAgente").toMoney(), Money::fromInt(5));
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Field(1, "ParametrosAgente").toMoney(), Money::fromInt(5));
+    EXPECT_EQ(Field(1, "ParametrosSecPres").toMoney(), Money::fromInt(8));
 }
 
 TEST_F(ParametersEditorTest, AnImpossibleDateIsRefused) {

@@ -9,6 +9,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/values/field_text.h"
 #include "support/calc_fixtures.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -21,15 +22,16 @@ using testing::Ymd;
 class CheckPanels : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         testing::LoadInterestTable(db());
         testing::LoadCalendar(db());
         RegisterPrintingScreens();
     }
-    void TearDown() override { Program().database.reset(); }
+    void TearDown() override { program_.reset(); }
     Database& db() { return ProgramDatabase(); }
 
     testing::TempDir dir;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
     FixedClock clock{Ymd(2024, 6, 14)};
     testing::ScriptedHost host;
 };

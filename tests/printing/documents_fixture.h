@@ -17,6 +17,7 @@
 #include "runtime/values/regional.h"
 #include "support/calc_fixtures.h"
 #include "support/pdf_text.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -35,7 +36,7 @@ public:
 class DocumentsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         previousOutput_ = print_jobs::SetReportOutput(output);
         SetRegional(RegionalSettings{});
         LoadRateTables(db());
@@ -50,7 +51,7 @@ protected:
     void TearDown() override {
         print_jobs::SetReportOutput(previousOutput_);
         SetRegional(RegionalSettings{});
-        Program().database.reset();
+        program_.reset();
     }
     Database& db() { return ProgramDatabase(); }
 
@@ -77,6 +78,7 @@ protected:
     }
 
     TempDir dir;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
     FixedClock clock{Date::fromYMDHMS(2024, 4, 15, 10, 20, 30)};
     ScriptedHost host;
     std::shared_ptr<CaptureOutput> output = std::make_shared<CaptureOutput>();

@@ -56,5 +56,35 @@ TEST_F(CodeTablesRegistration, EveryScreenIsOpenedByItsName) {
     EXPECT_EQ(Count("COTIZACIONES"), 1);  // a rate with an amount survives its window
 }
 
+// The entries refuse a mode text that is not theirs with an error naming the
+// screen; the document-type list, whose other modes are its own, and the
+// deed panel's callers are not entries and keep their texts.
+TEST_F(CodeTablesRegistration, AMisspeltModeByNameIsRefusedNamingTheScreen) {
+    RegisterRegistriesScreens();
+    AddCurrency("DOLAR");
+    testing::StatusRecordingHost host;
+    const std::vector<std::pair<const char*, std::vector<Value>>> calls = {
+        {"TMONEDASELLOS", {Value(Money::fromInt(1)), Value("UDP")}},
+        {"TCOTIZACIONES", {Value(Money::fromInt(1)), Value(Money()), Value("INSERT")}},
+        {"WPERSONAINS", {Value(Money()), Value("ins")}},
+        {"TDOCUMENTO", {Value(int16_t{6}), Value("TRC")}},
+    };
+    for (auto [name, args] : calls) {
+        SCOPED_TRACE(name);
+        try {
+            OpenScreen(name, args);
+            ADD_FAILURE() << "opened";
+        } catch (const ScreenCallError& e) {
+            EXPECT_EQ(e.Screen(), name);
+        }
+    }
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_TRUE(host.messages.empty());
+
+    std::vector<Value> list{Value(int16_t{0}), Value("XYZ")};
+    OpenScreen("WTCTIPOSDOCUMENTO", list);
+    EXPECT_EQ(host.opened, std::vector<std::string>{"WTCTIPOSDOCUMENTO"});
+}
+
 }  // namespace
 }  // namespace kodavi

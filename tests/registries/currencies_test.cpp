@@ -114,7 +114,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
     host.answers = {MsgAnswer::Yes};
     for (int64_t c : {both, declared, unused}) {
         Money key = Money::fromInt(c);
-        std::string mode = "DLT";
+        ScreenMode mode = Mode::Delete;
         ScreenInstance<CurrencyEntry>().VNObjDsp(key, mode);
     }
     EXPECT_EQ(host.MessageTexts(),

@@ -23,7 +23,7 @@ protected:
                   std::function<void(Screen&)> script) {
         if (script) host.OnScreen("TCOTIZACIONES", script);
         Money c = Money::fromInt(currency), k = Money::fromInt(key);
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<ExchangeRateEntry>().VNObjDsp(c, k, m);
     }
 };

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "registries/document_types.h"
 #include "registries/person_checks.h"
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
 #include "registries/registries_common.h"
+#include "runtime/system/current_login.h"
 #include "registries/person_entry.h"
 #include "registries_fixture.h"
 
@@ -27,7 +29,7 @@ protected:
         DocType(6, "DNI");
     }
     // Opens the person entry and runs the script on it.
-    void Entry(Money& key, std::string& mode, ScriptedHost::Script script) {
+    void Entry(Money& key, ScreenMode& mode, ScriptedHost::Script script) {
         host.OnScreen("WPERSONAINS", std::move(script));
         ScreenInstance<PersonEntry>().VNObjDsp(key, mode);
     }
@@ -60,7 +62,7 @@ TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
     host.answers.push_back(MsgAnswer::Ok);   // ingresado correctamente
     host.answers.push_back(MsgAnswer::No);   // otro registro?
     Money key;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
         auto& w = static_cast<PersonEntry&>(s);
         EXPECT_EQ(w.Caption(), "Alta de Personas");
@@ -80,7 +82,7 @@ TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
         w.UserClick("Btn_enter");
     });
     ASSERT_FALSE(key.isZero());
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(PersonField(key, "ContribuyentesSellosNombreRs"), "PÉREZ JUAN ");
     EXPECT_EQ(PersonField(key, "ContribuyentesSellosDomicilio"), "ÁLVAREZ  123B-PUERTO LENAR-VALDORRA");
     EXPECT_EQ(PersonField(key, "LocCod"), "68");
@@ -93,7 +95,7 @@ TEST_F(PersonScreens, NewPersonThroughTheChainedAddressPrompts) {
 TEST_F(PersonScreens, MissingFieldsAndTheCuitChecks) {
     const Money existing = Person("EXISTENTE", 20123456786);
     Money key;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
         auto& w = static_cast<PersonEntry&>(s);
         Type(w, PersonEntry::kCuit, "20123456787");  // wrong check digit
@@ -111,14 +113,14 @@ TEST_F(PersonScreens, MissingFieldsAndTheCuitChecks) {
                   " CUIT  Nombre  Domicilio ",
                   "Atencion, el CUIT ingresado ya existe"}));
     EXPECT_EQ(key, existing);
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
 }
 
 TEST_F(PersonScreens, DuplicateDocumentShowsThePersonReadOnly) {
     const Money existing = Person("DOC EXISTENTE", 0, 30111222, 1);
     Money key;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
         auto& w = static_cast<PersonEntry&>(s);
         w.UserClick(PersonEntry::kSwitch);
@@ -130,7 +132,7 @@ TEST_F(PersonScreens, DuplicateDocumentShowsThePersonReadOnly) {
         w.UserClick("Btn_enter");  // "DSP": nothing happens
     });
     EXPECT_EQ(key, existing);
-    EXPECT_EQ(mode, "DSP");
+    EXPECT_EQ(mode, Mode::Display);
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Atencion, el Documento ingresado ya existe"});
 }
 
@@ -141,7 +143,7 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
                  "WHERE ContribuyentesSellosid = ?",
                  {Id(person)});
     Money key = person;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Entry(key, mode, [&](Screen& s) {
         auto& w = static_cast<PersonEntry&>(s);
         EXPECT_EQ(w.Caption(), "Edición de Personas");
@@ -168,7 +170,7 @@ TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
                  "WHERE ContribuyentesSellosid = ?",
                  {Id(person)});
     Money key = person;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Entry(key, mode, [&](Screen& s) {
         // Without a door number the list names the type beside the address.
         Type(s, PersonEntry::kDoor, "0");
@@ -189,7 +191,7 @@ TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
     db().Execute("CREATE TRIGGER refuse BEFORE INSERT ON CONTRIBUYENTESSELLOS "
                  "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     Money key;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
         Type(s, PersonEntry::kName, "PEREZ JUAN");
         Type(s, PersonEntry::kCuit, "20123456786");
@@ -210,7 +212,7 @@ TEST_F(PersonScreens, DeleteRefusedForAnAgentAndDoneForAFreePerson) {
     const Money free = Person("LIBRE", 0, 9);
     Agent(agent);
     Money key = agent;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     Entry(key, mode, [](Screen& s) { s.UserClick("Btn_enter"); });
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"Eliminación no válida, hay información en \"Agentes Sellos\""});
@@ -219,7 +221,7 @@ TEST_F(PersonScreens, DeleteRefusedForAnAgentAndDoneForAFreePerson) {
     host.messages.clear();
     host.AnswerDialog("T");
     key = free;
-    mode = "DLT";
+    mode = Mode::Delete;
     Entry(key, mode, [](Screen& s) { s.UserClick("Btn_enter"); });
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El registro ha sido borrado exitosamente"});
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
@@ -403,7 +405,7 @@ TEST_F(PersonScreens, DocumentTypes) {
         s.UserClick("Btn_enter");
     });
     int16_t code = 7;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
     auto q = db().Select("SELECT Docdescripcion FROM DOCUMENTO WHERE DocCod = 7");
     ASSERT_FALSE(q->Eof());
@@ -412,7 +414,7 @@ TEST_F(PersonScreens, DocumentTypes) {
     // A type a person uses cannot go.
     Person("CON DNI", 0, 5, 6);
     code = 6;
-    mode = "DLT";
+    mode = Mode::Delete;
     ScreenInstance<DocumentTypeEntry>().VNObjDsp(code, mode);
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"Eliminación no válida, hay información en \"ContribuyentesSellos\""});
@@ -452,6 +454,48 @@ TEST_F(PersonScreens, DocumentTypes) {
     ScreenInstance<DocumentTypePrompt>().VNObjDsp(code, description);
     EXPECT_EQ(code, 6);
     EXPECT_EQ(description, "DNI");
+}
+
+// The administrator keeps the document types from the list shown by the
+// menu: a new code is the highest plus 1. An agent, or a list opened to
+// pick a type, only shows them.
+TEST_F(PersonScreens, TheAdministratorKeepsTheDocumentTypesFromTheList) {
+    struct Case {
+        const char* name;
+        bool administrator;
+        const char* mode;
+        bool keeps;
+    };
+    const Case cases[] = {{"agent", false, "TRC", false},
+                          {"administrator picking", true, "PRM", false},
+                          {"administrator", true, "TRC", true}};
+    const int64_t before = Count("DOCUMENTO");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ScopedLogin> login;
+        if (c.administrator) login.emplace();
+        else login.emplace(Money::fromInt(7));
+        int16_t added = 0;
+        host.OnScreen("TDOCUMENTO", [&](Screen& e) {
+            added = static_cast<int16_t>(std::stoi(e.Text("edtVNA54")));
+            e.UserFocus("edtVNA62");
+            e.UserType("edtVNA62", "libreta civica");
+            e.UserClick("Btn_enter");
+        });
+        host.OnScreen("WTCTIPOSDOCUMENTO", [&](Screen& s) {
+            for (const char* b : {"Btn_mas", "Btn_menos", "Btn_edit"})
+                EXPECT_EQ(s.Enabled(b), c.keeps) << b;
+            s.UserMenu("Agregar");  // the menu does only what the button may
+        });
+        int16_t code = 0;
+        ScreenInstance<DocumentTypesList>().VNObjDsp(code, c.mode);
+        EXPECT_EQ(Count("DOCUMENTO"), before + (c.keeps ? 1 : 0));
+        if (c.keeps) {
+            auto q = db().Select("SELECT MAX(DocCod), Docdescripcion FROM DOCUMENTO");
+            EXPECT_EQ(q->Get(0).toInt(), added);
+            EXPECT_EQ(q->Get(1).toText(), "LIBRETA CIVICA");
+        }
+    }
 }
 
 

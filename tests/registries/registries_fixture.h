@@ -12,6 +12,7 @@
 #include "runtime/system/home_place.h"
 #include "runtime/database/program_state.h"
 #include "runtime/database/tempdb.h"
+#include "support/program_database.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -20,23 +21,17 @@ namespace kodavi::testing {
 class RegistriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        temp_database::TempDatabase(0);
-        if (const char* old = std::getenv("TEMP")) oldTemp_ = old;
-        ::setenv("TEMP", dir.path().string().c_str(), 1);
         ProgramState& p = Program();
         p.ProgramFolder = dir.path().string() + "/";
         p.DataFolder = p.ProgramFolder;
-        p.database = Database::Open(dir.file("VN_DATA.MDB"));
+        program_.emplace(dir);
         home_place::OverrideHomeProvinceCode("V");
         home_place::OverrideHomePostalCode(3600);
     }
     void TearDown() override {
-        temp_database::TempDatabase(0);
-        Program().database.reset();
+        program_.reset();
         home_place::OverrideHomeProvinceCode(std::nullopt);
         home_place::OverrideHomePostalCode(std::nullopt);
-        if (oldTemp_) ::setenv("TEMP", oldTemp_->c_str(), 1);
-        else ::unsetenv("TEMP");
     }
 
     Database& db() { return *Program().database; }
@@ -116,9 +111,9 @@ protected:
     }
 
     TempDir dir;
+    std::optional<kodavi::testing::ScopedProgramDatabase> program_;
 
 private:
-    std::optional<std::string> oldTemp_;
 };
 
 }  // namespace kodavi::testing

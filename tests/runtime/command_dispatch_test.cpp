@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/menus/menu_bar_model.h"
 #include "support/scripted_host.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"
 
@@ -64,7 +66,7 @@ protected:
         // The main menu panel is open: screens opened here do not end the program.
         Program().ObjectCount = 1;
         Program().DataFolder = dir_.path().string() + "/";
-        Program().database = Database::Open(dir_.file("VN_DATA.MDB"));
+        program_.emplace(dir_);
         dbPath_ = Program().database->path();
 
         app_menu::AgentId() = Money();
@@ -89,6 +91,7 @@ protected:
         InstalledToolbar().clear();
         app_menu::Hooks() = {};
         CloseProgramDatabases();
+        program_.reset();
         Program().ObjectCount = 0;
         SetCompanionStarter(previousStarter_);
         screen_dispatch::SetProcessEnder(previousEnder_);
@@ -112,6 +115,7 @@ protected:
 
     ScopedLogin login_;  // the commands below run after a login unless a test says otherwise
     testing::TempDir dir_;
+    std::optional<testing::ScopedProgramDatabase> program_;
     ScriptedHost host;
     FakeMainWindow main;
     ProbeScreen probe;
@@ -287,6 +291,104 @@ TEST_F(CommandDispatchTest, ShiftPWorksOnEveryScreenButTheDefaultMenuOnesAndTheL
         host.OnScreen(c.name, [](Screen& s) { s.UserKey('P', keys::ShiftMask); });
         screen.VNObjDsp();
         EXPECT_EQ(calls["WPARAMETROS"].size(), c.opensImport ? 1u : 0u);
+    }
+}
+
+// The states of "Parametros Generales" and its entries follow the login
+// every time the application menu is built, also when a default-menu screen
+// (the document type entry) gives it way and is closed again.
+TEST_F(CommandDispatchTest, TheGeneralParametersGroupFollowsTheLoginEachTimeTheBarIsBuilt) {
+    struct Case {
+        const char* name;
+        bool administrator;
+    };
+    const std::vector<std::pair<std::string, bool>> adminStates = {
+        {"Parametros Generales", true}, {"Tipos Documento", true}, {"Estado Civil", false},
+        {"Paises", false},  {"Provincias", false}, {"Localidades", false},
+        {"Parametros de Sistema", true}};
+    const auto stateOf = [](const std::string& caption) {
+        const MenuBarModel& bar = AppMenuBar();
+        for (int i = 1; i <= bar.ItemTotal(); ++i)
+            if (bar.Entry(i).created && bar.Entry(i).caption == caption) return bar.Entry(i).enabled;
+        ADD_FAILURE() << "no entry " << caption;
+        return false;
+    };
+    for (const Case& c : {Case{"administrator", true}, Case{"agent", false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.administrator) CurrentLogin::SetAdministrator();
+        else CurrentLogin::SetAgent(Money::fromInt(3));
+        const auto check = [&] {
+            ASSERT_EQ(InstalledMenu(), app_menu::kName);
+            for (const auto& [caption, forAdministrator] : adminStates) {
+                // For an agent the whole group stays greyed (its popup).
+                const bool expected = c.administrator ? forAdministrator
+                                                      : caption != "Parametros Generales";
+                EXPECT_EQ(stateOf(caption), expected) << caption;
+            }
+            EXPECT_FALSE(stateOf("Tipos Trámite"));
+            EXPECT_FALSE(stateOf("Impuestos y Tasas"));
+            EXPECT_TRUE(stateOf("Caracter Investido"));
+        };
+        KeyProbe entry("TDOCUMENTO", ScreenKind::RecordEntry, MenuStyle::Default);
+        host.OnScreen("TDOCUMENTO", [&](Screen& s) {
+            EXPECT_EQ(InstalledMenu(), "VNDefMenu");
+            s.UserClick("Btn_cancel");
+        });
+        WithProbe([&](ProbeScreen& s) {
+            check();
+            entry.VNObjDsp();
+            // Back on the list (the main window activates it again): the
+            // application menu is built again from its table.
+            s.Activate();
+            check();
+            // The two entries open their screens only for the administrator.
+            s.UserMenu("Id_parm_sistema");
+            s.UserMenu("Id_tipos_documento");
+        });
+        EXPECT_EQ(Opened("TPARAMETROS"), c.administrator);
+        EXPECT_EQ(Opened("WTCTIPOSDOCUMENTO"), c.administrator);
+        host.opened.clear();
+        AppMenuBar().ClearMenu(false);
+        InstalledMenu().clear();
+    }
+}
+
+// A capital P typed into a box that takes text is a letter; elsewhere
+// Shift+P opens the import.
+TEST_F(CommandDispatchTest, ShiftPInABoxThatTakesTextIsALetter) {
+    class Boxes : public Screen {
+    public:
+        Boxes() : Screen("WCAJAS", ScreenKind::Panel) {
+            view_.controls = {
+                {.name = "txtNombre", .kind = ControlKind::TextBox, .tabIndex = 0},
+                {.name = "txtFijo", .kind = ControlKind::TextBox, .tabIndex = 1, .locked = true},
+                {.name = "cboTipo", .kind = ControlKind::ComboBox, .tabIndex = 3},
+                {.name = "chkMarca", .kind = ControlKind::CheckBox, .tabIndex = 4},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 5,
+                 .isCancel = true}};
+        }
+        const ViewDef& View() const override { return view_; }
+        int16_t VNObjDsp() { return Envelope(); }
+
+    private:
+        ViewDef view_;
+    };
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"txtNombre", false},  // the letter is the box's
+        {"txtFijo", true},     // locked: shows only
+        {"cboTipo", true},     // a drop-down list
+        {"chkMarca", true},    {"Btn_cancel", true}};
+    Boxes boxes;
+    for (const auto& [control, opensImport] : cases) {
+        SCOPED_TRACE(control);
+        calls.clear();
+        host.OnScreen("WCAJAS", [&](Screen& s) {
+            s.UserFocus(control);
+            ASSERT_EQ(s.FocusedControl(), control);
+            s.UserKey('P', keys::ShiftMask);
+        });
+        boxes.VNObjDsp();
+        EXPECT_EQ(calls["WPARAMETROS"].size(), opensImport ? 1u : 0u);
     }
 }
 

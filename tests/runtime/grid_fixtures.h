@@ -186,12 +186,7 @@ public:
         static const ViewDef v = EntryView("Rubros", true);
         return v;
     }
-    int16_t VNObjDsp(int16_t& key, std::string& mode) {
-        Value k = key;
-        const int16_t r = EntryCall(k, mode);
-        key = static_cast<int16_t>(k.toInt());
-        return r;
-    }
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode) { return EntryCall(key, mode); }
 
 protected:
     Database& Data() override { return *SampleDb(); }
@@ -215,12 +210,7 @@ public:
         static const ViewDef v = EntryView("Zonas", false);
         return v;
     }
-    int16_t VNObjDsp(int32_t& key, std::string& mode) {
-        Value k = key;
-        const int16_t r = EntryCall(k, mode);
-        key = static_cast<int32_t>(k.toInt());
-        return r;
-    }
+    int16_t VNObjDsp(int32_t& key, ScreenMode& mode) { return EntryCall(key, mode); }
 
 protected:
     Database& Data() override { return *SampleDb(); }
@@ -250,12 +240,7 @@ public:
         }();
         return v;
     }
-    int16_t VNObjDsp(int16_t& key, std::string& mode) {
-        Value k = key;
-        const int16_t r = EntryCall(k, mode);
-        key = static_cast<int16_t>(k.toInt());
-        return r;
-    }
+    int16_t VNObjDsp(int16_t& key, ScreenMode& mode) { return EntryCall(key, mode); }
     SubfileGrid& Lines() { return lines_; }
 
 protected:

@@ -30,11 +30,9 @@ public:
 protected:
     Database& Data() override { return *testing::SampleDb(); }
     BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
-    void OpenEntry(Value& key, std::string& mode) override {
-        calls.emplace_back(mode, key.toInt());
-        int16_t k = static_cast<int16_t>(key.toInt());
-        ScreenInstance<TRUBRO>().VNObjDsp(k, mode);
-        key = k;
+    void OpenEntry(Value& key, ScreenMode& mode) override {
+        calls.emplace_back(mode.Text(), key.toInt());
+        OpenEntryScreen<TRUBRO>(key, mode);
     }
 };
 
@@ -384,6 +382,33 @@ TEST_F(GridScreenTest, LikeFiltersMatchTheirPatternExactlyAndALowerBoundKeepsThe
         });
         ScreenInstance<WSELRUBROLIKE>().VNObjDsp();
     }
+}
+
+// A grid takes a typed letter as text only on a cell that can be entered
+// (the application's Shift+P leaves it alone there).
+TEST_F(GridScreenTest, AGridTakesTypedTextOnAnEnterableCellOnly) {
+    using testing::WCELDAS;
+    host.OnScreen("WCELDAS", [&](Screen& s) {
+        auto& w = static_cast<WCELDAS&>(s);
+        s.UserFocus("grdCeldas");
+        const struct {
+            int row, column;
+            bool takes;
+        } cases[] = {{0, 0, false},  // a line key on a stored row
+                     {2, 0, true},   // the same key on the new-row line
+                     {0, 1, true},   // an amount
+                     {0, 3, false},  // a check box
+                     {-1, -1, false}};
+        for (const auto& c : cases) {
+            w.Grid().SetCurrent(c.row, c.column);
+            EXPECT_EQ(s.TakesTypedText(), c.takes) << c.row << "," << c.column;
+        }
+        s.UserFocus("edtOtro");
+        EXPECT_TRUE(s.TakesTypedText());
+        s.UserFocus("Btn_cancel");
+        EXPECT_FALSE(s.TakesTypedText());
+    });
+    ScreenInstance<WCELDAS>().VNObjDsp();
 }
 
 TEST_F(GridScreenTest, EditableCellsKeyCellsChecksAndTabInsideAGrid) {

@@ -15,6 +15,7 @@
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/menus/menu_bar_model.h"
 #include "support/scripted_host.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
 #include "fake_main_window.h"
 
@@ -54,7 +55,7 @@ private:
 
 TEST_F(ProgramEndTest, TheProgramEndsWhenTheLastScreenCloses) {
     testing::TempDir dir;
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);  // the end closes it; this puts TEMP back
     ASSERT_NE(temp_database::TempDatabase(1), nullptr);
 
     // Start-up: +1 around the login window, which counts itself.

@@ -11,6 +11,7 @@
 #include "runtime/database/schema.h"
 #include "runtime/database/program_state.h"
 #include "support/test_db.h"
+#include "runtime/database/schema_version.h"
 
 using namespace kodavi;
 

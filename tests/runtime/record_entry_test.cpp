@@ -26,7 +26,7 @@ protected:
     }
     void TearDown() override { testing::SampleDb() = nullptr; }
 
-    int16_t Open(int16_t& key, std::string& mode) {
+    int16_t Open(int16_t& key, ScreenMode& mode) {
         return ScreenInstance<TRUBRO>().VNObjDsp(key, mode);
     }
     bool StatusShowed(int panel, const std::string& text) const {
@@ -55,10 +55,10 @@ TEST_F(RecordEntryTest, AddingWithATypedKeyValidatesFieldByFieldWritesAndSaysDon
         s.UserClick("Btn_enter");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(key, 7);
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(sample.RubroDesc(7), "Nuevo");
     auto q = sample.db().Select("SELECT RubMonto FROM RUBRO WHERE RubCod = 7");
     EXPECT_EQ(q->Get(0).toMoney(), Money::parse("1234.5").value());
@@ -76,7 +76,7 @@ TEST_F(RecordEntryTest, AnExistingKeyTypedForAnAdditionShowsTheRowAndCloses) {
         EXPECT_EQ(s.Text("edtVNA2"), "Existente");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     const auto* m = Message("Ya existe el registro");
     ASSERT_NE(m, nullptr);
@@ -100,7 +100,7 @@ TEST_F(RecordEntryTest, ADuplicateFoundAtTheWriteIsTranslatedAndTheScreenStaysOp
         EXPECT_EQ(s.Vn_mode, Mode::Insert);
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_NE(Message("Ya existe el registro"), nullptr);
     EXPECT_EQ(sample.RubroDesc(9), "Ajeno");
@@ -118,7 +118,7 @@ TEST_F(RecordEntryTest, AKeyAssignedByTheDatabaseIsLockedAndHandedBack) {
             s.UserKey(keys::Enter);  // the default button
         });
         int32_t key = 0;
-        std::string mode = "INS";
+        ScreenMode mode = Mode::Insert;
         ScreenInstance<TZONA>().VNObjDsp(key, mode);
         EXPECT_EQ(key, expected);
     }
@@ -134,11 +134,11 @@ TEST_F(RecordEntryTest, ChangingShowsTheRowAndWritesOnlyTheDataFields) {
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Nuevo");
     EXPECT_EQ(key, 3);
-    EXPECT_EQ(mode, "UPD");
+    EXPECT_EQ(mode, Mode::Update);
     EXPECT_TRUE(StatusShowed(1, "Actualiza"));
     EXPECT_TRUE(host.ShowedDone());
     EXPECT_FALSE(ClosedByHost());
@@ -162,7 +162,7 @@ TEST_F(RecordEntryTest, ARowChangedByAnotherProgramIsNotOverwrittenUntilConfirme
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Mio");
     EXPECT_TRUE(host.ShowedDone());
@@ -187,7 +187,7 @@ TEST_F(RecordEntryTest, ARowLockedByAnotherProgramIsRefusedAtOnceAndCanBeConfirm
         s.UserClick("Btn_enter");
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(3), "Mio");
     EXPECT_TRUE(host.ShowedDone());
@@ -205,7 +205,7 @@ TEST_F(RecordEntryTest, AFailedUpdateIsTranslatedAndNeverReportedAsDone) {
         EXPECT_EQ(s.Vn_mode, Mode::Update);
     });
     int16_t key = 3;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     Open(key, mode);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text.rfind("Error No.  3146 : ", 0), 0u) << host.messages[0].text;
@@ -220,7 +220,7 @@ TEST_F(RecordEntryTest, DeletingARowWithDependentRowsIsRefusedWithoutAsking) {
     sample.AddRubro(4, "Con lineas");
     sample.db().Execute("INSERT INTO RUBROITEM (RubCod) VALUES (4)");
     int16_t key = 4;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     Open(key, mode);
     const auto* m = Message("Eliminación no válida, hay información en \"Linea\"");
     ASSERT_NE(m, nullptr);
@@ -236,7 +236,7 @@ TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
     sample.AddRubro(5, "Borrable");
     host.answers.push_back(MsgAnswer::No);
     int16_t key = 5;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     Open(key, mode);
     const auto* q = Message("Realmente desea eliminar estos datos?");
     ASSERT_NE(q, nullptr);
@@ -250,7 +250,7 @@ TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_TRUE(StatusShowed(1, "Elimina"));
     EXPECT_TRUE(host.ShowedDone());
-    EXPECT_EQ(mode, "DLT");
+    EXPECT_EQ(mode, Mode::Delete);
 }
 
 TEST_F(RecordEntryTest, DisplayLocksEveryFieldAndTheConfirmDoesNothing) {
@@ -265,7 +265,7 @@ TEST_F(RecordEntryTest, DisplayLocksEveryFieldAndTheConfirmDoesNothing) {
         EXPECT_TRUE(s.Loaded());
     });
     int16_t key = 6;
-    std::string mode = "DSP";
+    ScreenMode mode = Mode::Display;
     Open(key, mode);
     EXPECT_TRUE(StatusShowed(1, "Visualizar"));
     EXPECT_FALSE(host.ShowedDone());
@@ -283,13 +283,13 @@ TEST_F(RecordEntryTest, AMissingRowIsReportedAndTheScreenNeverShows) {
         host.messages.clear();
         host.opened.clear();
         int16_t key = 99;
-        std::string mode = c.mode;
+        ScreenMode mode = ScreenMode::FromText(c.mode);
         Open(key, mode);
         ASSERT_EQ(host.messages.size(), 1u) << c.mode;
         EXPECT_EQ(host.messages[0].text, "No se encontró el registro") << c.mode;
         EXPECT_EQ(host.messages[0].icon, c.icon) << c.mode;
         EXPECT_TRUE(host.opened.empty()) << c.mode;
-        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(mode.Text(), c.mode);
     }
     EXPECT_FALSE(host.ShowedDone());
 }
@@ -310,7 +310,7 @@ TEST_F(RecordEntryTest, AFieldRuleKeepsTheFocusAndStopsTheConfirm) {
         s.UserKey(keys::Enter);
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(sample.RubroDesc(8), "Con nombre");
     EXPECT_TRUE(host.ShowedDone());
@@ -323,10 +323,10 @@ TEST_F(RecordEntryTest, CancelHandsBackTheTypedKeyAndTheInitialMode) {
         s.UserClick("Btn_cancel");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     Open(key, mode);
     EXPECT_EQ(key, 12);
-    EXPECT_EQ(mode, "INS");
+    EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_FALSE(host.ShowedDone());
 }
@@ -352,10 +352,10 @@ TEST_F(RecordEntryTest, TheCallersModeTextIsReadOnceAndHandedBackAsText) {
             if (!s.DoneEvent) s.UserClick("Btn_cancel");
         });
         int16_t key = 3;
-        std::string mode = c.in;
+        ScreenMode mode = ScreenMode::FromText(c.in);
         Open(key, mode);
         EXPECT_EQ(seen, c.kind);
-        EXPECT_EQ(mode, c.back);
+        EXPECT_EQ(mode.Text(), c.back);
     }
 }
 
@@ -363,7 +363,7 @@ TEST_F(RecordEntryTest, TheCallersModeTextIsReadOnceAndHandedBackAsText) {
 
 class TwoLevelTest : public RecordEntryTest {
 protected:
-    int16_t OpenLines(int16_t& key, std::string& mode) {
+    int16_t OpenLines(int16_t& key, ScreenMode& mode) {
         return ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
     }
     int64_t Lines() { return sample.Count("RUBROLINEA"); }
@@ -437,7 +437,7 @@ TEST_F(TwoLevelTest, EnteringTheGridWritesTheHeadingAndEachLineIsWrittenInItsOwn
         EXPECT_FALSE(s.Loaded());
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     OpenLines(key, mode);
     EXPECT_EQ(key, 7);
     EXPECT_EQ(Lines(), 1);
@@ -455,7 +455,7 @@ TEST_F(TwoLevelTest, AHeadingThatFailsItsRulesKeepsTheFocusAndNoLineCanBeEntered
         s.UserClick("Btn_cancel");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     OpenLines(key, mode);
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_EQ(Lines(), 0);
@@ -474,7 +474,7 @@ TEST_F(TwoLevelTest, DisplayShowsTheLinesLockedAndWritesNothing) {
         s.UserClick("Btn_cancel");
     });
     int16_t key = 3;
-    std::string mode = "DSP";
+    ScreenMode mode = Mode::Display;
     OpenLines(key, mode);
     EXPECT_EQ(LineAmount(3, 1), Money::fromInt(1));
 }
@@ -496,8 +496,8 @@ public:
         }();
         return v;
     }
-    int16_t VNObjDsp(std::string mode) {
-        Value key(static_cast<int64_t>(0));
+    int16_t VNObjDsp(ScreenMode mode) {
+        int16_t key = 0;
         return EntryCall(key, mode);
     }
 
@@ -522,7 +522,7 @@ TEST(RecordEntryLengths, ABoxBoundToATextFieldTakesNoMoreThanTheFieldHolds) {
         scr.UserType("edtVNA9", typed);
         EXPECT_EQ(scr.Text("edtVNA9"), typed);
     });
-    s.VNObjDsp("INS");
+    s.VNObjDsp(Mode::Insert);
 }
 
 }  // namespace

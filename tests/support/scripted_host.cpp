@@ -72,8 +72,14 @@ void ScriptedHost::WaitForScreen(Screen& screen) {
     }
     if (!screen.DoneEvent) {
         closedByHost.push_back(screen.Name());
+        // What the screen asks as it is closed here (work not saved) is not
+        // part of the script's story: kept apart, answered by default.
+        const size_t before = messages.size();
         screen.UserClose();
         if (!screen.DoneEvent) screen.CloseForMainWindow();
+        closingMessages.insert(closingMessages.end(), messages.begin() + static_cast<long>(before),
+                               messages.end());
+        messages.resize(before);
     }
 }
 
@@ -110,6 +116,7 @@ MsgAnswer ScriptedHost::Message(const std::string& text, MsgButtons buttons, Msg
     switch (buttons) {
         case MsgButtons::YesNo:
         case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
+        case MsgButtons::YesNoDefaultNo: return MsgAnswer::No;  // its default button
         case MsgButtons::RetryCancel: return MsgAnswer::Retry;
         default: return MsgAnswer::Ok;
     }

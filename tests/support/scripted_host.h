@@ -76,11 +76,14 @@ public:
     std::map<int, std::string> status;   // panels 1 to 3
     // Screens left open by their script were closed by the host (their names).
     std::vector<std::string> closedByHost;
+    // Messages shown while the host closed a screen the script left open.
+    std::vector<ShownMessage> closingMessages;
 
     // Texts of the messages shown, in order.
     std::vector<std::string> MessageTexts() const;
     // Screens currently loaded, the active one last.
     const std::vector<Screen*>& Loaded() const { return stack_; }
+    std::vector<Screen*> OpenScreens() const override { return stack_; }
 
     // ScreenHost
     void LoadScreen(Screen& screen) override;

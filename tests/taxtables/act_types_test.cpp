@@ -32,7 +32,7 @@ protected:
         return q->Eof() ? Value() : q->Get(0);
     }
     void Open(int16_t key, const std::string& mode) {
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<T>().VNObjDsp(key, m);
     }
     int DoneCount() const {

@@ -45,7 +45,7 @@ protected:
         });
     }
     int16_t OpenEntry(int16_t code, const std::string& mode) {
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<CapacityEntry>().VNObjDsp(code, m);
         return code;
     }

@@ -17,9 +17,9 @@ constexpr const char* kInUse = "Eliminación no válida, hay información en \"L
 class ExemptionsTest : public TaxTablesTest {
 protected:
     int16_t OpenEntry(int16_t key, const std::string& mode, std::string* modeOut = nullptr) {
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<ExemptionEntry>().VNObjDsp(key, m);
-        if (modeOut) *modeOut = m;
+        if (modeOut) *modeOut = m.Text();
         return key;
     }
     std::string Detail(int64_t id) {

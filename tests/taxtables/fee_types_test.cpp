@@ -56,7 +56,7 @@ TEST_F(FeeTypesTest, ANewFeeTypeWithTwoLinesAndItsFreeCompareCode) {
     });
     db().Execute("INSERT INTO TASASSELLOSLINEA (TasasSellosId, TasasSellosLineaId) VALUES (41, 0)");
     int16_t key = 40;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     ScreenInstance<F>().VNObjDsp(key, mode);
     EXPECT_EQ(Count("TASASSELLOSLINEA"), 3);
     EXPECT_EQ(Line(40, 1, "TasasSellosLineaFijo").toMoney(), Money::fromInt(300));
@@ -80,15 +80,15 @@ TEST_F(FeeTypesTest, TheTwinsKeepTheirOwnTexts) {
         const char* title;
         const char* interest;
         const char* linesLabel;
-        std::function<void(int16_t&, std::string&)> open;
+        std::function<void(int16_t&, ScreenMode&)> open;
     };
     const Twin twins[] = {
         {"TALICUOTASSELLOS", ActTypeEntry::kGrid, "AlicuotasSellos", "Campo Calcula Interes fuera de rango",
          "Eliminación no válida, hay información en \"Linea Actos\"",
-         [](int16_t& k, std::string& m) { ScreenInstance<ActTypeEntry>().VNObjDsp(k, m); }},
+         [](int16_t& k, ScreenMode& m) { ScreenInstance<ActTypeEntry>().VNObjDsp(k, m); }},
         {"TTASASSELLOS", FeeTypeEntry::kGrid, "TasasSellos", "Campo Deduce Interes fuera de rango",
          "Eliminación no válida, hay información en \"Linea\"",
-         [](int16_t& k, std::string& m) { ScreenInstance<FeeTypeEntry>().VNObjDsp(k, m); }},
+         [](int16_t& k, ScreenMode& m) { ScreenInstance<FeeTypeEntry>().VNObjDsp(k, m); }},
     };
     for (const Twin& w : twins) {
         SCOPED_TRACE(w.screen);
@@ -110,10 +110,10 @@ TEST_F(FeeTypesTest, TheTwinsKeepTheirOwnTexts) {
             s.UserClick("Btn_cancel");
         });
         int16_t key = 2;
-        std::string mode = "UPD";
+        ScreenMode mode = Mode::Update;
         w.open(key, mode);
         host.messages.clear();
-        mode = "DLT";
+        mode = Mode::Delete;
         w.open(key, mode);
         EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{w.linesLabel});
     }
@@ -137,16 +137,16 @@ TEST_F(FeeTypesTest, DisplayLocksEveryFieldAndCell) {
         EXPECT_TRUE(s.Loaded());
     });
     int16_t key = 3;
-    std::string mode = "DSP";
+    ScreenMode mode = Mode::Display;
     ScreenInstance<F>().VNObjDsp(key, mode);
     EXPECT_FALSE(host.ShowedDone());
-    EXPECT_EQ(mode, "DSP");
+    EXPECT_EQ(mode, Mode::Display);
 }
 
 TEST_F(FeeTypesTest, DeletingAFeeTypeWithoutLinesAsksFirst) {
     db().Execute("INSERT INTO TASASSELLOS (TasasSellosId, TasasSellosDetalle) VALUES (9, 'T')");
     int16_t key = 9;
-    std::string mode = "DLT";
+    ScreenMode mode = Mode::Delete;
     host.answers.push_back(MsgAnswer::No);
     ScreenInstance<F>().VNObjDsp(key, mode);
     EXPECT_EQ(Count("TASASSELLOS"), 1);
@@ -177,17 +177,17 @@ TEST_F(FeeTypesTest, ARightClickOnALineDateCellPicksTheDateOnBothGrids) {
     struct Case {
         const char* code;
         const char* grid;
-        std::function<void(std::string&)> open;
+        std::function<void(ScreenMode&)> open;
         const char* linesTable;
         const char* keyField;
         const char* dateField;
     };
     const std::vector<Case> cases{
         {"TTASASSELLOS", F::kGrid,
-         [](std::string& mode) { int16_t key = 3; ScreenInstance<F>().VNObjDsp(key, mode); },
+         [](ScreenMode& mode) { int16_t key = 3; ScreenInstance<F>().VNObjDsp(key, mode); },
          "TASASSELLOSLINEA", "TasasSellosId", "TasasSellosLineaFecha"},
         {"TALICUOTASSELLOS", ActTypeEntry::kGrid,
-         [](std::string& mode) { int16_t key = 3; ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode); },
+         [](ScreenMode& mode) { int16_t key = 3; ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode); },
          "ALICUOTASSELLOSLINEAACTOS", "AlicuotasSellosId", "AlicuotasSellosLineaFecha"},
     };
     for (const auto& c : cases) {
@@ -217,7 +217,7 @@ TEST_F(FeeTypesTest, ARightClickOnALineDateCellPicksTheDateOnBothGrids) {
             EXPECT_EQ(stored(), *Date::fromYMD(2026, 3, 16));
             s.UserClose();
         });
-        std::string mode = "UPD";
+        ScreenMode mode = Mode::Update;
         c.open(mode);
 
         host.OnScreen(c.code, [&](Screen& s) {
@@ -225,7 +225,7 @@ TEST_F(FeeTypesTest, ARightClickOnALineDateCellPicksTheDateOnBothGrids) {
             static_cast<SubfileScreen&>(s).UserGridMouseDown(c.grid, 0, 3, 2);
             s.UserClose();
         });
-        mode = "DSP";
+        mode = Mode::Display;
         c.open(mode);
         EXPECT_EQ(host.calendarShown.size(), 2u);
     }

@@ -92,12 +92,12 @@ TEST_F(ProcedureTypesTest, AnyTypeCanBeDeletedAndAChangeByAnotherProgramIsKept) 
         EXPECT_TRUE(s.Loaded());
     });
     int16_t key = static_cast<int16_t>(id);
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     ScreenInstance<ProcedureTypeEntry>().VNObjDsp(key, mode);
     EXPECT_NE(host.Find("TIPOTRAMITE fue modificada."), nullptr);
     EXPECT_EQ(Desc(id), "Ajeno");
 
-    mode = "DLT";
+    mode = Mode::Delete;
     ScreenInstance<ProcedureTypeEntry>().VNObjDsp(key, mode);
     EXPECT_EQ(Count("TIPOTRAMITE"), 0);
 }

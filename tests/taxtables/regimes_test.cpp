@@ -2,6 +2,10 @@
 // read-only list.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "runtime/system/current_login.h"
+
 #include "runtime/system/msgbox.h"
 #include "taxtables/regime_entry.h"
 #include "taxtables/regimes_list.h"
@@ -17,7 +21,7 @@ using R = RegimeEntry;
 class RegimesTest : public TaxTablesTest {
 protected:
     int16_t OpenEntry(int16_t key, const std::string& mode) {
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<RegimeEntry>().VNObjDsp(key, m);
         return key;
     }
@@ -123,6 +127,35 @@ TEST_F(RegimesTest, TheWorkListOnlyDisplaysAndGoesBackToTheFirstRow) {
     });
     ScreenInstance<RegimesAdministrator>().VNObjDsp();
     EXPECT_EQ(displayed, (std::vector<int64_t>{3, 4}));
+}
+
+// An agent only looks at the regimes, by button or menu; the administrator
+// adds, changes and deletes them, and the first one added is regime 1.
+TEST_F(RegimesTest, TheWorkListKeepsTheRegimesOnlyForTheAdministrator) {
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "administrator" : "agent");
+        std::optional<ScopedLogin> login;
+        if (administrator) login.emplace();
+        else login.emplace(Money::fromInt(7));
+        host.OnScreen("TREGIMENESSELLOS", [](Screen& e) {
+            e.UserFocus(R::kDetail);
+            e.UserType(R::kDetail, "REGIMEN GENERAL");
+            e.UserFocus(R::kCodeBox);
+            e.UserType(R::kCodeBox, "RG");
+            e.UserClick("Btn_enter");
+        });
+        host.OnScreen("WTCREGIMENES", [&](Screen& s) {
+            for (const char* b : {"Insregimen", "Dltregimen", "Updregimen"})
+                EXPECT_EQ(s.Enabled(b), administrator) << b;
+            EXPECT_TRUE(s.Enabled("Dspregimen"));
+            s.UserMenu("insRegimen");  // the menu does only what the button may
+            if (administrator) s.UserClick("Insregimen");
+        });
+        ScreenInstance<RegimesAdministrator>().VNObjDsp();
+        EXPECT_EQ(Count("REGIMENESSELLOS"), administrator ? 2 : 0);
+    }
+    EXPECT_EQ(Regime(1, "RegimenesSellosDetalle").toText(), "REGIMEN GENERAL");
+    EXPECT_EQ(Regime(1, "RegimenesSellosClave").toText(), "RG");
 }
 
 TEST_F(RegimesTest, DisplayOnAnEmptyWorkListPassesKeyZero) {

@@ -38,5 +38,30 @@ TEST_F(TaxTablesTest, EveryScreenIsOpenedByItsName) {
     }
 }
 
+// A mode text that is not one of the four, arriving by name, is refused with
+// an error naming the screen: the entry never opens editable to write
+// nothing.
+TEST_F(TaxTablesTest, AMisspeltModeByNameIsRefusedNamingTheScreen) {
+    RegisterTaxTableScreens();
+    for (const char* name : {"TEXENCIONESSELLOS", "TREGIMENESSELLOS", "TCARACTERINVESTIDO",
+                             "TTIPOTRAMITE", "TALICUOTASSELLOS", "TTASASSELLOS"}) {
+        for (const char* mode : {"UDP", "", "V"}) {
+            SCOPED_TRACE(std::string(name) + " \"" + mode + "\"");
+            host.opened.clear();
+            std::vector<Value> args{Value(1), Value(mode)};
+            try {
+                OpenScreen(name, args);
+                ADD_FAILURE() << "opened";
+            } catch (const ScreenCallError& e) {
+                EXPECT_EQ(e.Screen(), name);
+                EXPECT_NE(std::string(e.what()).find(name), std::string::npos);
+            }
+            EXPECT_TRUE(host.opened.empty());
+            EXPECT_EQ(args[1].toText(), mode);
+        }
+    }
+    EXPECT_TRUE(host.messages.empty());
+}
+
 }  // namespace
 }  // namespace kodavi

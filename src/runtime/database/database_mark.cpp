@@ -10,6 +10,7 @@
 
 #include "runtime/database/dao.h"
 #include "runtime/database/schema.h"
+#include "runtime/database/schema_version.h"
 
 namespace kodavi::database_mark {
 

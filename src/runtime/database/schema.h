@@ -49,9 +49,7 @@ struct TableDef {
     const FieldDef* autoNumberField() const;
 };
 
-// The version of the schema below, kept in the database's user_version.
-// Raise it whenever a table, field or index is added or changed.
-inline constexpr int kSchemaVersion = 1;
+// Its version number is kSchemaVersion in schema_version.h.
 
 // Every table of VN_DATA.MDB.
 const std::vector<TableDef>& SchemaTables();

@@ -246,6 +246,11 @@ void MainForm::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // A screen holding unsaved work may keep the program open.
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) {
+        event->ignore();
+        return;
+    }
     closing_ = true;
     // Every screen runs its own unload; the main menu panel's ends the program.
     host_->CloseAllScreens();

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QIcon>
 #include <QMenu>
+#include <QTimer>
 #include <QMenuBar>
 #include <QPoint>
 #include <QToolBar>
@@ -64,8 +65,14 @@ void QtMenuBinding::EntryAdded(const MenuBarModel& bar, int index) {
     action->setData(e.element);
     if (!e.separator) {
         const int element = e.element;
-        QObject::connect(action, &QAction::triggered, action, [this, element] {
-            if (chosen_) chosen_(element);
+        // The command runs once the menu has finished handling the click: a
+        // command opens its screen in a nested event loop, and a screen with
+        // another menu bar replaces (and deletes) the very menu that is still
+        // inside its click handler.
+        QObject::connect(action, &QAction::triggered, menuBar_, [this, element] {
+            QTimer::singleShot(0, menuBar_, [this, element] {
+                if (chosen_) chosen_(element);
+            });
         });
     }
     actions_[index] = action;

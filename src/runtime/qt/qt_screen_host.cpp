@@ -344,6 +344,7 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
             escape = add("Cancelar", QMessageBox::RejectRole, MsgAnswer::Cancel);
             break;
         case MsgButtons::YesNo:
+        case MsgButtons::YesNoDefaultNo:
             add("Sí", QMessageBox::YesRole, MsgAnswer::Yes);
             escape = add("No", QMessageBox::NoRole, MsgAnswer::No);
             break;
@@ -357,7 +358,7 @@ MsgAnswer QtScreenHost::Message(const std::string& text, MsgButtons buttons, Msg
             escape = add("Cancelar", QMessageBox::RejectRole, MsgAnswer::Cancel);
             break;
     }
-    box.setDefaultButton(map.front().first);
+    box.setDefaultButton(buttons == MsgButtons::YesNoDefaultNo ? escape : map.front().first);
     box.setEscapeButton(escape);
     // A short message gets a window wide enough for its whole title, beside
     // the title bar's icon and buttons.

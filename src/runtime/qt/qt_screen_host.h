@@ -58,6 +58,7 @@ public:
     void WaitForScreen(Screen& screen) override;
     void SetScreenEnabled(Screen& screen, bool enabled) override;
     Screen* ActiveScreen() override;
+    std::vector<Screen*> OpenScreens() const override { return order_; }
     void ActivateScreen(Screen& screen) override;
     void ControlChanged(Screen& screen, const std::string& control) override;
     void FocusControl(Screen& screen, const std::string& control) override;

@@ -12,7 +12,7 @@ BrowsingEntryScreen::BrowsingEntryScreen(std::string name, std::string table,
 
 int16_t BrowsingEntryScreen::BrowseCall() {
     Value key;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     return EntryCall(key, mode);
 }
 
@@ -23,7 +23,7 @@ void BrowsingEntryScreen::SetModes(Mode mode) {
 }
 
 void BrowsingEntryScreen::EnableDelete(bool enabled) {
-    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", enabled);
+    if (HasControl("Btn_delete")) SetEnabled("Btn_delete", enabled && DeletesRows());
 }
 
 void BrowsingEntryScreen::FocusFirstField() {
@@ -185,7 +185,7 @@ void BrowsingEntryScreen::DeleteNotDone() {
 }
 
 void BrowsingEntryScreen::DeleteShown() {
-    if (Level() != 1) return;
+    if (Level() != 1 || !DeletesRows()) return;
     const bool done = ProcessConfirm(Mode::Delete);
     // The delete locked the key; whatever came of it, the key is typed again.
     if (HasControl(KeyControl())) SetLocked(KeyControl(), false);

@@ -64,6 +64,9 @@ protected:
     // The key the select button's prompt returned; nothing when the screen
     // has no prompt.
     virtual std::optional<Value> SelectKey() { return std::nullopt; }
+    // Whether the shown row may be deleted here at all (its button and the
+    // menu's delete command); when not, the button stays disabled.
+    virtual bool DeletesRows() const { return true; }
 
     void Start() override;
     bool CheckField(int field) override;

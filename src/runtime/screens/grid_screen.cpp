@@ -80,6 +80,16 @@ SubfileGrid* SubfileScreen::GridFor(const std::string& control) const {
     return nullptr;
 }
 
+bool SubfileScreen::TakesTypedText() const {
+    if (Screen::TakesTypedText()) return true;
+    const SubfileGrid* g = GridFor(FocusedControl());
+    if (!g || !Enabled(FocusedControl())) return false;
+    const int row = g->CurrentRow(), column = g->CurrentColumn();
+    if (row < 0 || column < 0 || column >= g->ColumnCount()) return false;
+    const GridColumn& c = g->Columns()[static_cast<size_t>(column)];
+    return c.visible && !c.checkBox && !g->CellLocked(row, column);
+}
+
 bool SubfileScreen::MoveGridCell(const std::string& grid, int row, int column) {
     SubfileGrid* g = GridFor(grid);
     if (!g) return false;
@@ -336,7 +346,7 @@ Value WorkListScreen::RowKey(const std::vector<Value>& row) const {
 
 void WorkListScreen::CallEntry(Value key, Mode mode) {
     ReadCurrentRow(GridControl());
-    std::string m(ModeCode(mode));
+    ScreenMode m = mode;
     IsBusy = true;
     try {
         OpenEntry(key, m);
@@ -381,6 +391,9 @@ bool WorkListScreen::OnClick(const std::string& control) {
 
 void WorkListScreen::VNDspMnu(const std::string& id) {
     if (id == "Agregar" || id == "Borrar" || id == "Editar") {
+        // A menu entry does only what its button may do.
+        const char* button = id == "Agregar" ? "Btn_mas" : id == "Borrar" ? "Btn_menos" : "Btn_edit";
+        if (HasControl(button) && !Enabled(button)) return;
         RunHandler([&] {
             if (id == "Agregar") AddEvent();
             else if (id == "Borrar") DeleteEvent();
@@ -415,15 +428,16 @@ void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left
     if (view.icon.empty()) view.icon = "Imagenes\\Usuario.ico";
     view.controls.push_back({.name = gridControl, .kind = ControlKind::Grid, .left = left,
                              .top = top, .width = width, .height = height, .tabIndex = 0});
-    view.controls.push_back({.name = "Btn_mas", .kind = ControlKind::Button, .left = buttonsLeft,
+    view.controls.push_back({.name = "Btn_mas", .kind = ControlKind::Button, .caption = "+",
+                             .left = buttonsLeft,
                              .top = buttonsTop, .width = kButton, .height = kButton,
                              .tabIndex = 1, .image = "Imagenes\\BotonMas.jpg",
                              .tooltip = "Agregar un ítem"});
-    view.controls.push_back({.name = "Btn_menos", .kind = ControlKind::Button,
+    view.controls.push_back({.name = "Btn_menos", .kind = ControlKind::Button, .caption = "-",
                              .left = buttonsLeft + kButton + kGap, .top = buttonsTop,
                              .width = kButton, .height = kButton, .tabIndex = 2,
                              .image = "Imagenes\\BotonMenos.jpg", .tooltip = "Elimina un ítem"});
-    view.controls.push_back({.name = "Btn_edit", .kind = ControlKind::Button,
+    view.controls.push_back({.name = "Btn_edit", .kind = ControlKind::Button, .caption = "E",
                              .left = buttonsLeft + 2 * (kButton + kGap), .top = buttonsTop,
                              .width = kButton, .height = kButton, .tabIndex = 3,
                              .image = "Imagenes\\BotonEdit.jpg", .tooltip = "Modificar ítem"});

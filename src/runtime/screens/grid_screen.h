@@ -7,23 +7,21 @@
 // refresh that keeps the position, F5, the busy state while a called screen
 // is open) is here.
 //
-// A work-with list:
+// A work-with list (docs/architecture.md, "Adding a screen", has it whole):
 //
-//   class WESTCIVILES : public WorkListScreen {
+//   class MaritalStatusList : public WorkListScreen {
 //   public:
-//       WESTCIVILES() : WorkListScreen("WESTCIVILES", "grdVN", {
+//       MaritalStatusList() : WorkListScreen("WESTCIVILES", "grdVN", {
 //           {.field = "EstCod", .type = FieldType::Int16, .caption = "Código",
 //            .picture = "###0;-##0"},
 //           {.field = "EstDesc", .type = FieldType::Text, .size = 15,
 //            .caption = "Descripción"}}) {}
-//       const ViewDef& View() const override;   // WorkListView(...) plus its own
+//       const ViewDef& View() const override;   // AddWorkListControls(...)
 //       int16_t VNObjDsp() { return Envelope(); }
 //   protected:
 //       BaseTable Base() const override { return {"ESTCIVIL", "IESTCIVIL", {"EstCod", "EstDesc"}}; }
-//       void OpenEntry(Value& key, std::string& mode) override {
-//           int16_t k = static_cast<int16_t>(key.toInt());
-//           ScreenInstance<CivilStatusEntry>().VNObjDsp(k, mode);
-//           key = k;
+//       void OpenEntry(Value& key, ScreenMode& mode) override {
+//           OpenEntryScreen<MaritalStatusRecord>(key, mode);
 //       }
 //   };
 //
@@ -33,6 +31,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -68,6 +67,10 @@ public:
     bool UserGridType(const std::string& grid, int row, int column, const std::string& text);
     // Tab (or Shift+Tab) in a grid: the next (previous) enterable cell.
     void UserGridTab(const std::string& grid, bool backward = false);
+    // Also a focused grid whose current cell can be entered (a letter typed
+    // there starts editing the cell).
+    bool TakesTypedText() const override;
+
     // A check-box cell ticked or cleared (a click on it, Space): the cell
     // becomes current and the screen is told (OnGridCheck). False when the
     // cell is locked or the screen refused it.
@@ -233,7 +236,12 @@ protected:
                    bool onePass = false);
     // Opens the record-entry screen with a key and a mode ("INS", "DLT",
     // "UPD", "DSP") and returns once it has closed.
-    virtual void OpenEntry(Value& key, std::string& mode) = 0;
+    virtual void OpenEntry(Value& key, ScreenMode& mode) = 0;
+    // What OpenEntry usually does: opens the record-entry screen `Entry`
+    // with the key in the type its VNObjDsp takes (a whole number or an
+    // amount) and the mode, and takes the key back (an addition's new key).
+    template <class Entry>
+    static void OpenEntryScreen(Value& key, ScreenMode& mode);
     // The key of a row: its first column unless the screen says otherwise.
     virtual Value RowKey(const std::vector<Value>& row) const;
     // The key an addition starts from.
@@ -247,9 +255,29 @@ private:
     void CallEntry(Value key, Mode mode);
 };
 
+namespace work_list_detail {
+template <class S, class K>
+K KeyTypeOf(int16_t (S::*)(K&, ScreenMode&));
+}  // namespace work_list_detail
+
+template <class Entry>
+void WorkListScreen::OpenEntryScreen(Value& key, ScreenMode& mode) {
+    using Key = decltype(work_list_detail::KeyTypeOf(&Entry::VNObjDsp));
+    if constexpr (std::is_integral_v<Key>) {
+        Key k = static_cast<Key>(key.toInt());
+        ScreenInstance<Entry>().VNObjDsp(k, mode);
+        key = Value(static_cast<int64_t>(k));
+    } else {
+        Key k = key.toMoney();
+        ScreenInstance<Entry>().VNObjDsp(k, mode);
+        key = Value(k);
+    }
+}
+
 // The standard controls of a work-with list around its grid: the grid
 // itself (first in tab order), the three buttons with their tooltips and
-// pictures above its right edge, and the two hint labels below it; the
+// pictures above its right edge (captions "+", "-", "E" where a picture is
+// missing), and the two hint labels below it; the
 // window icon of the lists when the view has none.
 void AddWorkListControls(ViewDef& view, const std::string& gridControl, int left, int top,
                          int width, int height);

@@ -219,16 +219,23 @@ bool RecordEntryScreen::SameAsCompare() const {
 
 // --- The envelope's steps ---------------------------------------------------------------
 
-int16_t RecordEntryScreen::EntryCall(Value& key, std::string& mode) {
+int16_t RecordEntryScreen::EntryCall(Value& key, ScreenMode& mode) {
     return Envelope(
         [&] {
             keyIn_ = key;
-            modeIn_ = ScreenMode::FromText(mode);
+            modeIn_ = mode;
         },
         [&] {
             key = vars_.front();
-            mode = initialMode_.Text();
+            mode = initialMode_;
         });
+}
+
+int16_t RecordEntryScreen::EntryCall(Money& key, ScreenMode& mode) {
+    Value k(static_cast<int64_t>(key.raw() / Money::kScale));
+    const int16_t r = EntryCall(k, mode);
+    key = Money::fromInt(k.toInt());
+    return r;
 }
 
 void RecordEntryScreen::vn_Init_all() {

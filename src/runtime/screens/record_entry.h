@@ -9,17 +9,12 @@
 // fields (field 1 is the key), the rules of its data fields and its delete
 // checks.
 //
-//   class CivilStatusEntry : public RecordEntryScreen {
+//   class MaritalStatusRecord : public RecordEntryScreen {
 //   public:
-//       CivilStatusEntry() : RecordEntryScreen("CivilStatusEntry", "ESTCIVIL",
+//       MaritalStatusRecord() : RecordEntryScreen("TESTADOCIVIL", "ESTCIVIL",
 //           {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}) {}
 //       const ViewDef& View() const override;    // edtVNA1, edtVNA2, Btn_enter ...
-//       int16_t VNObjDsp(int16_t& key, std::string& mode) {
-//           Value k = key;
-//           int16_t r = EntryCall(k, mode);
-//           key = static_cast<int16_t>(k.toInt());
-//           return r;
-//       }
+//       int16_t VNObjDsp(int16_t& key, ScreenMode& mode) { return EntryCall(key, mode); }
 //   protected:
 //       bool Rule(int field) override {
 //           if (field == 2 && Var(2).toText().empty()) {
@@ -28,13 +23,14 @@
 //           }
 //           return true;
 //       }
-//       std::vector<DeleteCheck> DeleteChecks() const override {
-//           return {{"PERSONAS", "IPERSONASESTCIVIL", "Contratantes"}};
-//       }
 //   };
+//
+// (docs/architecture.md, "Adding a screen", has it whole.) A row that other
+// tables refer to is guarded by DeleteChecks().
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/database/dao.h"
@@ -155,7 +151,18 @@ protected:
     // The call: copies the key and mode in, runs the envelope, and hands
     // back the key (the typed one, or the one the database assigned) and
     // the initial mode.
-    int16_t EntryCall(Value& key, std::string& mode);
+    int16_t EntryCall(Value& key, ScreenMode& mode);
+    // The same for a key of the screen's own type: a whole number, or an
+    // amount that holds a whole number (an AutoNumber key).
+    template <class Key>
+        requires std::is_integral_v<Key>
+    int16_t EntryCall(Key& key, ScreenMode& mode) {
+        Value k = key;
+        const int16_t r = EntryCall(k, mode);
+        key = static_cast<Key>(k.toInt());
+        return r;
+    }
+    int16_t EntryCall(Money& key, ScreenMode& mode);
     // The mode handed back to the caller when the window closes (a screen
     // that turns to display after finding a duplicate hands back "DSP").
     void SetInitialMode(ScreenMode mode) { initialMode_ = std::move(mode); }

@@ -153,6 +153,15 @@ const std::string& Screen::Text(const std::string& name) const { return State(na
 bool Screen::Enabled(const std::string& name) const { return State(name).enabled; }
 bool Screen::Visible(const std::string& name) const { return State(name).visible; }
 bool Screen::Locked(const std::string& name) const { return State(name).locked; }
+
+bool Screen::TakesTypedText() const {
+    const ControlDef* def = focused_.empty() ? nullptr : View().Find(focused_);
+    // The combo boxes are drop-down lists (none is editable): a letter there
+    // picks no text of its own.
+    if (!def || def->kind != ControlKind::TextBox) return false;
+    const ControlState& c = State(focused_);
+    return c.enabled && c.visible && !c.locked;
+}
 bool Screen::Checked(const std::string& name) const { return State(name).checked; }
 
 void Screen::Notify(const std::string& control) {
@@ -510,6 +519,12 @@ bool Screen::Unload(UnloadMode mode) {
     // While loading, the start routine's close is carried out by the envelope.
     if (IsLoading && mode == UnloadMode::Code) return false;
     if (IsRunning && !IsBusy) {
+        if (mode != UnloadMode::MainWindowClosing) {
+            if (!MayClose(mode) || !loaded_ || DoneEvent) {
+                CloseRequested = false;
+                return false;
+            }
+        }
         if (mode == UnloadMode::MainWindowClosing) CallerForm = nullptr;
         CloseRequested = true;
         DoUnload();

@@ -236,6 +236,11 @@ public:
 
     // --- Focus ---------------------------------------------------------------
     const std::string& FocusedControl() const { return focused_; }
+    // Whether a typed letter goes into the focused control as text: an
+    // enabled, unlocked text box (the combo boxes are drop-down lists; a
+    // grid screen adds a grid whose current cell can be entered). The
+    // application's letter shortcuts leave such a control alone.
+    virtual bool TakesTypedText() const;
     // How many characters a control takes (0: no limit): its own maximum
     // length; a screen whose boxes edit table fields gives the field's.
     virtual int MaxLength(const std::string& control) const;
@@ -337,6 +342,15 @@ protected:
     // Shift runs Vn_Enter_exec on panels, lists and dialogs.
     virtual bool OnKeyDown(int keyCode, int shift);
     virtual bool PassesKeysToApp() const { return true; }
+public:
+    // Whether the screen agrees to close now: asked before it is closed by
+    // its own buttons, keys or close box, and before the program ends while
+    // it is open (UnloadMode::MainWindowClosing; it is then closed without
+    // asking again). A screen holding work not yet saved asks the user
+    // (busy meanwhile, so no second close starts); false keeps it open (and
+    // the program running).
+    virtual bool MayClose(UnloadMode /*mode*/) { return true; }
+protected:
     // Whether a text box selects its whole text when it takes the focus: the
     // boxes marked selectOnFocus, or every text box of the screen when it
     // says so here.
@@ -366,7 +380,8 @@ protected:
     // unloaded when a close was requested.
     void RunHandler(const std::function<void()>& work);
     // Ask to close (QueryUnload) and, when allowed, unload. Returns whether
-    // the screen was unloaded.
+    // the screen was unloaded. A close by the user or the screen itself
+    // (not the main window's) first asks MayClose.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     // Unloads at the end of a handler when a close was requested.
     void CloseIfRequested();

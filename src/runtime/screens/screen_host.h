@@ -73,6 +73,8 @@ public:
     virtual void SetScreenEnabled(Screen& screen, bool enabled) = 0;
     // The active child window of the main window, or nullptr.
     virtual Screen* ActiveScreen() = 0;
+    // Every screen whose window is loaded, in load order.
+    virtual std::vector<Screen*> OpenScreens() const { return {}; }
     // Brings a window to the front and gives it the focus.
     virtual void ActivateScreen(Screen& screen) = 0;
     // A control's state changed in the screen: refresh its widget.

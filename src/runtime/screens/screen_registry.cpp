@@ -73,6 +73,19 @@ std::optional<Date> Param<Date>::From(const Value& v) {
     return v.toDate();
 }
 
+std::optional<ScreenMode> Param<ScreenMode>::From(const Value& v) {
+    if (v.kind() != Value::Kind::Text) return std::nullopt;
+    ScreenMode mode = ScreenMode::FromText(v.toText());
+    if (mode.IsOther()) return std::nullopt;
+    return mode;
+}
+
+std::optional<std::string> Param<ScreenMode>::Refusal(const Value& v) {
+    if (v.kind() != Value::Kind::Text) return std::nullopt;
+    return "no es un modo de la pantalla (\"" + v.toText() +
+           "\"): se espera \"INS\", \"UPD\", \"DLT\" o \"DSP\"";
+}
+
 std::optional<std::string> Param<std::string>::From(const Value& v) {
     if (v.kind() != Value::Kind::Text) return std::nullopt;
     return v.toText();

@@ -132,6 +132,17 @@ struct Param<std::string> {
     static Value To(const std::string& v) { return Value(v); }
 };
 
+// A record entry's mode: the text of one of the four ("INS", "UPD", "DLT",
+// "DSP"; trailing blanks ignored). Any other text is refused, so that a
+// misspelt mode never opens an entry that accepts typing and writes nothing.
+template <>
+struct Param<ScreenMode> {
+    static constexpr const char* kName = "un modo";
+    static std::optional<ScreenMode> From(const Value& v);
+    static Value To(const ScreenMode& m) { return Value(m.Text()); }
+    static std::optional<std::string> Refusal(const Value& v);
+};
+
 // A parameter that takes any value as it comes.
 template <>
 struct Param<Value> {

@@ -56,22 +56,33 @@ namespace {
 
 enum Kind { P, C, S };
 
+// Who may use an entry. The state follows the login of this run and is set
+// whenever the bar is built from this table.
+enum Access {
+    Everyone,
+    Nobody,         // greyed for good
+    Administrator,  // enabled only after an administrator login
+    NotAdministrator  // greyed after an administrator login
+};
+
 struct Row {
     int index;
     int parent;
     const char* caption;
     const char* id;
     Kind kind;
-    bool greyed = false;
+    Access access = Everyone;
     const char* shortcut = "";
 };
 
-// Every entry is visible; the greyed ones are created disabled and nothing
-// enables them again.
+// Every entry is visible. The administrator reaches the document types and
+// the system parameters under "Parametros Generales": a new database has no
+// document type and no filing periods, and no other screen sets them. The
+// rest of that group stays greyed.
 const std::vector<Row>& Rows() {
     static const std::vector<Row> rows = {
         {2, 0, "&Archivo", "Id_archivo", P},
-        {3, 2, "Importar Parámetros", "Id_importar", C, false, "Shift+P"},
+        {3, 2, "Importar Parámetros", "Id_importar", C, Everyone, "Shift+P"},
         {4, 2, "Exportar DDJJ", "Id_exportar_escrituras", C},
         {5, 2, "", "", S},
         {6, 2, "Sistema", "Id_sistema", P},
@@ -85,27 +96,27 @@ const std::vector<Row>& Rows() {
         {14, 2, "Salir", "Id_salir", C},
         {15, 0, "Tablas Maestras", "Id_tablas_maestras", P},
         {16, 15, "Personas", "Id_personas", P},
-        {17, 16, "Agentes", "Id_agentes", C, true},
-        {18, 16, "Eliminar Agente", "Id_eliminar_agente", C, true},
-        {19, 16, "Personas", "Id_personas", C, true},
+        {17, 16, "Agentes", "Id_agentes", C, Nobody},
+        {18, 16, "Eliminar Agente", "Id_eliminar_agente", C, Nobody},
+        {19, 16, "Personas", "Id_personas", C, Nobody},
         {20, 16, "", "", S},
         {21, 16, "Caracter Investido", "Id_caracter_investido", C},
         {22, 15, "Regímenes", "Id_regimenes", C},
         {23, 15, "", "", S},
-        {24, 15, "Impuestos y Tasas", "Id_impuestos_y_tasas", P, true},
+        {24, 15, "Impuestos y Tasas", "Id_impuestos_y_tasas", P, Nobody},
         {25, 24, "Impuestos", "Id_alcuotas", C},
         {26, 24, "Tasas", "Id_tasas", C},
         {27, 24, "Exenciones", "Id_exenciones", C},
         {28, 15, "Moneda", "Id_moneda", C},
-        {29, 15, "Tipos Trámite", "Id_tipos_trm", C, true},
+        {29, 15, "Tipos Trámite", "Id_tipos_trm", C, Nobody},
         {30, 15, "", "", S},
-        {31, 15, "Parametros Generales", "Id_parametros_generales", P, true},
+        {31, 15, "Parametros Generales", "Id_parametros_generales", P, Administrator},
         {32, 31, "Tipos Documento", "Id_tipos_documento", C},
-        {33, 31, "Estado Civil", "Id_estado_civil", C},
+        {33, 31, "Estado Civil", "Id_estado_civil", C, NotAdministrator},
         {34, 31, "", "", S},
-        {35, 31, "Paises", "Id_paises", C},
-        {36, 31, "Provincias", "Id_ciudades", C},
-        {37, 31, "Localidades", "Id_localidades", C},
+        {35, 31, "Paises", "Id_paises", C, NotAdministrator},
+        {36, 31, "Provincias", "Id_ciudades", C, NotAdministrator},
+        {37, 31, "Localidades", "Id_localidades", C, NotAdministrator},
         {38, 31, "", "", S},
         {39, 31, "Parametros de Sistema", "Id_parm_sistema", C},
         {40, 0, "Dec. Juradas", "Id_escrituras", P},
@@ -144,6 +155,7 @@ std::string DatabasePath() {
 // started the user is told and the program stays: ending it would pretend
 // the work was done.
 void StartAndEnd(const char* companion, const std::vector<std::string>& args) {
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) return;
     if (!StartCompanion(companion, args)) {
         MsgBox("No se pudo iniciar el programa " + CompanionPath(companion) +
                    ". El programa sigue abierto.",
@@ -183,6 +195,7 @@ void Restore() {
 }
 
 void Leave() {
+    if (!screen_dispatch::OpenScreensAgreeToEnd()) return;
     auto& db = Program().database;
     if (db && Hooks().exitRoutine) Hooks().exitRoutine(*db);
     screen_dispatch::EndAtOnce();
@@ -200,11 +213,25 @@ Money& AgentId() {
     return id;
 }
 
+namespace {
+
+bool EnabledForLogin(Access access) {
+    switch (access) {
+        case Everyone: return true;
+        case Nobody: return false;
+        case Administrator: return CurrentLogin::IsAdministrator();
+        case NotAdministrator: return !CurrentLogin::IsAdministrator();
+    }
+    return false;
+}
+
+}  // namespace
+
 void BuildMenu(MenuBarModel& mbr, MenuBarTarget* target, int reserved) {
     if (!BeginMenuInstall(mbr, target, kName, kFixedEntries, reserved)) return;
     for (const Row& r : Rows()) {
-        mbr.AddMnu(r.parent, r.index, r.caption, r.id, r.kind == P, true, !r.greyed, false,
-                   r.kind == S, r.shortcut);
+        mbr.AddMnu(r.parent, r.index, r.caption, r.id, r.kind == P, true, EnabledForLogin(r.access),
+                   false, r.kind == S, r.shortcut);
     }
     mbr.Refresh();
 }
@@ -255,11 +282,11 @@ void DispatchMenu(const std::string& id) {
         auto& db = Program().database;
         if (db && Hooks().deleteAgent) Hooks().deleteAgent(*db);
     } else if (id == "Id_parm_sistema") {
-        OpenWith("TPARAMETROS", {});
+        if (CurrentLogin::IsAdministrator()) OpenWith("TPARAMETROS", {});
     } else if (id == "Id_personas") {
         OpenWith("WTCCONTRIBUYENTES", {});
     } else if (id == "Id_tipos_documento") {
-        OpenWith("WTCTIPOSDOCUMENTO", {Value(0), Value(std::string("TRC"))});
+        if (CurrentLogin::IsAdministrator()) OpenWith("WTCTIPOSDOCUMENTO", {Value(0), Value(std::string("TRC"))});
     } else if (id == "Id_acerca") {
         OpenWith("WSPLASH", {});
     }
@@ -267,9 +294,12 @@ void DispatchMenu(const std::string& id) {
 
 void HandleKey(int keyCode, int shift) {
     if (!CurrentLogin::LoggedIn()) return;
-    const std::string id = keyCode * 10 + shift == 801 ? "Id_importar" : "";
+    std::string id = keyCode * 10 + shift == 801 ? "Id_importar" : "";
     ScreenHost* host = CurrentScreenHost();
     Screen* active = host ? host->ActiveScreen() : nullptr;
+    // A capital P typed into a box is a letter of a name ("Pérez"), not the
+    // import: opening it there would lose the rest of the typing.
+    if (active && active->TakesTypedText()) id.clear();
     if (active) active->VNDspMnu(id);
 }
 

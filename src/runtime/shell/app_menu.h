@@ -38,7 +38,10 @@ inline constexpr int kFixedEntries = 52;
 
 // Installs the application menu bar with room for `reserved` entries of the
 // screen; when it is already installed only the previous screen's entries
-// are removed and the reserved area resized.
+// are removed and the reserved area resized. Each time the bar is built its
+// entries take their states from the current login: "Parametros Generales"
+// with "Tipos Documento" and "Parametros de Sistema" only for the
+// administrator.
 void BuildMenu(MenuBarModel& mbr, MenuBarTarget* target, int reserved);
 // Installs the application toolbar (only its three grips).
 void BuildToolBar(ToolBarModel& tb, ToolBarTarget* tbar);
@@ -49,7 +52,9 @@ void BuildToolBar(ToolBarModel& tb, ToolBarTarget* tbar);
 void DispatchMenu(const std::string& id);
 
 // The key handler of the screens that use the application menu: Shift+P
-// (key code x 10 + shift state = 801) becomes "Id_importar"; every key is
+// (key code x 10 + shift state = 801) becomes "Id_importar", except while
+// the active screen's focus is in a control that takes typed text (the
+// letter is then the control's); every key is
 // handed to the active screen's VNDspMnu, which ignores an empty id. Before
 // a login no key reaches anything.
 void HandleKey(int keyCode, int shift);

@@ -41,6 +41,19 @@ ProcessEnder SetProcessEnder(ProcessEnder ender) {
 
 void EndProcess(int code) { Ender()(code); }
 
+bool OpenScreensAgreeToEnd() {
+    ScreenHost* host = CurrentScreenHost();
+    if (!host) return true;
+    // The newest window first: the one the user is looking at.
+    const std::vector<Screen*> open = host->OpenScreens();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        Screen* screen = *it;
+        if (!screen->Loaded() || screen->DoneEvent) continue;
+        if (!screen->MayClose(UnloadMode::MainWindowClosing)) return false;
+    }
+    return true;
+}
+
 void EndAtOnce() {
     CloseProgramDatabases();
     EndProcess(0);

@@ -36,6 +36,10 @@ ProcessEnder SetProcessEnder(ProcessEnder ender);
 void EndProcess(int code = 0);
 // Closes the databases (deleting the temporary one), then EndProcess.
 void EndAtOnce();
+// Asks every open screen, newest first, whether the program may end now
+// (Screen::MayClose); false as soon as one says no. The roads that end the
+// program ("Salir", the main window's close, the companions) ask first.
+bool OpenScreensAgreeToEnd();
 
 // Fills the screens' shell hooks: the object count, the menu contribution of
 // every screen when it is loaded and activated, the application dispatcher

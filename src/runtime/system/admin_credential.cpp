@@ -19,4 +19,8 @@ bool Matches(std::string_view user, std::string_view password) {
     return password_hash::Verify(password, "", hash);
 }
 
+bool IsDefaultPassword(std::string_view password) {
+    return password_hash::TrimTrailingBlanks(password) == kDefaultPassword;
+}
+
 }  // namespace kodavi::admin_credential

@@ -18,6 +18,7 @@ inline constexpr const char* kUserKey = "Usuario";
 inline constexpr const char* kHashKey = "ClaveHash";
 
 inline constexpr const char* kDefaultUser = "ORV";
+inline constexpr const char* kDefaultPassword = "ORV";
 // The hash of "ORV" (under an empty key).
 inline constexpr const char* kDefaultHash =
     "$argon2id$v=19$m=65536,t=2,p=1$0kg9sG9H8WMvO8G2uAKYAw$"
@@ -33,5 +34,9 @@ std::string PasswordHash();
 // letter case count), the password verified against the hash. A blank hash
 // in the settings disables the administrator login.
 bool Matches(std::string_view user, std::string_view password);
+
+// Whether a password that matched is the installation's default one (it is
+// then still in use and should be changed).
+bool IsDefaultPassword(std::string_view password);
 
 }  // namespace kodavi::admin_credential

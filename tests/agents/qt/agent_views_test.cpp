@@ -55,7 +55,7 @@ TEST(AgentViews, EveryScreenOpensInARealWindow) {
         {"Agentes Sellos (Escribanos)", Of<AgentEntry>(),
          [] {
              Money id = Money::fromInt(1);
-             std::string mode = "DSP";
+             ScreenMode mode = Mode::Display;
              ScreenInstance<AgentEntry>().VNObjDsp(id, mode);
          },
          nullptr, nullptr, AgentEntry::kPhone, "Btn_cancel"},

@@ -2,6 +2,8 @@
 // new installation's first login as administrator.
 #include <gtest/gtest.h>
 
+#include "runtime/values/password_hash.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,7 +25,9 @@
 #include "runtime/qt/screen_form.h"
 #include "runtime/system/settings.h"
 #include "runtime/screens/about_windows.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -33,12 +37,25 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     ProgramState& p = Program();
     p.ProgramFolder = dir.path().string() + "/";
     p.DataFolder = p.ProgramFolder;
-    p.database = Database::Open(dir.file("VN_DATA.MDB"));
-    const std::string previousSettings = SettingsFile();
-    SetSettingsFile(dir.file("kodavi.INI"));
-    program_lock::Release();
+    testing::ScopedProgramDatabase program(dir);
     std::vector<std::string> started;
-    auto previousStarter = SetCompanionStarter(
+    // Whatever happens below, failed assertions included, the settings file,
+    // the companion starter, the lock and the login are put back.
+    struct PutBack {
+        std::string settings = SettingsFile();
+        CompanionStarter starter;
+        ~PutBack() {
+            SetCompanionStarter(starter);
+            SetSettingsFile(settings);
+            program_lock::Release();
+            CurrentLogin::Reset();
+        }
+    } putBack;
+    SetSettingsFile(dir.file("kodavi.INI"));
+    // A password of its own: the installation's would be warned about first.
+    ASSERT_TRUE(SaveSetting("Administrador", "ClaveHash", password_hash::Hash("propia", "")));
+    program_lock::Release();
+    putBack.starter = SetCompanionStarter(
         [&](const std::string& program, const std::vector<std::string>&) {
             started.push_back(program);
             return true;
@@ -51,15 +68,10 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
         rs->Update();
     }
 
-    QMdiArea area;
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     area.resize(1280, 900);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.setSingleShot(true);
-    safety.start(10000);
 
     LoginWindow& login = ScreenInstance<LoginWindow>();
     MainMenuPanel& panel = ScreenInstance<MainMenuPanel>();
@@ -94,7 +106,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     EXPECT_EQ(panel.Loaded(), false);
 
     login.UserType("edtVNVAgentessellosusr", "ORV");
-    login.UserType("edtVNVAgentessellosclave", "ORV");
+    login.UserType("edtVNVAgentessellosclave", "propia");
     auto* accept = qobject_cast<QPushButton*>(form->Widget("Btn_enter"));
     ASSERT_NE(accept, nullptr);
     // The panel shows the splash window and waits for it: close it as soon
@@ -107,7 +119,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     });
     accept->click();
     EXPECT_TRUE(splashSeen);
-    EXPECT_TRUE(safety.isActive());  // nothing had to be closed by force
+    EXPECT_TRUE(desktop.SafetyPending());  // nothing had to be closed by force
 
     ASSERT_TRUE(panel.IsRunning);
     EXPECT_FALSE(login.Loaded());
@@ -123,12 +135,6 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     leave->click();
     EXPECT_FALSE(panel.Loaded());
     EXPECT_EQ(started, std::vector<std::string>{CompanionPath(kBackupCompanion)});
-
-    SetCompanionStarter(previousStarter);
-    SetSettingsFile(previousSettings);
-    program_lock::Release();
-    CurrentLogin::Reset();
-    p.database.reset();
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
@@ -27,19 +29,13 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     testing::TempDir dir;
     FixedClock clock{Date::fromYMDHMS(2026, 12, 12, 10, 0, 0)};
     Program().ProgramFolder = dir.path().string() + "/";
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
+    testing::ScopedProgramDatabase program(dir);
     export_fixtures::AddReferences(*Program().database);
     export_fixtures::AddDeclarations(*Program().database);
-    InstallGridWidgets();
-    QMdiArea area;
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     area.resize(1280, 900);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.setSingleShot(true);
-    safety.start(10000);
 
     ExportPanel& window = ScreenInstance<ExportPanel>();
     CalendarWindow& calendar = ScreenInstance<CalendarWindow>();
@@ -78,7 +74,6 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
     // The closed windows go now, before the grids they show.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(area.subWindowList().isEmpty());
-    Program().database.reset();
     Program().ProgramFolder.clear();
 }
 

@@ -74,10 +74,7 @@ TEST(MaintenanceViews, EveryScreenOpensInARealWindow) {
     };
     for (const ViewCase& c : cases) {
         bool looked = false;
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-        safety.start(10000);
+        desktop.CloseAllAfter(10000);
         // Answers the editor's password prompt, then looks at the window.
         std::function<void()> look = [&] {
             if (ScreenForm* prompt = host.FormOf(ScreenInstance<InputDialog>())) {

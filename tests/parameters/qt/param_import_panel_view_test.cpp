@@ -15,29 +15,25 @@
 #include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
+#include "support/program_database.h"
 #include "support/test_db.h"
+#include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
 
 TEST(WParametrosView, ImportsTheChosenFileInARealWindow) {
     testing::TempDir dir;
-    Program().database = Database::Open(dir.file("VN_DATA.MDB"));
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
+    testing::ScopedProgramDatabase program(dir);
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
     std::vector<std::string> shown;
     MessageHandler previous = SetMessageHandler(
         [&](const std::string& text, MsgButtons, MsgIcon, const std::string&) {
             shown.push_back(text);
             return MsgAnswer::Ok;
         });
-    QTimer safety;
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.setSingleShot(true);
-    safety.start(10000);
 
     ParamImportPanel& panel = ScreenInstance<ParamImportPanel>();
     bool looked = false;
@@ -63,7 +59,6 @@ TEST(WParametrosView, ImportsTheChosenFileInARealWindow) {
     EXPECT_EQ(shown, std::vector<std::string>{param_import::kMsgNoFile});
     EXPECT_TRUE(area.subWindowList().isEmpty());
     SetMessageHandler(std::move(previous));
-    Program().database.reset();
 }
 
 }  // namespace

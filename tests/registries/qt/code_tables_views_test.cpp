@@ -47,14 +47,14 @@ TEST(CodeTablesViews, EveryScreenOpensInARealWindow) {
         {"Cotizaciones", Of<ExchangeRateEntry>(),
          [] {
              Money c = Money::fromInt(1), k = Money::fromInt(1);
-             std::string m = "UPD";
+             ScreenMode m = Mode::Update;
              ScreenInstance<ExchangeRateEntry>().VNObjDsp(c, k, m);
          },
          nullptr, nullptr, ExchangeRateEntry::kAmount, "Btn_cancel"},
         {"Tipos de Moneda", Of<CurrencyEntry>(),
          [] {
              Money k;
-             std::string m = "INS";
+             ScreenMode m = Mode::Insert;
              ScreenInstance<CurrencyEntry>().VNObjDsp(k, m);
          },
          nullptr, nullptr, CurrencyEntry::kDesc, "Btn_cancel"},

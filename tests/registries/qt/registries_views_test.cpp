@@ -27,21 +27,21 @@ class RegistriesViews : public testing::RegistriesTest {
 protected:
     void SetUp() override {
         RegistriesTest::SetUp();
-        InstallGridWidgets();
+        desktop.emplace();
+        desktop->area.resize(1280, 900);
         Geography();
         DocType(6, "DNI");
         Person("PEREZ JUAN", 20123456786);
-        area.resize(1280, 900);
-        area.show();
-        QObject::connect(&safety, &QTimer::timeout, [this] { host.CloseAllScreens(); });
-        safety.setSingleShot(true);
-        safety.start(10000);
+    }
+    // The desktop goes first: its windows close while the database is open.
+    void TearDown() override {
+        desktop.reset();
+        RegistriesTest::TearDown();
     }
 
-    QMdiArea area;
-    QtScreenHost host{&area};
-    ScopedScreenHost installed{host};
-    QTimer safety;
+    std::optional<testing::OffscreenDesktop> desktop;  // no test may hang on an open screen
+    QMdiArea& area() { return desktop->area; }
+    QtScreenHost& host() { return desktop->host; }
 };
 
 struct ViewCase {
@@ -54,9 +54,10 @@ struct ViewCase {
 
 TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
     Money key, person = Money::fromInt(1);
-    std::string ins = "INS", upd = "UPD", text;
+    ScreenMode ins = Mode::Insert, upd = Mode::Update;
+    std::string text;
     int16_t a = 0, b = 0, c = 0, d = 0, e = 0, code = 6;
-    std::string docMode = "DSP";
+    ScreenMode docMode = Mode::Display;
     const std::vector<ViewCase> cases{
         {"Alta de Personas", nullptr, 0, []() -> Screen& { return ScreenInstance<PersonEntry>(); },
          [&] { ScreenInstance<PersonEntry>().VNObjDsp(key, ins); }},
@@ -87,22 +88,22 @@ TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
         bool looked = false;
         QTimer::singleShot(0, [&] {
             looked = true;
-            QMdiSubWindow* window = host.WindowOf(s);
+            QMdiSubWindow* window = host().WindowOf(s);
             ASSERT_NE(window, nullptr) << vc.caption;
             EXPECT_EQ(window->windowTitle(), QString::fromStdString(vc.caption));
             if (vc.grid) {
-                auto* grid = qobject_cast<QTableView*>(host.FormOf(s)->Widget(vc.grid));
+                auto* grid = qobject_cast<QTableView*>(host().FormOf(s)->Widget(vc.grid));
                 ASSERT_NE(grid, nullptr) << vc.caption;
                 EXPECT_EQ(grid->model()->rowCount(), vc.rows) << vc.caption;
             }
             testing::SaveViewShot(window, s.Name());
-            host.CloseAllScreens();
+            host().CloseAllScreens();
         });
         vc.open();
         // The closed window's widgets go now, before the screens outlive them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(looked) << vc.caption;
-        EXPECT_TRUE(area.subWindowList().isEmpty()) << vc.caption;
+        EXPECT_TRUE(area().subWindowList().isEmpty()) << vc.caption;
     }
 }
 

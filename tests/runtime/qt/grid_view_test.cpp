@@ -36,7 +36,7 @@ public:
 protected:
     Database& Data() override { return *testing::SampleDb(); }
     BaseTable Base() const override { return {"RUBRO", "IRUBRO", {"RubCod", "RubDesc", "RubMonto"}}; }
-    void OpenEntry(Value&, std::string&) override {}
+    void OpenEntry(Value&, ScreenMode&) override {}
 };
 
 class WQTSELRUBRO : public PromptScreen {
@@ -263,7 +263,7 @@ TEST_F(GridViewTest, ALineGridTakesTypedCellsOnItsNewRowLineAndWritesTheLineOnTa
         s.UserClick("Btn_cancel");
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     ScreenInstance<testing::TRUBROLIN>().VNObjDsp(key, mode);
     EXPECT_EQ(key, 5);
 }

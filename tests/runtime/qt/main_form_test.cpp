@@ -136,12 +136,25 @@ TEST_F(MainFormTest, TheApplicationMenuShowsItsEntriesWithTheGreyedOnesDisabled)
     QMenu* tablas = TopMenu(bar, "Tablas Maestras");
     ASSERT_NE(tablas, nullptr);
     for (const char* greyed : {"Agentes", "Eliminar Agente", "Impuestos y Tasas",
-                               "Tipos Trámite", "Parametros Generales"}) {
+                               "Tipos Trámite"}) {
         QAction* a = FindAction(tablas, QString::fromUtf8(greyed));
         ASSERT_NE(a, nullptr) << greyed;
         EXPECT_FALSE(a->isEnabled()) << greyed;
     }
     EXPECT_TRUE(FindAction(tablas, "Caracter Investido")->isEnabled());
+    // The administrator's login (this session's) reaches the document types
+    // and the system parameters; the rest of the group stays greyed.
+    QAction* general = FindAction(tablas, "Parametros Generales");
+    ASSERT_NE(general, nullptr);
+    EXPECT_TRUE(general->isEnabled());
+    ASSERT_NE(general->menu(), nullptr);
+    for (const auto& [caption, enabled] : std::vector<std::pair<const char*, bool>>{
+             {"Tipos Documento", true}, {"Estado Civil", false}, {"Paises", false},
+             {"Provincias", false}, {"Localidades", false}, {"Parametros de Sistema", true}}) {
+        QAction* a = FindAction(general->menu(), caption);
+        ASSERT_NE(a, nullptr) << caption;
+        EXPECT_EQ(a->isEnabled(), enabled) << caption;
+    }
 }
 
 TEST_F(MainFormTest, APopupShowsAtItsPointAndReturnsWhenClosed) {
@@ -169,6 +182,9 @@ TEST_F(MainFormTest, AChosenEntryReachesTheActiveScreenAsItsCommandId) {
         ASSERT_NE(tablas, nullptr);
         FindAction(tablas, "Caracter Investido")->trigger();
         FindAction(tablas, "Agentes")->trigger();  // disabled: not delivered
+        // A chosen command runs once the menu has finished with the click.
+        EXPECT_TRUE(probe.ids.empty());
+        QApplication::processEvents();
         probe.UserClick("Btn_cancel");
     });
     // The chosen command opens the invested-characters list.
@@ -191,9 +207,11 @@ TEST_F(MainFormTest, TheDefaultMenuTogglesTheStatusBarAndToolbar) {
     EXPECT_TRUE(status->isChecked());
 
     status->trigger();
+    QApplication::processEvents();
     EXPECT_FALSE(form->StatusBarVisible());
     EXPECT_FALSE(status->isChecked());
     tools->trigger();
+    QApplication::processEvents();
     EXPECT_TRUE(form->ToolbarVisible());
     EXPECT_TRUE(tools->isChecked());
 

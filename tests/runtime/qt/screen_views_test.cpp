@@ -40,24 +40,15 @@ void Press(QWidget* w, int key, const QString& text = QString()) {
 
 class ViewsTest : public ::testing::Test {
 protected:
-    ViewsTest() : host(&area), installed(host) {
-        area.resize(1024, 768);
-        area.show();
-        // No test may hang on an open screen.
-        QObject::connect(&safety, &QTimer::timeout, [this] { host.CloseAllScreens(); });
-        safety.setSingleShot(true);
-        safety.start(10000);
-    }
     template <class W>
     W* Find(const Screen& s, const char* control) {
         ScreenForm* form = host.FormOf(s);
         return form ? qobject_cast<W*>(form->Widget(control)) : nullptr;
     }
 
-    QMdiArea area;
-    QtScreenHost host;
-    ScopedScreenHost installed;
-    QTimer safety;
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QMdiArea& area = desktop.area;
+    QtScreenHost& host = desktop.host;
 };
 
 TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {

@@ -18,15 +18,19 @@ OffscreenDesktop::OffscreenDesktop() {
     InstallGridWidgets();
     area.resize(1024, 768);
     area.show();
-}
-
-OffscreenDesktop::~OffscreenDesktop() { ScreenForm::SetWidgetFactory({}); }
-
-void OffscreenDesktop::CloseAllAfter(int ms) {
     safety_.setSingleShot(true);
     QObject::connect(&safety_, &QTimer::timeout, [this] { host.CloseAllScreens(); });
-    safety_.start(ms);
+    safety_.start(10000);
 }
+
+OffscreenDesktop::~OffscreenDesktop() {
+    safety_.stop();
+    host.CloseAllScreens();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ScreenForm::SetWidgetFactory({});
+}
+
+void OffscreenDesktop::CloseAllAfter(int ms) { safety_.start(ms); }
 
 void SaveViewShot(QWidget* window, const std::string& name) {
     if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"); shots && window)
@@ -38,10 +42,7 @@ void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
     Screen& screen = c.screen();
     bool looked = false;
     // A window that never shows its close button must not hang the run.
-    QTimer safety;
-    safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&] { host.CloseAllScreens(); });
-    safety.start(10000);
+    desktop.CloseAllAfter(10000);
     QTimer::singleShot(0, [&] {
         QMdiSubWindow* window = host.WindowOf(screen);
         ScreenForm* form = host.FormOf(screen);

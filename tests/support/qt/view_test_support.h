@@ -17,7 +17,11 @@ class QWidget;
 namespace kodavi::testing {
 
 // A desktop area with the real grid widgets; every screen opened while it
-// lives gets a window in it. The widget factory is put back when it goes.
+// lives gets a window in it. No test can hang on an open screen: every
+// screen is closed 10 seconds after the desktop was made (CloseAllAfter
+// changes the delay), and whatever the test did, failed assertions
+// included, every screen still open is closed and the widget factory put
+// back when the desktop goes.
 class OffscreenDesktop {
 public:
     OffscreenDesktop();
@@ -31,6 +35,8 @@ public:
     // Closes every screen once `ms` milliseconds have passed: a window that
     // never closes must not hang the run.
     void CloseAllAfter(int ms);
+    // Whether the screens have not yet been closed by force.
+    bool SafetyPending() const { return safety_.isActive(); }
 
 private:
     ScopedScreenHost installed_{host};

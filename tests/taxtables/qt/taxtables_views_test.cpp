@@ -50,7 +50,7 @@ template <class S>
 std::function<void()> Entry(int16_t key, const char* mode) {
     return [key, mode] {
         int16_t k = key;
-        std::string m = mode;
+        ScreenMode m = ScreenMode::FromText(mode);
         ScreenInstance<S>().VNObjDsp(k, m);
     };
 }
@@ -122,13 +122,10 @@ namespace {
 TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
     testing::TempDir dir;
     testing::ScopedProgramDatabase program(dir);
-    QMdiArea area;
-    area.resize(1024, 768);
-    area.show();
-    area.activateWindow();  // windows get the focus as they would on a desktop
+    testing::OffscreenDesktop desktop;  // no test may hang on an open screen
+    QtScreenHost& host = desktop.host;
+    desktop.area.activateWindow();  // windows get the focus as they would on a desktop
     QApplication::processEvents();
-    QtScreenHost host(&area);
-    ScopedScreenHost installed(host);
     QTimer::singleShot(0, [&] {
         ScreenForm* form = host.FormOf(ScreenInstance<ExemptionEntry>());
         ASSERT_NE(form, nullptr);
@@ -153,7 +150,7 @@ TEST(TaxTablesViews, WhatIsTypedInARealWindowIsWrittenInCapitals) {
         qobject_cast<QPushButton*>(form->Widget("Btn_enter"))->click();
     });
     int16_t key = 0;
-    std::string mode = "INS";
+    ScreenMode mode = Mode::Insert;
     ScreenInstance<ExemptionEntry>().VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(key, 1);
@@ -222,7 +219,7 @@ TEST(TaxTablesViews, TheRateLineCellsRefuseLettersInTheRealGrid) {
             s.UserClick("Btn_cancel");
         });
         int16_t key = 4;
-        std::string mode = "UPD";
+        ScreenMode mode = Mode::Update;
         ScreenInstance<ActTypeEntry>().VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -280,7 +277,7 @@ TEST(TaxTablesViews, ARightPressOnALineDateCellOpensTheCalendarAndTakesTheDay) {
         screen.UserClose();
     });
     int16_t key = 1;
-    std::string mode = "UPD";
+    ScreenMode mode = Mode::Update;
     screen.VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(calendarSeen);
