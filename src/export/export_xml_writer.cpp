@@ -75,7 +75,7 @@ bool Writer::Open(const std::string& path) {
     failed_ = false;
     buf_.clear();
     buf_.reserve(1 << 20);
-    open_.clear();
+    depth_ = 0;
     hasChildren_.clear();
     return true;
 }
@@ -87,7 +87,7 @@ void Writer::Indent() {
         buf_ += '\n';
         hasChildren_.back() = true;
     }
-    buf_.append(open_.size() * 2, ' ');
+    buf_.append(depth_ * 2, ' ');
 }
 
 void Writer::StartElement(std::string_view name) {
@@ -95,7 +95,9 @@ void Writer::StartElement(std::string_view name) {
     buf_ += '<';
     buf_ += name;
     buf_ += '>';
-    open_.emplace_back(name);
+    // The open names keep their storage from one element to the next.
+    if (depth_ == open_.size()) open_.emplace_back();
+    open_[depth_++].assign(name);
     hasChildren_.push_back(false);
 }
 
@@ -112,12 +114,11 @@ void Writer::WriteElement(std::string_view name, std::string_view value) {
 }
 
 void Writer::EndElement() {
-    if (open_.empty()) return;
+    if (depth_ == 0) return;
     const bool children = hasChildren_.back();
-    std::string name = std::move(open_.back());
-    open_.pop_back();
+    const std::string& name = open_[--depth_];
     hasChildren_.pop_back();
-    if (children) buf_.append(open_.size() * 2, ' ');
+    if (children) buf_.append(depth_ * 2, ' ');
     buf_ += "</";
     buf_ += name;
     buf_ += ">\n";

@@ -42,7 +42,8 @@ private:
     unnamed_file::PendingFile file_;
     bool failed_ = false;
     std::string buf_;
-    std::vector<std::string> open_;
+    std::vector<std::string> open_;  // [0, depth_) are the open elements
+    size_t depth_ = 0;
     std::vector<bool> hasChildren_;
 };
 
