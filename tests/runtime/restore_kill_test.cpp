@@ -120,6 +120,20 @@ bool RunKilled(Work work, std::chrono::microseconds delay,
 // final name is a whole copy of the previous data, the live database is the
 // old or the restored one, and the next start's clean-up names a committed
 // copy left under its passing name and leaves nothing else.
+// The restore's work in a child of this process; returns the child.
+pid_t ForkRestore(const std::string& copy, const std::string& live) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            db_maintenance::RestoreDatabase(copy, live);
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
 void KillRestores(const std::function<pid_t()>& start, int kills, const testing::TempDir& dir,
                   const std::string& before, const std::set<int>& old,
                   const std::set<int>& restored) {
@@ -187,18 +201,7 @@ TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
 
     // The restore's work, in a child of this process: 100 kills.
     KillRestores(
-        [&] {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                try {
-                    db_maintenance::RestoreDatabase(copy, live);
-                } catch (...) {
-                    ::_exit(1);
-                }
-                ::_exit(0);
-            }
-            return child;
-        },
+        [&] { return ForkRestore(copy, live); },
         100, dir, before, old, restored);
 
     // The restore companion itself, when it has been built: 40 more.
@@ -261,18 +264,7 @@ TEST(DamagedDatabase, AKilledRestoreOverADamagedDatabaseLosesNeitherFile) {
     AddRows(damaged, 1, 3000);
     const std::string copy = db_maintenance::CopyDatabaseTo(damaged, dir.file("Copias"));
     const std::string bytes = Damage(damaged);
-    auto restore = [&] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            try {
-                db_maintenance::RestoreDatabase(copy, live);
-            } catch (...) {
-                ::_exit(1);
-            }
-            ::_exit(0);
-        }
-        return child;
-    };
+    auto restore = [&] { return ForkRestore(copy, live); };
     fs::copy_file(damaged, live);
     const auto started = std::chrono::steady_clock::now();
     int status = 0;
