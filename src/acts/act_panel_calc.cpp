@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "printing/money_ratio.h"
-#include "printing/late_interest.h"
+#include "liquidation/money_ratio.h"
+#include "liquidation/late_interest.h"
 #include "runtime/values/clock.h"
 
 namespace kodavi {

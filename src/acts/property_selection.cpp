@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "acts/working_tables.h"
-#include "printing/money_ratio.h"
+#include "liquidation/money_ratio.h"
 #include "runtime/system/msgbox.h"
 
 namespace kodavi {

@@ -2,8 +2,8 @@
 
 #include "agents/agent_rules.h"
 #include "parameters/parametros_record.h"
-#include "printing/late_interest.h"
-#include "printing/payments_on_account.h"
+#include "liquidation/late_interest.h"
+#include "liquidation/payments_on_account.h"
 
 namespace kodavi::deed_liquidation {
 

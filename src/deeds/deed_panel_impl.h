@@ -16,7 +16,7 @@
 #include "deeds/deed_store.h"
 #include "parameters/parametros_record.h"
 #include "parameters/version_record.h"
-#include "printing/working_days.h"
+#include "liquidation/working_days.h"
 #include "printing/sworn_declaration_report.h"
 #include "printing/certificate_panel.h"
 #include "printing/college_slip_panel.h"

@@ -1,8 +1,8 @@
 #include "printing/certificate_panel.h"
 
 #include "printing/amount_words.h"
-#include "printing/late_interest.h"
-#include "printing/payments_on_account.h"
+#include "liquidation/late_interest.h"
+#include "liquidation/payments_on_account.h"
 #include "printing/report_kit.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"

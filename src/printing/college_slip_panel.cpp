@@ -1,7 +1,7 @@
 #include "printing/college_slip_panel.h"
 
 #include "printing/amount_words.h"
-#include "printing/money_ratio.h"
+#include "liquidation/money_ratio.h"
 #include "printing/college_slip_report.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"

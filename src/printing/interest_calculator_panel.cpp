@@ -1,6 +1,6 @@
 #include "printing/interest_calculator_panel.h"
 
-#include "printing/late_interest.h"
+#include "liquidation/late_interest.h"
 #include "runtime/values/clock.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"

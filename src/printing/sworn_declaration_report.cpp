@@ -4,7 +4,7 @@
 
 #include "agents/agent_rules.h"
 #include "parameters/version_record.h"
-#include "printing/money_ratio.h"
+#include "liquidation/money_ratio.h"
 #include "printing/report_kit.h"
 #include "runtime/values/clock.h"
 #include "runtime/database/program_state.h"

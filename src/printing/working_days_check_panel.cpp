@@ -1,6 +1,6 @@
 #include "printing/working_days_check_panel.h"
 
-#include "printing/working_days.h"
+#include "liquidation/working_days.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/form_values.h"

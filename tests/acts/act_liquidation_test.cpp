@@ -2,7 +2,7 @@
 
 #include "acts/yearly_minimums.h"
 #include "acts/act_panel_calc.h"
-#include "printing/late_interest.h"
+#include "liquidation/late_interest.h"
 #include "runtime/values/clock.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"

@@ -5,8 +5,8 @@
 #include "agents/agent_rules.h"
 #include "deeds/deed_fixtures.h"
 #include "runtime/values/field_text.h"
-#include "printing/late_interest.h"
-#include "printing/payments_on_account.h"
+#include "liquidation/late_interest.h"
+#include "liquidation/payments_on_account.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -4,7 +4,7 @@
 #include "deed_panel_fixture.h"
 
 #include "registries/exchange_rate_entry.h"
-#include "printing/working_days.h"
+#include "liquidation/working_days.h"
 #include "runtime/shell/app_menu.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/system/current_login.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "documents_fixture.h"
-#include "printing/late_interest.h"
-#include "printing/payments_on_account.h"
+#include "liquidation/late_interest.h"
+#include "liquidation/payments_on_account.h"
 #include "printing/certificate_report.h"
 #include "printing/certificate_panel.h"
 #include "runtime/values/field_text.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/late_interest.h"
+#include "liquidation/late_interest.h"
 #include "printing/printing_screens.h"
 #include "printing/interest_calculator_panel.h"
 #include "printing/working_days_check_panel.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "printing/late_interest.h"
-#include "printing/payments_on_account.h"
+#include "liquidation/late_interest.h"
+#include "liquidation/payments_on_account.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

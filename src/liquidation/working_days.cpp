@@ -1,4 +1,4 @@
-#include "printing/working_days.h"
+#include "liquidation/working_days.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
-#include "printing/payments_on_account.h"
+#include "liquidation/payments_on_account.h"
 
-#include "printing/late_interest.h"
+#include "liquidation/late_interest.h"
 
 namespace kodavi::payments_on_account {
 

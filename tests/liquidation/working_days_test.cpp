@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printing/working_days.h"
+#include "liquidation/working_days.h"
 #include "support/calc_fixtures.h"
 #include "support/test_db.h"
 

@@ -1,6 +1,6 @@
-#include "printing/late_interest.h"
+#include "liquidation/late_interest.h"
 
-#include "printing/money_ratio.h"
+#include "liquidation/money_ratio.h"
 #include "runtime/values/field_text.h"
 
 namespace kodavi::late_interest {
