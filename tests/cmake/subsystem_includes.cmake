@@ -1,0 +1,135 @@
+cmake_minimum_required(VERSION 3.25)
+# A subsystem's files include only headers of the subsystem itself and of the
+# subsystems its KODAVI_DEPS_<name> lists; its tests may add the libraries of
+# its KODAVI_TEST_DEPS_<name>. The lists are read from the tree's own
+# CMakeLists.txt files, so the check follows them. The widget tests (tests/*/qt)
+# make one program that links every library and are not checked.
+#   cmake -DKODAVI_SOURCE_DIR=<tree> -P subsystem_includes.cmake
+#   cmake -DKODAVI_SOURCE_DIR=<tree> -DSELF_TEST=ON -P subsystem_includes.cmake
+#     (the check refuses what it should, on small trees made for the purpose)
+
+if(SELF_TEST)
+  string(RANDOM LENGTH 8 tag)
+  set(work "${CMAKE_CURRENT_BINARY_DIR}/subsystem_includes_${tag}")
+  set(top "set(KODAVI_SUBSYSTEMS runtime alpha beta)\nset(KODAVI_DEPS_runtime \"\")\nset(KODAVI_DEPS_alpha runtime)\nset(KODAVI_DEPS_beta runtime alpha)\n")
+  set(test_top "set(KODAVI_TEST_DEPS_alpha kodavi_beta)\n")
+  # name | file | its include | expected (accepted or the error's words)
+  set(cases
+    "listed|src/beta/b.cpp|alpha/a.h|accepted"
+    "own|src/alpha/a2.cpp|alpha/a.h|accepted"
+    "unlisted|src/alpha/a2.cpp|beta/b.h|src/alpha/a2.cpp: beta/b.h \\(alpha does not list beta\\)"
+    "program|src/alpha/a2.cpp|app/main.h|src/alpha/a2.cpp: app/main.h \\(alpha does not list app\\)"
+    "test_deps|tests/alpha/a_test.cpp|beta/b.h|accepted"
+    "test_unlisted|tests/beta/b_test.cpp|gamma/g.h|accepted"
+    "qt_test|tests/runtime/qt/w_test.cpp|beta/b.h|accepted"
+    "runtime_up|src/runtime/r.cpp|alpha/a.h|src/runtime/r.cpp: alpha/a.h \\(runtime does not list alpha\\)")
+  set(failed 0)
+  foreach(entry IN LISTS cases)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    list(GET parts 2 include)
+    list(GET parts 3 expected)
+    file(REMOVE_RECURSE ${work})
+    file(WRITE ${work}/CMakeLists.txt "${top}")
+    file(WRITE ${work}/tests/CMakeLists.txt "${test_top}")
+    foreach(header runtime/r.h alpha/a.h beta/b.h app/main.h)
+      file(WRITE ${work}/src/${header} "#pragma once\n")
+    endforeach()
+    file(WRITE ${work}/${file} "#include <string>\n#include \"runtime/r.h\"\n#include \"${include}\"\n")
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -DKODAVI_SOURCE_DIR=${work} -P ${CMAKE_CURRENT_LIST_FILE}
+      RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    set(text "${out}${err}")
+    if(expected STREQUAL "accepted")
+      set(ok FALSE)
+      if(rc EQUAL 0)
+        set(ok TRUE)
+      endif()
+    else()
+      set(ok FALSE)
+      if(NOT rc EQUAL 0 AND text MATCHES "${expected}")
+        set(ok TRUE)
+      endif()
+    endif()
+    if(NOT ok)
+      message("case ${name}: expected '${expected}', got (exit ${rc}):\n${text}")
+      math(EXPR failed "${failed} + 1")
+    endif()
+  endforeach()
+  file(REMOVE_RECURSE ${work})
+  if(failed)
+    message(FATAL_ERROR "${failed} case(s) failed")
+  endif()
+  message("all cases passed")
+  return()
+endif()
+
+set(root ${KODAVI_SOURCE_DIR})
+file(READ ${root}/CMakeLists.txt top)
+string(REGEX MATCH "set\\(KODAVI_SUBSYSTEMS ([^)]*)\\)" _ "${top}")
+string(REGEX REPLACE "[ \t\n]+" ";" subsystems "${CMAKE_MATCH_1}")
+if(NOT subsystems)
+  message(FATAL_ERROR "no KODAVI_SUBSYSTEMS in ${root}/CMakeLists.txt")
+endif()
+set(test_top "")
+if(EXISTS ${root}/tests/CMakeLists.txt)
+  file(READ ${root}/tests/CMakeLists.txt test_top)
+endif()
+
+# The list a set(<variable> ...) line of <text> gives, without quotes or the
+# kodavi_ prefix of library names.
+function(_listed out text variable)
+  set(result "")
+  if(text MATCHES "set\\(${variable} ([^)]*)\\)")
+    string(REGEX REPLACE "[ \t\n\"]+" ";" items "${CMAKE_MATCH_1}")
+    foreach(item IN LISTS items)
+      string(REGEX REPLACE "^kodavi_" "" item "${item}")
+      if(item)
+        list(APPEND result ${item})
+      endif()
+    endforeach()
+  endif()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# Folders of src/ whose headers a subsystem might reach: the subsystems and
+# the program.
+file(GLOB folders LIST_DIRECTORIES true RELATIVE ${root}/src ${root}/src/*)
+
+set(errors "")
+foreach(sub IN LISTS subsystems)
+  _listed(deps "${top}" "KODAVI_DEPS_${sub}")
+  _listed(test_deps "${test_top}" "KODAVI_TEST_DEPS_${sub}")
+  foreach(kind src tests)
+    set(allowed ${sub} ${deps})
+    if(kind STREQUAL "tests")
+      list(APPEND allowed ${test_deps})
+    endif()
+    file(GLOB_RECURSE files ${root}/${kind}/${sub}/*.h ${root}/${kind}/${sub}/*.cpp)
+    foreach(source IN LISTS files)
+      file(RELATIVE_PATH shown ${root} ${source})
+      if(kind STREQUAL "tests" AND shown MATCHES "^tests/[^/]+/qt/")
+        continue()
+      endif()
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+        string(REGEX REPLACE "/.*$" "" used "${header}")
+        # Only headers of src/ count: tests/ keeps fixtures under the same
+        # folder names.
+        if(NOT used IN_LIST folders OR NOT EXISTS ${root}/src/${header})
+          continue()
+        endif()
+        if(NOT used IN_LIST allowed)
+          list(APPEND errors "${shown}: ${header} (${sub} does not list ${used})")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+if(errors)
+  list(JOIN errors "\n  " text)
+  message(FATAL_ERROR "Includes of subsystems not listed as used:\n  ${text}")
+endif()
+message("the subsystems' includes hold")
