@@ -6,7 +6,7 @@ namespace kodavi {
 
 ActPrompt::ActPrompt()
     : CodePrompt(
-          "WVN0030", kGrid,
+          kCode, kGrid,
           {{.field = "AlicuotasSellosId", .type = FieldType::Int16, .caption = "Id",
             .picture = "###0;-##0", .width = 700},
            {.field = "AlicuotasSellosDetalle", .type = FieldType::Text, .size = 70,

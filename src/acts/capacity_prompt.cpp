@@ -6,7 +6,7 @@ namespace kodavi {
 
 CapacityPrompt::CapacityPrompt()
     : CodePrompt(
-          "WVN0060", kGrid,
+          kCode, kGrid,
           {{.field = "CaracterInvestidoId", .type = FieldType::Int16,
             .caption = "Caracter Investido Id", .picture = "###0;-##0", .visible = false},
            {.field = "CaracterInvestidoDet", .type = FieldType::Text, .size = 25,

@@ -5,7 +5,7 @@
 namespace kodavi {
 
 ExemptionPrompt::ExemptionPrompt()
-    : PromptScreen("WVN00I0", kGrid,
+    : PromptScreen(kCode, kGrid,
                    {{.field = "ExensionesSellosId", .type = FieldType::Int16, .caption = "Id",
                      .picture = "###0;-##0", .width = 700},
                     {.field = "ExensionesSellosDetalle", .type = FieldType::Text, .size = 70,

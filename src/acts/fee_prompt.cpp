@@ -6,7 +6,7 @@ namespace kodavi {
 
 FeePrompt::FeePrompt()
     : CodePrompt(
-          "WVN00R0", kGrid,
+          kCode, kGrid,
           {{.field = "TasasSellosId", .type = FieldType::Int16, .caption = "Tasa",
             .picture = "###0;-##0", .width = 700},
            {.field = "TasasSellosDetalle", .type = FieldType::Text, .size = 70,

@@ -27,7 +27,7 @@ std::string Capitals(const std::string& s) {
 
 }  // namespace
 
-PartyDialog::PartyDialog() : Screen("WCARGACONTRATANTES", ScreenKind::Dialog) {}
+PartyDialog::PartyDialog() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& PartyDialog::View() const {
     static const ViewDef view = [] {

@@ -27,7 +27,7 @@ bool SixDigits(const std::string& t) {
 
 }  // namespace
 
-PropertyDialog::PropertyDialog() : Screen("WCARGAINMUEBLES", ScreenKind::Dialog) {}
+PropertyDialog::PropertyDialog() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& PropertyDialog::View() const {
     static const ViewDef view = [] {

@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kPicture = "########0.00;-#######0.00";
 }
 
-SingleDwellingDialog::SingleDwellingDialog() : Screen("WCARGAVUNICA", ScreenKind::Dialog) {}
+SingleDwellingDialog::SingleDwellingDialog() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& SingleDwellingDialog::View() const {
     static const ViewDef view = [] {

@@ -45,7 +45,7 @@ const std::vector<std::string> kHeaderFields = {AgentEntry::kPhone, AgentEntry::
 }  // namespace
 
 AgentEntry::AgentEntry()
-    : RecordEntryScreen("TAGENTESSELLOS", "AGENTESSELLOS",
+    : RecordEntryScreen(kCode, "AGENTESSELLOS",
                         {{kId, "AgentessellosId"},
                          {kPhone, "AgentesSellosTelefono"},
                          {kNumber, "AgentesSellosNroInscripcion"},

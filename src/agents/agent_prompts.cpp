@@ -43,7 +43,7 @@ ControlDef Button(const char* name, const char* image, const char* caption, int 
 // --- AgentPrompt ------------------------------------------------------------------
 
 AgentPrompt::AgentPrompt()
-    : PromptScreen("WSELECCIONAGENTES", "ctrS5gs",
+    : PromptScreen(kCode, "ctrS5gs",
                    {{.field = "AgentessellosId", .type = FieldType::Currency, .size = 11,
                      .caption = "Agente Id", .picture = kIdPicture, .visible = false},
                     {.field = "AgentesSellosCuit", .type = FieldType::Currency, .size = 13,
@@ -106,7 +106,7 @@ void AgentPrompt::OnUnload() {
 // --- RegimeLinePrompt ---------------------------------------------------------------------------------
 
 RegimeLinePrompt::RegimeLinePrompt()
-    : PromptScreen("WVN01U1", "ctrS10gs",
+    : PromptScreen(kCode, "ctrS10gs",
                    {{.field = "RegimenesSellosId", .type = FieldType::Int16, .size = 4,
                      .caption = "Id Régimen", .picture = "###0;-##0", .width = 1500},
                     {.field = "AgentessellosId", .type = FieldType::Currency, .size = 11,

@@ -22,7 +22,7 @@ void Inform(const std::string& text) { MsgBox(text, MsgButtons::Ok, MsgIcon::Inf
 }  // namespace
 
 AgentsAdministrator::AgentsAdministrator()
-    : GridListScreen("WTCAGENTES", ScreenKind::List, kGrid,
+    : GridListScreen(kCode, ScreenKind::List, kGrid,
                      {{.field = "AgentessellosId", .type = FieldType::Currency, .size = 11,
                        .caption = "Agente Id", .picture = "##########0;-#########0",
                        .width = 2249, .visible = false},

@@ -15,7 +15,7 @@ using registries::ImageButton;
 using registries::Label;
 using password_hash::TrimTrailingBlanks;
 
-ChangeCredentialsDialog::ChangeCredentialsDialog() : Screen("WCAMBIACLAVEAGENTE", ScreenKind::Panel) {}
+ChangeCredentialsDialog::ChangeCredentialsDialog() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& ChangeCredentialsDialog::View() const {
     static const ViewDef v = [] {

@@ -49,7 +49,7 @@ std::string Num(const Money& v, const char* picture) { return field_text::Format
 
 }  // namespace
 
-HolderRegistration::HolderRegistration() : Screen("WINSUSUARIO", ScreenKind::Panel) {}
+HolderRegistration::HolderRegistration() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& HolderRegistration::View() const {
     static const ViewDef v = [] {

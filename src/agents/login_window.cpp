@@ -30,7 +30,7 @@ using password_hash::TrimTrailingBlanks;
 
 }  // namespace
 
-LoginWindow::LoginWindow() : Screen("UKODAVI", ScreenKind::Panel) {}
+LoginWindow::LoginWindow() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& LoginWindow::View() const {
     static const ViewDef view = [] {

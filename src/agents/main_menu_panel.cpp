@@ -99,7 +99,7 @@ ControlDef Heading(const char* name, const char* caption, int left, int top) {
 
 }  // namespace
 
-MainMenuPanel::MainMenuPanel() : Screen("WMENUESCRIBANOS", ScreenKind::Panel) {}
+MainMenuPanel::MainMenuPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 MainMenuPanel::~MainMenuPanel() = default;
 

@@ -33,7 +33,7 @@ bool IsForeign(const Money& condition) { return condition == Money::fromInt(agen
 
 }  // namespace
 
-NewAgentPanel::NewAgentPanel() : Screen("WAGENTES", ScreenKind::Panel) {}
+NewAgentPanel::NewAgentPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& NewAgentPanel::View() const {
     static const ViewDef v = [] {

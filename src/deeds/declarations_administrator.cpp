@@ -115,7 +115,7 @@ const CommandDef* CommandOfButton(const std::string& control) {
 }  // namespace
 
 DeclarationsAdministrator::DeclarationsAdministrator()
-    : GridListScreen("WTCDECLARACIONES", ScreenKind::List, kGrid, Columns(), /*onePass=*/true) {}
+    : GridListScreen(kCode, ScreenKind::List, kGrid, Columns(), /*onePass=*/true) {}
 
 const ViewDef& DeclarationsAdministrator::View() const {
     static const ViewDef v = [] {

@@ -345,7 +345,7 @@ void DeedPanel::Impl::NewDeclaration() {
 // ---------------------------------------------------------------------------
 
 DeedPanel::DeedPanel()
-    : SubfileScreen("WESCRITURAS", ScreenKind::Panel), d_(std::make_unique<Impl>(*this)) {
+    : SubfileScreen(kCode, ScreenKind::Panel), d_(std::make_unique<Impl>(*this)) {
     AddGrid(kPartiesGrid, d_->parties);
     AddGrid(kPropertiesGrid, d_->properties);
     AddGrid(kActsGrid, d_->acts);

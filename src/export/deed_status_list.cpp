@@ -43,7 +43,7 @@ std::vector<GridColumn> Columns() {
 
 }  // namespace
 
-DeedStatusList::DeedStatusList() : GridListScreen("WESTADOS", ScreenKind::List, kGrid, Columns(), true) {}
+DeedStatusList::DeedStatusList() : GridListScreen(kCode, ScreenKind::List, kGrid, Columns(), true) {}
 
 const ViewDef& DeedStatusList::View() const {
     static const ViewDef v{

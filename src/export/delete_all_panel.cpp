@@ -9,7 +9,7 @@
 
 namespace kodavi {
 
-DeleteAllPanel::DeleteAllPanel() : Screen("WRESET", ScreenKind::Panel) {}
+DeleteAllPanel::DeleteAllPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& DeleteAllPanel::View() const {
     static const ViewDef v{

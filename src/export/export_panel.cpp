@@ -86,7 +86,7 @@ std::string WholeNumberText(Money m) { return std::to_string(m.raw() / Money::kS
 
 }  // namespace
 
-ExportPanel::ExportPanel() : GridListScreen("WEXPORTAR", ScreenKind::List, kGrid, Columns(), true) {}
+ExportPanel::ExportPanel() : GridListScreen(kCode, ScreenKind::List, kGrid, Columns(), true) {}
 
 const ViewDef& ExportPanel::View() const {
     static const ViewDef view = [] {

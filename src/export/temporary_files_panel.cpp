@@ -68,7 +68,7 @@ std::vector<std::string> DeleteIn(const std::filesystem::path& folder) {
 
 }  // namespace temporary_files
 
-TemporaryFilesPanel::TemporaryFilesPanel() : Screen("WBORRATEMP", ScreenKind::Dialog) {}
+TemporaryFilesPanel::TemporaryFilesPanel() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& TemporaryFilesPanel::View() const {
     static const ViewDef v = [] {

@@ -52,7 +52,7 @@ private:
 
 }  // namespace
 
-ParamImportPanel::ParamImportPanel() : Screen("WPARAMETROS", ScreenKind::Panel) {}
+ParamImportPanel::ParamImportPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const std::vector<std::string>& ParamImportPanel::CheckBoxes() {
     static const std::vector<std::string> names{

@@ -90,7 +90,7 @@ bool IsCaps(const std::string& control) {
 
 }  // namespace
 
-ParametersEditor::ParametersEditor() : BrowsingEntryScreen("TPARAMETROS", "PARAMETROS", Fields()) {}
+ParametersEditor::ParametersEditor() : BrowsingEntryScreen(kCode, "PARAMETROS", Fields()) {}
 
 const ViewDef& ParametersEditor::View() const {
     static const ViewDef v = [] {

@@ -61,7 +61,7 @@ std::vector<PromptFilter> Filters() {
 
 }  // namespace
 
-ParametersPrompt::ParametersPrompt() : PromptScreen("WVN00O0", kGrid, Columns(), Filters()) {}
+ParametersPrompt::ParametersPrompt() : PromptScreen(kCode, kGrid, Columns(), Filters()) {}
 
 const ViewDef& ParametersPrompt::View() const {
     static const ViewDef v = [] {

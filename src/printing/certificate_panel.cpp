@@ -105,7 +105,7 @@ ControlDef Label(const char* name, const char* caption, int left, int top, int w
 }  // namespace
 
 CertificatePanel::CertificatePanel()
-    : GridListScreen("WBOLETADEPOSITO", ScreenKind::Panel, kGrid, PartyColumns(), true) {}
+    : GridListScreen(kCode, ScreenKind::Panel, kGrid, PartyColumns(), true) {}
 
 const ViewDef& CertificatePanel::View() const {
     static const ViewDef v = [] {

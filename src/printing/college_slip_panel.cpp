@@ -107,7 +107,7 @@ bool Execute(Database& db, const SlipRow& r, std::string& error) {
 
 // --- The panel ----------------------------------------------------------------------
 
-CollegeSlipPanel::CollegeSlipPanel() : Screen("WBOLETADEPOSITOESCR", ScreenKind::Panel) {}
+CollegeSlipPanel::CollegeSlipPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& CollegeSlipPanel::View() const {
     static const ViewDef v = [] {

@@ -25,7 +25,7 @@ ControlDef Label(const char* name, const char* caption, int left, int top, int w
 
 InterestCalculatorPanel::InterestCalculatorPanel()
     : GridListScreen(
-          "WCALCINT", ScreenKind::Panel, kGrid,
+          kCode, ScreenKind::Panel, kGrid,
           {{.field = "TasasInteresAnio", .type = FieldType::Int16, .caption = "TasasInteresAnio",
             .picture = "###0;-##0"},
            {.field = "TasasInteresDiasMes", .type = FieldType::Int16,

@@ -21,7 +21,7 @@ ControlDef Label(const char* name, const char* caption, int top) {
 
 }  // namespace
 
-WorkingDaysCheckPanel::WorkingDaysCheckPanel() : Screen("WEVALFECHAS", ScreenKind::Panel) {}
+WorkingDaysCheckPanel::WorkingDaysCheckPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& WorkingDaysCheckPanel::View() const {
     static const ViewDef v = [] {

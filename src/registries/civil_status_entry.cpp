@@ -9,7 +9,7 @@ namespace kodavi {
 using namespace code_table_look;
 
 CivilStatusEntry::CivilStatusEntry()
-    : BrowsingEntryScreen("TESTCIVIL", "ESTCIVIL", {{kCodeBox, "EstCod"}, {kDesc, "EstDesc"}}) {}
+    : BrowsingEntryScreen(kCode, "ESTCIVIL", {{kCodeBox, "EstCod"}, {kDesc, "EstDesc"}}) {}
 
 const ViewDef& CivilStatusEntry::View() const {
     static const ViewDef view = [] {

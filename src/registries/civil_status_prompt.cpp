@@ -9,7 +9,7 @@ using namespace code_table_look;
 
 CivilStatusPrompt::CivilStatusPrompt()
     : CodeSelectionList(
-          "WVN00H0", kGrid,
+          kCode, kGrid,
           {{.field = "EstCod", .type = FieldType::Int16, .caption = "Código de estado civil",
             .picture = "0", .width = 2100},
            {.field = "EstDesc", .type = FieldType::Text, .size = 15, .caption = "Estado civiul",

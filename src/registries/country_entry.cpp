@@ -9,7 +9,7 @@ namespace kodavi {
 using namespace code_table_look;
 
 CountryEntry::CountryEntry()
-    : BrowsingEntryScreen("TPAIS", "PAIS",
+    : BrowsingEntryScreen(kCode, "PAIS",
                           {{kCodeBox, "PaiCod"},
                            {kName, "PaiDenominacion"},
                            {kLower, "PaiDenMin"},

@@ -18,7 +18,7 @@ PromptFilter TextFilter(const char* control, int column) {
 
 CountryPrompt::CountryPrompt()
     : CodeSelectionList(
-          "WVN00N0", kGrid,
+          kCode, kGrid,
           {{.field = "PaiCod", .type = FieldType::Int16, .caption = "Código", .picture = "##0;-#0",
             .width = 900},
            {.field = "PaiDenominacion", .type = FieldType::Text, .size = 50, .caption = "País",

@@ -20,7 +20,7 @@ constexpr const char* kIdPicture = "#############0;-############0";
 
 CurrenciesPanel::CurrenciesPanel()
     : GridListScreen(
-          "WMONEDA", ScreenKind::List, kGrid,
+          kCode, ScreenKind::List, kGrid,
           {{.field = "MonedaId", .type = FieldType::Currency, .caption = "Moneda Id",
             .picture = kIdPicture, .visible = false},
            {.field = "CotizacionesId", .type = FieldType::Currency, .caption = "Cotizaciones Id",

@@ -7,7 +7,7 @@ namespace kodavi {
 using namespace code_table_look;
 
 CurrencyEntry::CurrencyEntry()
-    : RecordEntryScreen("TMONEDASELLOS", "MONEDASELLOS",
+    : RecordEntryScreen(kCode, "MONEDASELLOS",
                         {{kKey, "MonedaId"}, {kDesc, "MonedaDescripcion"}}) {}
 
 const ViewDef& CurrencyEntry::View() const {

@@ -9,7 +9,7 @@ namespace kodavi {
 using namespace code_table_look;
 
 CurrencyPrompt::CurrencyPrompt()
-    : PromptScreen("WSELMONEDA", kGrid,
+    : PromptScreen(kCode, kGrid,
                    {{.field = "MonedaId", .type = FieldType::Int32, .caption = "Id",
                      .picture = "#############0;-############0", .width = 1200},
                     {.field = "MonedaDescripcion", .type = FieldType::Text, .size = 30,

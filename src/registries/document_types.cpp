@@ -34,7 +34,7 @@ ControlDef Pictured(const char* name, const char* image, int left, int top, int 
 // --- DocumentTypeEntry -----------------------------------------------------------------------
 
 DocumentTypeEntry::DocumentTypeEntry()
-    : RecordEntryScreen("TDOCUMENTO", "DOCUMENTO", {{"edtVNA54", "DocCod"}, {"edtVNA62", "Docdescripcion"}}) {}
+    : RecordEntryScreen(kCode, "DOCUMENTO", {{"edtVNA54", "DocCod"}, {"edtVNA62", "Docdescripcion"}}) {}
 
 const ViewDef& DocumentTypeEntry::View() const {
     static const ViewDef v = [] {
@@ -98,7 +98,7 @@ void DocumentTypeEntry::OnChange(const std::string& control) {
 // --- DocumentTypesList ----------------------------------------------------------------
 
 DocumentTypesList::DocumentTypesList()
-    : WorkListScreen("WTCTIPOSDOCUMENTO", "ctrS4gs",
+    : WorkListScreen(kCode, "ctrS4gs",
                      {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Cod. Doc.",
                        .picture = kCodePicture, .width = 1000},
                       {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,
@@ -192,7 +192,7 @@ void DocumentTypesList::OnDoubleClick(const std::string& control) {
 // --- DocumentTypePrompt ------------------------------------------------------------------------
 
 DocumentTypePrompt::DocumentTypePrompt()
-    : PromptScreen("WSELTIPODOC", "ctrS8gs",
+    : PromptScreen(kCode, "ctrS8gs",
                    {{.field = "DocCod", .type = FieldType::Int16, .size = 3, .caption = "Código",
                      .picture = kCodePicture, .width = 900},
                     {.field = "Docdescripcion", .type = FieldType::Text, .size = 20,

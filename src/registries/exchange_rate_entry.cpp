@@ -23,7 +23,7 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 ExchangeRateEntry::ExchangeRateEntry()
-    : RecordEntryScreen("TCOTIZACIONES", "COTIZACIONES",
+    : RecordEntryScreen(kCode, "COTIZACIONES",
                         {{kKey, "CotizacionesId"},
                          {kDate, "CotizacionesFecha"},
                          {kAmount, "CotizacionesImporte"},

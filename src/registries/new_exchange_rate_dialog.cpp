@@ -21,7 +21,7 @@ constexpr const char* kDatePicture = "dd/mm/yyyy";
 constexpr const char* kRatePicture = "#####0.000;-####0.000";
 }  // namespace
 
-NewExchangeRateDialog::NewExchangeRateDialog() : Screen("WCOTIZACIONES", ScreenKind::Panel) {}
+NewExchangeRateDialog::NewExchangeRateDialog() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& NewExchangeRateDialog::View() const {
     static const ViewDef view = [] {

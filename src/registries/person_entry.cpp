@@ -69,7 +69,7 @@ void ShowStoreFailure(const StoreOutcome& out) {
 
 }  // namespace
 
-PersonEntry::PersonEntry() : Screen("WPERSONAINS", ScreenKind::Panel) {}
+PersonEntry::PersonEntry() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& PersonEntry::View() const {
     static const ViewDef v = [] {

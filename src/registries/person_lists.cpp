@@ -79,7 +79,7 @@ bool IsEnter(int keyCode, int shift) {
 // --- PartyPrompt -----------------------------------------------------------------------------
 
 PartyPrompt::PartyPrompt()
-    : PromptScreen("WVN0100", "ctrS9gs",
+    : PromptScreen(kCode, "ctrS9gs",
                    {KeyColumn(), CuitColumn(true), DocColumn("Nro Documento", true),
                     NameColumn("Nombre o Razon Social", 5600)},
                    {}) {}
@@ -240,7 +240,7 @@ bool PartyPrompt::OnKeyDown(int keyCode, int shift) {
 // --- PersonPrompt -----------------------------------------------------------------------------
 
 PersonPrompt::PersonPrompt()
-    : OneFilterPrompt("WSELCONT", "ctrS5gs",
+    : OneFilterPrompt(kCode, "ctrS5gs",
                       {DocColumn("Dni", true), NameColumn("Nombre", 5200), KeyColumn()}, {}) {}
 
 const ViewDef& PersonPrompt::View() const {
@@ -353,7 +353,7 @@ bool PersonPrompt::OnKeyDown(int keyCode, int shift) {
 // --- PersonsAdministrator ------------------------------------------------------------------------
 
 PersonsAdministrator::PersonsAdministrator()
-    : WorkListScreen("WTCCONTRIBUYENTES", "ctrS5gs",
+    : WorkListScreen(kCode, "ctrS5gs",
                      {KeyColumn(), CuitColumn(false), NameColumn("Nombre o Razon Social", 7600),
                       {.field = "CalCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. Calle",
                        .picture = "###0;-##0", .visible = false},

@@ -58,7 +58,7 @@ ControlDef CloseButton(int left, int top, int tabIndex) {
 // --- ProvincePrompt ------------------------------------------------------------------------
 
 ProvincePrompt::ProvincePrompt()
-    : PromptScreen("WSELPROV", kGrid8,
+    : PromptScreen(kCode, kGrid8,
                    {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
                      .picture = "#0;-0", .width = 900},
                     {.field = "ProDenominacion", .type = FieldType::Text, .size = 50,
@@ -182,7 +182,7 @@ bool ProvincePrompt::OnKeyDown(int keyCode, int shift) {
 
 LocalityPrompt::LocalityPrompt()
     : OneFilterPrompt(
-          "WSELLOCALIDADES", kGrid4,
+          kCode, kGrid4,
           {{.field = "ProCod", .type = FieldType::Int16, .size = 2, .caption = "Código",
             .picture = "#0;-0", .visible = false},
            {.field = "LocCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. de Localidad",
@@ -313,7 +313,7 @@ bool LocalityPrompt::OnKeyDown(int keyCode, int shift) {
 
 StreetPrompt::StreetPrompt()
     : OneFilterPrompt(
-          "WSELCALLES", kGrid4,
+          kCode, kGrid4,
           {{.field = "LocCod", .type = FieldType::Int16, .size = 4, .caption = "Cod. de Localidad",
             .picture = "###0;-##0", .visible = false},
            {.field = "CalCod", .type = FieldType::Int16, .size = 4, .caption = "Código",

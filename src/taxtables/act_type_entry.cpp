@@ -14,7 +14,7 @@ constexpr const char* kReqCancel = "vnReqCancel";
 
 ActTypeEntry::ActTypeEntry()
     : DatedLinesScreen(
-          "TALICUOTASSELLOS", "ALICUOTASSELLOS",
+          kCode, "ALICUOTASSELLOS",
           {{kKey, "AlicuotasSellosId"},
            {kDetail, "AlicuotasSellosDetalle"},
            {kWithFee, "AlicuotasSellosConTasa"},

@@ -8,7 +8,7 @@ using namespace taxtables;
 
 ActTypesList::ActTypesList()
     : RateTypesList(
-          "WIMPUESTOS", kGrid,
+          kCode, kGrid,
           {{.field = "AlicuotasSellosId", .type = FieldType::Int16, .caption = "Id",
             .picture = "###0;-##0", .width = 540},
            {.field = "AlicuotasSellosDetalle", .type = FieldType::Text, .size = 70,

@@ -6,7 +6,7 @@ using namespace taxtables;
 
 CapacitiesAdministrator::CapacitiesAdministrator()
     : GridListScreen(
-          "WTCCARACTERINV", ScreenKind::List, "ctrS4gs",
+          kCode, ScreenKind::List, "ctrS4gs",
           {{.field = "CaracterInvestidoId", .type = FieldType::Int16, .caption = "Id",
             .picture = "###0;-##0", .width = 700},
            {.field = "CaracterInvestidoDet", .type = FieldType::Text, .size = 25,

@@ -8,7 +8,7 @@ namespace kodavi {
 using namespace taxtables;
 
 CapacityEntry::CapacityEntry()
-    : TaxEntryScreen("TCARACTERINVESTIDO", "CARACTERINVESTIDO",
+    : TaxEntryScreen(kCode, "CARACTERINVESTIDO",
                      {{kCodeBox, "CaracterInvestidoId"},
                       {kDetail, "CaracterInvestidoDet"},
                       {kCounterpart, "CaracterInvestidoContraparte"},

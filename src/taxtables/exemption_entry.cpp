@@ -5,7 +5,7 @@ namespace kodavi {
 using namespace taxtables;
 
 ExemptionEntry::ExemptionEntry()
-    : TaxEntryScreen("TEXENCIONESSELLOS", "EXENSIONESSELLOS",
+    : TaxEntryScreen(kCode, "EXENSIONESSELLOS",
                      {{kKey, "ExensionesSellosId"}, {kDetail, "ExensionesSellosDetalle"}},
                      {kDetail}, /*keyAssigned=*/true) {}
 

@@ -7,7 +7,7 @@ namespace kodavi {
 using namespace taxtables;
 
 ExemptionsList::ExemptionsList()
-    : TaxWorkList("WEXENCIONES",
+    : TaxWorkList(kCode,
                   {{.field = "ExensionesSellosId", .type = FieldType::Int16, .caption = "Id.",
                     .picture = "###0;-##0", .width = 735},
                    {.field = "ExensionesSellosDetalle", .type = FieldType::Text, .size = 70,

@@ -21,7 +21,7 @@ const std::vector<std::string>& LineFields() {
 
 FeeTypeEntry::FeeTypeEntry()
     : DatedLinesScreen(
-          "TTASASSELLOS", "TASASSELLOS",
+          kCode, "TASASSELLOS",
           {{kKey, "TasasSellosId"},
            {kDetail, "TasasSellosDetalle"},
            {kCompare, "TasasSellosCompara"},

@@ -8,7 +8,7 @@ using namespace taxtables;
 
 FeeTypesList::FeeTypesList()
     : RateTypesList(
-          "WTASAS", kGrid,
+          kCode, kGrid,
           {{.field = "TasasSellosId", .type = FieldType::Int16, .caption = "Tasa",
             .picture = "###0;-##0", .width = 570},
            {.field = "TasasSellosDetalle", .type = FieldType::Text, .size = 70,

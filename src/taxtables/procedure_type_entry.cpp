@@ -5,7 +5,7 @@ namespace kodavi {
 using namespace taxtables;
 
 ProcedureTypeEntry::ProcedureTypeEntry()
-    : TaxEntryScreen("TTIPOTRAMITE", "TIPOTRAMITE",
+    : TaxEntryScreen(kCode, "TIPOTRAMITE",
                      {{kKey, "TipoTramiteId"}, {kDesc, "TipoTramiteDesc"}}, {},
                      /*keyAssigned=*/true) {}
 

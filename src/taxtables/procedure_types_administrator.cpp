@@ -7,7 +7,7 @@ namespace kodavi {
 using namespace taxtables;
 
 ProcedureTypesAdministrator::ProcedureTypesAdministrator()
-    : TaxWorkList("WTCTIPOTRAMITE",
+    : TaxWorkList(kCode,
                   {{.field = "TipoTramiteId", .type = FieldType::Int16, .caption = "Id Trámite",
                     .picture = "###0;-##0", .width = 1200},
                    {.field = "TipoTramiteDesc", .type = FieldType::Text, .size = 20,

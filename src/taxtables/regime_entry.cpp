@@ -7,7 +7,7 @@ namespace kodavi {
 using namespace taxtables;
 
 RegimeEntry::RegimeEntry()
-    : TaxEntryScreen("TREGIMENESSELLOS", "REGIMENESSELLOS",
+    : TaxEntryScreen(kCode, "REGIMENESSELLOS",
                      {{kKey, "RegimenesSellosId"},
                       {kDetail, "RegimenesSellosDetalle"},
                       {kCodeBox, "RegimenesSellosClave"},

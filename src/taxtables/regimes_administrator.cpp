@@ -8,7 +8,7 @@ namespace kodavi {
 using namespace taxtables;
 
 RegimesAdministrator::RegimesAdministrator()
-    : TaxWorkList("WTCREGIMENES",
+    : TaxWorkList(kCode,
                   {{.field = "RegimenesSellosId", .type = FieldType::Int16, .caption = "Id Régimen",
                     .picture = "###0;-##0", .width = 1100},
                    {.field = "RegimenesSellosClave", .type = FieldType::Text, .size = 2,

@@ -5,7 +5,7 @@ namespace kodavi {
 using namespace taxtables;
 
 RegimesList::RegimesList()
-    : GridListScreen("WREGIMENES", ScreenKind::List, "ctrS4gs",
+    : GridListScreen(kCode, ScreenKind::List, "ctrS4gs",
                      {{.field = "RegimenesSellosId", .type = FieldType::Int16, .caption = "Código",
                        .picture = "###0;-##0", .width = 800},
                       {.field = "RegimenesSellosClave", .type = FieldType::Text, .size = 2,

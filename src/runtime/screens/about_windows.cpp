@@ -97,7 +97,7 @@ std::string NotesFolder() {
 
 // --- SplashWindow -----------------------------------------------------------------
 
-SplashWindow::SplashWindow() : Screen("WSPLASH", ScreenKind::Panel) {}
+SplashWindow::SplashWindow() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& SplashWindow::View() const {
     static const ViewDef view = [] {
@@ -160,7 +160,7 @@ void SplashWindow::Vn_Enter_exec() { Host().RefreshScreen(*this); }
 
 // --- VersionNotesWindow ---------------------------------------------------------------
 
-VersionNotesWindow::VersionNotesWindow() : Screen("WNOTASVERSION", ScreenKind::Panel) {}
+VersionNotesWindow::VersionNotesWindow() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& VersionNotesWindow::View() const {
     static const ViewDef view = [] {
@@ -221,7 +221,7 @@ void VersionNotesWindow::Vn_Enter_exec() { Host().RefreshScreen(*this); }
 
 // --- AboutWindow ----------------------------------------------------------------------
 
-AboutWindow::AboutWindow() : Screen("WVNABOUT", ScreenKind::Dialog) {}
+AboutWindow::AboutWindow() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& AboutWindow::View() const {
     static const ViewDef view = [] {

@@ -20,7 +20,7 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-InputDialog::InputDialog() : Screen("WINPUT", ScreenKind::Dialog) {}
+InputDialog::InputDialog() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& InputDialog::View() const {
     static const ViewDef view = [] {

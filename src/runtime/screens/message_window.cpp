@@ -4,7 +4,7 @@
 
 namespace kodavi {
 
-MessageWindow::MessageWindow() : Screen("wMsg", ScreenKind::Dialog) {}
+MessageWindow::MessageWindow() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& MessageWindow::View() const {
     static const ViewDef view = [] {

@@ -5,7 +5,7 @@
 
 namespace kodavi {
 
-YesNoDialog::YesNoDialog() : Screen("WDIALOGO", ScreenKind::Dialog) {}
+YesNoDialog::YesNoDialog() : Screen(kCode, ScreenKind::Dialog) {}
 
 const ViewDef& YesNoDialog::View() const {
     static const ViewDef view = [] {
