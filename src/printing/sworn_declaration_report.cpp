@@ -1,5 +1,6 @@
 #include "printing/sworn_declaration_report.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "agents/agent_rules.h"
@@ -39,6 +40,35 @@ struct ActLine {
     Money moa, mca, mia, mot, mct, mit, totalA, totalT;
     std::string alicDet, tasaDet;
     Money alicPorc, alicFijo, tasaPorc, tasaFijo;
+};
+
+// The liquidation tables of the tax and of the fee: the same columns over
+// the act lines' tax or fee values; they differ only in these few places.
+struct LiquidationTable {
+    const char* title;
+    int titleRight;
+    int headingOffset;  // the heading's rules and labels sit this much lower
+    int headingHeight;
+    int rowHeight;  // a row's bottom rule lies a unit above the next row
+    int actLeft, comparableLeft, rateLeft, rateAlign, fixedBottom;
+    int ActLine::*code;
+    Money ActLine::*operation;
+    Money ActLine::*comparable;
+    Money ActLine::*taxable;
+    int ActLine::*exemptionPercent;
+    Money ActLine::*exemptionValue;
+    Money ActLine::*rate;
+    Money ActLine::*fixed;
+    Money ActLine::*total;
+};
+
+constexpr LiquidationTable kLiquidationTables[] = {
+    {"LIQUIDACIÓN DEL IMPUESTO", 185, 0, 42, 17, 31, 164, 486, 2, 13, &ActLine::alic,
+     &ActLine::moa, &ActLine::mca, &ActLine::mia, &ActLine::exAlicPorc, &ActLine::exAlicValor,
+     &ActLine::alicPorc, &ActLine::alicFijo, &ActLine::totalA},
+    {"LIQUIDACIÓN DE LA TASA", 165, 2, 44, 16, 32, 161, 489, 258, 14, &ActLine::tasa,
+     &ActLine::mot, &ActLine::mct, &ActLine::mit, &ActLine::exTasaPorc, &ActLine::exTasaValor,
+     &ActLine::tasaPorc, &ActLine::tasaFijo, &ActLine::totalT},
 };
 
 Money MoneyOf(const Value& v) {
@@ -96,6 +126,7 @@ private:
     void Header();
     void Parties();
     void Acts();
+    void LiquidationRows(const LiquidationTable& table);
     void Totals();
     void Annex();
     void ForceBreak(int limit) {
@@ -281,67 +312,46 @@ void Report::Acts() {
         pos_ += 32;
     }
 
-    int taxCount = 0, feeCount = 0;
-    for (const ActLine& a : acts_) {
-        taxCount += a.alic != 0;
-        feeCount += a.tasa != 0;
+    for (const LiquidationTable& table : kLiquidationTables) {
+        const bool any = std::any_of(acts_.begin(), acts_.end(),
+                                     [&](const ActLine& a) { return a.*table.code != 0; });
+        if (any) LiquidationRows(table);
     }
+}
+
+void Report::LiquidationRows(const LiquidationTable& t) {
     static constexpr int kColumns[] = {9, 68, 158, 254, 371, 467, 542, 649, 744};
-    auto heading = [&](const char* title, int titleRight, int d) {
-        Box(9, 26 + d, 744, 41 + d);
-        for (int x : {68, 158, 254, 371, 467, 542, 649}) VLine(x, 26 + d, 41 + d);
-        L(title, 9, 10 + d, titleRight, 22 + d, 256);
-        L("Acto", 32, 29 + d, 58, 41 + d, 256);
-        L("Monto Op.", 90, 29 + d, 149, 41 + d, 256);
-        L("Comparable", 178, 29 + d, 244, 41 + d, 256);
-        L("Base Imponible", 274, 29 + d, 360, 41 + d, 256);
-        L("Exención", 408, 28 + d, 460, 40 + d, 256);
-        L("Alícuota", 482, 29 + d, 530, 41 + d, 256);
-        L("Val. Fijo", 594, 29 + d, 640, 41 + d, 256);
-        L("Total", 707, 29 + d, 736, 41 + d, 256);
-    };
-    auto exemption = [](int porc, Money value) {
-        return Num(porc != 0 ? Money::fromInt(porc) : value, kExemption);
-    };
-    if (taxCount != 0) {
-        PrintBlock(0, false, 42);
-        heading("LIQUIDACIÓN DEL IMPUESTO", 185, 0);
-        pos_ += 42;
-        for (const ActLine& a : acts_) {
-            PrintBlock(0, false, 17);
-            for (int x : kColumns) VLine(x, 0, 15);
-            HLine(9, 744, 16);
-            V(Num(static_cast<int64_t>(a.actosId), kAct), 31, 0, 58, 14, 2);
-            // Amounts right-aligned where they always stood, with room
-            // leftwards up to their cell's rule for ten figures and more.
-            V(Num(a.moa, kAmount), 71, 0, 149, 14, 2);
-            V(Num(a.mca, kAmount), 164, 0, 252, 14, 2);
-            V(Num(a.mia, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exAlicPorc, a.exAlicValor), 374, 0, 460, 14, 2);
-            V(Num(a.alicPorc, kRate), 486, 0, 530, 14, 2);
-            V(Num(a.alicFijo, kAmount), 545, 0, 640, 13, 2);
-            V(Num(a.totalA, kAmount), 652, 0, 736, 14, 2);
-            pos_ += 17;
-        }
-    }
-    if (feeCount != 0) {
-        PrintBlock(0, false, 44);
-        heading("LIQUIDACIÓN DE LA TASA", 165, 2);
-        pos_ += 44;
-        for (const ActLine& a : acts_) {
-            PrintBlock(0, false, 16);
-            for (int x : kColumns) VLine(x, 0, 15);
-            HLine(9, 744, 15);
-            V(Num(static_cast<int64_t>(a.actosId), kAct), 32, 0, 59, 14, 2);
-            V(Num(a.mot, kAmount), 71, 0, 149, 14, 2);
-            V(Num(a.mct, kAmount), 161, 0, 249, 14, 2);
-            V(Num(a.mit, kAmount), 268, 0, 369, 14, 2);
-            V(exemption(a.exTasaPorc, a.exTasaValor), 374, 0, 460, 14, 2);
-            V(Num(a.tasaPorc, kRate), 489, 0, 530, 14, 258);
-            V(Num(a.tasaFijo, kAmount), 545, 0, 640, 14, 2);
-            V(Num(a.totalT, kAmount), 652, 0, 736, 14, 2);
-            pos_ += 16;
-        }
+    const int d = t.headingOffset;
+    PrintBlock(0, false, t.headingHeight);
+    Box(9, 26 + d, 744, 41 + d);
+    for (int x : {68, 158, 254, 371, 467, 542, 649}) VLine(x, 26 + d, 41 + d);
+    L(t.title, 9, 10 + d, t.titleRight, 22 + d, 256);
+    L("Acto", 32, 29 + d, 58, 41 + d, 256);
+    L("Monto Op.", 90, 29 + d, 149, 41 + d, 256);
+    L("Comparable", 178, 29 + d, 244, 41 + d, 256);
+    L("Base Imponible", 274, 29 + d, 360, 41 + d, 256);
+    L("Exención", 408, 28 + d, 460, 40 + d, 256);
+    L("Alícuota", 482, 29 + d, 530, 41 + d, 256);
+    L("Val. Fijo", 594, 29 + d, 640, 41 + d, 256);
+    L("Total", 707, 29 + d, 736, 41 + d, 256);
+    pos_ += t.headingHeight;
+    for (const ActLine& a : acts_) {
+        PrintBlock(0, false, t.rowHeight);
+        for (int x : kColumns) VLine(x, 0, 15);
+        HLine(9, 744, t.rowHeight - 1);
+        V(Num(static_cast<int64_t>(a.actosId), kAct), t.actLeft, 0, t.actLeft + 27, 14, 2);
+        // Amounts right-aligned where they always stood, with room
+        // leftwards up to their cell's rule for ten figures and more.
+        V(Num(a.*t.operation, kAmount), 71, 0, 149, 14, 2);
+        V(Num(a.*t.comparable, kAmount), t.comparableLeft, 0, t.comparableLeft + 88, 14, 2);
+        V(Num(a.*t.taxable, kAmount), 268, 0, 369, 14, 2);
+        const int percent = a.*t.exemptionPercent;
+        V(Num(percent != 0 ? Money::fromInt(percent) : a.*t.exemptionValue, kExemption), 374, 0,
+          460, 14, 2);
+        V(Num(a.*t.rate, kRate), t.rateLeft, 0, 530, 14, t.rateAlign);
+        V(Num(a.*t.fixed, kAmount), 545, 0, 640, t.fixedBottom, 2);
+        V(Num(a.*t.total, kAmount), 652, 0, 736, 14, 2);
+        pos_ += t.rowHeight;
     }
 }
 
