@@ -1,6 +1,7 @@
 // Every text the documents draw fits the box their layout gives it, measured
 // on the PDF writer's own device in the faces that stand in for the
-// layout's fonts. Values that cannot fit their box, the layout being kept
+// layout's fonts, and every mark lies at least 5 mm from each edge of the A4
+// sheet, where a printer can print. Values that cannot fit their box, the layout being kept
 // as it is, are listed here with the reason.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -40,6 +42,8 @@ std::vector<std::string> Misfits(const ReportDocument& doc) {
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(1200);
+    EXPECT_EQ(std::make_pair(doc.pageWidth, doc.pageHeight), std::make_pair(794, 1123))
+        << doc.name << " is not drawn for A4 portrait";
     writer.setPageLayout(ReportPageLayout(doc));
     QPainter painter(&writer);
     const double sx = writer.logicalDpiX() / double(doc.resolutionX > 0 ? doc.resolutionX : 96);
@@ -101,6 +105,44 @@ std::vector<std::string> Misfits(const ReportDocument& doc) {
                   << item.left << "," << item.top;
                 out.push_back(s.str());
             }
+        }
+        // Every mark where the placement puts it on the A4 sheet, at least
+        // 5 mm from each edge: letters by their ink, lines and borders with
+        // their pen.
+        const ReportPlacement& place = doc.placement;
+        const double mmX = writer.logicalDpiX() / 25.4, mmY = writer.logicalDpiY() / 25.4;
+        const QSizeF sheet(210 * mmX, 297 * mmY);
+        auto onSheet = [&](const QRectF& r) {
+            return QRectF(r.left() * place.scale + place.dx * sx, r.top() * place.scale + place.dy * sy,
+                          r.width() * place.scale, r.height() * place.scale);
+        };
+        auto checkEdges = [&](const ReportItem& item, const QRectF& mark) {
+            const QRectF m = onSheet(mark);
+            const double left = m.left() / mmX, top = m.top() / mmY;
+            const double right = (sheet.width() - m.right()) / mmX;
+            const double bottom = (sheet.height() - m.bottom()) / mmY;
+            if (std::min({left, top, right, bottom}) >= 5.0) return;
+            std::ostringstream s;
+            s << doc.name << " page " << p + 1 << " mark at " << item.left << "," << item.top
+              << " (\"" << item.text << "\") lies " << left << " / " << top << " / " << right
+              << " / " << bottom << " mm from the left / top / right / bottom edge";
+            out.push_back(s.str());
+        };
+        for (const Drawn& a : drawn) {
+            // A clipped text leaves no ink past its box.
+            const ReportItem& item = *a.item;
+            const QRectF box = QRectF(QPointF(item.left * sx, item.top * sy),
+                                      QPointF(item.right * sx, item.bottom * sy))
+                                   .normalized();
+            checkEdges(item, item.align & report_align::kNoClip ? a.ink : a.ink.intersected(box));
+        }
+        for (const ReportItem& item : doc.pages[p].items) {
+            if (item.kind == ReportItemKind::Text) continue;
+            const double half = std::max(item.pen, 1) * sx / 2;
+            checkEdges(item, QRectF(QPointF(item.left * sx, item.top * sy),
+                                    QPointF(item.right * sx, item.bottom * sy))
+                                 .normalized()
+                                 .adjusted(-half, -half, half, half));
         }
         // The page's ruled lines, upright ones (rectangles give two).
         std::vector<QLineF> rules;
@@ -169,7 +211,8 @@ protected:
                 all << "\n  " << m;
                 ++count;
             }
-        EXPECT_EQ(count, 0u) << what << ": texts wider than their boxes:" << all.str();
+        EXPECT_EQ(count, 0u) << what << ": texts wider than their boxes or marks near an edge:"
+                             << all.str();
     }
 };
 

@@ -46,6 +46,15 @@ protected:
         EXPECT_EQ(output->documents.back().name, "Declaracion Jurada_new");
         return PdfWords(LastPdf(name));
     }
+    // Where a report coordinate is printed, in points from the paper's edge.
+    double SheetX(double x) const {
+        const ReportPlacement& p = output->documents.back().placement;
+        return (x * p.scale + p.dx) * kPt;
+    }
+    double SheetY(double y) const {
+        const ReportPlacement& p = output->documents.back().placement;
+        return (y * p.scale + p.dy) * kPt;
+    }
 };
 
 TEST_F(SwornDeclaration, OnePartyTenActsBreaksInsideTheTaxTableAndAnnexStartsANewPage) {
@@ -83,7 +92,7 @@ TEST_F(SwornDeclaration, OnePartyTenActsBreaksInsideTheTaxTableAndAnnexStartsANe
                 // Right of "Hoja:" on the frame's first line: page, "/", pages.
         std::vector<PdfWord> corner;
         for (const PdfWord& w : words)
-            if (w.page == p && w.box.yMin < 34 * kPt && w.box.xMin > 672 * kPt) corner.push_back(w);
+            if (w.page == p && w.box.yMin < SheetY(34) && w.box.xMin > SheetX(672)) corner.push_back(w);
         std::sort(corner.begin(), corner.end(),
                   [](const PdfWord& a, const PdfWord& b) { return a.box.xMin < b.box.xMin; });
         std::string text;
@@ -93,7 +102,7 @@ TEST_F(SwornDeclaration, OnePartyTenActsBreaksInsideTheTaxTableAndAnnexStartsANe
         EXPECT_EQ(CountOn(words, p, "10:20:30"), 1);
         const PdfWord* footer = Find(words, p, "COMPROBANTE");
         ASSERT_NE(footer, nullptr);
-        EXPECT_NEAR(footer->box.yMin, 901 * kPt, 3.0);
+        EXPECT_NEAR(footer->box.yMin, SheetY(901), 3.0);
     }
 }
 
@@ -109,7 +118,7 @@ TEST_F(SwornDeclaration, TwentyActsBreakTheActRowsAfterRowSixteen) {
     EXPECT_EQ(CountOn(words, 1, "Actos"), 0);
     const PdfWord* first = Find(words, 1, "Impuesto:");
     ASSERT_NE(first, nullptr);
-    EXPECT_NEAR(first->box.yMin, (147 + 1) * kPt, 3.0);
+    EXPECT_NEAR(first->box.yMin, SheetY(147 + 1), 3.0);
 }
 
 // Three acts without fees print no fee table; after 7 parties the tax

@@ -365,6 +365,67 @@ TEST(ReportBridge, ClippingFillsAndBackgroundModesFollowTheirCodes) {
     EXPECT_GT(DarkPixels(image, 300, 60, 390, 90), 20);
 }
 
+// On an A4 sheet of 794 x 1123 units with margins of 19: a drawing inside
+// them stays, one that fits between them moves by the least distance, one
+// wider or taller is reduced about the centre just enough, then moved.
+TEST(ReportBridge, PlacementKeepsTheMarksWithinTheMargins) {
+    struct Case {
+        ReportExtent marks;
+        double scale;
+        double dx, dy;  // checked only for a drawing that is not reduced
+    };
+    const double w = 794, h = 1123, m = 19;
+    const std::vector<Case> cases = {
+        {{30, 30, 700, 1000}, 1, 0, 0},
+        {{0, 5, 700, 900}, 1, 19, 14},
+        {{100, 200, 790, 1120}, 1, -15, -16},
+        {{0, 0, 794, 500}, (w - 2 * m) / 794, 0, 0},
+        {{-300, 100, 700, 600}, (w - 2 * m) / 1000, 0, 0},
+        {{100, -50, 400, 1150}, (h - 2 * m) / 1200, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.marks.left << "," << c.marks.top << ","
+                                          << c.marks.right << "," << c.marks.bottom);
+        const ReportPlacement p = PlaceWithinMargins(c.marks, w, h, m, m);
+        EXPECT_DOUBLE_EQ(p.scale, c.scale);
+        if (c.scale == 1) {
+            EXPECT_DOUBLE_EQ(p.dx, c.dx);
+            EXPECT_DOUBLE_EQ(p.dy, c.dy);
+        }
+        const double left = c.marks.left * p.scale + p.dx, right = c.marks.right * p.scale + p.dx;
+        const double top = c.marks.top * p.scale + p.dy, bottom = c.marks.bottom * p.scale + p.dy;
+        EXPECT_GE(left, m - 1e-9);
+        EXPECT_LE(right, w - m + 1e-9);
+        EXPECT_GE(top, m - 1e-9);
+        EXPECT_LE(bottom, h - m + 1e-9);
+    }
+}
+
+// A box drawn on the paper's corner ends up 5 mm (19 units) in, on the
+// delivered document and where it is painted.
+TEST(ReportBridge, AnEndedDocumentIsPaintedClearOfThePaperEdges) {
+    ScopedOutput<CaptureOutput> output;
+    ReportBridge& rv = ReportBridge::Instance();
+    int px = 96, py = 96;
+    rv.VNPrintInit(1, px, py, "", "", "", 2, 1, 9, 16838, 11906, 0, 1, 1, 0, 1, 1);
+    ASSERT_NE(rv.VNSetDocName("Bordes"), 0);
+    rv.VNNewPage();
+    rv.VnDrawRect(0, 0, 100, 50, 1, 0, 0, 0, 1, 0, 0, 0);
+    rv.VNEndPage();
+    rv.VNEndDocument();
+    rv.VNEndPrinter();
+    ASSERT_EQ(output->documents.size(), 1u);
+    const ReportDocument& doc = output->documents[0];
+    EXPECT_EQ(doc.placement.scale, 1);
+    EXPECT_NEAR(doc.placement.dx, 5 / 25.4 * 96 + 0.5, 0.1);  // half the pen past the corner
+    EXPECT_NEAR(doc.placement.dy, 5 / 25.4 * 96 + 0.5, 0.1);
+
+    const QImage image = PaintAt96(doc);
+    EXPECT_EQ(DarkPixels(image, 0, 0, 794, 18), 0);
+    EXPECT_EQ(DarkPixels(image, 0, 0, 18, 1123), 0);
+    EXPECT_GT(DarkPixels(image, 20, 20, 118, 68), 90 * 40);
+}
+
 TEST(ReportBridge, WindowsFontNamesMapToLiberationFamilies) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"Courier New", "Liberation Mono"},      {"Times New Roman", "Liberation Serif"},

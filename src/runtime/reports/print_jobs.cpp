@@ -198,6 +198,7 @@ int VnEndDoc(int handle, int /*reserved*/) {
     ResolvePageCount(job->doc);
     // A report that drew nothing (a record not found) shows no empty viewer.
     if (job->doc.pages.empty()) return 1;
+    job->doc.placement = ReportSheetPlacement(job->doc);
     State().lastDocument = job->doc;
     return CurrentReportOutput()->Deliver(job->doc);
 }

@@ -80,8 +80,9 @@ int VnPrInit(int* handle, int destination, int* px, int* py, int reserved,
 int VnSetDocName(int handle, const std::string& name);
 int VnStartPg(int handle, int reserved);
 int VnEndPg(int handle, int reserved);
-// Ends the document: the page count placeholder is resolved and a document
-// with pages is handed to the output (the result is the output's). Nothing
+// Ends the document: the page count placeholder is resolved, the drawing is
+// placed clear of the paper's edges and a document with pages is handed to
+// the output (the result is the output's). Nothing
 // is drawn on the job afterwards.
 int VnEndDoc(int handle, int reserved);
 // Closes the job; a document that was not ended is dropped.

@@ -26,6 +26,27 @@ std::string ReportFontFamily(const std::string& name) {
     return "Liberation Sans";
 }
 
+ReportPlacement PlaceWithinMargins(const ReportExtent& marks, double width, double height,
+                                   double marginX, double marginY) {
+    ReportPlacement place;
+    if (marks.empty() || width <= 2 * marginX || height <= 2 * marginY) return place;
+    place.scale = std::min({1.0, (width - 2 * marginX) / (marks.right - marks.left),
+                            (height - 2 * marginY) / (marks.bottom - marks.top)});
+    // Reduced about the centre; then the least move that brings both ends
+    // inside the margins (after the reduction they fit between them).
+    auto offset = [&](double low, double high, double size, double margin) {
+        const double centred = (1 - place.scale) * size / 2;
+        low = place.scale * low + centred;
+        high = place.scale * high + centred;
+        if (low < margin) return centred + margin - low;
+        if (high > size - margin) return centred + (size - margin) - high;
+        return centred;
+    };
+    place.dx = offset(marks.left, marks.right, width, marginX);
+    place.dy = offset(marks.top, marks.bottom, height, marginY);
+    return place;
+}
+
 void ResolvePageCount(ReportDocument& doc) {
     const std::string placeholder = kReportPageCountPlaceholder;
     const std::string count = std::to_string(doc.pages.size());

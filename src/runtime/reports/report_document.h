@@ -1,9 +1,10 @@
 #pragma once
 // The page model of a printed document: pages of positioned texts, lines and
 // boxes, in report units (1/96 inch unless the job asked for another
-// resolution) measured from the top-left corner of the paper. The report
-// library fills it while a report draws; the PDF writer, the preview and the
-// printer paint it.
+// resolution) measured from the top-left corner of the paper as the report
+// drew them; the document's placement then sets the drawing on the paper
+// clear of its edges. The report library fills it while a report draws; the
+// PDF writer, the preview and the printer paint it.
 #include <string>
 #include <vector>
 
@@ -100,6 +101,36 @@ constexpr int kScreen = 1;
 constexpr int kFile = 2;
 }  // namespace report_destination
 
+// No printer prints right up to the paper's edge: every mark of a document
+// stays at least this far from each edge of its sheet.
+inline constexpr double kReportSheetMarginMm = 5.0;
+
+// A rectangle in report units (left < right, top < bottom when not empty).
+struct ReportExtent {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// Where the drawing lies on the paper: a point (x, y) of the report is
+// printed at (scale * x + dx, scale * y + dy), in report units.
+struct ReportPlacement {
+    double scale = 1;
+    double dx = 0;
+    double dy = 0;
+    friend bool operator==(const ReportPlacement&, const ReportPlacement&) = default;
+};
+
+// The placement that keeps marks spanning `marks` at least `marginX` and
+// `marginY` from the edges of a `width` x `height` sheet: the drawing stays
+// where it is when it already does, is moved by the least distance when it
+// fits between the margins, and is otherwise reduced uniformly about the
+// sheet's centre until it fits (and then moved).
+ReportPlacement PlaceWithinMargins(const ReportExtent& marks, double width, double height,
+                                   double marginX, double marginY);
+
 struct ReportDocument {
     std::string name;
     std::string language;
@@ -110,6 +141,8 @@ struct ReportDocument {
     int pageHeight = 0;  // report units
     ReportPrintSettings settings;
     std::vector<ReportPage> pages;
+    // One for all pages, set when the document ends.
+    ReportPlacement placement;
 
     // All texts of a page in drawing order (tests, diagnostics).
     std::vector<std::string> PageTexts(std::size_t page) const;

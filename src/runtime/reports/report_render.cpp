@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
+#include <QBuffer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -30,6 +33,9 @@ QString ToLayoutText(const std::string& text) {
     s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return s;
 }
+
+// Device resolution the texts are measured at: the PDF writer's.
+constexpr int kMeasureDpi = 1200;
 
 }  // namespace
 
@@ -108,6 +114,83 @@ QPageLayout ReportPageLayout(const ReportDocument& doc) {
                        QMarginsF(0, 0, 0, 0));
 }
 
+ReportExtent ReportMarksExtent(const ReportDocument& doc) {
+    const double resX = doc.resolutionX > 0 ? doc.resolutionX : 96;
+    const double resY = doc.resolutionY > 0 ? doc.resolutionY : 96;
+    // Texts are measured on a writer that is never painted on.
+    QBuffer sink;
+    std::optional<QPdfWriter> writer;
+    if (EnsureGuiApplication()) {
+        writer.emplace(&sink);
+        writer->setResolution(kMeasureDpi);
+    }
+    const double tx = kMeasureDpi / resX, ty = kMeasureDpi / resY;
+    ReportExtent all;
+    bool any = false;
+    auto add = [&](QRectF r) {
+        if (r.isEmpty() && r.width() <= 0 && r.height() <= 0) return;
+        if (!any) {
+            all = {r.left(), r.top(), r.right(), r.bottom()};
+            any = true;
+            return;
+        }
+        all.left = std::min(all.left, r.left());
+        all.top = std::min(all.top, r.top());
+        all.right = std::max(all.right, r.right());
+        all.bottom = std::max(all.bottom, r.bottom());
+    };
+    for (const ReportPage& page : doc.pages)
+        for (const ReportItem& item : page.items) {
+            const QRectF box = QRectF(QPointF(item.left, item.top), QPointF(item.right, item.bottom))
+                                   .normalized();
+            if (item.kind != ReportItemKind::Text) {
+                // Square caps: a line reaches half its pen past its ends.
+                const double half = std::max(item.pen, 1) / 2.0;
+                add(box.adjusted(-half, -half, half, half));
+                continue;
+            }
+            const QString text = ToLayoutText(item.text);
+            if (text.trimmed().isEmpty()) continue;
+            if (!writer) {
+                add(box);
+                continue;
+            }
+            const QFontMetricsF fm(ReportQFont(item.font), &*writer);
+            const int flags = ReportTextFlags(item.align);
+            const QRectF device(box.left() * tx, box.top() * ty, box.width() * tx,
+                                box.height() * ty);
+            QRectF ink;
+            if (!text.contains(QLatin1Char('\n')) &&
+                ((flags & Qt::TextSingleLine) || fm.horizontalAdvance(text) <= device.width())) {
+                // One line: placed by its advance and alignment.
+                const double advance = fm.horizontalAdvance(text);
+                double x = device.left();
+                if (flags & Qt::AlignRight) x = device.right() - advance;
+                else if (flags & Qt::AlignHCenter) x = device.left() + (device.width() - advance) / 2;
+                double baseline = device.top() + fm.ascent();
+                if (flags & Qt::AlignBottom) baseline = device.bottom() - fm.descent();
+                else if (flags & Qt::AlignVCenter)
+                    baseline = device.top() + (device.height() - fm.height()) / 2 + fm.ascent();
+                ink = fm.tightBoundingRect(text).translated(x, baseline);
+            } else {
+                ink = fm.boundingRect(device, flags, text);
+            }
+            if (!(item.align & report_align::kNoClip)) ink = ink.intersected(device);
+            add(QRectF(ink.left() / tx, ink.top() / ty, ink.width() / tx, ink.height() / ty));
+        }
+    return all;
+}
+
+ReportPlacement ReportSheetPlacement(const ReportDocument& doc) {
+    const double resX = doc.resolutionX > 0 ? doc.resolutionX : 96;
+    const double resY = doc.resolutionY > 0 ? doc.resolutionY : 96;
+    const QPageLayout layout = ReportPageLayout(doc);
+    const QSizeF paper = layout.fullRect(QPageLayout::Inch).size();
+    return PlaceWithinMargins(ReportMarksExtent(doc), paper.width() * resX,
+                              paper.height() * resY, kReportSheetMarginMm / 25.4 * resX,
+                              kReportSheetMarginMm / 25.4 * resY);
+}
+
 void RenderReportPage(QPainter& painter, const ReportDocument& doc, std::size_t page) {
     if (page >= doc.pages.size()) return;
     QPaintDevice* device = painter.device();
@@ -128,6 +211,8 @@ void RenderReportPage(QPainter& painter, const ReportDocument& doc, std::size_t 
     };
 
     painter.save();
+    painter.translate(doc.placement.dx * sx, doc.placement.dy * sy);
+    painter.scale(doc.placement.scale, doc.placement.scale);
     for (const ReportItem& item : doc.pages[page].items) {
         switch (item.kind) {
             case ReportItemKind::Line:

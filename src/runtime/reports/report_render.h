@@ -27,8 +27,17 @@ int ReportTextFlags(int align);
 // Paper size and orientation of the document, no margins.
 QPageLayout ReportPageLayout(const ReportDocument& doc);
 
-// Paints one page. The painter's origin must be the paper's top-left
-// corner, in device pixels.
+// Where the marks of every page of the document fall, in report units as
+// the report drew them: lines and box borders with their pen, and the ink of
+// the texts (the boxes of the texts when no fonts can be used).
+ReportExtent ReportMarksExtent(const ReportDocument& doc);
+
+// The placement that keeps every mark of the document at least
+// kReportSheetMarginMm from each edge of its paper.
+ReportPlacement ReportSheetPlacement(const ReportDocument& doc);
+
+// Paints one page where the document's placement puts it. The painter's
+// origin must be the paper's top-left corner, in device pixels.
 void RenderReportPage(QPainter& painter, const ReportDocument& doc, std::size_t page);
 
 // Paints every page on a paged device whose page layout is already set,
