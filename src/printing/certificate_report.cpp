@@ -74,11 +74,11 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kCourier, Upper(v.partyName), 22, 189, 364, 203, 0);
     S(kCourier, Num(v.partyCuit, "##-########-0;-#-########-0"), 380, 189, 474, 203, 2);
     S(kSans, "DOMICILIO", 22, 217, 76, 229, 256);
-    S(kCourier, Upper(v.partyAddress), 22, 238, 472, 252, 0);
+    AddressText(kCourier, Upper(v.partyAddress), 22, 238 + dy, 472, 252 + dy, 472, true);
     S(kSans, "DETALLE DE LA LIQUIDACIÓN", 22, 272, 175, 284, 256);
     const std::string paid = Day(r.paymentDate, "dd/mm/yyyy");
     S(kSansBold, "Total Impuesto", 544, 139, 628, 151, 256);
-    S(kCourier, Num(r.totalTax, kWide), 653, 139, 750, 153, 258);
+    S(kCourier, Num(r.totalTax, kWide), 653, 139, 736, 153, 258);
     S(kSansBold, "(Colegio Esc.)", 544, 162, 623, 174, 256);
     S(kCourier, Num(r.college, kAmount), 653, 162, 736, 176, 2);
     S(kSansBold, "Intereses al ", 496, 185, 566, 197, 256);

@@ -134,7 +134,7 @@ const ViewDef& CollegeSlipPanel::View() const {
                   InputType::Long, 10, 0, kNumberPicture),
             Label("lblNom", "ESCRIBANO", 405, 1905, 4680),
             Field("edtVNVBoletaescribanosnom", 405, 2145, 4680, 285, 50, Align::Left, 1),
-            Field("edtVNVBoletaescribanosdom", 5160, 2145, 4320, 285, 50, Align::Left, 2),
+            Field("edtVNVBoletaescribanosdom", 5160, 2145, 4320, 285, 70, Align::Left, 2),
             Label("lblCuit", "C.U.I.T.", 780, 2910, 1890),
             Field("edtVNVEscribanocuit", 780, 3150, 1890, 285, 13, Align::Center, 3),
             Label("lblEsc", "INSTRUMENTO", 3150, 2910, 1260),
@@ -258,13 +258,14 @@ void CollegeSlipPanel::Compute() {
         if (!p->Eof()) {
             const std::string name = p->Get(0).isNull() ? "" : p->Get(0).toText();
             const std::string address = p->Get(1).isNull() ? "" : p->Get(1).toText();
-            // The slip holds 50 characters of each.
+            // The slip holds 50 characters of the name and the person's whole
+            // address (70).
             row_.nom = utf8::Cut(name.substr(0, name.find_last_not_of(' ') + 1), 50);
             const auto b = address.find_first_not_of(' ');
             row_.dom = b == std::string::npos
                            ? std::string()
                            : utf8::Cut(address.substr(b, address.find_last_not_of(' ') - b + 1),
-                                       50);
+                                       70);
             row_.cuit = MoneyOf(p->Get(2));
         }
         // The register number is the responsible agent's, as name and CUIT.

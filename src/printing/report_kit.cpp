@@ -2,10 +2,13 @@
 
 #include <QString>
 
+#include <algorithm>
+
 #include "runtime/database/error_translation.h"
 #include "runtime/values/regional.h"
 #include "runtime/reports/report_viewer_settings.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/utf8.h"
 #include "runtime/reports/report_bridge.h"
 
 namespace kodavi::report_kit {
@@ -76,6 +79,60 @@ void Line(int x1, int y1, int x2, int y2, int red, int green, int blue) {
 void Rect(int left, int top, int right, int bottom, bool fill, int red, int green, int blue) {
     ReportBridge::Instance().VnDrawRect(left, top, right, bottom, 1, 0, 0, 0, fill ? 1 : 0, red,
                                    green, blue);
+}
+
+namespace {
+// The advance of one letter of Courier New (and of the face that stands in
+// for it) in report units at 96 per inch: 0.6 of the size.
+double FixedPitchAdvance(int points) {
+    return 0.6001 * points * 96.0 / 72.0;
+}
+int LettersFitting(int width, int points) {
+    return static_cast<int>(width / FixedPitchAdvance(points));
+}
+}  // namespace
+
+void AddressText(const Font& font, const std::string& text, int left, int top, int right,
+                 int bottom, int roomRight, bool secondLine) {
+    const std::string whole = TrimRight(text);
+    const int letters = static_cast<int>(utf8::Length(whole));
+    auto draw = [&](int points, const std::string& s, int r, int t, int b) {
+        Font f = font;
+        f.size = points;
+        Text(f, s, left, t, r, b, 0);
+    };
+    for (int r : {right, std::max(right, roomRight)}) {
+        for (int points = font.size; points >= kSmallestAddressSize; --points) {
+            if (letters <= LettersFitting(r - left, points)) {
+                draw(points, whole, r, top, bottom);
+                SetFont(font);
+                return;
+            }
+        }
+    }
+    const int r = std::max(right, roomRight);
+    if (!secondLine) {
+        draw(kSmallestAddressSize, whole, r, top, bottom);
+        SetFont(font);
+        return;
+    }
+    // Broken at the last blank that leaves a first line that fits and a
+    // second one that does too; else where the first line is full.
+    const int perLine = LettersFitting(r - left, kSmallestAddressSize);
+    int cut = perLine;
+    for (int i = std::min(perLine, letters - 1); i > 0; --i) {
+        if (utf8::Cut(whole, i + 1).back() == ' ' && letters - i - 1 <= perLine) {
+            cut = i;
+            break;
+        }
+    }
+    const std::string first = TrimRight(utf8::Cut(whole, cut));
+    std::string second = whole.substr(utf8::Cut(whole, cut).size());
+    second = second.substr(std::min(second.find_first_not_of(' '), second.size()));
+    draw(kSmallestAddressSize, first, r, top, top + kSmallestAddressPitch);
+    draw(kSmallestAddressSize, second, r, top + kSmallestAddressPitch,
+         top + 2 * kSmallestAddressPitch);
+    SetFont(font);
 }
 
 std::string Num(Money value, std::string_view picture) {

@@ -57,6 +57,17 @@ void Line(int x1, int y1, int x2, int y2, int red = 0, int green = 0, int blue =
 void Rect(int left, int top, int right, int bottom, bool fill = false, int red = 255,
           int green = 255, int blue = 255);
 
+// An address in a fixed-pitch face (Courier New), printed whole: in its box
+// at the face's size when it fits, else at the largest size down to
+// kSmallestAddressSize that fits; else widened into the free space of its
+// row up to `roomRight`; else, when `secondLine`, on two lines of that
+// smallest size from the box's top (a line every kSmallestAddressPitch
+// units). The font set before is set again afterwards.
+inline constexpr int kSmallestAddressSize = 6;
+inline constexpr int kSmallestAddressPitch = 8;
+void AddressText(const Font& font, const std::string& text, int left, int top, int right,
+                 int bottom, int roomRight, bool secondLine);
+
 // A number by a print picture with the separators of the regional settings.
 std::string Num(Money value, std::string_view picture);
 std::string Num(int64_t value, std::string_view picture);

@@ -278,7 +278,9 @@ void Report::Parties() {
         HLine(9, 744, 16);
         V(Upper(person.name), 22, 0, 229, 14, 0);
         V(Num(person.cuit, kPartyCuit), 245, 0, 335, 14, 258);
-        V(Upper(person.address), 347, 0, 620, 14, 0);
+        // A long address takes smaller letters, then a second line in the
+        // row's height; its cell has no room beside it.
+        AddressText(kValue, Upper(person.address), 347, pos_, 620, pos_ + 14, 620, true);
         V(Upper(capacity), 634, 0, 741, 14, 0);
         pos_ += 17;
     }

@@ -1,8 +1,7 @@
 // Every text the documents draw fits the box their layout gives it, measured
 // on the PDF writer's own device in the faces that stand in for the
 // layout's fonts, and every mark lies at least 5 mm from each edge of the A4
-// sheet, where a printer can print. Values that cannot fit their box, the layout being kept
-// as it is, are listed here with the reason.
+// sheet, where a printer can print.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -27,11 +26,25 @@ namespace {
 using testing::Amount;
 using testing::Ymd;
 
-// Values the layout's box cannot hold, the layout being kept: the notary's
-// address on the college slip has one line of 165 units, 22 letters of
-// Courier New 9, for an address of up to 50 letters.
-bool CannotFit(const ReportDocument& doc, const ReportItem& item) {
-    return doc.name == "BoletaEsc" && item.top % 506 == 142 && item.right - item.left == 165;
+// The longest address a person holds: 70 letters, as the address of the
+// person entry composes it.
+const std::string kLongestAddress =
+    "GENERAL JUAN MANUEL DE ROSAS 1234 PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR";
+
+// How many times the document shows the text whole in letters of 6 points
+// or more: in one item, or in two following ones broken at a blank.
+int TimesShownWhole(const ReportDocument& doc, const std::string& text) {
+    int times = 0;
+    for (const ReportPage& page : doc.pages)
+        for (std::size_t i = 0; i < page.items.size(); ++i) {
+            const ReportItem& a = page.items[i];
+            if (a.kind != ReportItemKind::Text || a.font.size < 6) continue;
+            if (a.text == text) ++times;
+            else if (i + 1 < page.items.size() && page.items[i + 1].font.size >= 6 &&
+                     a.text + " " + page.items[i + 1].text == text)
+                ++times;
+        }
+    return times;
 }
 
 // The texts of a document wider or taller than their boxes.
@@ -95,7 +108,7 @@ std::vector<std::string> Misfits(const ReportDocument& doc) {
             // else (checked below); a clipped one loses what runs past.
             const bool clipped = !(item.align & report_align::kNoClip);
             drawn.push_back({&item, ink, outside && !clipped});
-            if (outside && clipped && !CannotFit(doc, item)) {
+            if (outside && clipped) {
                 std::ostringstream s;
                 s << doc.name << " page " << p + 1 << " \"" << item.text << "\" ("
                   << item.font.name << " " << item.font.size << "): ink "
@@ -154,16 +167,19 @@ std::vector<std::string> Misfits(const ReportDocument& doc) {
                     rules.emplace_back(x * sx, item.top * sy, x * sx, item.bottom * sy);
         }
         // Letters a rule's width or less from an upright rule beside them
-        // touch it: a cell's text keeps a unit clear of its lines.
+        // touch it, letters on both sides of it cross it: a cell's text
+        // keeps a unit clear of its lines.
         for (const Drawn& a : drawn)
             for (const QLineF& rule : rules) {
                 const double top = std::min(rule.y1(), rule.y2()), bottom = std::max(rule.y1(), rule.y2());
                 if (a.ink.bottom() <= top || a.ink.top() >= bottom) continue;
                 const double gapRight = rule.x1() - a.ink.right(), gapLeft = a.ink.left() - rule.x1();
-                if ((gapRight > -sx && gapRight < sx) || (gapLeft > -sx && gapLeft < sx)) {
+                const bool crosses = gapRight < 0 && gapLeft < 0;
+                if ((gapRight > -sx && gapRight < sx) || (gapLeft > -sx && gapLeft < sx) ||
+                    crosses) {
                     std::ostringstream s;
                     s << doc.name << " page " << p + 1 << " \"" << a.item->text
-                      << "\" touches the rule at " << rule.x1() / sx << " (" << a.item->left << ","
+                      << "\" touches or crosses the rule at " << rule.x1() / sx << " (" << a.item->left << ","
                       << a.item->top << ")";
                     out.push_back(s.str());
                 }
@@ -190,13 +206,21 @@ protected:
     void SetUp() override {
         DocumentsFixture::SetUp();
         testing::LoadInterestTable(db());
-        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = "
-                     "'SAN MARTIN 1000 - PISO 10 DEPTO A'");
         for (int agent : {1, 2})
             db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosRegNotarial = ? "
                          "WHERE AgentessellosId = ?",
                          {Value(70 + agent), Value(Money::fromInt(agent))});
         db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?", {Value(Money::fromInt(2))});
+    }
+    // A saved declaration whose persons, the agents and the parties, all
+    // live at the longest address.
+    Money SaveDeed(int parties, int properties, int acts,
+                   DeclarationHeader h = deed_fixtures::SampleHeader()) {
+        const Money key = DocumentsFixture::SaveDeed(parties, properties, acts, h);
+        EXPECT_EQ(kLongestAddress.size(), 70u);
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = ?",
+                     {Value(kLongestAddress)});
+        return key;
     }
     void Print(Money key) {
         std::string version = "x";
@@ -221,6 +245,7 @@ TEST_F(DocumentsFit, ADeedWithItsAnnex) {
     h.agenteForaneo = Money::fromInt(2);
     Print(SaveDeed(3, 3, 10, h));
     Expect("deed");
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 3);
 }
 
 // Amounts of ten figures (1000000,00) in every column of the act rows.
@@ -257,6 +282,7 @@ TEST_F(DocumentsFit, TheReceipts) {
     });
     ScreenInstance<CertificatePanel>().VNObjDsp(key);
     Expect("receipts");
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 2);
 }
 
 TEST_F(DocumentsFit, TheCollegeSlip) {
@@ -272,6 +298,7 @@ TEST_F(DocumentsFit, TheCollegeSlip) {
     });
     ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
     Expect("college slip");
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 4);
 }
 
 TEST_F(DocumentsFit, TheWorkSheet) {

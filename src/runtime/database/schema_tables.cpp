@@ -308,7 +308,7 @@ std::vector<TableDef> BuildTables() {
              {"BoletaEscribanosFecha", Dt},
              {"BoletaEscribanosReg", Cur},
              {"BoletaEscribanosNom", Tx, 50},
-             {"BoletaEscribanosDom", Tx, 50},
+             {"BoletaEscribanosDom", Tx, 70},
              {"BoletaEscribanosEsc", Cur},
              {"BoletaEscribanosPorc", Cur},
              {"BoletaEscribanosTotal", Cur},
