@@ -1,5 +1,8 @@
 #include "printing/certificate_report.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "parameters/version_record.h"
 #include "printing/report_kit.h"
 #include "printing/amount_in_words.h"
@@ -44,7 +47,12 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     Rect(220, 310 + dy, 346, 333 + dy);
     Rect(359, 310 + dy, 476, 333 + dy);
     for (int top : {134, 157, 180, 203, 226, 249, 272}) Rect(642, top + dy, 741, top + 23 + dy);
-    Rect(642, 310 + dy, 741, 333 + dy, true, 224, 224, 224);
+    // The amount to deposit is printed whole: a figure wider than its box
+    // widens it to the left, a unit clear of its letters.
+    const int amountLeft = std::min(
+        641, 736 - static_cast<int>(std::ceil(FixedPitchWidth(
+                       static_cast<int>(v.amountText.size()), kCourier.size))) - 3);
+    Rect(amountLeft + 1, 310 + dy, 741, 333 + dy, true, 224, 224, 224);
     Rect(81, 400 + dy, 741, 423 + dy);
     Line(596, 499 + dy, 744, 499 + dy);
 
@@ -60,6 +68,10 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
 
     auto S = [&](const Font& f, const std::string& s, int l, int t, int rr, int bb, int a) {
         Text(f, s, l, t + dy, rr, bb + dy, a);
+    };
+    // Amounts: smaller letters where the figure is wider than its box.
+    auto A = [&](const std::string& s, int l, int t, int rr, int bb, int a) {
+        FittedText(kCourier, s, l, t + dy, rr, bb + dy, a);
     };
     S(kSans, "ESCRIBANO", 22, 121, 83, 133, 256);
     S(kSans, "C.U.I.T.", 313, 121, 349, 133, 256);
@@ -78,21 +90,21 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kSans, "DETALLE DE LA LIQUIDACIÓN", 22, 272, 175, 284, 256);
     const std::string paid = Day(r.paymentDate, "dd/mm/yyyy");
     S(kSansBold, "Total Impuesto", 544, 139, 628, 151, 256);
-    S(kCourier, Num(r.totalTax, kWide), 653, 139, 736, 153, 258);
+    A(Num(r.totalTax, kWide), 653, 139, 736, 153, 258);
     S(kSansBold, "(Colegio Esc.)", 544, 162, 623, 174, 256);
-    S(kCourier, Num(r.college, kAmount), 653, 162, 736, 176, 2);
+    A(Num(r.college, kAmount), 653, 162, 736, 176, 2);
     S(kSansBold, "Intereses al ", 496, 185, 566, 197, 256);
     S(kCourier, paid, 566, 185, 635, 199, 256);
-    S(kCourier, Num(r.taxInterest, kAmount), 653, 185, 736, 199, 2);
+    A(Num(r.taxInterest, kAmount), 653, 185, 736, 199, 2);
     S(kSansBold, "Pago a cuenta Impuesto", 490, 207, 628, 219, 256);
-    S(kCourier, Num(r.taxOnAccount, kAmount), 653, 207, 736, 221, 2);
+    A(Num(r.taxOnAccount, kAmount), 653, 207, 736, 221, 2);
     S(kSansBold, "Tasa Inscripción", 534, 231, 628, 243, 256);
-    S(kCourier, Num(r.totalFees, kWide), 653, 231, 736, 245, 2);
+    A(Num(r.totalFees, kWide), 653, 231, 736, 245, 2);
     S(kSansBold, "Pago a cuenta Tasa", 513, 253, 628, 265, 256);
-    S(kCourier, Num(r.feeOnAccount, kAmount), 653, 254, 736, 268, 2);
+    A(Num(r.feeOnAccount, kAmount), 653, 254, 736, 268, 2);
     S(kSansBold, "Intereses al ", 496, 277, 566, 289, 256);
     S(kCourier, paid, 566, 277, 635, 291, 256);
-    S(kCourier, Num(r.feeInterest, kAmount), 653, 277, 736, 291, 2);
+    A(Num(r.feeInterest, kAmount), 653, 277, 736, 291, 2);
     S(kSans, "INSTRUMENTO Nº", 22, 297, 135, 309, 1);
     S(kSans, "AÑO", 165, 296, 187, 308, 256);
     S(kSans, "FECHA", 266, 297, 300, 309, 256);
@@ -103,10 +115,10 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kCourier, Day(r.instrumentDate, "dd/mm/yyyy"), 249, 314, 318, 328, 256);
     S(kCourier, paid, 383, 314, 452, 328, 256);
     S(kSansBold, "TOTAL A DEPOSITAR", 501, 314, 628, 326, 256);
-    S(kCourier, v.amountText, 641, 314, 736, 328, 18);
+    S(kCourier, v.amountText, amountLeft, 314, 736, 328, 18);
     S(kCourier, v.foreignLine, 19, 363, 508, 377, 256);
     S(kSans, "Son Pesos:", 19, 405, 72, 417, 256);
-    S(Font{"Courier New", 8}, Upper(v.words), 84, 405, 737, 418, 0);
+    FittedText(Font{"Courier New", 8}, Upper(v.words), 84, 405 + dy, 737, 418 + dy, 0);
     S(kSans, "Firma y Sello", 641, 503, 699, 515, 256);
 }
 
@@ -159,7 +171,11 @@ void Print(Database& db, const Receipt& r) {
         v.issueDate = Day(Clock::today(), "dd/mm/yy");
         const Money amount = AmountToDeposit(r);
         if (amount > Money()) {
-            v.amountText = field_text::NumToStr(amount, 12, 2);
+            // Whole, to the cent: twelve places, more when the figure needs
+            // them (the number routine would cut it to twelve).
+            const std::string whole = Trim(field_text::NumToStr(amount, 24, 2));
+            v.amountText =
+                field_text::NumToStr(amount, std::max<int>(12, static_cast<int>(whole.size())), 2);
             amount_in_words::Execute(amount, v.words);
         } else {
             v.amountText = "---------,--";

@@ -42,6 +42,11 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
     auto text = [&](int c, const std::string& t, int l, int tp, int r, int b, int a) {
         Text(t, l + kCopyX[c], top + tp + kCopyY[c], r + kCopyX[c], top + b + kCopyY[c], a);
     };
+    // Amounts: smaller letters where the figure is wider than its box.
+    auto amount = [&](int c, const std::string& t, int l, int tp, int r, int b, int a) {
+        FittedText(kCourier, t, l + kCopyX[c], top + tp + kCopyY[c], r + kCopyX[c],
+                   top + b + kCopyY[c], a);
+    };
 
     copyLines(0);
     Rect(60, top + 1, 391, top + 510);
@@ -72,9 +77,9 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
         text(c, Num(s.deed, "#########0;-########0"), 132, 159, 170, 173, 2);
         text(c, Num(static_cast<int64_t>(s.rectification), "###0;-##0"), 214, 159, 241, 173, 258);
         text(c, Day(s.date, "dd/mm/yy"), 324, 159, 379, 173, 256);
-        text(c, Num(s.tax, kTotal), 282, 182, 379, 196, 258);
-        text(c, Num(s.fixed, kTotal), 282, 275, 379, 289, 258);
-        text(c, Num(s.total, kTotal), 282, 292, 379, 306, 258);
+        amount(c, Num(s.tax, kTotal), 282, 182, 379, 196, 258);
+        amount(c, Num(s.fixed, kTotal), 282, 275, 379, 289, 258);
+        amount(c, Num(s.total, kTotal), 282, 292, 379, 306, 258);
         // The amount in words wraps in its four lines of room, clear of the
         // frame drawn around it.
         text(c, s.words, 77, 323, 376, 389, report_align::kWordBreak);
@@ -82,8 +87,8 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
     }
     SetFont(kCourier);
     for (int c = 0; c < 4; ++c) {
-        text(c, Num(incisoF, kInciso), 296, 240, 379, 254, 2);
-        text(c, Num(incisoG, kInciso), 296, 258, 379, 272, 2);
+        amount(c, Num(incisoF, kInciso), 296, 240, 379, 254, 2);
+        amount(c, Num(incisoG, kInciso), 296, 258, 379, 272, 2);
     }
     SetFont(kSans);
     const std::string law = kLawShort;

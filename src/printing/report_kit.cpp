@@ -81,16 +81,40 @@ void Rect(int left, int top, int right, int bottom, bool fill, int red, int gree
                                    green, blue);
 }
 
-namespace {
 // The advance of one letter of Courier New (and of the face that stands in
-// for it) in report units at 96 per inch: 0.6 of the size.
-double FixedPitchAdvance(int points) {
-    return 0.6001 * points * 96.0 / 72.0;
+// for it) is 0.6 of its size.
+double FixedPitchWidth(int letters, int points) {
+    return letters * 0.6001 * points * 96.0 / 72.0;
 }
+
+namespace {
 int LettersFitting(int width, int points) {
-    return static_cast<int>(width / FixedPitchAdvance(points));
+    return static_cast<int>(width / FixedPitchWidth(1, points));
+}
+// The largest size from the font's own down to the smallest at which the
+// letters fit the width; 0 when none does.
+int FittingSize(const Font& font, int letters, int width) {
+    for (int points = font.size; points >= kSmallestAddressSize; --points)
+        if (letters <= LettersFitting(width, points)) return points;
+    return 0;
 }
 }  // namespace
+
+void FittedText(const Font& font, const std::string& text, int left, int top, int right,
+                int bottom, int align) {
+    const int points = FittingSize(font, static_cast<int>(utf8::Length(text)), right - left);
+    if (points == 0 || points == font.size) {
+        Text(font, text, left, top, right, bottom, align);
+        return;
+    }
+    // The ascent is 0.83 of the size: the smaller letters stand lower by
+    // the difference, on the line of their neighbours.
+    Font f = font;
+    f.size = points;
+    const int lower = static_cast<int>(0.8333 * (font.size - points) * 96.0 / 72.0);
+    Text(f, text, left, top + lower, right, bottom, align);
+    SetFont(font);
+}
 
 void AddressText(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int roomRight, bool secondLine) {
@@ -102,12 +126,10 @@ void AddressText(const Font& font, const std::string& text, int left, int top, i
         Text(f, s, left, t, r, b, 0);
     };
     for (int r : {right, std::max(right, roomRight)}) {
-        for (int points = font.size; points >= kSmallestAddressSize; --points) {
-            if (letters <= LettersFitting(r - left, points)) {
-                draw(points, whole, r, top, bottom);
-                SetFont(font);
-                return;
-            }
+        if (const int points = FittingSize(font, letters, r - left)) {
+            draw(points, whole, r, top, bottom);
+            SetFont(font);
+            return;
         }
     }
     const int r = std::max(right, roomRight);

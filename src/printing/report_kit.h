@@ -67,6 +67,13 @@ inline constexpr int kSmallestAddressSize = 6;
 inline constexpr int kSmallestAddressPitch = 8;
 void AddressText(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int roomRight, bool secondLine);
+// A value in a fixed-pitch face on one line: at the face's size when it fits
+// its box, else at the largest size down to kSmallestAddressSize that fits,
+// on the same baseline. The font set before is set again afterwards.
+void FittedText(const Font& font, const std::string& text, int left, int top, int right,
+                int bottom, int align);
+// The width in report units of `letters` letters of Courier New.
+double FixedPitchWidth(int letters, int points);
 
 // A number by a print picture with the separators of the regional settings.
 std::string Num(Money value, std::string_view picture);

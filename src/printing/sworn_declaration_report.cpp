@@ -137,6 +137,10 @@ private:
     void V(const std::string& s, int l, int t, int r, int b, int a) {
         Text(kValue, s, l, pos_ + t, r, pos_ + b, a);
     }
+    // Amounts: smaller letters where the figure is wider than its box.
+    void A(const std::string& s, int l, int t, int r, int b, int a) {
+        FittedText(kValue, s, l, pos_ + t, r, pos_ + b, a);
+    }
     void L(const std::string& s, int l, int t, int r, int b, int a) {
         Text(kLabel, s, l, pos_ + t, r, pos_ + b, a);
     }
@@ -298,7 +302,7 @@ void Report::Acts() {
     L("Moneda:", 473, 28, 522, 40, 256);
     V(Upper(currencyText_), 527, 27, 606, 41, 0);
     L("- Cotización:", 614, 28, 685, 40, 256);
-    V(Num(cotizacion_, kAmount), 688, 27, 733, 41, 2);
+    A(Num(cotizacion_, kAmount), 688, 27, 733, 41, 2);
     pos_ += 42;
 
     for (const ActLine& a : acts_) {
@@ -344,15 +348,15 @@ void Report::LiquidationRows(const LiquidationTable& t) {
         V(Num(static_cast<int64_t>(a.actosId), kAct), t.actLeft, 0, t.actLeft + 27, 14, 2);
         // Amounts right-aligned where they always stood, with room
         // leftwards up to their cell's rule for ten figures and more.
-        V(Num(a.*t.operation, kAmount), 71, 0, 149, 14, 2);
-        V(Num(a.*t.comparable, kAmount), t.comparableLeft, 0, t.comparableLeft + 88, 14, 2);
-        V(Num(a.*t.taxable, kAmount), 268, 0, 369, 14, 2);
+        A(Num(a.*t.operation, kAmount), 71, 0, 149, 14, 2);
+        A(Num(a.*t.comparable, kAmount), t.comparableLeft, 0, t.comparableLeft + 88, 14, 2);
+        A(Num(a.*t.taxable, kAmount), 268, 0, 369, 14, 2);
         const int percent = a.*t.exemptionPercent;
-        V(Num(percent != 0 ? Money::fromInt(percent) : a.*t.exemptionValue, kExemption), 374, 0,
+        A(Num(percent != 0 ? Money::fromInt(percent) : a.*t.exemptionValue, kExemption), 374, 0,
           460, 14, 2);
         V(Num(a.*t.rate, kRate), t.rateLeft, 0, 530, 14, t.rateAlign);
-        V(Num(a.*t.fixed, kAmount), 545, 0, 640, t.fixedBottom, 2);
-        V(Num(a.*t.total, kAmount), 652, 0, 736, 14, 2);
+        A(Num(a.*t.fixed, kAmount), 545, 0, 640, t.fixedBottom, 2);
+        A(Num(a.*t.total, kAmount), 652, 0, 736, 14, 2);
         pos_ += t.rowHeight;
     }
 }
@@ -369,27 +373,27 @@ void Report::Totals() {
     V(observations_, 11, 28, 462, 206, 1);
     const std::string printed = Day(printDate_, "dd/mm/yy");
     L("Total Impuestos:", 476, 29, 570, 41, 0);
-    V(Num(taf_, kTotal), 654, 29, 737, 43, 2);
+    A(Num(taf_, kTotal), 654, 29, 737, 43, 2);
     L("Aporte Colegio Escribanos:", 476, 45, 629, 57, 256);
-    V(Num(cef_, kAmount), 654, 45, 737, 59, 2);
+    A(Num(cef_, kAmount), 654, 45, 737, 59, 2);
     L("Pagos a cta. Impuestos :", 476, 63, 617, 75, 256);
-    V(Num(aCtaAlic_, kAmount), 654, 63, 737, 77, 2);
+    A(Num(aCtaAlic_, kAmount), 654, 63, 737, 77, 2);
     L("Total Fojas Impuestos:", 476, 79, 612, 91, 0);
-    V(Num(tFojasI_, kAmount), 654, 79, 737, 93, 2);
+    A(Num(tFojasI_, kAmount), 654, 79, 737, 93, 2);
     L("Intereses Impuesto al ", 476, 96, 601, 108, 0);
     V(printed, 603, 96, 661, 110, 0);
-    V(Num(interesA_, kAmount), 654, 96, 737, 110, 2);
+    A(Num(interesA_, kAmount), 654, 96, 737, 110, 2);
     L("Total Tasa:", 476, 111, 541, 123, 0);
-    V(Num(ttf_, kTotal), 654, 111, 737, 125, 2);
+    A(Num(ttf_, kTotal), 654, 111, 737, 125, 2);
     L("Pagos a cta. Tasas :", 476, 128, 594, 140, 256);
-    V(Num(aCtaTas_, kAmount), 654, 128, 737, 142, 2);
+    A(Num(aCtaTas_, kAmount), 654, 128, 737, 142, 2);
     L("Total Fojas Tasas:", 476, 145, 581, 157, 256);
-    V(Num(tFojasT_, kAmount), 654, 145, 737, 159, 2);
+    A(Num(tFojasT_, kAmount), 654, 145, 737, 159, 2);
     L("Intereses Tasa al", 476, 162, 574, 174, 0);
     V(printed, 603, 162, 661, 176, 0);
-    V(Num(interesT_, kAmount), 654, 162, 737, 176, 2);
+    A(Num(interesT_, kAmount), 654, 162, 737, 176, 2);
     L("Total General:", 476, 188, 557, 200, 0);
-    V(Num(aDep_, kAmount), 654, 188, 737, 202, 2);
+    A(Num(aDep_, kAmount), 654, 188, 737, 202, 2);
     pos_ = pageLines_ + 1;
 }
 
@@ -408,7 +412,7 @@ void Report::Annex() {
     L("VENCIMIENTO:", 284, 53, 373, 65, 256);
     V(Day(vencimiento_, kLongDate), 380, 53, 498, 67, 0);
     L("COTIZACION:", 545, 53, 624, 65, 256);
-    V(Num(cotizacion_, kAmount), 647, 53, 692, 67, 0);
+    A(Num(cotizacion_, kAmount), 647, 53, 692, 67, 0);
     pos_ += 82;
 
     // The last parameters row gives the fee minimum.
@@ -457,9 +461,9 @@ void Report::Annex() {
                 HLine(9, 743, 17);
                 V(Num(MoneyOf(q->Get(0)), kNumber), 41, 0, 110, 14, 258);
                 V(Num(MoneyOf(q->Get(1)), kNumber), 169, 0, 238, 14, 258);
-                V(Num(valuation, kAmount), 323, 0, 420, 14, 258);
+                A(Num(valuation, kAmount), 323, 0, 420, 14, 258);
                 V(Num(part, kShare), 478, 0, 519, 14, 258);
-                V(Num(proportional, kAmount), 611, 0, 708, 14, 258);
+                A(Num(proportional, kAmount), 611, 0, 708, 14, 258);
                 pos_ += 18;
             }
             PrintBlock(0, false, 23);
@@ -467,7 +471,7 @@ void Report::Annex() {
             VLine(562, 0, 16);
             VLine(744, 0, 16);
             L("Total", 496, 0, 525, 12, 258);
-            V(Num(total, kAmount), 611, 0, 708, 14, 258);
+            A(Num(total, kAmount), 611, 0, 708, 14, 258);
             pos_ += 23;
         }
     }
@@ -504,13 +508,13 @@ void Report::Annex() {
             L("Código Acto :", 29, 7, 125, 19, 16);
             V(Num(static_cast<int64_t>(a.actosId), kAct), 114, 7, 141, 21, 258);
             L("Mto Operación:", 16, 30, 130, 42, 16);
-            V(Num(a.mot, kAmount), 107, 30, 209, 44, 2);
+            A(Num(a.mot, kAmount), 107, 30, 209, 44, 2);
             L("Alícuota:", 237, 30, 289, 42, 274);
             V(Num(rate, kRate), 292, 30, 333, 44, 258);
             L("Exención:", 385, 30, 441, 42, 274);
             const bool byAmount = !a.exTasaValor.isZero();
             V(byAmount ? "$" : "%", 463, 30, 469, 44, 273);
-            V(Num(byAmount ? a.exTasaValor : Money::fromInt(a.exTasaPorc), kExemption), 477, 30,
+            A(Num(byAmount ? a.exTasaValor : Money::fromInt(a.exTasaPorc), kExemption), 477, 30,
               546, 44, 256);
             L("Partida", 22, 77, 62, 89, 258);
             L("Certificado Catastral", 67, 64, 128, 89, 18);
@@ -543,23 +547,23 @@ void Report::Annex() {
                 HLine(9, 744, 17);
                 V(Num(MoneyOf(q->Get(0)), kNumber), 13, 1, 64, 15, 2);
                 V(Num(MoneyOf(q->Get(1)), kNumber), 71, 0, 128, 17, 2);
-                V(Num(valuation, kAmount), 135, 1, 210, 15, 2);
+                A(Num(valuation, kAmount), 135, 1, 210, 15, 2);
                 V(Num(part, kShare), 225, 1, 266, 15, 258);
-                V(Num(special, kAmount), 282, 1, 365, 15, 2);
+                A(Num(special, kAmount), 282, 1, 365, 15, 2);
                 const std::string percent =
                     porcP < Money() ? "- " + Num(-porcP, "0.000") : Num(porcP, "0.000");
                 V("% " + percent, 380, 1, 454, 15, 2);
-                V(Num(prorated, kAmount), 467, 1, 550, 15, 2);
-                V(Num(base, kAmount), 569, 2, 653, 16, 2);
-                V(Num(fee, kAnnexAmount), 657, 2, 741, 16, 2);
+                A(Num(prorated, kAmount), 467, 1, 550, 15, 2);
+                A(Num(base, kAmount), 569, 2, 653, 16, 2);
+                A(Num(fee, kAnnexAmount), 657, 2, 741, 16, 2);
                 pos_ += 18;
             }
             PrintBlock(0, false, 24);
             HLine(560, 744, 16);
             for (int x : {560, 657, 744}) VLine(x, 0, 15);
             L("Total", 496, 0, 525, 12, 258);
-            V(Num(baseTotal, kAnnexAmount), 569, 0, 653, 14, 2);
-            V(Num(feeTotal, kAmount), 657, 1, 741, 15, 2);
+            A(Num(baseTotal, kAnnexAmount), 569, 0, 653, 14, 2);
+            A(Num(feeTotal, kAmount), 657, 1, 741, 15, 2);
             pos_ += 24;
         }
     }

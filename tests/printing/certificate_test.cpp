@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "documents_fixture.h"
 #include "liquidation/late_interest.h"
 #include "liquidation/payments_on_account.h"
@@ -182,6 +184,63 @@ TEST(Receipts, AMissingPartyGivesTheMessageAndNoPage) {
     EXPECT_EQ(host.MessageTexts(),
               std::vector<std::string>{"Ha ocurrido un error, Contratante no encontrado"});
     EXPECT_TRUE(output->documents.empty());
+}
+
+// The amount to deposit is printed whole, to the cent, in as many places as
+// it needs (never fewer than twelve), its grey box widened to the left to
+// hold it, and the words beside it say the same amount.
+TEST(Receipts, TheAmountToDepositIsPrintedWholeToTheCent) {
+    struct Case {
+        const char* amount;
+        const char* figure;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"3113.34", "     3113.34", "TRES MIL CIENTO TRECE CON 34/100"},
+        {"1234567890.55", "1234567890.55",
+         "MIL DOSCIENTOS TREINTA Y CUATRO MILLONES QUINIENTOS SESENTA Y SIETE MIL OCHOCIENTOS "
+         "NOVENTA CON 55/100"},
+        {"12345678901.49", "12345678901.49",
+         "DOCE MIL TRESCIENTOS CUARENTA Y CINCO MILLONES SEISCIENTOS SETENTA Y OCHO MIL "
+         "NOVECIENTOS UNO CON 49/100"},
+        {"1234567890123.45", "1234567890123.45",
+         "UN BILLON DOSCIENTOS TREINTA Y CUATRO MIL QUINIENTOS SESENTA Y SIETE MILLONES "
+         "OCHOCIENTOS NOVENTA MIL CIENTO VEINTITRES CON 45/100"},
+    };
+    testing::FreshDatabase fresh;
+    testing::ScriptedHost host;
+    auto output = std::make_shared<testing::CaptureOutput>();
+    auto previous = print_jobs::SetReportOutput(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        output->documents.clear();
+        certificate_report::Receipt r;
+        r.party = deed_fixtures::AddPerson(fresh.db(), "PARTE");
+        r.totalTax = Amount(c.amount);
+        certificate_report::Execute(fresh.db(), r);
+        ASSERT_EQ(output->documents.size(), 1u);
+        int figures = 0, words = 0;
+        const auto& items = output->documents[0].pages.at(0).items;
+        for (const ReportItem& item : items) {
+            if (item.kind != ReportItemKind::Text) continue;
+            words += item.text == c.words;
+            if (item.text != c.figure) continue;
+            ++figures;
+            EXPECT_EQ(item.right, 736);
+            // The grey box behind it starts left of its letters, a unit clear.
+            const double letters = std::string(c.figure).size() * 0.6 * 9 * 96 / 72;
+            EXPECT_LE(item.left, 736 - letters);
+            const bool boxed = std::any_of(items.begin(), items.end(), [&](const ReportItem& b) {
+                return b.kind == ReportItemKind::Rect && b.backMode != 0 && b.right == 741 &&
+                       b.top <= item.top && b.bottom >= item.bottom &&
+                       b.left < 736 - letters - 1;
+            });
+            EXPECT_TRUE(boxed);
+        }
+        EXPECT_EQ(figures, 2);
+        EXPECT_EQ(words, 2);
+    }
+    print_jobs::SetReportOutput(previous);
 }
 
 }  // namespace

@@ -301,6 +301,51 @@ TEST_F(DocumentsFit, TheCollegeSlip) {
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 4);
 }
 
+// A deed whose amount to deposit is above ten thousand millions: its acts
+// at the highest amount an act takes, the totals of such acts. Every
+// document shows its amounts whole inside their boxes.
+TEST_F(DocumentsFit, ADeedAboveTenThousandMillions) {
+    DeclarationHeader h = deed_fixtures::SampleHeader();
+    h.fechaEsc = Ymd(2019, 5, 8);
+    h.fecACtaT = Ymd(2024, 3, 20);
+    Money key = SaveDeed(2, 1, 2, h);
+    const Value most(Amount("99999999999.99"));
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOSLINEAACT SET DecJurEscribanosSellosMOA = ?, "
+                 "DecJurEscribanosSellosMCA = ?, DecJurEscribanosSellosMIA = ?, "
+                 "DecJurEscribanosSellosMOT = ?, DecJurEscribanosSellosMCT = ?, "
+                 "DecJurEscribanosSellosMIT = ?, TotalAlicuotas = ?, TotalTasas = ?",
+                 {most, most, most, most, most, most, Value(Amount("6499999999.99")),
+                  Value(Amount("1999999999.99"))});
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosTAF = ?, "
+                 "DecJurEscribanosSellosTTF = ?, DecJurEscribanosSellosTTFi = ?, "
+                 "DecJurEscribanosSellosCEF = ?, DecJurEscribanosSellosADep = ?",
+                 {Value(Amount("12999999999.98")), Value(Amount("3999999999.98")),
+                  Value(Amount("3999999999.98")), Value(Amount("259999999.99")),
+                  Value(Amount("16739999999.97"))});
+    Print(key);
+    Expect("declaration");
+    output->documents.clear();
+
+    host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
+        auto& panel = static_cast<CertificatePanel&>(s);
+        ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
+                                        true));
+        panel.UserClick("Btn_print");
+    });
+    ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    Expect("receipts");
+    output->documents.clear();
+
+    host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
+        s.UserFocus(CollegeSlipPanel::kFixed);
+        s.UserType(CollegeSlipPanel::kFixed, "50");
+        s.UserFocus(CollegeSlipPanel::kName);
+        s.UserClick("Btn_print");
+    });
+    ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    Expect("college slip");
+}
+
 TEST_F(DocumentsFit, TheWorkSheet) {
     auto previousAsk = report_prompt::SetAskHandler([](report_prompt::AskRequest& r) {
         r.fields.at(0).choice = 2;  // "Archivo"
