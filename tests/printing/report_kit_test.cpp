@@ -1,0 +1,68 @@
+#include "printing/report_kit.h"
+
+#include <gtest/gtest.h>
+
+#include "documents_fixture.h"
+#include "runtime/reports/report_bridge.h"
+
+namespace kodavi {
+namespace {
+
+// What AddressText draws for an address in a box of the declaration (347 to
+// 620, no room beside it) and of the college slip (214 to 379, room up to
+// 389): the face's size when it fits, smaller letters down to 6 points, the
+// room of the row, and last two lines of 6 points broken at a blank.
+TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
+    struct Line {
+        std::string text;
+        int size, top, right;
+    };
+    struct Case {
+        std::string address;
+        int right, roomRight;
+        std::vector<Line> lines;
+    };
+    const std::string s70 = "GENERAL JUAN MANUEL DE ROSAS 1234 PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR";
+    const std::string word(60, 'X');
+    const std::vector<Case> cases = {
+        {"SAN MARTIN 55   ", 620, 620, {{"SAN MARTIN 55", 9, 100, 620}}},
+        {std::string(40, 'A'), 620, 620, {{std::string(40, 'A'), 8, 100, 620}}},
+        {std::string(56, 'A'), 620, 620, {{std::string(56, 'A'), 6, 100, 620}}},
+        {s70, 620, 620,
+         {{"GENERAL JUAN MANUEL DE ROSAS 1234 PISO 10 DEPTO 7", 6, 100, 620},
+          {"-PUERTO LENAR-VALDOR", 6, 108, 620}}},
+        {word + " UNO", 620, 620, {{word.substr(0, 56), 6, 100, 620}, {"XXXX UNO", 6, 108, 620}}},
+        {std::string(35, 'B'), 379, 389, {{std::string(35, 'B'), 6, 100, 389}}},
+        {s70, 379, 389,
+         {{"GENERAL JUAN MANUEL DE ROSAS 1234", 6, 100, 389},
+          {"PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR", 6, 108, 389}}},
+    };
+    const int left[] = {347, 214};
+    testing::ScriptedHost host;
+    auto output = std::make_shared<testing::CaptureOutput>();
+    auto previous = print_jobs::SetReportOutput(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const int l = c.right == 620 ? left[0] : left[1];
+        ASSERT_NE(report_kit::OpenJob("Domicilio"), 0);
+        ReportBridge::Instance().VNNewPage();
+        report_kit::AddressText(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
+                                true);
+        EXPECT_EQ(ReportBridge::Instance().Font().size, report_kit::kValue.size);
+        report_kit::CloseJob();
+        ASSERT_FALSE(output->documents.empty());
+        const auto& items = output->documents.back().pages.at(0).items;
+        ASSERT_EQ(items.size(), c.lines.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].text, c.lines[i].text);
+            EXPECT_EQ(items[i].font.size, c.lines[i].size);
+            EXPECT_EQ(items[i].top, c.lines[i].top);
+            EXPECT_EQ(items[i].left, l);
+            EXPECT_EQ(items[i].right, c.lines[i].right);
+        }
+    }
+    print_jobs::SetReportOutput(previous);
+}
+
+}  // namespace
+}  // namespace kodavi
