@@ -226,6 +226,26 @@ protected:
         std::string version = "x";
         sworn_declaration_report::Execute(db(), key, version);
     }
+    // The receipts of the first party, printed from the certificate panel.
+    void PrintReceipts(Money& key) {
+        host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
+            auto& panel = static_cast<CertificatePanel&>(s);
+            ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0,
+                                            CertificatePanel::kSelColumn, true));
+            panel.UserClick("Btn_print");
+        });
+        ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    }
+    // The college slip with a fixed amount of 50, printed from its panel.
+    void PrintCollegeSlip(Money& key) {
+        host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
+            s.UserFocus(CollegeSlipPanel::kFixed);
+            s.UserType(CollegeSlipPanel::kFixed, "50");
+            s.UserFocus(CollegeSlipPanel::kName);
+            s.UserClick("Btn_print");
+        });
+        ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    }
     void Expect(const std::string& what) {
         ASSERT_FALSE(output->documents.empty()) << what;
         std::ostringstream all;
@@ -274,13 +294,7 @@ TEST_F(DocumentsFit, TheReceipts) {
     h.agenteForaneo = Money::fromInt(2);
     h.fecACtaT = Ymd(2024, 3, 20);
     Money key = SaveDeed(3, 0, 2, h);
-    host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
-        auto& panel = static_cast<CertificatePanel&>(s);
-        ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
-                                        true));
-        panel.UserClick("Btn_print");
-    });
-    ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    PrintReceipts(key);
     Expect("receipts");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 2);
 }
@@ -290,13 +304,7 @@ TEST_F(DocumentsFit, TheCollegeSlip) {
     h.fechaEsc = Ymd(2019, 5, 8);
     h.taf = Amount("123456.78");
     Money key = SaveDeed(1, 0, 1, h);
-    host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
-        s.UserFocus(CollegeSlipPanel::kFixed);
-        s.UserType(CollegeSlipPanel::kFixed, "50");
-        s.UserFocus(CollegeSlipPanel::kName);
-        s.UserClick("Btn_print");
-    });
-    ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    PrintCollegeSlip(key);
     Expect("college slip");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 4);
 }
@@ -326,23 +334,11 @@ TEST_F(DocumentsFit, ADeedAboveTenThousandMillions) {
     Expect("declaration");
     output->documents.clear();
 
-    host.OnScreen("WBOLETADEPOSITO", [](Screen& s) {
-        auto& panel = static_cast<CertificatePanel&>(s);
-        ASSERT_TRUE(panel.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn,
-                                        true));
-        panel.UserClick("Btn_print");
-    });
-    ScreenInstance<CertificatePanel>().VNObjDsp(key);
+    PrintReceipts(key);
     Expect("receipts");
     output->documents.clear();
 
-    host.OnScreen("WBOLETADEPOSITOESCR", [](Screen& s) {
-        s.UserFocus(CollegeSlipPanel::kFixed);
-        s.UserType(CollegeSlipPanel::kFixed, "50");
-        s.UserFocus(CollegeSlipPanel::kName);
-        s.UserClick("Btn_print");
-    });
-    ScreenInstance<CollegeSlipPanel>().VNObjDsp(key);
+    PrintCollegeSlip(key);
     Expect("college slip");
 }
 
