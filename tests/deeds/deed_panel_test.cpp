@@ -699,10 +699,13 @@ TEST_F(DeedPanelTest, DeletingAPropertyAsksAndTakesItsActs) {
         EXPECT_EQ(Panel(s).Header().taf, M(0));
     });
     OpenNewDeed();
-    EXPECT_NE(std::find(host.MessageTexts().begin(), host.MessageTexts().end(),
-                        "Se borraran los actos que contengan la partida       1001, Desea "
-                        "Continuar?"),
-              host.MessageTexts().end());
+    const auto question = std::find_if(host.messages.begin(), host.messages.end(), [](const auto& m) {
+        return m.text ==
+               "Se borraran los actos que contengan la partida       1001, Desea Continuar?";
+    });
+    ASSERT_NE(question, host.messages.end());
+    // No is the default: Enter alone deletes nothing.
+    EXPECT_EQ(question->buttons, MsgButtons::YesNoDefaultNo);
 }
 
 // --- Liquidation -----------------------------------------------------------------------
