@@ -301,11 +301,8 @@ void DeedPanel::Impl::DeedDateRule() {
         return;
     }
     if (Is(DeedMode::Add) && !h.escritura.isZero()) {
-        std::string answer;
-        deed_duplicates::Execute(Db(), ag.responsableInscripcion, Money(), h.escritura,
-                                       h.anio, h.tipoTr, answer);
-        existsFlag = answer;
-        if (answer == "T") {
+        existsFlag = StoredDuplicate() ? "T" : "F";
+        if (existsFlag == "T") {
             MsgBox("La declaración Nro. " +
                        Trim(field_text::NumToStr(h.escritura, 10, 0)) +
                        " ya existe, por favor ingrese un nuevo número",

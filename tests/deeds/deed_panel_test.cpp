@@ -584,6 +584,69 @@ TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
 }
 
+// A foreign deed is the same deed only with the same foreign agent: the
+// search looks for the one chosen, on the deed date and at confirmation.
+TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
+    const Money other = deed_fixtures::AddPerson(db(), "FORANEO TRES");
+    auto agents = db().OpenTable("AGENTESSELLOS");
+    agents->AddNew();
+    agents->Set("AgentessellosId", other);
+    agents->Set("AgentesSellosNroInscripcion", Money::fromInt(503));
+    agents->Set("AgentesSellosEstado", Money::fromInt(4));
+    agents->Update();
+    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosEstado = 4 WHERE AgentessellosId = 2");
+
+    testing::ScriptedHost host;
+    // Type 2, number 10, 01/03/2024 with the foreign agent named; the date
+    // before the number when `dateFirst` (the date's search then does not
+    // see the number), then confirmed.
+    const auto foreignDeed = [&](const char* foreign, bool dateFirst) {
+        host.OnScreen("WESCRITURAS", [&, foreign, dateFirst](Screen& s) {
+            s.UserFocus(W::kType);
+            s.UserType(W::kType, "Escritura Foranea");
+            s.UserFocus(W::kForeign);
+            s.UserType(W::kForeign, foreign);
+            s.UserFocus(W::kNumber);
+            if (dateFirst) {
+                Enter(s, W::kDeedDate, "01/03/2024", W::kNumber);
+                Enter(s, W::kNumber, "10", W::kObservation);
+            } else {
+                Enter(s, W::kNumber, "10", W::kDeedDate);
+                Enter(s, W::kDeedDate, "01/03/2024");
+            }
+            QueueSellerAndBuyer();
+            acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+            s.UserClick("Btn_contratantemas");
+            s.UserClick("Btn_contratantemas");
+            s.UserClick("Btn_impuestomas");
+            s.UserClick("Btn_enter");
+        });
+        host.messages.clear();
+        OpenNewDeed();
+        parties.clear();
+        acts.clear();
+        return host.MessageTexts();
+    };
+    const std::string saved = "Datos guardados con éxito";
+    EXPECT_EQ(foreignDeed("ESCRIBANO 2", false), std::vector<std::string>{saved});
+    // The same foreign agent: refused when the date is left ...
+    const auto onDate = foreignDeed("ESCRIBANO 2", false);
+    ASSERT_FALSE(onDate.empty());
+    EXPECT_EQ(onDate[0], "La declaración Nro. 10 ya existe, por favor ingrese un nuevo número");
+    // ... and at confirmation, naming the foreign agent.
+    EXPECT_EQ(foreignDeed("ESCRIBANO 2", true),
+              std::vector<std::string>{
+                  "Atención: Ya existe una escritura con ese Año/Número/Agente Foraneo"});
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
+    // Another foreign agent: another deed.
+    EXPECT_EQ(foreignDeed("FORANEO TRES", false), std::vector<std::string>{saved});
+    auto q = db().Select(
+        "SELECT StAgenteForaneoId FROM DECJURESCRIBANOSSELLOS ORDER BY DecJurEscribanosSellosid");
+    std::vector<Money> foreign;
+    for (; !q->Eof(); q->MoveNext()) foreign.push_back(q->Get(0).toMoney());
+    EXPECT_EQ(foreign, (std::vector<Money>{Money::fromInt(2), other}));
+}
+
 TEST_F(DeedPanelTest, ASaveTheStoreRefusesLeavesThePanelEditing) {
     testing::ScriptedHost host;
     DeedMode after = DeedMode::View;
