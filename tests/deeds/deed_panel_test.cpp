@@ -1061,9 +1061,68 @@ TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
 }
 
-TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
-    AddRate(Ymd(2024, 3, 8), M(0));  // a rate stored without its amount
+// Without a rate for the day the currency goes back to the one its rate
+// belongs to, so a deed is never stored in one currency at another's rate.
+TEST_F(DeedCurrencyTest, AMissingRateSendsTheCurrencyBackToTheOneItsRateBelongsTo) {
+    auto mon = db().OpenTable("MONEDASELLOS");
+    mon->AddNew();
+    mon->Set("MonedaDescripcion", "EURO");  // currency 3: no rate at all
+    mon->Update();
     testing::ScriptedHost host;
+    std::vector<std::pair<Money, Money>> shown;  // currency and rate after each road
+    std::vector<std::string> listed;
+    const auto choose = [&](Screen& s, const char* currency) {
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, currency);
+        s.UserFocus(W::kObservation);
+        shown.emplace_back(Panel(s).Header().monedaId, Panel(s).Header().monedaCotizacion);
+        listed.push_back(s.Text(W::kCurrency));
+    };
+    // Pesos to a dollar without a rate for 08/03, the rate screen closed
+    // without an amount; then stored.
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        QueueSellerAndBuyer();
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "11/03/2024");
+        choose(s, "DOLAR");
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        s.UserClick("Btn_enter");
+    });
+    OpenNewDeed();
+    // A dollar with its rate to a euro without one: back to the dollar.
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "11", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        choose(s, "DOLAR");
+        choose(s, "EURO");
+    });
+    OpenNewDeed();
+
+    EXPECT_EQ(shown, (std::vector<std::pair<Money, Money>>{
+                         {M(1), M(1)}, {M(2), M(850)}, {M(2), M(850)}}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"PESOS", "DOLAR", "DOLAR"}));
+    ASSERT_EQ(actCalls.size(), 1u);
+    EXPECT_EQ(actCalls[0].exchangeRate, M(1));
+    auto q = db().Select("SELECT MonedaId, MonedaCotizacion FROM DECJURESCRIBANOSSELLOS");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toMoney(), M(1));
+    EXPECT_EQ(q->Get(1).toMoney(), M(1));
+    // The placeholders went with the closed rate screens.
+    EXPECT_EQ(deed_fixtures::Count(db(), "COTIZACIONES"), 3);
+}
+
+// A new deed date whose day has no rate does not keep the rate of the day
+// before: the rate is 0 and the confirmation refuses it.
+TEST_F(DeedCurrencyTest, ADateWithoutARateLeavesNoRateAndTheSaveIsRefused) {
+    AddRate(Ymd(2024, 3, 8), M(870));
+    testing::ScriptedHost host;
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    DeedPanelHeader after;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
         QueueSellerAndBuyer();
         Enter(s, W::kNumber, "10", W::kDeedDate);
@@ -1071,18 +1130,60 @@ TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
         s.UserFocus(W::kCurrency);
         s.UserType(W::kCurrency, "DOLAR");
         s.UserFocus(W::kObservation);
+        EXPECT_EQ(s.Text(W::kRate), "870.000");
+        // Tuesday 12/03: the rate of Monday 11/03, which nobody entered.
+        Enter(s, W::kDeedDate, "12/03/2024");
         EXPECT_EQ(s.Text(W::kRate), "0.000");
+        EXPECT_EQ(s.Text(W::kCurrency), "DOLAR");
         acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_impuestomas");
         host.messages.clear();
         s.UserClick("Btn_enter");
+        after = Panel(s).Header();
     });
     OpenNewDeed();
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención: La cotización de la moneda no puede ser menor que (Cero)");
+    EXPECT_EQ(after.monedaCotizacion, M(0));
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 0);
+}
+
+// With the rate screen already open (from the currencies), the deed's call
+// to it returns at once: the blank row added for it goes, the day has no
+// rate, and the next deed of that day asks again.
+TEST_F(DeedCurrencyTest, ABlankRateRowNeverStandsAsTheDaysRate) {
+    testing::ScriptedHost host;
+    std::vector<std::pair<Money, Money>> shown;
+    const auto dollarDeed = [&](const char* number) {
+        host.OnScreen("WESCRITURAS", [&, number](Screen& s) {
+            Enter(s, W::kNumber, number, W::kDeedDate);
+            Enter(s, W::kDeedDate, "11/03/2024");
+            s.UserFocus(W::kCurrency);
+            s.UserType(W::kCurrency, "DOLAR");
+            s.UserFocus(W::kObservation);
+            shown.emplace_back(Panel(s).Header().monedaId, Panel(s).Header().monedaCotizacion);
+        });
+        OpenNewDeed();
+    };
+    host.OnScreen("TCOTIZACIONES", [&](Screen&) {
+        dollarDeed("10");
+        dollarDeed("11");
+    });
+    Money currency = M(2), key;
+    ScreenMode mode = Mode::Insert;
+    ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, mode);
+
+    const std::string missing =
+        "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización a la "
+        "fecha 11/03/24";
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{missing, missing}));
+    EXPECT_EQ(shown, (std::vector<std::pair<Money, Money>>{{M(1), M(1)}, {M(1), M(1)}}));
+    auto q = db().Select("SELECT COUNT(*) FROM COTIZACIONES WHERE CotizacionesImporte = ?",
+                         {Value(Money())});
+    EXPECT_EQ(q->Get(0).toInt(), 0);
 }
 
 TEST_F(DeedPanelTest, TheCalendarFillsADateFieldAndItsRuleRunsOnLeaving) {
