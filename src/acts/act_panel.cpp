@@ -546,8 +546,10 @@ void ActPanel::ChooseFee() {  // U14V4K2
 void ActPanel::FeeCodeLeft() {  // U23V4K2
     ActLiquidation& r = d_->calc.record();
     if (r.fee.code == 0) return;
-    LookUpFee();
-    if (!feeFound_) {
+    // A reserved code is no fee, whatever the table holds under it.
+    const bool reserved = r.fee.code >= FeePrompt::kFirstReservedCode;
+    if (!reserved) LookUpFee();
+    if (reserved || !feeFound_) {
         MsgBox("La tasa no existe", MsgButtons::Ok, MsgIcon::Information);
         r.fee.code = 0;
         r.fee.description.clear();

@@ -12,6 +12,9 @@ namespace kodavi {
 class FeePrompt : public CodePrompt {
 public:
     static constexpr const char* kCode = "WVN00R0";
+    // Codes from here up carry the year's figures (900: the minimum fee),
+    // never an act's fee.
+    static constexpr int kFirstReservedCode = 900;
     FeePrompt();
     const ViewDef& View() const override;
     // frAV5Tasas: out only: the chosen fee code, or 0.

@@ -10,6 +10,8 @@ constexpr const char* kMsgOverwrite = "Desea sobreescribir los datos de la escri
 constexpr const char* kMsgSaved = "Datos guardados con éxito";
 constexpr const char* kMsgNotSaved = "No ha grabado aún la escritura para poderla imprimir";
 constexpr const char* kMsgDuplicate = "Ya existe una escritura con ese Año/Número/Agente Respnsable";
+constexpr const char* kMsgDuplicateForeign =
+    "Ya existe una escritura con ese Año/Número/Agente Foraneo";
 constexpr const char* kMsgNumberIsYear =
     "El número de la escritura no puede ser igual al año de la escritura";
 
@@ -51,15 +53,21 @@ void DeedPanel::Impl::Liquidate() {
 // Confirmation
 // ---------------------------------------------------------------------------
 
+bool DeedPanel::Impl::StoredDuplicate() {
+    // A foreign deed is the same deed only with the same foreign agent: every
+    // stored one has its own, so it is looked for with the one chosen here.
+    const Money foreignNumber =
+        h.tipoTr == 2 ? agent_rules::RegistrationNumber(Db(), h.agenteForaneo) : Money();
+    std::string answer;
+    deed_duplicates::Execute(Db(), ag.responsableInscripcion, foreignNumber, h.escritura, h.anio,
+                             h.tipoTr, answer);
+    return answer == "T";
+}
+
 bool DeedPanel::Impl::HeaderCheck() {
-    if (Is(DeedMode::Add) && !h.escritura.isZero()) {
-        std::string answer;
-        deed_duplicates::Execute(Db(), ag.responsableInscripcion, Money(), h.escritura,
-                                       h.anio, h.tipoTr, answer);
-        if (answer == "T") {
-            checkMessage = kMsgDuplicate;
-            return false;
-        }
+    if (Is(DeedMode::Add) && !h.escritura.isZero() && StoredDuplicate()) {
+        checkMessage = h.tipoTr == 2 ? kMsgDuplicateForeign : kMsgDuplicate;
+        return false;
     }
     if (h.fechaEsc.isEmpty()) {
         checkMessage = "La fecha de la escritura no puede estar vacía";

@@ -301,11 +301,8 @@ void DeedPanel::Impl::DeedDateRule() {
         return;
     }
     if (Is(DeedMode::Add) && !h.escritura.isZero()) {
-        std::string answer;
-        deed_duplicates::Execute(Db(), ag.responsableInscripcion, Money(), h.escritura,
-                                       h.anio, h.tipoTr, answer);
-        existsFlag = answer;
-        if (answer == "T") {
+        existsFlag = StoredDuplicate() ? "T" : "F";
+        if (existsFlag == "T") {
             MsgBox("La declaración Nro. " +
                        Trim(field_text::NumToStr(h.escritura, 10, 0)) +
                        " ya existe, por favor ingrese un nuevo número",
@@ -506,6 +503,14 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         Display();
         return;
     }
+    // A currency and its rate belong together: without a rate of its own the
+    // currency goes back to the one the rate was determined for.
+    auto backToRateCurrency = [&] {
+        h.monedaId = rateCurrency;
+        currencyList.InSet = true;
+        currencyList.SetIdx(Value(h.monedaId));
+        currencyList.InSet = false;
+    };
     // Acts are computed at the rate they were entered with: a new rate is
     // taken only when no act remains.
     if ((currencyChanged || dateChanged) && working_tables::ActCount(Db()) > 0) {
@@ -514,14 +519,9 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
             refActs = true;
             RefreshGrid(2);
         } else {
-            if (currencyChanged) {
-                // The acts stay, and so do the currency and rate they were
-                // computed with.
-                h.monedaId = rateCurrency;
-                currencyList.InSet = true;
-                currencyList.SetIdx(Value(h.monedaId));
-                currencyList.InSet = false;
-            }
+            // The acts stay, and so do the currency and rate they were
+            // computed with.
+            if (currencyChanged) backToRateCurrency();
             Display();
             return;
         }
@@ -562,11 +562,21 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         self.IsBusy = true;
         ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, rateMode);
         self.IsBusy = false;
+        // The rate screen may not have run at all (already open elsewhere):
+        // the row added for it goes while it is still blank, so the day is
+        // asked for again next time.
+        exchange_rate_delete_blank::Execute(Db(), key);
         found = lookUp(rateDay);
     }
-    // Without a rate for the day the currency keeps the rate it had; the
-    // confirmation refuses a rate of 0.
-    if (found) rateCurrency = h.monedaId;
+    if (found) {
+        rateCurrency = h.monedaId;
+    } else if (h.monedaId != rateCurrency) {
+        backToRateCurrency();
+    } else {
+        // The currency's rate was another day's: it does not hold for this
+        // date, and the confirmation refuses a rate of 0.
+        h.monedaCotizacion = Money();
+    }
     acts.Reload(false);
     Display();
 }

@@ -316,7 +316,8 @@ void DeedPanel::Impl::DeleteProperty() {
                                      field_text::NumToStr(propertyRow.partida, 10, 0) +
                                      ", Desea Continuar?";
         self.IsBusy = true;
-        const MsgAnswer a = MsgBox(question, MsgButtons::YesNo, MsgIcon::Question);
+        // A stray Enter must not take the property and every act sharing it.
+        const MsgAnswer a = MsgBox(question, MsgButtons::YesNoDefaultNo, MsgIcon::Question);
         self.IsBusy = false;
         if (a == MsgAnswer::Yes) {
             if (!properties.IsEmpty())

@@ -240,6 +240,10 @@ struct DeedPanel::Impl {
     // Confirmation.
     void Confirm();                          // U11V3627
     bool HeaderCheck();                      // U44V362
+    // Whether a stored declaration has this year, number and type for the
+    // same responsible agent (and, for a foreign deed, the same foreign
+    // agent).
+    bool StoredDuplicate();
     std::string PartyWithoutCuit();          // U45V362
     bool PartiesCheck();                     // U46V362
     DeclarationHeader StoreHeader() const;

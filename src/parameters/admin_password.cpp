@@ -24,10 +24,9 @@ std::string LastRowHash(Database& db) { return RowHash(db, "DESC"); }
 
 bool Matches(const std::string& storedHash, const std::string& answer) {
     if (Cancelled(answer)) return false;
-    const std::string typed = password_hash::TrimTrailingBlanks(answer);
     if (password_hash::TrimBlanks(storedHash).empty()) return false;
     // The administrator's hash is made under an empty key.
-    return password_hash::Verify(typed, "", password_hash::TrimBlanks(storedHash));
+    return password_hash::Verify(answer, "", password_hash::TrimBlanks(storedHash));
 }
 
 std::string HashOf(const std::string& password) { return password_hash::Hash(password, ""); }

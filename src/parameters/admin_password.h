@@ -20,7 +20,7 @@ bool Cancelled(const std::string& answer);
 std::string FirstRowHash(Database& db);
 std::string LastRowHash(Database& db);
 
-// Whether the typed answer (trailing blanks ignored, letter case counts) is
+// Whether the typed answer (surrounding blanks ignored, letter case counts) is
 // the password stored as `storedHash`. A cancelled or blank answer never
 // matches, and neither does an empty stored value: without a stored password
 // nothing can be opened or deleted.

@@ -3,7 +3,6 @@
 #include "registries/code_table_look.h"
 #include "registries/registries_common.h"
 #include "registries/rate_procedures.h"
-#include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/date_picker.h"
 #include "runtime/values/field_text.h"
@@ -144,16 +143,7 @@ void ExchangeRateEntry::OnUnload() {
     // whose stored amount is 0 goes, one with an amount stays.
     const Value key = Var(1);
     RecordEntryScreen::OnUnload();
-    if (key.toInt() <= 0) return;
-    try {
-        auto q = Data().Select(
-            "SELECT CotizacionesImporte FROM COTIZACIONES WHERE CotizacionesId = ?", {key});
-        if (q->Eof() || q->Get(0).toMoney() != Money()) return;
-    } catch (const DaoError& e) {
-        db_errors::HandleError(e);
-        return;
-    }
-    exchange_rate_delete::Execute(Data(), Money::fromInt(key.toInt()));
+    exchange_rate_delete_blank::Execute(Data(), Money::fromInt(key.toInt()));
 }
 
 }  // namespace kodavi

@@ -63,6 +63,21 @@ void Execute(Database& db, const Money& key) {
 }
 }  // namespace exchange_rate_delete
 
+namespace exchange_rate_delete_blank {
+void Execute(Database& db, const Money& key) {
+    if (key <= Money()) return;
+    try {
+        auto q = db.Select("SELECT CotizacionesImporte FROM COTIZACIONES WHERE CotizacionesId = ?",
+                           {Value(static_cast<int64_t>(key.raw() / Money::kScale))});
+        if (q->Eof() || !q->Get(0).toMoney().isZero()) return;
+    } catch (const DaoError& e) {
+        db_errors::HandleError(e);
+        return;
+    }
+    exchange_rate_delete::Execute(db, key);
+}
+}  // namespace exchange_rate_delete_blank
+
 namespace exchange_rate_of_day {
 std::optional<Money> Execute(Database& db, const Money& currency, const Date& day) {
     std::optional<Money> rate;
@@ -71,7 +86,8 @@ std::optional<Money> Execute(Database& db, const Money& currency, const Date& da
         "ORDER BY CotizacionesId",
         {Value(currency)});
     for (; !q->Eof(); q->MoveNext())
-        if (q->Get(0).toDate().dateOnly() == day.dateOnly() && !day.isEmpty())
+        if (q->Get(0).toDate().dateOnly() == day.dateOnly() && !day.isEmpty() &&
+            !q->Get(1).toMoney().isZero())
             rate = q->Get(1).toMoney();
     return rate;
 }

@@ -1,10 +1,11 @@
 // PAGREGACOTIZ_MOD, PINSCOTIZACION_MOD, PBORRACOTIZ_MOD — the exchange-rate procedures
 #pragma once
-// The three procedures that write exchange rates outside the rate screen: a
+// The procedures that write exchange rates outside the rate screen: a
 // placeholder rate (currency and date, no amount) that the deed panel adds
 // when a declaration's currency has no rate for its date, a complete rate
-// from the add-rate dialog, and the deletion of one rate by its key. None
-// of them shows anything; a failed write leaves the table as it was.
+// from the add-rate dialog, and the deletion of one rate by its key (any,
+// or only a placeholder still blank). None of them shows anything; a failed
+// write leaves the table as it was.
 #include <optional>
 
 #include "runtime/database/dao.h"
@@ -33,9 +34,17 @@ namespace exchange_rate_delete {
 void Execute(Database& db, const Money& key);
 }  // namespace exchange_rate_delete
 
+namespace exchange_rate_delete_blank {
+// Deletes the rate with that key only while its stored amount is 0: the
+// placeholder its caller added and nobody filled. A rate with an amount, or
+// a key that is not stored, is left alone.
+void Execute(Database& db, const Money& key);
+}  // namespace exchange_rate_delete_blank
+
 namespace exchange_rate_of_day {
 // The rate of the currency stored for the day (the last of that day in key
-// order); nullopt when there is none or the day is empty.
+// order); nullopt when there is none or the day is empty. A row of amount 0
+// is a placeholder nobody filled, never a rate.
 std::optional<Money> Execute(Database& db, const Money& currency, const Date& day);
 }  // namespace exchange_rate_of_day
 

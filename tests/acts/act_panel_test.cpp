@@ -140,6 +140,12 @@ TEST_F(ActPanelTest, FieldExitRules) {
              EXPECT_EQ(r.fee.code, 0);
              EXPECT_EQ(r.fee.description, "");  // not the fee typed before
          }},
+        // 900 holds the year's minimum fee, not a fee an act can take.
+        {{{W::kFeeCode, "10"}, {W::kFeeCode, "900"}}, "La tasa no existe",
+         [](const ActLiquidation& r) {
+             EXPECT_EQ(r.fee.code, 0);
+             EXPECT_EQ(r.fee.description, "");
+         }},
         // A typed exemption code is not looked up; 0 empties the exemption.
         {{{W::kActExId, "1"}}, "",
          [](const ActLiquidation& r) {

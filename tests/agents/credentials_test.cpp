@@ -86,11 +86,10 @@ TEST_F(CredentialsTest, RegisteringStoresAHashUnderAFreshKeyAndTheRegimeLine) {
     EXPECT_NE(a.key, b.key);
     EXPECT_NE(a.clave, b.clave);
 
-    // Stored without its blanks; typed, trailing blanks do not count but
-    // leading ones do.
+    // Stored without its blanks; typed, blanks around it do not count.
     EXPECT_TRUE(password_hash::Verify("secreta", a.key, a.clave));
     EXPECT_TRUE(password_hash::Verify("secreta   ", a.key, a.clave));
-    EXPECT_FALSE(password_hash::Verify("  secreta", a.key, a.clave));
+    EXPECT_TRUE(password_hash::Verify("  secreta", a.key, a.clave));
     EXPECT_FALSE(password_hash::Verify("secreta", b.key, a.clave));
 }
 

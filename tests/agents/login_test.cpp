@@ -192,7 +192,6 @@ TEST_F(LoginTest, CredentialsMessagesAndFocus) {
         {"", "", {LoginWindow::kMsgEmpty}, kUser, ""},
         {"   ", "  ", {LoginWindow::kMsgEmpty}, kUser, ""},
         {"ana", "mala", {wrong}, kPassword, "ana"},
-        {"ana", " secreta", {wrong}, kPassword, "ana"},  // leading blanks count
         {"pepe", "x", {LoginWindow::MissingUserMessage("pepe")}, kUser, ""},
         {"", "x", {wrong}, kPassword, ""},  // the foreign agent has no user name
         {"ORV", "mala", {LoginWindow::MissingUserMessage("ORV")}, kUser, ""},
@@ -245,6 +244,23 @@ TEST_F(LoginTest, AnAgentLogsInAndBecomesActive) {
     EXPECT_EQ(Panel().AgentId(), Money::fromInt(ana));
     EXPECT_FALSE(Login().Loaded());  // closed once the panel is shown
     EXPECT_EQ(objectCount, 1);       // the panel alone keeps the program alive
+}
+
+// A password is stored without its surrounding blanks and compared the same
+// way, so one set with a leading blank opens when typed as it was set: at
+// the login (agents and administrator) and in the parameters editor.
+TEST_F(LoginTest, APasswordSetWithALeadingBlankOpensAsItWasTyped) {
+    AddParametersRow(db(), 1, 0);
+    ASSERT_TRUE(admin_password_change::Change(" clave7", " clave7").changed);
+    EXPECT_TRUE(admin_credential::Matches("ORV", " clave7"));
+    EXPECT_TRUE(admin_password::Matches(admin_password::LastRowHash(db()), " clave7"));
+
+    const int64_t ana = AddAgentWithPassword("Ana", "ana", " clave7");
+    Login().VNObjDsp();
+    TryLogin("ana", " clave7");
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_TRUE(Panel().IsRunning);
+    EXPECT_EQ(CurrentLogin::AgentId(), Money::fromInt(ana));
 }
 
 // The user box takes several lines: Ctrl+Enter breaks the line there, while

@@ -584,6 +584,69 @@ TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
 }
 
+// A foreign deed is the same deed only with the same foreign agent: the
+// search looks for the one chosen, on the deed date and at confirmation.
+TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
+    const Money other = deed_fixtures::AddPerson(db(), "FORANEO TRES");
+    auto agents = db().OpenTable("AGENTESSELLOS");
+    agents->AddNew();
+    agents->Set("AgentessellosId", other);
+    agents->Set("AgentesSellosNroInscripcion", Money::fromInt(503));
+    agents->Set("AgentesSellosEstado", Money::fromInt(4));
+    agents->Update();
+    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosEstado = 4 WHERE AgentessellosId = 2");
+
+    testing::ScriptedHost host;
+    // Type 2, number 10, 01/03/2024 with the foreign agent named; the date
+    // before the number when `dateFirst` (the date's search then does not
+    // see the number), then confirmed.
+    const auto foreignDeed = [&](const char* foreign, bool dateFirst) {
+        host.OnScreen("WESCRITURAS", [&, foreign, dateFirst](Screen& s) {
+            s.UserFocus(W::kType);
+            s.UserType(W::kType, "Escritura Foranea");
+            s.UserFocus(W::kForeign);
+            s.UserType(W::kForeign, foreign);
+            s.UserFocus(W::kNumber);
+            if (dateFirst) {
+                Enter(s, W::kDeedDate, "01/03/2024", W::kNumber);
+                Enter(s, W::kNumber, "10", W::kObservation);
+            } else {
+                Enter(s, W::kNumber, "10", W::kDeedDate);
+                Enter(s, W::kDeedDate, "01/03/2024");
+            }
+            QueueSellerAndBuyer();
+            acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+            s.UserClick("Btn_contratantemas");
+            s.UserClick("Btn_contratantemas");
+            s.UserClick("Btn_impuestomas");
+            s.UserClick("Btn_enter");
+        });
+        host.messages.clear();
+        OpenNewDeed();
+        parties.clear();
+        acts.clear();
+        return host.MessageTexts();
+    };
+    const std::string saved = "Datos guardados con éxito";
+    EXPECT_EQ(foreignDeed("ESCRIBANO 2", false), std::vector<std::string>{saved});
+    // The same foreign agent: refused when the date is left ...
+    const auto onDate = foreignDeed("ESCRIBANO 2", false);
+    ASSERT_FALSE(onDate.empty());
+    EXPECT_EQ(onDate[0], "La declaración Nro. 10 ya existe, por favor ingrese un nuevo número");
+    // ... and at confirmation, naming the foreign agent.
+    EXPECT_EQ(foreignDeed("ESCRIBANO 2", true),
+              std::vector<std::string>{
+                  "Atención: Ya existe una escritura con ese Año/Número/Agente Foraneo"});
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
+    // Another foreign agent: another deed.
+    EXPECT_EQ(foreignDeed("FORANEO TRES", false), std::vector<std::string>{saved});
+    auto q = db().Select(
+        "SELECT StAgenteForaneoId FROM DECJURESCRIBANOSSELLOS ORDER BY DecJurEscribanosSellosid");
+    std::vector<Money> foreign;
+    for (; !q->Eof(); q->MoveNext()) foreign.push_back(q->Get(0).toMoney());
+    EXPECT_EQ(foreign, (std::vector<Money>{Money::fromInt(2), other}));
+}
+
 TEST_F(DeedPanelTest, ASaveTheStoreRefusesLeavesThePanelEditing) {
     testing::ScriptedHost host;
     DeedMode after = DeedMode::View;
@@ -699,10 +762,13 @@ TEST_F(DeedPanelTest, DeletingAPropertyAsksAndTakesItsActs) {
         EXPECT_EQ(Panel(s).Header().taf, M(0));
     });
     OpenNewDeed();
-    EXPECT_NE(std::find(host.MessageTexts().begin(), host.MessageTexts().end(),
-                        "Se borraran los actos que contengan la partida       1001, Desea "
-                        "Continuar?"),
-              host.MessageTexts().end());
+    const auto question = std::find_if(host.messages.begin(), host.messages.end(), [](const auto& m) {
+        return m.text ==
+               "Se borraran los actos que contengan la partida       1001, Desea Continuar?";
+    });
+    ASSERT_NE(question, host.messages.end());
+    // No is the default: Enter alone deletes nothing.
+    EXPECT_EQ(question->buttons, MsgButtons::YesNoDefaultNo);
 }
 
 // --- Liquidation -----------------------------------------------------------------------
@@ -995,9 +1061,68 @@ TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
 }
 
-TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
-    AddRate(Ymd(2024, 3, 8), M(0));  // a rate stored without its amount
+// Without a rate for the day the currency goes back to the one its rate
+// belongs to, so a deed is never stored in one currency at another's rate.
+TEST_F(DeedCurrencyTest, AMissingRateSendsTheCurrencyBackToTheOneItsRateBelongsTo) {
+    auto mon = db().OpenTable("MONEDASELLOS");
+    mon->AddNew();
+    mon->Set("MonedaDescripcion", "EURO");  // currency 3: no rate at all
+    mon->Update();
     testing::ScriptedHost host;
+    std::vector<std::pair<Money, Money>> shown;  // currency and rate after each road
+    std::vector<std::string> listed;
+    const auto choose = [&](Screen& s, const char* currency) {
+        s.UserFocus(W::kCurrency);
+        s.UserType(W::kCurrency, currency);
+        s.UserFocus(W::kObservation);
+        shown.emplace_back(Panel(s).Header().monedaId, Panel(s).Header().monedaCotizacion);
+        listed.push_back(s.Text(W::kCurrency));
+    };
+    // Pesos to a dollar without a rate for 08/03, the rate screen closed
+    // without an amount; then stored.
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        QueueSellerAndBuyer();
+        Enter(s, W::kNumber, "10", W::kDeedDate);
+        Enter(s, W::kDeedDate, "11/03/2024");
+        choose(s, "DOLAR");
+        acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_contratantemas");
+        s.UserClick("Btn_impuestomas");
+        s.UserClick("Btn_enter");
+    });
+    OpenNewDeed();
+    // A dollar with its rate to a euro without one: back to the dollar.
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    host.OnScreen("WESCRITURAS", [&](Screen& s) {
+        Enter(s, W::kNumber, "11", W::kDeedDate);
+        Enter(s, W::kDeedDate, "01/03/2024");
+        choose(s, "DOLAR");
+        choose(s, "EURO");
+    });
+    OpenNewDeed();
+
+    EXPECT_EQ(shown, (std::vector<std::pair<Money, Money>>{
+                         {M(1), M(1)}, {M(2), M(850)}, {M(2), M(850)}}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"PESOS", "DOLAR", "DOLAR"}));
+    ASSERT_EQ(actCalls.size(), 1u);
+    EXPECT_EQ(actCalls[0].exchangeRate, M(1));
+    auto q = db().Select("SELECT MonedaId, MonedaCotizacion FROM DECJURESCRIBANOSSELLOS");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toMoney(), M(1));
+    EXPECT_EQ(q->Get(1).toMoney(), M(1));
+    // The placeholders went with the closed rate screens.
+    EXPECT_EQ(deed_fixtures::Count(db(), "COTIZACIONES"), 3);
+}
+
+// A new deed date whose day has no rate does not keep the rate of the day
+// before: the rate is 0 and the confirmation refuses it.
+TEST_F(DeedCurrencyTest, ADateWithoutARateLeavesNoRateAndTheSaveIsRefused) {
+    AddRate(Ymd(2024, 3, 8), M(870));
+    testing::ScriptedHost host;
+    host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
+    DeedPanelHeader after;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
         QueueSellerAndBuyer();
         Enter(s, W::kNumber, "10", W::kDeedDate);
@@ -1005,18 +1130,60 @@ TEST_F(DeedCurrencyTest, ARateOfZeroIsRefusedAtConfirmation) {
         s.UserFocus(W::kCurrency);
         s.UserType(W::kCurrency, "DOLAR");
         s.UserFocus(W::kObservation);
+        EXPECT_EQ(s.Text(W::kRate), "870.000");
+        // Tuesday 12/03: the rate of Monday 11/03, which nobody entered.
+        Enter(s, W::kDeedDate, "12/03/2024");
         EXPECT_EQ(s.Text(W::kRate), "0.000");
+        EXPECT_EQ(s.Text(W::kCurrency), "DOLAR");
         acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_impuestomas");
         host.messages.clear();
         s.UserClick("Btn_enter");
+        after = Panel(s).Header();
     });
     OpenNewDeed();
     ASSERT_EQ(host.MessageTexts().size(), 1u);
     EXPECT_EQ(host.MessageTexts()[0],
               "Atención: La cotización de la moneda no puede ser menor que (Cero)");
+    EXPECT_EQ(after.monedaCotizacion, M(0));
+    EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 0);
+}
+
+// With the rate screen already open (from the currencies), the deed's call
+// to it returns at once: the blank row added for it goes, the day has no
+// rate, and the next deed of that day asks again.
+TEST_F(DeedCurrencyTest, ABlankRateRowNeverStandsAsTheDaysRate) {
+    testing::ScriptedHost host;
+    std::vector<std::pair<Money, Money>> shown;
+    const auto dollarDeed = [&](const char* number) {
+        host.OnScreen("WESCRITURAS", [&, number](Screen& s) {
+            Enter(s, W::kNumber, number, W::kDeedDate);
+            Enter(s, W::kDeedDate, "11/03/2024");
+            s.UserFocus(W::kCurrency);
+            s.UserType(W::kCurrency, "DOLAR");
+            s.UserFocus(W::kObservation);
+            shown.emplace_back(Panel(s).Header().monedaId, Panel(s).Header().monedaCotizacion);
+        });
+        OpenNewDeed();
+    };
+    host.OnScreen("TCOTIZACIONES", [&](Screen&) {
+        dollarDeed("10");
+        dollarDeed("11");
+    });
+    Money currency = M(2), key;
+    ScreenMode mode = Mode::Insert;
+    ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, mode);
+
+    const std::string missing =
+        "Atención!!!, Debe actualizar la tabla de monedas, por favor ingrese la cotización a la "
+        "fecha 11/03/24";
+    EXPECT_EQ(host.MessageTexts(), (std::vector<std::string>{missing, missing}));
+    EXPECT_EQ(shown, (std::vector<std::pair<Money, Money>>{{M(1), M(1)}, {M(1), M(1)}}));
+    auto q = db().Select("SELECT COUNT(*) FROM COTIZACIONES WHERE CotizacionesImporte = ?",
+                         {Value(Money())});
+    EXPECT_EQ(q->Get(0).toInt(), 0);
 }
 
 TEST_F(DeedPanelTest, TheCalendarFillsADateFieldAndItsRuleRunsOnLeaving) {

@@ -56,7 +56,8 @@ TEST_F(MaintenanceTest, PasswordGatesOfDeleteAll) {
     const Case cases[] = {
         {"right", "clave", "clave", true, DeleteAllPanel::kMsgDone},
         {"trailing blanks typed", "clave", "clave  ", true, DeleteAllPanel::kMsgDone},
-        {"leading blanks typed", "clave", "  clave", false, DeleteAllPanel::kMsgWrongPassword},
+        // Stored without its blanks, so compared without them at both ends.
+        {"leading blanks typed", "clave", "  clave", true, DeleteAllPanel::kMsgDone},
         {"other case", "clave", "CLAVE", false, DeleteAllPanel::kMsgWrongPassword},
         {"wrong", "clave", "otra", false, DeleteAllPanel::kMsgWrongPassword},
         {"cancelled", "clave", std::nullopt, false, nullptr},

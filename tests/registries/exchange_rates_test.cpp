@@ -55,6 +55,25 @@ TEST_F(ExchangeRates, ProceduresAddPlaceholdersAndCompleteRatesAndDeleteOnlyTheK
     EXPECT_EQ(Count("COTIZACIONES"), 1);
 }
 
+// A row of amount 0 is a placeholder nobody filled: never the day's rate,
+// and the only kind the blank-row deletion takes.
+TEST_F(ExchangeRates, ABlankRowIsNoRateOfItsDay) {
+    const Money dollar = Money::fromInt(2);
+    Money blank;
+    exchange_rate_add::Execute(db(), blank, dollar, kDay);
+    EXPECT_FALSE(exchange_rate_of_day::Execute(db(), dollar, kDay).has_value());
+    const int64_t rate = AddRate(2, kDay, Money::fromInt(850));
+    Money later;
+    exchange_rate_add::Execute(db(), later, dollar, kDay);  // added after the rate
+    EXPECT_EQ(exchange_rate_of_day::Execute(db(), dollar, kDay), Money::fromInt(850));
+
+    exchange_rate_delete_blank::Execute(db(), Money::fromInt(rate));
+    exchange_rate_delete_blank::Execute(db(), later);
+    EXPECT_EQ(RateAmount(rate), Money::fromInt(850));
+    EXPECT_FALSE(RateAmount(later.raw() / Money::kScale).has_value());
+    EXPECT_EQ(Count("COTIZACIONES"), 2);
+}
+
 TEST_F(ExchangeRates, APlaceholderIsKeptWithAnAmountAndRemovedOnExitWhileItsStoredAmountIs0) {
     AddCurrency("DOLAR");
     StatusRecordingHost host;

@@ -34,7 +34,7 @@ TEST(password_hash, HashThenVerifyFollowsTheBlankRules) {
     } cases[] = {
         {"Clave 7", true},      // stored without its blanks
         {"Clave 7    ", true},  // trailing blanks of the typed text do not count
-        {"  Clave 7", false},   // leading blanks do
+        {"  Clave 7", true},    // nor do leading ones: trimmed as the stored one was
         {"clave 7", false},     // case counts
         {"Clave 8", false},
         {"Clave7", false},

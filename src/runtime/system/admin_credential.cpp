@@ -20,7 +20,7 @@ bool Matches(std::string_view user, std::string_view password) {
 }
 
 bool IsDefaultPassword(std::string_view password) {
-    return password_hash::TrimTrailingBlanks(password) == kDefaultPassword;
+    return password_hash::TrimBlanks(password) == kDefaultPassword;
 }
 
 }  // namespace kodavi::admin_credential

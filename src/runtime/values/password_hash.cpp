@@ -63,7 +63,9 @@ std::string Hash(std::string_view password, std::string_view key) {
 }
 
 bool Verify(std::string_view password, std::string_view key, std::string_view hash) {
-    std::string typed = TrimTrailingBlanks(password);
+    // Trimmed as the stored password was when it was hashed, so a password
+    // registered with a leading blank opens when typed as registered.
+    std::string typed = TrimBlanks(password);
     std::string stored = TrimBlanks(hash);
     if (stored.empty()) return typed.empty();
     // crypto_pwhash_str_verify needs a NUL-terminated string that fits its

@@ -8,8 +8,8 @@
 // its own random salt, so the same password never gives the same stored text.
 //
 // Blanks: a password is stored without its leading and trailing blanks, and a
-// typed password is compared without its trailing blanks only, so a password
-// registered as "  abc" matches when typed "abc" but not when typed "  abc".
+// typed password is compared without them too, so a password registered as
+// "  abc" matches when typed "abc" or "  abc".
 #include <string>
 #include <string_view>
 
@@ -26,10 +26,10 @@ std::string NewKey();
 // (out of memory).
 std::string Hash(std::string_view password, std::string_view key);
 
-// Whether the typed `password` (trailing blanks removed) is the one stored as
-// `hash` under `key`. A blank stored hash stands for an empty password: only
-// an empty (or all-blank) typed password matches it. A stored text that is
-// not a hash of ours never matches.
+// Whether the typed `password` (leading and trailing blanks removed) is the
+// one stored as `hash` under `key`. A blank stored hash stands for an empty
+// password: only an empty (or all-blank) typed password matches it. A stored
+// text that is not a hash of ours never matches.
 bool Verify(std::string_view password, std::string_view key, std::string_view hash);
 
 // Blank trimming as the callers compare user names and passwords.
