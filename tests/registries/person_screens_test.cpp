@@ -161,6 +161,128 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
     EXPECT_EQ(key, person);
 }
 
+// The codes of the address always name what its text says: a code that names
+// nothing is emptied where it is left, another province leaves no locality
+// and no street, another locality no street, and a street name edited away
+// from the chosen street's leaves no street code.
+TEST_F(PersonScreens, AddressCodesFollowTheirNames) {
+    auto chooseStreet = [this](Screen& w) {
+        host.OnScreen("WSELCALLES", [](Screen& c) {
+            static_cast<StreetPrompt&>(c).UserGridSelect("ctrS4gs", 1);  // 20 ÁLVAREZ
+            c.UserKey(keys::Enter);
+        });
+        w.UserClick("Btn_selcalle");
+    };
+    auto leave = [](Screen& w, const char* control, const std::string& text) {
+        Type(w, control, text);
+        w.UserFocus(PersonEntry::kDoor);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Screen&)> act;
+        // province|name|locality|name|postal|street|name, as held after the act
+        std::string held;
+    } cases[] = {
+        {"a province that does not exist", [&](Screen& w) { leave(w, PersonEntry::kProvince, "99"); },
+         "0||0|||0|"},
+        {"another province", [&](Screen& w) {
+             chooseStreet(w);
+             leave(w, PersonEntry::kProvince, "5");
+         }, "5|CORDOBA|0|||0|"},
+        {"the same province typed again", [&](Screen& w) {
+             chooseStreet(w);
+             leave(w, PersonEntry::kProvince, "12");
+         }, "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+        {"another province chosen in its prompt", [&](Screen& w) {
+             host.OnScreen("WSELPROV", [](Screen& p) {
+                 static_cast<ProvincePrompt&>(p).UserGridSelect("ctrS8gs", 1);  // 5 CORDOBA
+                 p.UserKey(keys::Enter);
+             });
+             w.UserClick("Btn_selprov");
+         }, "5|CORDOBA|0|||0|"},
+        {"a locality that does not exist", [&](Screen& w) { leave(w, PersonEntry::kLocality, "999"); },
+         "12|VALDORRA|0|||0|"},
+        {"another locality", [&](Screen& w) {
+             chooseStreet(w);
+             leave(w, PersonEntry::kLocality, "75");
+         }, "12|VALDORRA|75|LAGUNA BLANCA|3620|0|"},
+        {"another locality chosen in its prompt", [&](Screen& w) {
+             chooseStreet(w);
+             host.OnScreen("WSELLOCALIDADES", [](Screen& l) {
+                 static_cast<LocalityPrompt&>(l).UserGridSelect("ctrS4gs", 1);  // 70 Villa Alta
+                 l.UserKey(keys::Enter);
+             });
+             w.UserClick("Btn_selloc");
+         }, "12|VALDORRA|70|Villa Alta|3610|0|"},
+        {"the street name edited", [&](Screen& w) {
+             chooseStreet(w);
+             leave(w, PersonEntry::kStreetName, "ALVEAR");
+         }, "12|VALDORRA|68|PUERTO LENAR|3600|0|ALVEAR"},
+        {"the street name typed again", [&](Screen& w) {
+             chooseStreet(w);
+             leave(w, PersonEntry::kStreetName, "álvarez");
+         }, "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string held;
+        Money key;
+        ScreenMode mode = Mode::Insert;
+        Entry(key, mode, [&](Screen& s) {
+            auto& w = static_cast<PersonEntry&>(s);
+            c.act(w);
+            const PersonRecord p = w.Held();
+            held = std::to_string(p.province) + "|" + w.Text(PersonEntry::kProvinceName) + "|" +
+                   std::to_string(p.locality) + "|" + w.Text(PersonEntry::kLocalityName) + "|" +
+                   w.Text(PersonEntry::kPostal) + "|" + std::to_string(p.street) + "|" + w.Text(PersonEntry::kStreetName);
+        });
+        EXPECT_EQ(held, c.held);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+// Typing another province is not saved with the old locality: the save names
+// the locality as missing.
+TEST_F(PersonScreens, AnotherProvinceIsNotSavedWithTheLocalityOfTheFormerOne) {
+    Money key;
+    ScreenMode mode = Mode::Insert;
+    Entry(key, mode, [&](Screen& s) {
+        Type(s, PersonEntry::kName, "PEREZ JUAN");
+        Type(s, PersonEntry::kCuit, "20123456786");
+        Type(s, PersonEntry::kProvince, "5");
+        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+        Type(s, PersonEntry::kDoor, "12");
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(person_checks::kMissingFieldsMessage) +
+                                                            " Código de Localidad"});
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
+// A person stored with both numbers (the holder's) keeps both when another
+// field is corrected, also when the switch was turned and turned back;
+// turned to the CUIT, the document number it hides is stored as 0.
+TEST_F(PersonScreens, ModifyKeepsTheHiddenNumberUnlessTheSwitchWasTurned) {
+    const Money holder = Person("TITULAR", 20201234566, 20123456, 96);
+    for (int clicks : {0, 2, 1}) {
+        SCOPED_TRACE(clicks);
+        Money key = holder;
+        ScreenMode mode = Mode::Update;
+        Entry(key, mode, [&](Screen& s) {
+            EXPECT_TRUE(s.Visible(PersonEntry::kDocNumber));  // a document person
+            Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+            Type(s, PersonEntry::kDoor, "12");
+            Type(s, PersonEntry::kFloor, "3");
+            for (int i = 0; i < clicks; ++i) s.UserClick(PersonEntry::kSwitch);
+            s.UserClick("Btn_enter");
+        });
+        EXPECT_EQ(host.MessageTexts().back(), "El registro se ha modificado correctamente");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosPiso"), "3");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosCUIT"), "20201234566");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosNroDoc"), clicks % 2 ? "0" : "20123456");
+    }
+}
+
 // The document type is listed when something else is missing, but it is no
 // condition of its own: a document person without a type is still written.
 TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
