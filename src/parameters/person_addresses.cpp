@@ -26,14 +26,15 @@ using Place = std::pair<int, int>;  // ProCod, LocCod
 // The localities of the new tables, by the names and postal code that
 // identify them.
 struct Localities {
-    std::map<std::tuple<std::string, std::string, int>, Place> byNamesAndPostal;  // the first in key order
+    // Of several with the same names and postal code, the first in key order.
+    std::map<std::tuple<std::string, std::string, int>, Place> byNamesAndPostal;
     std::map<std::pair<std::string, std::string>, Place> byNames;
     std::map<std::pair<std::string, std::string>, int> countByNames;
 
     explicit Localities(Database& db) {
         auto q = db.Select(
-            "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion, l.LocCPost "
-            "FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod "
+            "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion, "
+            "l.LocCPost FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod "
             "ORDER BY l.ProCod, l.LocCod");
         for (; !q->Eof(); q->MoveNext()) {
             const Place place{Int(*q, 0), Int(*q, 1)};
@@ -46,7 +47,8 @@ struct Localities {
 
     const Place* Find(const HeldPlace& h) const {
         const std::string province = Fold(h.provinceName), locality = Fold(h.localityName);
-        if (auto it = byNamesAndPostal.find({province, locality, h.postal}); it != byNamesAndPostal.end())
+        if (auto it = byNamesAndPostal.find({province, locality, h.postal});
+            it != byNamesAndPostal.end())
             return &it->second;
         auto it = byNames.find({province, locality});
         if (it == byNames.end() || countByNames.at({province, locality}) != 1) return nullptr;
@@ -89,8 +91,9 @@ struct Streets {
 std::vector<HeldPlace> Remember(Database& db) {
     std::vector<HeldPlace> held;
     auto q = db.Select(
-        "SELECT c.ContribuyentesSellosid, c.ProCod, c.LocCod, c.CalCod, COALESCE(p.ProDenominacion, ''), "
-        "l.LocDescripcion, l.LocCPost, COALESCE(s.CalDescripcion, '') "
+        "SELECT c.ContribuyentesSellosid, c.ProCod, c.LocCod, c.CalCod, "
+        "COALESCE(p.ProDenominacion, ''), l.LocDescripcion, l.LocCPost, "
+        "COALESCE(s.CalDescripcion, '') "
         "FROM CONTRIBUYENTESSELLOS c "
         "JOIN PROVINCIASLOCALIDADES l ON l.ProCod = c.ProCod AND l.LocCod = c.LocCod "
         "LEFT JOIN PROVINCIAS p ON p.ProCod = c.ProCod "
@@ -124,10 +127,12 @@ int Rematch(Database& db, const std::vector<HeldPlace>& held) {
             continue;
         }
         const int street = streets.Find(*place, h);
-        if (place->first == h.province && place->second == h.locality && street == h.street) continue;
-        db.Execute("UPDATE CONTRIBUYENTESSELLOS SET ProCod = ?, LocCod = ?, CalCod = ? "
-                   "WHERE ContribuyentesSellosid = ?",
-                   {Value(place->first), Value(place->second), Value(street), Value(h.person)});
+        if (place->first == h.province && place->second == h.locality && street == h.street)
+            continue;
+        db.Execute(
+            "UPDATE CONTRIBUYENTESSELLOS SET ProCod = ?, LocCod = ?, CalCod = ? "
+            "WHERE ContribuyentesSellosid = ?",
+            {Value(place->first), Value(place->second), Value(street), Value(h.person)});
     }
     return unmatched;
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 #include "registries/document_types.h"
@@ -174,55 +173,35 @@ TEST_F(PersonScreens, AddressCodesFollowTheirNames) {
         });
         w.UserClick("Btn_selcalle");
     };
-    auto leave = [](Screen& w, const char* control, const std::string& text) {
-        Type(w, control, text);
-        w.UserFocus(PersonEntry::kDoor);
+    // The province prompt lists 2, 5, 7, 12; the locality prompt 68, 70, 75.
+    auto choose = [this](Screen& w, const char* button, int row) {
+        const bool province = std::string(button) == "Btn_selprov";
+        host.OnScreen(province ? "WSELPROV" : "WSELLOCALIDADES", [province, row](Screen& p) {
+            static_cast<SubfileScreen&>(p).UserGridSelect(province ? "ctrS8gs" : "ctrS4gs", row);
+            p.UserKey(keys::Enter);
+        });
+        w.UserClick(button);
     };
     struct Case {
         const char* name;
-        std::function<void(Screen&)> act;
-        // province|name|locality|name|postal|street|name, as held after the act
+        bool streetFirst;     // the street ÁLVAREZ (20) chosen first
+        const char* control;  // the box typed and left, or the prompt button
+        const char* value;    // the text typed, or the prompt's row
+        // province|name|locality|name|postal|street|name, as held after it
         std::string held;
     } cases[] = {
-        {"a province that does not exist", [&](Screen& w) { leave(w, PersonEntry::kProvince, "99"); },
-         "0||0|||0|"},
-        {"another province", [&](Screen& w) {
-             chooseStreet(w);
-             leave(w, PersonEntry::kProvince, "5");
-         }, "5|CORDOBA|0|||0|"},
-        {"the same province typed again", [&](Screen& w) {
-             chooseStreet(w);
-             leave(w, PersonEntry::kProvince, "12");
-         }, "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
-        {"another province chosen in its prompt", [&](Screen& w) {
-             host.OnScreen("WSELPROV", [](Screen& p) {
-                 static_cast<ProvincePrompt&>(p).UserGridSelect("ctrS8gs", 1);  // 5 CORDOBA
-                 p.UserKey(keys::Enter);
-             });
-             w.UserClick("Btn_selprov");
-         }, "5|CORDOBA|0|||0|"},
-        {"a locality that does not exist", [&](Screen& w) { leave(w, PersonEntry::kLocality, "999"); },
-         "12|VALDORRA|0|||0|"},
-        {"another locality", [&](Screen& w) {
-             chooseStreet(w);
-             leave(w, PersonEntry::kLocality, "75");
-         }, "12|VALDORRA|75|LAGUNA BLANCA|3620|0|"},
-        {"another locality chosen in its prompt", [&](Screen& w) {
-             chooseStreet(w);
-             host.OnScreen("WSELLOCALIDADES", [](Screen& l) {
-                 static_cast<LocalityPrompt&>(l).UserGridSelect("ctrS4gs", 1);  // 70 Villa Alta
-                 l.UserKey(keys::Enter);
-             });
-             w.UserClick("Btn_selloc");
-         }, "12|VALDORRA|70|Villa Alta|3610|0|"},
-        {"the street name edited", [&](Screen& w) {
-             chooseStreet(w);
-             leave(w, PersonEntry::kStreetName, "ALVEAR");
-         }, "12|VALDORRA|68|PUERTO LENAR|3600|0|ALVEAR"},
-        {"the street name typed again", [&](Screen& w) {
-             chooseStreet(w);
-             leave(w, PersonEntry::kStreetName, "álvarez");
-         }, "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+        {"a province that does not exist", false, PersonEntry::kProvince, "99", "0||0|||0|"},
+        {"another province", true, PersonEntry::kProvince, "5", "5|CORDOBA|0|||0|"},
+        {"the same province typed again", true, PersonEntry::kProvince, "12",
+         "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+        {"another province chosen in its prompt", true, "Btn_selprov", "1", "5|CORDOBA|0|||0|"},
+        {"a locality that does not exist", false, PersonEntry::kLocality, "999", "12|VALDORRA|0|||0|"},
+        {"another locality", true, PersonEntry::kLocality, "75", "12|VALDORRA|75|LAGUNA BLANCA|3620|0|"},
+        {"another locality chosen in its prompt", true, "Btn_selloc", "1", "12|VALDORRA|70|Villa Alta|3610|0|"},
+        {"the street name edited", true, PersonEntry::kStreetName, "ALVEAR",
+         "12|VALDORRA|68|PUERTO LENAR|3600|0|ALVEAR"},
+        {"the street name typed again", true, PersonEntry::kStreetName, "álvarez",
+         "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,11 +210,18 @@ TEST_F(PersonScreens, AddressCodesFollowTheirNames) {
         ScreenMode mode = Mode::Insert;
         Entry(key, mode, [&](Screen& s) {
             auto& w = static_cast<PersonEntry&>(s);
-            c.act(w);
+            if (c.streetFirst) chooseStreet(w);
+            if (std::string(c.control).rfind("Btn_", 0) == 0) {
+                choose(w, c.control, std::stoi(c.value));
+            } else {
+                Type(w, c.control, c.value);
+                w.UserFocus(PersonEntry::kDoor);
+            }
             const PersonRecord p = w.Held();
             held = std::to_string(p.province) + "|" + w.Text(PersonEntry::kProvinceName) + "|" +
                    std::to_string(p.locality) + "|" + w.Text(PersonEntry::kLocalityName) + "|" +
-                   w.Text(PersonEntry::kPostal) + "|" + std::to_string(p.street) + "|" + w.Text(PersonEntry::kStreetName);
+                   w.Text(PersonEntry::kPostal) + "|" + std::to_string(p.street) + "|" +
+                   w.Text(PersonEntry::kStreetName);
         });
         EXPECT_EQ(held, c.held);
         EXPECT_TRUE(host.messages.empty());
