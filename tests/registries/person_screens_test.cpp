@@ -37,6 +37,13 @@ protected:
         s.UserFocus(control);
         s.UserType(control, text);
     }
+    // Types what a new CUIT person needs besides the defaults of its place.
+    static void FillNewPerson(Screen& s) {
+        Type(s, PersonEntry::kName, "PEREZ JUAN");
+        Type(s, PersonEntry::kCuit, "20123456786");
+        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+        Type(s, PersonEntry::kDoor, "12");
+    }
     ScriptedHost host;
 };
 
@@ -234,11 +241,8 @@ TEST_F(PersonScreens, AnotherProvinceIsNotSavedWithTheLocalityOfTheFormerOne) {
     Money key;
     ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
-        Type(s, PersonEntry::kName, "PEREZ JUAN");
-        Type(s, PersonEntry::kCuit, "20123456786");
         Type(s, PersonEntry::kProvince, "5");
-        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
-        Type(s, PersonEntry::kDoor, "12");
+        FillNewPerson(s);
         s.UserClick("Btn_enter");
     });
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(person_checks::kMissingFieldsMessage) +
@@ -302,10 +306,7 @@ TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
     Money key;
     ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
-        Type(s, PersonEntry::kName, "PEREZ JUAN");
-        Type(s, PersonEntry::kCuit, "20123456786");
-        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
-        Type(s, PersonEntry::kDoor, "12");
+        FillNewPerson(s);
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());  // stays open with what was typed
         EXPECT_EQ(s.Text(PersonEntry::kName), "PEREZ JUAN");
