@@ -342,11 +342,18 @@ void HolderRegistration::DocTypePrompt() {
     SetFocusTo({kDocNumber});
 }
 
+// A locality and its postal code belong to the province: another province
+// leaves none.
 void HolderRegistration::ChooseProvince() {
+    const int16_t province = province_;
     IsBusy = true;
     int16_t home = 0;
     ScreenInstance<ProvincePrompt>().VNObjDsp(province_, provinceName_, home);
     IsBusy = false;
+    if (province_ != province) {
+        locality_ = postal_ = subPostal_ = 0;
+        localityName_.clear();
+    }
     Display();
     SetFocusTo({"Btn_selloc"});
 }

@@ -6,6 +6,7 @@
 #include "parameters/param_stamp.h"
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
+#include "parameters/person_addresses.h"
 #include "parameters/parametros_record.h"
 #include "parameters/act_types_reset.h"
 #include "parameters/capacities_reset.h"
@@ -170,9 +171,13 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
     }
 
     if (ui.beginWriting) ui.beginWriting();
+    int keptPlaces = 0;
     try {
         Transaction t(db);
         bool localitiesRead = false;
+        // The persons' places as the numbers name them before the places
+        // are numbered afresh.
+        std::vector<person_addresses::HeldPlace> heldPlaces;
         for (const Step& s : kSteps) {
             if (!param_section::HasSection(*doc, s.section)) {
                 // The localities step empties the streets with the localities
@@ -181,13 +186,17 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
                 log(streets && localitiesRead ? kLogStreetsEmptied : s.skipped);
                 continue;
             }
-            if (s.read == localities_section::Read) localitiesRead = true;
+            if (s.read == localities_section::Read) {
+                localitiesRead = true;
+                heldPlaces = person_addresses::Remember(db);
+            }
             if (s.beforeReset) log(s.beforeReset);
             if (s.reset) s.reset(db);
             if (s.beforeReader) log(s.beforeReader);
             s.read(db, doc);
             log(s.done);
         }
+        if (localitiesRead) keptPlaces = person_addresses::Rematch(db, heldPlaces);
         log(". Actualizando fecha y versión de los parametros...");
         param_stamp::Execute(db, fileDate, versionText);
         t.Commit();
@@ -197,6 +206,8 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
         return Result::Failed;
     }
     Inform(kMsgDone);
+    if (keptPlaces > 0)
+        MsgBox(person_addresses::UnmatchedMessage(keptPlaces), MsgButtons::Ok, MsgIcon::Exclamation);
     return Result::Imported;
 }
 

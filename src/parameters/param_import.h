@@ -1,7 +1,8 @@
 #pragma once
 // The import of the authority's parameter file: the header checks, then
-// every section (reset and reader) and the parameter date and version, all in
-// one transaction. A file that fails part-way leaves every table as it was.
+// every section (reset and reader), the persons' address numbers when the
+// places were renumbered, and the parameter date and version, all in one
+// transaction. A file that fails part-way leaves every table as it was.
 //
 // The import panel ParamImportPanel runs it on both of its roads; the login window
 // reaches the archive road through the panel (ParamImportPanel::VNObjDsp with the
@@ -79,7 +80,9 @@ double VersionValue(std::string_view text);
 Date HeaderDate(std::string_view dateText);
 
 // Checks and imports the file. Every end but Imported has shown its message
-// (none for SameDateDeclined); Imported has shown the success message. No
+// (none for SameDateDeclined); Imported has shown the success message and,
+// when the file's localities left persons whose locality it no longer
+// holds, how many kept their address numbers (person_addresses). No
 // database error escapes: one shows kMsgInUse (a lock held by another
 // program) or kMsgFailed with the reason, and ends in Failed.
 Result ImportFile(Database& db, const std::string& filePath, const std::string& installedVersion,

@@ -378,6 +378,17 @@ bool ParamReader::MoveToStartElement(std::string_view name) {
     return false;
 }
 
+bool ParamReader::MoveToStartElementWithin(std::string_view name) {
+    if (!node_ || atEndTag_) return false;
+    pugi::xml_node_struct* outer = node_;
+    if (!FirstElementChild(pugi::xml_node(outer))) return false;
+    while (Read()) {
+        if (node_ == outer) return false;  // its end tag
+        if (!atEndTag_ && Name() == name) return true;
+    }
+    return false;
+}
+
 std::string_view ParamReader::Name() const {
     if (!node_) return {};
     return pugi::xml_node(node_).name();

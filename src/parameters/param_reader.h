@@ -95,6 +95,11 @@ public:
     // name. False, with the reader at the end, when there is none. From the
     // beginning this is one look-up in the document's index.
     bool MoveToStartElement(std::string_view name);
+    // Moves forward to the next start tag (or text-only element) bearing the
+    // name inside the element the reader stands on (at its start tag). False
+    // when the element holds none; the reader is then left at the element's
+    // end tag, or on the element itself when it holds no elements.
+    bool MoveToStartElementWithin(std::string_view name);
     // Advances to the next node; false at the end of the document.
     bool Read();
     bool AtEnd() const { return node_ == nullptr && started_; }

@@ -26,7 +26,10 @@ void Walk(const std::shared_ptr<const ParamDocument>& doc, std::string_view sect
           std::string_view record,
           const std::function<void(std::string_view name, std::string_view value)>& onNode) {
     ParamReader reader(doc);
-    if (!reader.MoveToStartElement(record)) return;
+    // The records are looked for inside their own section only: another
+    // section may hold elements of the same name (the interest section has
+    // "Tasa" fields) and may stand before it.
+    if (!reader.MoveToStartElement(section) || !reader.MoveToStartElementWithin(record)) return;
     do {
         std::string_view name = reader.Name();
         if (name == section) break;

@@ -16,10 +16,12 @@ namespace kodavi::param_section {
 // leaves its tables as they are; an empty one empties them.
 bool HasSection(const ParamDocument& doc, std::string_view section);
 
-// Walks a section from the first element bearing the record's name up to the
-// first node bearing the section's name (or the end of the document), handing
-// every node's name and value to onNode. Values of nodes that are not fields
-// are simply passed over by the callee.
+// Walks a section from its first record up to the first node bearing the
+// section's name (or the end of the document), handing every node's name and
+// value to onNode. The section is the first element bearing its name and its
+// first record is looked for inside it only, wherever the section stands in
+// the document: a section without records hands over nothing. Values of
+// nodes that are not fields are simply passed over by the callee.
 void Walk(const std::shared_ptr<const ParamDocument>& doc, std::string_view section,
           std::string_view record,
           const std::function<void(std::string_view name, std::string_view value)>& onNode);

@@ -1,5 +1,7 @@
 #include "parameters/rate_section_reader.h"
 
+#include <unordered_map>
+
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
 
@@ -53,6 +55,10 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, const L
     int interest = 0;
     int lastBuiltId = -1;  // so that the first record always builds its type
     int lineCounter = 0;
+    // The highest line stored so far under each Id: a type whose records
+    // come back after another type's numbers its lines on from there, so no
+    // line is lost to a line number already taken.
+    std::unordered_map<int, int> highestLine;
 
     param_section::Walk(doc, L.section, L.record, [&](std::string_view name, std::string_view value) {
         if (name == "Id") {
@@ -76,7 +82,8 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, const L
                 types.Add();
                 // Whether the row was added or refused.
                 lastBuiltId = id;
-                lineCounter = 0;
+                auto stored = highestLine.find(id);
+                lineCounter = stored == highestLine.end() ? 0 : stored->second;
             }
         } else if (name == "Fecha") {
             date = ParseDate(value);
@@ -97,7 +104,10 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, const L
             lines.Set(L.lineFixed, fixed);
             lines.Set(L.lineDate, date);
             lines.Set(L.lineInterest, interest);
-            lines.Add();
+            if (lines.Add()) {
+                int& highest = highestLine[id];
+                if (lineCounter > highest) highest = lineCounter;
+            }
         }
     });
     return true;

@@ -180,6 +180,8 @@ void PersonEntry::vn_Init_all() {
     provinceName_.clear();
     localityName_.clear();
     streetName_.clear();
+    streetCodeName_.clear();
+    openedHasCuit_ = 0;
     flat_.clear();
     address_.clear();
 }
@@ -213,6 +215,7 @@ void PersonEntry::ModeStart() {
     } else if (mode_ == Mode::Update) {
         SetCaption("Edición de Personas");
         LoadPerson();
+        openedHasCuit_ = hasCuit_;
         ShowPair();
         Unlock();
     } else if (mode_ == Mode::Display) {
@@ -240,6 +243,7 @@ void PersonEntry::Defaults() {
     localityName_ = kHomeLocalityName;
     street_ = 0;
     streetName_.clear();
+    streetCodeName_.clear();
     door_ = 0;
     address_.clear();
     floor_ = 0;
@@ -302,6 +306,7 @@ void PersonEntry::LoadPerson() {
                      "AND CalCod = ?",
                      {Value(province_), Value(locality_), Value(street_)});
         streetName_ = s->Eof() ? std::string() : s->Get(0).toText();
+        streetCodeName_ = streetName_;
     }
     hasCuit_ = docNumber_.isZero() ? 1 : 0;
     Display();
@@ -385,13 +390,24 @@ void PersonEntry::ReadField(const std::string& control) {
 
 void PersonEntry::OnLostFocus(const std::string& control) {
     if (!HasControl(control)) return;
+    const int16_t province = province_, locality = locality_;
     ReadField(control);
     const std::string c = control;
-    if (c == kName) CleanName();
-    else if (c == kCuit) CheckCuit();
-    else if (c == kDocNumber) CheckDocument();
-    else if (c == kProvince) ProvinceLookup();
-    else if (c == kLocality) LocalityLookup();
+    if (c == kName) {
+        CleanName();
+    } else if (c == kCuit) {
+        CheckCuit();
+    } else if (c == kDocNumber) {
+        CheckDocument();
+    } else if (c == kProvince && InsOrUpd()) {
+        ProvinceLookup();
+        PlaceChanged(province, locality);
+    } else if (c == kLocality && InsOrUpd()) {
+        LocalityLookup();
+        PlaceChanged(province, locality);
+    } else if (c == kStreetName) {
+        StreetNameEdited();
+    }
     if (Loaded() && !DoneEvent) Display();
 }
 
@@ -432,22 +448,66 @@ void PersonEntry::CheckDocument() {
     LockAll();
 }
 
+// A code that names no province leaves none: the code is stored beside the
+// address text, and the save names a missing province.
 void PersonEntry::ProvinceLookup() {
-    if (!InsOrUpd() || province_ == 0) return;
     auto q = ProgramDatabase().Select("SELECT ProDenominacion FROM PROVINCIAS WHERE ProCod = ?",
                                       {Value(province_)});
-    if (!q->Eof()) provinceName_ = q->Get(0).toText();
+    if (province_ != 0 && !q->Eof()) {
+        provinceName_ = q->Get(0).toText();
+    } else {
+        province_ = 0;
+        provinceName_.clear();
+    }
 }
 
+// The same for a locality code, which names a locality of the province held.
 void PersonEntry::LocalityLookup() {
-    if (!InsOrUpd() || province_ == 0 || locality_ == 0) return;
     auto q = ProgramDatabase().Select(
         "SELECT LocDescripcion, LocCPost, LocSPost FROM PROVINCIASLOCALIDADES WHERE ProCod = ? AND LocCod = ?",
         {Value(province_), Value(locality_)});
-    if (q->Eof()) return;
-    localityName_ = q->Get(0).toText();
-    postal_ = static_cast<int16_t>(q->Get(1).toInt());
-    subPostal_ = static_cast<int16_t>(q->Get(2).toInt());
+    if (province_ != 0 && locality_ != 0 && !q->Eof()) {
+        localityName_ = q->Get(0).toText();
+        postal_ = static_cast<int16_t>(q->Get(1).toInt());
+        subPostal_ = static_cast<int16_t>(q->Get(2).toInt());
+    } else {
+        ClearLocality();
+    }
+}
+
+void PersonEntry::ClearLocality() {
+    locality_ = postal_ = subPostal_ = 0;
+    localityName_.clear();
+}
+
+void PersonEntry::ClearStreet() {
+    street_ = 0;
+    streetName_.clear();
+    streetCodeName_.clear();
+}
+
+// A locality belongs to its province and a street to its locality: another
+// province (typed or chosen) leaves no locality and no street, another
+// locality no street.
+void PersonEntry::PlaceChanged(int16_t province, int16_t locality) {
+    if (province_ != province) {
+        ClearLocality();
+        ClearStreet();
+    } else if (locality_ != locality) {
+        ClearStreet();
+    }
+}
+
+// The street code stays only while the name is the one of its street.
+void PersonEntry::StreetNameEdited() {
+    if (street_ == 0) return;
+    auto same = [](const std::string& a, const std::string& b) {
+        return person_checks::Upper(TrimRight(a)) == person_checks::Upper(TrimRight(b));
+    };
+    if (!same(streetName_, streetCodeName_)) {
+        street_ = 0;
+        streetCodeName_.clear();
+    }
 }
 
 void PersonEntry::SwitchChanged() {
@@ -461,19 +521,23 @@ void PersonEntry::SwitchChanged() {
 // --- Prompts ------------------------------------------------------------------------------
 
 void PersonEntry::ChooseProvince() {
+    const int16_t province = province_, locality = locality_;
     IsBusy = true;
     int16_t home = 0;
     ScreenInstance<ProvincePrompt>().VNObjDsp(province_, provinceName_, home);
     IsBusy = false;
+    PlaceChanged(province, locality);
     Display();
 }
 
 void PersonEntry::ChooseLocality() {
+    const int16_t province = province_, locality = locality_;
     IsBusy = true;
     int16_t spare = 0;
     ScreenInstance<LocalityPrompt>().VNObjDsp(province_, locality_, localityName_, postal_,
                                                subPostal_, spare);
     IsBusy = false;
+    PlaceChanged(province, locality);
     Display();
 }
 
@@ -481,6 +545,7 @@ void PersonEntry::ChooseStreet() {
     IsBusy = true;
     ScreenInstance<StreetPrompt>().VNObjDsp(locality_, street_, streetName_);
     IsBusy = false;
+    streetCodeName_ = streetName_;
     Display();
 }
 
@@ -535,12 +600,17 @@ bool PersonEntry::Complete() {
     return false;
 }
 
+// The number the switch hides is stored as 0 for a new person, and for a
+// stored one only when the user turned the switch: a person stored with
+// both numbers (the holder's, whose CUIT the export sends) keeps both when
+// another field is corrected.
 void PersonEntry::Prepare() {
+    const bool clearHidden = mode_ != Mode::Update || hasCuit_ != openedHasCuit_;
     if (hasCuit_ == 1) {
-        docNumber_ = Money();
+        if (clearHidden) docNumber_ = Money();
         if (docType_ < 30) name_ = text_functions::StrReplace(name_, ",", "");
     } else {
-        cuit_ = Money();
+        if (clearHidden) cuit_ = Money();
         name_ = text_functions::StrReplace(name_, ",", "");
     }
     Display();

@@ -80,6 +80,10 @@ private:
     void ReadField(const std::string& control);
     void ProvinceLookup();   // U20V4L2
     void LocalityLookup();   // U17V4L2
+    void ClearLocality();
+    void ClearStreet();
+    void PlaceChanged(int16_t province, int16_t locality);
+    void StreetNameEdited();
     void CleanName();        // U22V4L2
     void CheckCuit();        // U23V4L2
     void CheckDocument();    // U16V4L2
@@ -114,6 +118,8 @@ private:
     std::string localityName_;
     int16_t street_ = 0;
     std::string streetName_;
+    std::string streetCodeName_;  // the name of the street of street_
+    int16_t openedHasCuit_ = 0;   // the switch of the person opened in "UPD"
     int16_t door_ = 0;
     int16_t floor_ = 0;
     std::string flat_;

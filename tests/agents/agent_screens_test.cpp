@@ -263,6 +263,37 @@ TEST_F(AgentScreensTest, HolderPostalCodeLooksOnlyInTheChosenProvince) {
     ScreenInstance<W>().VNObjDsp(id);
 }
 
+// A locality and its postal code belong to the province chosen: choosing
+// another province leaves none, choosing the same one keeps them.
+TEST_F(AgentScreensTest, HolderAnotherProvinceLeavesNoLocality) {
+    db().Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (12, 'VALDORRA'), (3, 'OTRA')");
+    db().Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
+                 "(12, 68, 'PUERTO LENAR', 3600)");
+    for (int row : {1, 1, 0}) {  // 12 VALDORRA (after 3), again, then 3 OTRA
+        host.OnScreen("WSELPROV", [row](Screen& p) {
+            static_cast<SubfileScreen&>(p).UserGridSelect("ctrS8gs", row);
+            p.UserKey(keys::Enter);
+        });
+    }
+    host.OnScreen("WINSUSUARIO", [](Screen& s) {
+        s.UserClick("Btn_selprov");
+        Put(s, W::kPostal, "3600");
+        Put(s, W::kSubPostal, "1");
+        s.UserFocus(W::kDoor);
+        s.UserClick("Btn_selprov");
+        EXPECT_EQ(s.Text(W::kLocalityName), "PUERTO LENAR");
+        EXPECT_EQ(s.Text(W::kSubPostal), "1");
+        s.UserClick("Btn_selprov");
+        EXPECT_EQ(s.Text(W::kProvinceName), "OTRA");
+        EXPECT_EQ(s.Text(W::kLocality), "0");
+        EXPECT_EQ(s.Text(W::kLocalityName), "");
+        EXPECT_EQ(s.Text(W::kPostal), "0");
+        EXPECT_EQ(s.Text(W::kSubPostal), "0");
+    });
+    Money id;
+    ScreenInstance<W>().VNObjDsp(id);
+}
+
 // --- The agent registration panel --------------------------------------------------------------
 
 class AgentPanelTest : public AgentScreensTest {

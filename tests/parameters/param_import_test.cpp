@@ -244,6 +244,58 @@ TEST_F(ParamImport, LocalitiesWithoutStreetsSayTheStreetsWentWithThem) {
               ". Tabla de calles vacía: el archivo no trae la sección calles y las localidades se renumeraron...");
 }
 
+// Localities are numbered afresh in file order: a person keeps the locality
+// and street its numbers named before, under their new numbers.
+TEST_F(ParamImport, PersonsKeepTheirLocalityWhenTheFileRenumbersIt) {
+    SetParametros("", Date::empty());
+    for (const char* table : {"PROVINCIASLOCALIDADESCALLES", "PROVINCIASLOCALIDADES", "PROVINCIAS"})
+        db.Execute(std::string("DELETE FROM ") + table);
+    // As the previous file left them.
+    db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (1, 'VALDORRA'), (2, 'OTRA')");
+    db.Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
+               "(1, 1, 'PUERTO LENAR', 3600), (1, 2, 'ALFA', 3601), (1, 3, 'BETA', 3602), (2, 1, 'GAMMA', 5000)");
+    db.Execute("INSERT INTO PROVINCIASLOCALIDADESCALLES (ProCod, LocCod, CalCod, CalDescripcion) VALUES "
+               "(1, 1, 10, 'SAN MARTIN'), (1, 1, 20, 'BELGRANO')");
+    auto person = [&](const char* name, int province, int locality, int street) {
+        db.Execute("INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, ProCod, LocCod, CalCod, "
+                   "ContribuyentesSellosDomicilio) VALUES (?, ?, ?, ?, 'TAL CUAL')",
+                   {Value(name), Value(province), Value(locality), Value(street)});
+    };
+    person("EN BETA", 1, 3, 0);
+    person("EN LA CAPITAL", 1, 1, 20);  // BELGRANO, whose code changes
+    person("EN ALFA", 1, 2, 10);        // a street code that names no street of ALFA
+    person("EN GAMMA", 2, 1, 0);        // a locality the new file lacks
+    person("SIN LOCALIDAD", 0, 0, 0);
+    auto loc = [](const char* province, const char* code, const char* postal, const char* name) {
+        return std::string("<CodPost><NombreProv>") + province + "</NombreProv><CodProv>" + code +
+               "</CodProv><codloc>" + postal + "</codloc><codSubloc>0</codSubloc><Nombreloc>" + name +
+               "</Nombreloc></CodPost>";
+    };
+    // A province first, NUEVA between ALFA and BETA, and ALFA under a new postal code.
+    const std::string places =
+        "<codigoPostales>" + loc("CORDOBA", "X", "5800", "RIO CUARTO") + loc("VALDORRA", "V", "3600", "PUERTO LENAR") +
+        loc("VALDORRA", "V", "3609", "ALFA") + loc("VALDORRA", "V", "3605", "NUEVA") +
+        loc("VALDORRA", "V", "3602", "BETA") + "</codigoPostales>"
+        "<calles><Calle><CODCALLE>10</CODCALLE><NOMBRE>SAN MARTIN</NOMBRE></Calle>"
+        "<Calle><CODCALLE>25</CODCALLE><NOMBRE>BELGRANO</NOMBRE></Calle></calles>";
+    EXPECT_EQ(Import(File(ParamXml(places, "02/01/2026", "1.5"))), Result::Imported);
+    EXPECT_EQ(Rows(db, "SELECT ContribuyentesSellosNombreRs, ProCod, LocCod, CalCod, ContribuyentesSellosDomicilio "
+                       "FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid"),
+              (Strings{"EN BETA|2|4|0|TAL CUAL", "EN LA CAPITAL|2|1|25|TAL CUAL", "EN ALFA|2|2|0|TAL CUAL",
+                       "EN GAMMA|2|1|0|TAL CUAL", "SIN LOCALIDAD|0|0|0|TAL CUAL"}));
+    EXPECT_EQ(messages.texts,
+              (Strings{param_import::kMsgDone,
+                       "1 persona(s) conservan una localidad que no figura en el archivo; revise su domicilio."}));
+
+    // A file without localities renumbers nothing and says nothing more.
+    messages.texts.clear();
+    EXPECT_EQ(Import(File(ParamXml(kSections.substr(0, kSections.find("<codigoPostales>")), "03/01/2026", "1.5"))),
+              Result::Imported);
+    EXPECT_EQ(messages.texts, Strings{param_import::kMsgDone});
+    EXPECT_EQ(Rows(db, "SELECT ProCod, LocCod, CalCod FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid"),
+              (Strings{"2|4|0", "2|1|25", "2|2|0", "2|1|0", "0|0|0"}));
+}
+
 TEST_F(ParamImport, TheSampleFileImports) {
     SetParametros("1.5", Date::empty());
     EXPECT_EQ(Import(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml"), Result::Imported);

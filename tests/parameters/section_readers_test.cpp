@@ -54,18 +54,43 @@ TEST_F(SectionReaders, ActsBuildOneTypePerIdAndNumberItsLinesInFileOrder) {
                        "6|1|0|1||0"}));
 }
 
-TEST_F(SectionReaders, ActsThatComeBackAfterAnotherTypeLoseTheLinesAlreadyNumbered) {
-    auto rec = [](const std::string& id, const std::string& pct) {
-        return Acto(id, "<Detalle>A" + id + "</Detalle><Compara>N</Compara><Porcentaje>" + pct + "</Porcentaje>");
+// A type whose records come back after another type's numbers its lines on
+// from the highest it has, acts and fees alike: no line is lost.
+TEST_F(SectionReaders, ATypeThatComesBackNumbersItsLinesOnAfterItsHighest) {
+    struct Case {
+        const char* name;
+        bool (*read)(Database&, const std::shared_ptr<const ParamDocument>&);
+        const char *section, *record, *lines;
+    } cases[] = {
+        {"acts", act_types_section::Read, "Actos", "Acto",
+         "SELECT AlicuotasSellosId, AlicuotasSellosLineaId, AlicuotasSellosLineaFecha, "
+         "AlicuotasSellosLineaPorcentaje FROM ALICUOTASSELLOSLINEAACTOS ORDER BY 1, 2"},
+        {"fees", fee_types_section::Read, "Tasas", "Tasa",
+         "SELECT TasasSellosId, TasasSellosLineaId, TasasSellosLineaFecha, TasasSellosLineaPorc "
+         "FROM TASASSELLOSLINEA ORDER BY 1, 2"},
     };
-    // 7, 7, 8, 7: the second run of 7 restarts at line 1, which is taken.
-    auto doc = ParamDoc("<Actos>" + rec("7", "1000") + rec("7", "2000") + rec("8", "3000") + rec("7", "4000") +
-                        rec("7", "5000") + rec("7", "6000") + "</Actos>");
-    ASSERT_TRUE(act_types_section::Read(db, doc));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto rec = [&](const std::string& id, const std::string& year, const std::string& pct) {
+            return std::string("<") + c.record + "><Id>" + id + "</Id><Detalle>T" + id +
+                   "</Detalle><Compara>N</Compara><Fecha>01/01/" + year + "</Fecha><Porcentaje>" + pct +
+                   "</Porcentaje></" + c.record + ">";
+        };
+        // 5 (2025), 6, 5 (2026): the 2026 rate of 5 is kept as its line 2.
+        auto split = ParamDoc(std::string("<") + c.section + ">" + rec("5", "2025", "1000") +
+                              rec("6", "2025", "2000") + rec("5", "2026", "3000") + "</" + c.section + ">");
+        ASSERT_TRUE(c.read(db, split));
+        EXPECT_EQ(Rows(db, c.lines), (Strings{"5|1|01/01/2025|1", "5|2|01/01/2026|3", "6|1|01/01/2025|2"}));
+        // 7, 7, 8, 7, 7: the third run of 7 goes on after line 2.
+        auto runs = ParamDoc(std::string("<") + c.section + ">" + rec("7", "2024", "1000") +
+                             rec("7", "2025", "2000") + rec("8", "2025", "3000") + rec("7", "2026", "4000") +
+                             rec("7", "2027", "5000") + "</" + c.section + ">");
+        ASSERT_TRUE(c.read(db, runs));
+        EXPECT_EQ(Rows(db, c.lines), (Strings{"7|1|01/01/2024|1", "7|2|01/01/2025|2", "7|3|01/01/2026|4",
+                                              "7|4|01/01/2027|5", "8|1|01/01/2025|3"}));
+    }
+    // The type row is the one of the first run.
     EXPECT_EQ(Rows(db, "SELECT AlicuotasSellosId FROM ALICUOTASSELLOS ORDER BY 1"), (Strings{"7", "8"}));
-    EXPECT_EQ(Rows(db, "SELECT AlicuotasSellosId, AlicuotasSellosLineaId, AlicuotasSellosLineaPorcentaje "
-                       "FROM ALICUOTASSELLOSLINEAACTOS ORDER BY 1, 2"),
-              (Strings{"7|1|1", "7|2|2", "7|3|6", "8|1|3"}));
 }
 
 TEST_F(SectionReaders, FeesStartWithTheirFirstRecordAndCutLongNames) {
@@ -86,12 +111,34 @@ TEST_F(SectionReaders, FeesStartWithTheirFirstRecordAndCutLongNames) {
               (Strings{"10|1|3|0|02/01/2026|1", "900|1|0|1500|01/01/2026|0"}));
 }
 
-TEST_F(SectionReaders, FeesAfterTheInterestSectionAreNotFound) {
-    auto doc = ParamDoc(
-        "<tasaInt><Int><Anio>2026</Anio><Mes>1</Mes><DiasMes>31</DiasMes><Tasa>150</Tasa></Int></tasaInt>"
-        "<Tasas><Tasa><Id>10</Id><Detalle>X</Detalle><Compara>V</Compara><Porcentaje>3000</Porcentaje></Tasa></Tasas>");
-    db.Execute("INSERT INTO TASASSELLOS (TasasSellosId) VALUES (1)");
-    ASSERT_TRUE(fee_types_section::Read(db, doc));
+// Each section's records are looked for inside it: the interest section's
+// "Tasa" fields before the fee section are not taken for fees, and the fees
+// after it are all read.
+TEST_F(SectionReaders, FeesAreReadWhateverTheOrderOfTheSections) {
+    const std::string interest =
+        "<tasaInt><Int><Anio>2026</Anio><Mes>1</Mes><DiasMes>31</DiasMes><Tasa>150</Tasa></Int></tasaInt>";
+    const std::string fees =
+        "<Tasas><Tasa><Id>10</Id><Detalle>X</Detalle><Compara>V</Compara><Porcentaje>3000</Porcentaje></Tasa>"
+        "<Tasa><Id>900</Id><Detalle>MINIMO TASA</Detalle><Compara>N</Compara><Fecha>01/01/2026</Fecha>"
+        "<Valor>120000</Valor><Porcentaje>0</Porcentaje></Tasa></Tasas>";
+    const std::string acts =
+        "<Actos><Acto><Id>5</Id><Detalle>A</Detalle><Compara>N</Compara><Porcentaje>1000</Porcentaje></Acto></Actos>";
+    for (const std::string& order : {acts + interest + fees, fees + interest + acts, interest + acts + fees}) {
+        SCOPED_TRACE(order.substr(0, 8));
+        db.Execute("INSERT INTO TASASSELLOS (TasasSellosId) VALUES (1)");
+        auto doc = ParamDoc(order);
+        ASSERT_TRUE(fee_types_section::Read(db, doc));
+        ASSERT_TRUE(interest_rates_section::Read(db, doc));
+        EXPECT_EQ(Rows(db, "SELECT TasasSellosId, TasasSellosDetalle FROM TASASSELLOS ORDER BY 1"),
+                  (Strings{"10|X", "900|MINIMO TASA"}));
+        EXPECT_EQ(Rows(db, "SELECT TasasSellosId, TasasSellosLineaFijo FROM TASASSELLOSLINEA ORDER BY 1"),
+                  (Strings{"10|0", "900|120"}));
+        EXPECT_EQ(Rows(db, "SELECT TasasInteresTasa FROM TASASINTERES"), Strings{"0.15"});
+    }
+    // A fee section without records leaves no fees, whatever follows it.
+    ASSERT_TRUE(fee_types_section::Read(db, ParamDoc("<Tasas><Otro/></Tasas>" + interest)));
+    const std::string records = fees.substr(7, fees.size() - 7 - 8);  // without <Tasas> and </Tasas>
+    ASSERT_TRUE(fee_types_section::Read(db, ParamDoc("<Tasas/><Sueltas>" + records + "</Sueltas>")));
     EXPECT_TRUE(Rows(db, "SELECT * FROM TASASSELLOS").empty());
     EXPECT_TRUE(Rows(db, "SELECT * FROM TASASSELLOSLINEA").empty());
 }

@@ -37,6 +37,13 @@ protected:
         s.UserFocus(control);
         s.UserType(control, text);
     }
+    // Types what a new CUIT person needs besides the defaults of its place.
+    static void FillNewPerson(Screen& s) {
+        Type(s, PersonEntry::kName, "PEREZ JUAN");
+        Type(s, PersonEntry::kCuit, "20123456786");
+        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+        Type(s, PersonEntry::kDoor, "12");
+    }
     ScriptedHost host;
 };
 
@@ -161,6 +168,112 @@ TEST_F(PersonScreens, ModifyRewritesAndReportsAVanishedPerson) {
     EXPECT_EQ(key, person);
 }
 
+// The codes of the address always name what its text says: a code that names
+// nothing is emptied where it is left, another province leaves no locality
+// and no street, another locality no street, and a street name edited away
+// from the chosen street's leaves no street code.
+TEST_F(PersonScreens, AddressCodesFollowTheirNames) {
+    auto chooseStreet = [this](Screen& w) {
+        host.OnScreen("WSELCALLES", [](Screen& c) {
+            static_cast<StreetPrompt&>(c).UserGridSelect("ctrS4gs", 1);  // 20 ÁLVAREZ
+            c.UserKey(keys::Enter);
+        });
+        w.UserClick("Btn_selcalle");
+    };
+    // The province prompt lists 2, 5, 7, 12; the locality prompt 68, 70, 75.
+    auto choose = [this](Screen& w, const char* button, int row) {
+        const bool province = std::string(button) == "Btn_selprov";
+        host.OnScreen(province ? "WSELPROV" : "WSELLOCALIDADES", [province, row](Screen& p) {
+            static_cast<SubfileScreen&>(p).UserGridSelect(province ? "ctrS8gs" : "ctrS4gs", row);
+            p.UserKey(keys::Enter);
+        });
+        w.UserClick(button);
+    };
+    struct Case {
+        const char* name;
+        bool streetFirst;     // the street ÁLVAREZ (20) chosen first
+        const char* control;  // the box typed and left, or the prompt button
+        const char* value;    // the text typed, or the prompt's row
+        // province|name|locality|name|postal|street|name, as held after it
+        std::string held;
+    } cases[] = {
+        {"a province that does not exist", false, PersonEntry::kProvince, "99", "0||0|||0|"},
+        {"another province", true, PersonEntry::kProvince, "5", "5|CORDOBA|0|||0|"},
+        {"the same province typed again", true, PersonEntry::kProvince, "12",
+         "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+        {"another province chosen in its prompt", true, "Btn_selprov", "1", "5|CORDOBA|0|||0|"},
+        {"a locality that does not exist", false, PersonEntry::kLocality, "999", "12|VALDORRA|0|||0|"},
+        {"another locality", true, PersonEntry::kLocality, "75", "12|VALDORRA|75|LAGUNA BLANCA|3620|0|"},
+        {"another locality chosen in its prompt", true, "Btn_selloc", "1", "12|VALDORRA|70|Villa Alta|3610|0|"},
+        {"the street name edited", true, PersonEntry::kStreetName, "ALVEAR",
+         "12|VALDORRA|68|PUERTO LENAR|3600|0|ALVEAR"},
+        {"the street name typed again", true, PersonEntry::kStreetName, "álvarez",
+         "12|VALDORRA|68|PUERTO LENAR|3600|20|ÁLVAREZ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string held;
+        Money key;
+        ScreenMode mode = Mode::Insert;
+        Entry(key, mode, [&](Screen& s) {
+            auto& w = static_cast<PersonEntry&>(s);
+            if (c.streetFirst) chooseStreet(w);
+            if (std::string(c.control).rfind("Btn_", 0) == 0) {
+                choose(w, c.control, std::stoi(c.value));
+            } else {
+                Type(w, c.control, c.value);
+                w.UserFocus(PersonEntry::kDoor);
+            }
+            const PersonRecord p = w.Held();
+            held = std::to_string(p.province) + "|" + w.Text(PersonEntry::kProvinceName) + "|" +
+                   std::to_string(p.locality) + "|" + w.Text(PersonEntry::kLocalityName) + "|" +
+                   w.Text(PersonEntry::kPostal) + "|" + std::to_string(p.street) + "|" +
+                   w.Text(PersonEntry::kStreetName);
+        });
+        EXPECT_EQ(held, c.held);
+        EXPECT_TRUE(host.messages.empty());
+    }
+}
+
+// Typing another province is not saved with the old locality: the save names
+// the locality as missing.
+TEST_F(PersonScreens, AnotherProvinceIsNotSavedWithTheLocalityOfTheFormerOne) {
+    Money key;
+    ScreenMode mode = Mode::Insert;
+    Entry(key, mode, [&](Screen& s) {
+        Type(s, PersonEntry::kProvince, "5");
+        FillNewPerson(s);
+        s.UserClick("Btn_enter");
+    });
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{std::string(person_checks::kMissingFieldsMessage) +
+                                                            " Código de Localidad"});
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
+}
+
+// A person stored with both numbers (the holder's) keeps both when another
+// field is corrected, also when the switch was turned and turned back;
+// turned to the CUIT, the document number it hides is stored as 0.
+TEST_F(PersonScreens, ModifyKeepsTheHiddenNumberUnlessTheSwitchWasTurned) {
+    const Money holder = Person("TITULAR", 20201234566, 20123456, 96);
+    for (int clicks : {0, 2, 1}) {
+        SCOPED_TRACE(clicks);
+        Money key = holder;
+        ScreenMode mode = Mode::Update;
+        Entry(key, mode, [&](Screen& s) {
+            EXPECT_TRUE(s.Visible(PersonEntry::kDocNumber));  // a document person
+            Type(s, PersonEntry::kStreetName, "SAN MARTIN");
+            Type(s, PersonEntry::kDoor, "12");
+            Type(s, PersonEntry::kFloor, "3");
+            for (int i = 0; i < clicks; ++i) s.UserClick(PersonEntry::kSwitch);
+            s.UserClick("Btn_enter");
+        });
+        EXPECT_EQ(host.MessageTexts().back(), "El registro se ha modificado correctamente");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosPiso"), "3");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosCUIT"), "20201234566");
+        EXPECT_EQ(PersonField(holder, "ContribuyentesSellosNroDoc"), clicks % 2 ? "0" : "20123456");
+    }
+}
+
 // The document type is listed when something else is missing, but it is no
 // condition of its own: a document person without a type is still written.
 TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
@@ -193,10 +306,7 @@ TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {
     Money key;
     ScreenMode mode = Mode::Insert;
     Entry(key, mode, [&](Screen& s) {
-        Type(s, PersonEntry::kName, "PEREZ JUAN");
-        Type(s, PersonEntry::kCuit, "20123456786");
-        Type(s, PersonEntry::kStreetName, "SAN MARTIN");
-        Type(s, PersonEntry::kDoor, "12");
+        FillNewPerson(s);
         s.UserClick("Btn_enter");
         EXPECT_TRUE(s.Loaded());  // stays open with what was typed
         EXPECT_EQ(s.Text(PersonEntry::kName), "PEREZ JUAN");
