@@ -242,7 +242,7 @@ struct DeedPanel::Impl {
     bool HeaderCheck();                      // U44V362
     std::string PartyWithoutCuit();          // U45V362
     bool PartiesCheck();                     // U46V362
-    DeclarationHeader StoreHeader() const;
+    DeclarationHeader StoreHeader();
 
     // Documents.
     void PrintDeclaration();                 // U21V3627
