@@ -196,6 +196,19 @@ ActSums SumActs(Database& db) {
     return sums;
 }
 
+bool AnyActSpeciallyValued(Database& db) {
+    auto q = db.Select(
+        "SELECT COALESCE(a.AlicuotasSellosCompara, ''), COALESCE(f.TasasSellosCompara, ''), "
+        "i.tmpImpuestosTasaId FROM TMPIMPUESTOS i "
+        "LEFT JOIN ALICUOTASSELLOS a ON a.AlicuotasSellosId = i.tmpImpuestosActoId "
+        "LEFT JOIN TASASSELLOS f ON f.TasasSellosId = i.tmpImpuestosTasaId");
+    for (; !q->Eof(); q->MoveNext()) {
+        if (TrimRight(q->Get(0).toText()) == "V") return true;
+        if (q->Get(2).toInt() != 0 && TrimRight(q->Get(1).toText()) == "V") return true;
+    }
+    return false;
+}
+
 }  // namespace working_tables
 
 // --- Acts and property shares ------------------------------------------------

@@ -225,6 +225,11 @@ struct ActSums {
 };
 ActSums SumActs(Database& db);
 
+// Whether an act carries a special valuation: the compare mode of its act
+// code (ALICUOTASSELLOS) or of its fee code (TASASSELLOS, when it has a fee)
+// is "V", right-trimmed, as the act panel reads it.
+bool AnyActSpeciallyValued(Database& db);
+
 }  // namespace working_tables
 
 }  // namespace kodavi

@@ -113,7 +113,11 @@ bool DeedPanel::Impl::PartiesCheck() {
     return working_tables::AllPartiesClosed(Db());
 }
 
-DeclarationHeader DeedPanel::Impl::StoreHeader() const {
+DeclarationHeader DeedPanel::Impl::StoreHeader() {
+    // The special-valuation flag follows the acts the deed holds now, not
+    // the act panels opened on the way (deleted acts, cancelled panels, a
+    // deed before "Nuevo").
+    h.vanInm = working_tables::AnyActSpeciallyValued(Db()) ? 1 : 0;
     DeclarationHeader d;
     d.fecha = h.fecha;
     d.monedaId = h.monedaId;
@@ -145,7 +149,9 @@ DeclarationHeader DeedPanel::Impl::StoreHeader() const {
     d.nroDec = h.nroDec;
     d.fecACtaA = h.fecACtaA;
     d.fecACtaT = h.fecACtaT;
-    d.agenteForaneo = h.agenteForaneo;
+    // Only a foreign deed has a foreign agent; the one on screen stays there
+    // for the next foreign deed.
+    d.agenteForaneo = h.tipoTr == 2 ? h.agenteForaneo : Money();
     d.tFojasI = h.tFojasI;
     d.tFojasT = h.tFojasT;
     d.vanInm = h.vanInm;
@@ -237,7 +243,6 @@ void DeedPanel::Impl::PrintDeclaration() {
     if (id.isZero()) {
         MsgBox(kMsgNotSaved, MsgButtons::Ok, MsgIcon::Information);
     } else {
-        h.vanInm = 0;
         std::string version, paramDate;
         version_record::Execute(Db(), version, paramDate);
         Money key = id;

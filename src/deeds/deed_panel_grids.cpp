@@ -362,9 +362,6 @@ void DeedPanel::Impl::AddAct() {
         self.IsBusy = false;
         WorkingAct act = call.act;
         if (RTrim(call.result) == "F") {
-            // The deed carries a special valuation once an accepted act
-            // does; a cancelled act panel says nothing about it.
-            if (call.valuationFlag != 0) h.vanInm = 1;
             next_act_number::Execute(Db(), number);
             act.actoNro = number;
             act.decJurId = id;

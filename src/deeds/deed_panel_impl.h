@@ -246,7 +246,7 @@ struct DeedPanel::Impl {
     bool StoredDuplicate();
     std::string PartyWithoutCuit();          // U45V362
     bool PartiesCheck();                     // U46V362
-    DeclarationHeader StoreHeader() const;
+    DeclarationHeader StoreHeader();
 
     // Documents.
     void PrintDeclaration();                 // U21V3627

@@ -430,8 +430,12 @@ bool ExportPanel::Generate() {
 
     int16_t written = 0;
     int16_t year = static_cast<int16_t>(year_), month = static_cast<int16_t>(month_);
+    // The file is dated only for certifications: what counts is the mode
+    // chosen in the window now, not the one it was opened with.
+    const int16_t exportType =
+        certifications_ == 1 ? 3 : static_cast<int16_t>(procedureType_ == 3 ? 1 : procedureType_);
     try {
-        export_file::Execute(db, xmlPath_, "999999", written, procedureType_, year, month);
+        export_file::Execute(db, xmlPath_, "999999", written, exportType, year, month);
     } catch (const DaoError& e) {
         db_errors::HandleError(e);
         written = 0;

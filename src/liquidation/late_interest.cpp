@@ -39,7 +39,9 @@ Money MonthCorrection(Database& db, int year, int month, int64_t firstDay, bool 
 
 void Execute(Database& db, Date start, Date end, Money amount, Money& interest) {
     interest = Money();
-    if (amount.isZero() || !(start < end)) return;
+    // An empty start is "no due date", not 1 January 100: charging every
+    // month of the table from it would be nonsense.
+    if (amount.isZero() || start.isEmpty() || !(start < end)) return;
 
     const int y1 = start.year(), m1 = start.month();
     const int y2 = end.year(), m2 = end.month();

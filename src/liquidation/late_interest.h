@@ -10,7 +10,7 @@
 namespace kodavi::late_interest {
 
 // Writes the interest on every call: 0 when the amount is 0, when the start
-// is not before the end (date-times), or when no month of the period is in
+// is empty, when the start is not before the end (date-times), or when no month of the period is in
 // the table. The result is rounded half up (toward positive infinity) to
 // cents.
 void Execute(Database& db, Date start, Date end, Money amount, Money& interest);

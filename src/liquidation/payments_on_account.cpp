@@ -7,7 +7,8 @@ namespace kodavi::payments_on_account {
 void Execute(Database& db, Date dueDate, Date paymentDate, Date calcDate, Money tax,
              Money paid, Money& interest) {
     interest = Money();
-    if (paid <= Money()) return;
+    // Without a due date nothing is late, whatever was paid.
+    if (paid <= Money() || dueDate.isEmpty()) return;
 
     if (!(paymentDate > dueDate)) {
         // Paid on time: interest only on what is still owed.

@@ -10,7 +10,7 @@ namespace kodavi::payments_on_account {
 
 // dueDate: interest runs from it; paymentDate: date of the payment on
 // account; calcDate: interest is charged up to it. The interest is written on
-// every call (0 when nothing was paid).
+// every call (0 when nothing was paid or the due date is empty).
 void Execute(Database& db, Date dueDate, Date paymentDate, Date calcDate, Money tax,
              Money paid, Money& interest);
 

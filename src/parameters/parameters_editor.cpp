@@ -196,6 +196,10 @@ Value ParametersEditor::SecretToStore(int /*field*/, const std::string& typed) c
 
 void ParametersEditor::OnLostFocus(const std::string& control) {
     const int field = FieldOf(control);
+    if (field == kPeriodo || field == kPeriodoDoc) {
+        Value& held = heldPeriod_[field == kPeriodo ? 0 : 1];
+        if (Var(field).toInt() >= 0) held = Var(field);
+    }
     if (field == kFechaHora || field == kParmFecha) {
         std::string picture = field == kFechaHora ? "dd/mm/yy hh:nn" : "dd/mm/yy";
         bool error = false;
@@ -207,6 +211,14 @@ void ParametersEditor::OnLostFocus(const std::string& control) {
 }
 
 bool ParametersEditor::Rule(int field) {
+    if (field == kPeriodo || field == kPeriodoDoc) {
+        // A due date is counted forward from the deed: a negative period
+        // would put it before the deed.
+        if (Var(field).toInt() >= 0) return true;
+        MsgBox(kMsgNegative, MsgButtons::Ok, MsgIcon::Information);
+        SetVar(field, heldPeriod_[field == kPeriodo ? 0 : 1]);
+        return false;
+    }
     if (field != kFechaHora && field != kParmFecha) return true;
     bool& error = dateError_[field == kFechaHora ? 0 : 1];
     if (error) {

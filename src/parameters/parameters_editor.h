@@ -25,7 +25,10 @@ public:
     static constexpr const char* kPwdAdmin = "edtVNA452";  // field 23
     static constexpr const char* kPwd = "edtVNA451";       // shown only
     static constexpr int kFechaHora = 19;
+    static constexpr int kPeriodo = 20;
     static constexpr int kParmFecha = 21;
+    static constexpr int kPeriodoDoc = 22;
+    static constexpr const char* kMsgNegative = "No se admiten valores negativos";
     static constexpr int kPwdAdminField = 23;
 
     ParametersEditor();
@@ -52,6 +55,9 @@ private:
     // Validates the key of the row on screen and goes on at field 2.
     void ReadShownRow();
     bool dateError_[2] = {false, false};  // the last text left in fields 19 and 21 was no date
+    // The filing periods' values before the text just left: a negative
+    // period gives them back.
+    Value heldPeriod_[2];
 };
 
 }  // namespace kodavi

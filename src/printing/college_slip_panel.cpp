@@ -315,7 +315,15 @@ void CollegeSlipPanel::Vn_Enter_exec() {
 void CollegeSlipPanel::OnLostFocus(const std::string& control) {
     if (control == kFixed) {
         ReadFixed();
+        // A negative amount would lower the total and its words: it becomes 0
+        // and the user types it again.
+        const bool negative = row_.fijo < Money();
+        if (negative) row_.fijo = Money();
         Compute();
+        if (negative) {
+            MsgBox(kMsgNegative, MsgButtons::Ok, MsgIcon::Information);
+            SetFocusTo({kFixed});
+        }
     } else if (control == kDate) {
         bool error = false;
         const Date d =

@@ -72,6 +72,7 @@ public:
     static constexpr const char* kIncisoG = "edtVNVPorcentajecolegio2";
     static constexpr const char* kReg = "edtVNVBoletaescribanosreg";
     static constexpr const char* kName = "edtVNVBoletaescribanosnom";
+    static constexpr const char* kMsgNegative = "No se admiten valores negativos";
 
 protected:
     void vn_Init_all() override;

@@ -130,7 +130,19 @@ void NewExchangeRateDialog::Vn_Enter_exec() {
 void NewExchangeRateDialog::Accept() {
     if (FocusedControl() == kDate && !StoreDate()) return;
     if (FocusedControl() == kRate) StoreRate();
-    if (rate_ > Money()) exchange_rate_insert::Execute(ProgramDatabase(), currency_, date_, rate_);
+    // A refused rate keeps the dialog open with its reason, so nobody takes
+    // a rate for saved that no deed will ever find.
+    if (rate_ <= Money()) {
+        MsgBox(kMsgRateNotAbove0, MsgButtons::Ok, MsgIcon::Information);
+        SetFocusTo({kRate});
+        return;
+    }
+    if (date_.isEmpty()) {
+        MsgBox("Fecha inválida", MsgButtons::Ok, MsgIcon::None, "Cotizaciones");
+        SetFocusTo({kDate});
+        return;
+    }
+    exchange_rate_insert::Execute(ProgramDatabase(), currency_, date_, rate_);
     CloseRequested = true;
 }
 

@@ -1,9 +1,9 @@
 // WCOTIZACIONES — a new exchange rate
 #pragma once
 // "Agrega Cotización": adds one rate of a currency, dated today unless the
-// user types another date. Only "Aceptar" adds it, and only when the rate is
-// above 0; a rate of 0 or less closes the dialog without adding anything.
-// Enter only stores the field being typed.
+// user types another date. Only "Aceptar" adds it, and only a rate above 0
+// with a date: otherwise it says why and the dialog stays open. Enter only
+// stores the field being typed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +28,8 @@ public:
     static constexpr const char* kDesc = "edtVNVMonedadescripcion";
     static constexpr const char* kDate = "edtVNVMonedafecha";
     static constexpr const char* kRate = "edtVNVMonedacotizacion";
+    static constexpr const char* kMsgRateNotAbove0 =
+        "La cotización de la moneda no puede ser menor que (Cero)";
 
 protected:
     void vn_Init_all() override;
@@ -40,7 +42,8 @@ private:
     // Reads the date field; false (after the message) when it is not a date.
     bool StoreDate();
     void StoreRate();
-    // "Aceptar": adds the rate when it is above 0, then closes. (U11V382)
+    // "Aceptar": adds the rate and closes when the rate is above 0 and the
+    // date is not empty; otherwise says why and keeps the dialog. (U11V382)
     void Accept();
 
     Money currency_;

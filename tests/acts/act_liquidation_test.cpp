@@ -238,6 +238,7 @@ TEST_F(ActLiquidationTest, FixedAmountTimesQuantity) {
         const char* amount;
         const char* fixed;
         const char* total;
+        const char* line = "1500";
     } cases[] = {
         {1, "0", "0", "1500", "1500"},
         {3, "0", "0", "4500", "4500"},
@@ -246,18 +247,25 @@ TEST_F(ActLiquidationTest, FixedAmountTimesQuantity) {
         // 4500 × 0.33333 = 1499.985 in one step.
         {3, "33.333", "0", "4500", "3000.015"},
         {999, "0", "0", "1498500", "1498500"},
+        // 999.99 × 2.5001 / 100 = 25.000749975 rounded once: 25.0007. Rounded
+        // after the product and again after the division it would be 25.0008.
+        {1, "2.5001", "0", "999.99", "974.9893", "999.99"},
     };
     for (const Case& c : cases) {
         rec() = ActLiquidation{};
         rec().deedDate = Ymd(2024, 7, 10);
         rec().actMinimum = Amount("250000");
+        db.db().Execute(
+            "UPDATE ALICUOTASSELLOSLINEAACTOS SET AlicuotasSellosLineaFijo = ? "
+            "WHERE AlicuotasSellosId = 102",
+            {Value(Amount(c.line))});
         rec().act.code = 102;
         rec().act.quantity = c.quantity;
         rec().act.exemptionPercent = Amount(c.percent);
         rec().act.exemptionAmount = Amount(c.amount);
         ASSERT_TRUE(calc.ActQuantityLeft());
         EXPECT_EQ(rec().act.fixed, Amount(c.fixed)) << c.quantity;
-        EXPECT_EQ(rec().act.lineFixed, Amount("1500"));
+        EXPECT_EQ(rec().act.lineFixed, Amount(c.line));
         // A fixed amount is never raised to the minimum.
         EXPECT_EQ(rec().act.total, Amount(c.total)) << c.quantity << " " << c.percent;
     }

@@ -170,7 +170,7 @@ TEST(DeedLiquidation, TheDatabaseGivesTheActsSumsTheAgentStateAndThePercentage) 
 TEST(DeedLiquidation, InterestBasesWithAndWithoutPaymentsOnAccount) {
     testing::FreshDatabase f;
     for (int month = 1; month <= 12; ++month)
-        testing::AddInterestMonth(f.db(), 2024, month, 30, 0.001);
+        testing::AddInterestMonth(f.db(), 2024, month, 30, 0.1);
     Inputs in;
     in.acts = {.tax = M(1000), .taxBearingInterest = M(600), .fee = M(100),
                .feeBearingInterest = M(0)};
@@ -209,6 +209,15 @@ TEST(DeedLiquidation, InterestBasesWithAndWithoutPaymentsOnAccount) {
     t = deed_liquidation::Liquidate(f.db(), in);
     EXPECT_EQ(t.feeInterest, interestOn(M(30)));
     EXPECT_EQ(t.total, t.taxSubtotal + t.feeSubtotal + t.taxInterest + t.feeInterest);
+
+    // Tax paid on time, fee paid late: each by its own payment's date. The
+    // fee's 40 bears 3 % up to 01/04 (1.20), the balance 31.20 then 6 % up to
+    // 01/06 (1.872); paid on time it would be 9 % of 30, 2.70.
+    in.taxPaymentDate = Ymd(2024, 2, 1);
+    in.feePaymentDate = Ymd(2024, 4, 1);
+    t = deed_liquidation::Liquidate(f.db(), in);
+    EXPECT_EQ(t.feeInterest, M(3, 700));
+    EXPECT_EQ(t.taxInterest, interestOn(M(500)));
 
     // No due date, no interest.
     in.dueDate = Date();

@@ -68,7 +68,9 @@ TEST_F(DeedPanelTest, ANewDeedFromEmptyToSavedWithItsLiquidation) {
     EXPECT_EQ(shown.interesT, M(1, 5200));
     EXPECT_EQ(shown.tgf, M(1111, 8200));
     EXPECT_EQ(shown.aDep, M(1111, 8200));
-    EXPECT_EQ(shown.vanInm, 1);
+    // The act panel flagged act 100, but the rate tables give neither act a
+    // special valuation: the flag is decided at the save, from the acts.
+    EXPECT_EQ(StoredMoney(db(), key, "DecJurEscribanosSellosVanInm"), M(0));
 
     EXPECT_EQ(modeAfter, "V");
     EXPECT_EQ(mode, "V");
@@ -719,7 +721,7 @@ TEST_F(DeedPanelTest, OpeningWithoutParametersOrAgentClosesWithItsMessage) {
 
 // --- Acts ---------------------------------------------------------------------------
 
-TEST_F(DeedPanelTest, ACancelledActAddsNothingAndKeepsTheValuationFlag) {
+TEST_F(DeedPanelTest, ACancelledActAddsNothingAndLeavesTheValuationFlag) {
     testing::ScriptedHost host;
     DeedPanelHeader after;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {

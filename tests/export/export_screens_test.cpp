@@ -238,7 +238,7 @@ TEST_F(ExportWindow, OutcomesOfAnExportWithTheirMessagesAndWhatIsMarkedSent) {
     EXPECT_EQ(copied, testing::ReadFile(xml));
 }
 
-TEST_F(ExportWindow, CertificationsExportEveryListedRowWithTheOpeningType) {
+TEST_F(ExportWindow, CertificationsExportEveryListedRowDatedByTheWindowsMode) {
     CopyTo(dir.file("destino"));
     Open([&](ExportPanel& w) {
         w.UserClick("chkVNVCertificaciones");
@@ -260,8 +260,8 @@ TEST_F(ExportWindow, CertificationsExportEveryListedRowWithTheOpeningType) {
     EXPECT_EQ(host.MessageTexts(), (Strings{ExportPanel::kMsgCertifications, ExportPanel::kMsgLargeFile,
                                             ExportPanel::kMsgSaved}));
     const std::string copied = testing::ReadFile(dir.file("destino/501_1.xml"));
-    // Opened for deeds: the writer was given type 1, so no year and month.
-    EXPECT_NE(copied.find("<Anio>0</Anio>\n  <Mes>0</Mes>"), std::string::npos);
+    // Opened for deeds, exported as certifications: today's year and month.
+    EXPECT_NE(copied.find("<Anio>2026</Anio>\n  <Mes>12</Mes>"), std::string::npos);
     EXPECT_EQ(Count(copied, "<DECJURESCRIBANOSSELLOS>"), 1);
     EXPECT_NE(copied.find("<DecJurEscribanosSellosid>5</DecJurEscribanosSellosid>"), std::string::npos);
     EXPECT_EQ(States()[4], "0|1|12/12/2026");
@@ -275,6 +275,21 @@ TEST_F(ExportWindow, CertificationsExportEveryListedRowWithTheOpeningType) {
         w.UserClick("Btn_aceptar");
     }, 1, 3);
     EXPECT_EQ(host.MessageTexts(), (Strings{ExportPanel::kMsgLargeFile, ExportPanel::kMsgNothing}));
+
+    // Opened for certifications, exported as deeds: no year and month.
+    host.messages.clear();
+    fs::remove(dir.file("destino/501_3.xml"));
+    CopyTo(dir.file("destino"));
+    Open([&](ExportPanel& w) {
+        w.UserClick("chkVNVEscrituras");
+        EXPECT_TRUE(w.DeedMode());
+        ASSERT_EQ(w.Grid().RowCount(), 1);
+        EXPECT_TRUE(w.UserGridCheck(ExportPanel::kGrid, 0, ExportPanel::kSelect, true));
+        w.UserClick("Btn_aceptar");
+    }, 1, 3);
+    const std::string deeds = testing::ReadFile(dir.file("destino/501_3.xml"));
+    EXPECT_NE(deeds.find("<Anio>0</Anio>\n  <Mes>0</Mes>"), std::string::npos) << deeds;
+    EXPECT_NE(deeds.find("<DecJurEscribanosSellosid>1</DecJurEscribanosSellosid>"), std::string::npos);
 }
 
 TEST_F(ExportWindow, TheMenuAndThePanelOpenItByName) {

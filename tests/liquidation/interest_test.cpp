@@ -74,6 +74,9 @@ TEST_F(InterestTest, NothingToCharge) {
     EXPECT_EQ(Interest(Ymd(2024, 3, 2), Ymd(2024, 3, 1), "1000"), Money());
     // A period outside the table.
     EXPECT_EQ(Interest(Ymd(2030, 1, 1), Ymd(2030, 6, 1), "1000"), Money());
+    // No start at all: not every month of the table since the empty date.
+    EXPECT_EQ(Interest(Date(), Ymd(2024, 3, 1), "1000"), Money());
+    EXPECT_EQ(Interest(Date(), Ymd(2025, 12, 12), "5000"), Money());
 }
 
 TEST_F(InterestTest, FinalRoundingIsHalfUpTowardPlusInfinity) {
@@ -158,6 +161,17 @@ TEST_F(PaymentsOnAccountTest, LatePaymentSettlesInterestFirst) {
 TEST_F(PaymentsOnAccountTest, NoPaymentGivesZero) {
     EXPECT_EQ(WithPayment(Ymd(2024, 2, 10), "0"), Money());
     EXPECT_EQ(WithPayment(Ymd(2024, 2, 10), "-5"), Money());
+}
+
+TEST_F(PaymentsOnAccountTest, NoDueDateGivesZeroWhateverThePayment) {
+    for (const Date paid : {Date(), Ymd(2024, 1, 15), Ymd(2024, 2, 10)}) {
+        for (const char* amount : {"0", "4000", "10000", "12000"}) {
+            Money out = Amount("99");
+            payments_on_account::Execute(db.db(), Date(), paid, Ymd(2024, 4, 10),
+                                         Amount("10000"), Amount(amount), out);
+            EXPECT_EQ(out, Money()) << paid.toDMY() << " " << amount;
+        }
+    }
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ TEST_F(WorkingDaysTest, ZeroDaysIsTheStartDate) {
     EXPECT_EQ(Count(Ymd(2024, 1, 9), "0"), Ymd(2024, 1, 9));
 }
 
+TEST_F(WorkingDaysTest, DueDateOnlyFromAStartTheCalendarHolds) {
+    testing::LoadCalendar(db.db());
+    struct Case {
+        Date start;
+        const char* n;
+        Date expected;
+    } cases[] = {
+        {Ymd(2024, 1, 1), "1", Ymd(2024, 1, 2)},    // the calendar's first day
+        {Ymd(2024, 1, 5), "15", Ymd(2024, 1, 26)},
+        {Ymd(2023, 12, 31), "1", Date()},           // before the calendar
+        {Ymd(2024, 12, 20), "15", Date()},          // the calendar ends first
+        {Date(), "1", Date()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(working_days::DueDate(db.db(), c.start, Amount(c.n)), c.expected)
+            << c.start.toDMY() << " + " << c.n;
+}
+
 TEST_F(WorkingDaysTest, ForwardFollowsTheIdentifierOrder) {
     testing::AddCalendarDay(db.db(), 1, Ymd(2024, 1, 10), 0, "");
     testing::AddCalendarDay(db.db(), 2, Ymd(2024, 1, 9), 0, "");

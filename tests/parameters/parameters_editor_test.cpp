@@ -234,6 +234,54 @@ TEST_F(ParametersEditorTest, AnImpossibleDateIsRefused) {
     });
 }
 
+// A negative filing period is refused where it is left: the box gets back
+// the value it held and keeps the focus, and nothing negative is written.
+TEST_F(ParametersEditorTest, ANegativeFilingPeriodIsRefused) {
+    const struct {
+        const char* name;
+        const char* control;
+        std::vector<const char*> typed;  // each typed and left in turn
+        bool confirmAtOnce;              // the last one left by "Confirmar"
+        const char* shown;
+        const char* column;
+        int64_t stored;
+    } cases[] = {
+        {"period", "edtVNA146", {"-3"}, false, "15", "ParametrosPeriodo", 15},
+        {"documents' period", "edtVNA422", {"-1"}, false, "10", "ParametrosPeriodoDoc", 10},
+        {"left by Confirmar", "edtVNA146", {"-3"}, true, "15", "ParametrosPeriodo", 15},
+        {"after another value", "edtVNA146", {"7", "-3"}, false, "7", "ParametrosPeriodo", 7},
+        {"0 is a period", "edtVNA422", {"0"}, false, "0", "ParametrosPeriodoDoc", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute("DELETE FROM PARAMETROS");
+        AddRow(1, "clave");
+        db().Execute("UPDATE PARAMETROS SET ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10");
+        host.messages.clear();
+        const bool refused = std::string(c.typed.back()).front() == '-';
+        Open("clave", [&](Screen& s) {
+            for (size_t i = 0; i < c.typed.size(); ++i) {
+                s.UserFocus(c.control);
+                s.UserType(c.control, c.typed[i]);
+                if (c.confirmAtOnce && i + 1 == c.typed.size()) break;
+                s.UserFocus("edtVNA632");
+                EXPECT_EQ(s.Text(c.control), i + 1 == c.typed.size() ? c.shown : c.typed[i]);
+                if (refused && i + 1 == c.typed.size()) EXPECT_EQ(s.FocusedControl(), c.control);
+            }
+            s.UserClick("Btn_enter");  // refused when left by it
+            EXPECT_EQ(s.Text(c.control), c.shown);
+            if (c.confirmAtOnce) EXPECT_EQ(s.FocusedControl(), c.control);
+            s.UserClick("Btn_enter");  // writes what the box now holds
+        });
+        EXPECT_EQ(Field(1, c.column).toInt(), c.stored);
+        ASSERT_EQ(host.messages.size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(host.messages[0].text, T::kMsgNegative);
+            EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
+        }
+    }
+}
+
 // --- The selection list ----------------------------------------------------------
 
 class ParametersListTest : public ParametersEditorTest {

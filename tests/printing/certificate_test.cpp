@@ -160,6 +160,46 @@ TEST_F(Certificate, TotalsOfZeroAndBelowInWords) {
     });
 }
 
+// A declaration saved while the calendar did not reach its due date: no
+// interest on the panel or on its receipts, the total and its words without.
+TEST_F(Certificate, WithoutADueDateNoInterestIsCharged) {
+    db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosVencimie = ?",
+                 {Value(Date())});
+    Open([&](CertificatePanel& s) {
+        const auto& f = s.Current();
+        EXPECT_EQ(s.Text("edtVNVDecjurescribanossellosvencimiento"), "");
+        EXPECT_EQ(f.taxInterest, Money());
+        EXPECT_EQ(f.feeInterest, Money());
+        EXPECT_EQ(s.Text("edtVNVDecjurescribanossellosinteresa"), "0.00");
+        EXPECT_EQ(s.Text("edtVNVDecjurescribanossellosinterest"), "0.00");
+        EXPECT_EQ(f.taxSubtotal, Amount("3000") - Amount("100") + Amount("15") - Amount("200"));
+        EXPECT_EQ(f.feeSubtotal, Amount("300") + Amount("5") - Amount("10"));
+        EXPECT_EQ(f.total, Amount("3010"));
+        EXPECT_EQ(s.Text(CertificatePanel::kWords), "TRES MIL DIEZ CON 0/100");
+
+        ASSERT_TRUE(s.UserGridCheck(CertificatePanel::kGrid, 0, CertificatePanel::kSelColumn, true));
+        s.UserClick("Btn_print");
+        const auto words = PdfWords(LastPdf("no-due-date"));
+        // Each receipt's two "Intereses al" lines carry 0,00.
+        int interestLines = 0;
+        for (size_t i = 0; i + 1 < words.size(); ++i) {
+            if (words[i].text != "Intereses" || words[i + 1].text != "al") continue;
+            ++interestLines;
+            size_t j = i + 2;
+            while (j < words.size() && words[j].text.find(',') == std::string::npos) ++j;
+            ASSERT_LT(j, words.size());
+            EXPECT_EQ(words[j].text, "0,00");
+        }
+        EXPECT_EQ(interestLines, 4);
+        // The amount to deposit leaves out the folio fees: 3010 - 20, in
+        // figures and in words.
+        const std::string amountText = field_text::NumToStr(Amount("2990"), 12, 2);
+        EXPECT_EQ(CountWord(words, amountText.substr(amountText.find_first_not_of(' '))), 2);
+        EXPECT_EQ(CountWord(words, "NOVECIENTOS"), 2);
+        EXPECT_EQ(CountWord(words, "NOVENTA"), 2);
+    });
+}
+
 TEST_F(Certificate, WithoutParametersOrDeclarationThePanelDoesNotOpen) {
     db().Execute("DELETE FROM PARAMETROS");
     Open([&](CertificatePanel&) { ADD_FAILURE() << "shown"; });

@@ -64,6 +64,13 @@ TEST_F(CheckPanels, InterestCalculatorShowsItselfAndComputesOnConfirm) {
     EXPECT_EQ(s.Grid().RowValues(0)[3].toInt(), 3);
     EXPECT_EQ(s.Grid().RowValues(3)[3].toInt(), 6);
 
+    // No start is no due date: nothing is charged, not every month since
+    // the empty date.
+    s.UserFocus(InterestCalculatorPanel::kStart);
+    s.UserType(InterestCalculatorPanel::kStart, "");
+    s.UserClick("Btn_enter");
+    EXPECT_EQ(s.Text(InterestCalculatorPanel::kInterest), "0.00");
+
     // A start after the end filters nothing in.
     s.UserFocus(InterestCalculatorPanel::kStart);
     s.UserType(InterestCalculatorPanel::kStart, "01/08/24");

@@ -72,17 +72,41 @@ TEST_F(CollegeSlip, TheSecondItemStopsAfterTheCutOverDate) {
     }
 }
 
+// A negative fixed amount becomes 0 where it is left, so neither the total
+// nor its words go down; printing refuses 0.
 TEST_F(CollegeSlip, AFixedAmountOfZeroOrBelowIsRefused) {
-    const Money key = Deed(Ymd(2019, 5, 8), "1000");
-    for (const char* fixed : {"0", "-5"}) {
-        SCOPED_TRACE(fixed);
+    const Money key = Deed(Ymd(2019, 5, 8), "1000");  // 20 + 20 without the fixed amount
+    const std::string blank = "El importe fijo para el colegio de escribanos no debe estar en blanco";
+    const struct {
+        const char* typed;
+        bool leftByPrint;  // the click on "Imprimir" leaves the box
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"0", false, {blank}},
+        {"-5", false, {W::kMsgNegative, blank}},
+        {"-50", true, {W::kMsgNegative, blank}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        host.messages.clear();
         Open(key, [&](W& s) {
-            TypeFixed(s, fixed);
+            s.UserFocus(W::kFixed);
+            s.UserType(W::kFixed, c.typed);
+            if (!c.leftByPrint) {
+                s.UserFocus(W::kName);
+                EXPECT_EQ(s.FocusedControl(), c.messages.size() > 1 ? W::kFixed : W::kName);
+            }
             s.UserClick("Btn_print");
-            EXPECT_EQ(host.MessageTexts().back(),
-                      "El importe fijo para el colegio de escribanos no debe estar en blanco");
+            // Left by the click, the box keeps the focus and that click does
+            // nothing more; the next one refuses 0.
+            if (c.leftByPrint) s.UserClick("Btn_print");
+            EXPECT_EQ(s.Text(W::kFixed), "0.00");
+            EXPECT_EQ(s.Total(), Amount("40"));
+            EXPECT_EQ(s.Text(W::kWords), "CUARENTA CON 0/100");
             EXPECT_EQ(s.FocusedControl(), W::kFixed);
         });
+        EXPECT_EQ(host.MessageTexts(), c.messages);
+        if (c.messages.size() > 1) EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
     }
     EXPECT_TRUE(output->documents.empty());
     EXPECT_EQ(deed_fixtures::Count(db(), "BOLETAESCRIBANOS"), 0);

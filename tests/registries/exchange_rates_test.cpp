@@ -190,24 +190,41 @@ TEST_F(ExchangeRates, BadDatesAndNegativeRatesAreRefusedWithTheirMessages) {
     EXPECT_EQ(db().Select("SELECT CotizacionesFecha FROM COTIZACIONES")->Get(0).toDate(), Date());
 }
 
-TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDefault) {
+TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0WithADate) {
     FixedClock clock(Date::serialOf(2026, 5, 4));
     AddCurrency("dolar");
     StatusRecordingHost host;
+    const std::string kRateMsg = NewExchangeRateDialog::kMsgRateNotAbove0;
     struct Case {
+        const char* date;  // nullptr: today's, as shown
         const char* rate;
         bool viaEnterOnly;
-        bool added;
+        std::string message;  // empty: none
+        const char* focus;    // where a refusal leaves the focus
     };
-    const Case cases[] = {{"0", false, false}, {"-3", false, false}, {"1.5", true, false},
-                          {"1.5", false, true}};
+    const Case cases[] = {
+        {nullptr, "0", false, kRateMsg, NewExchangeRateDialog::kRate},
+        {nullptr, "-3", false, kRateMsg, NewExchangeRateDialog::kRate},
+        {"", "0", false, kRateMsg, NewExchangeRateDialog::kRate},
+        {"", "1.5", false, "Fecha inválida", NewExchangeRateDialog::kDate},
+        {"xx", "1.5", false, "Fecha inválida", NewExchangeRateDialog::kDate},
+        {nullptr, "1.5", true, "", nullptr},
+        {nullptr, "1.5", false, "", nullptr},  // the one that is added
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.date ? c.date : "today") + " " + c.rate);
         const int64_t before = Count("COTIZACIONES");
+        host.messages.clear();
+        bool refused = false;
         host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
             EXPECT_EQ(s.Text(NewExchangeRateDialog::kDesc), "DOLAR");
             EXPECT_EQ(s.Text(NewExchangeRateDialog::kDate), "04/05/2026");
             s.UserFocus(NewExchangeRateDialog::kRate);
             s.UserType(NewExchangeRateDialog::kRate, c.rate);
+            if (c.date) {
+                s.UserFocus(NewExchangeRateDialog::kDate);
+                s.UserType(NewExchangeRateDialog::kDate, c.date);
+            }
             if (c.viaEnterOnly) {
                 s.UserKey(keys::Enter);
                 EXPECT_EQ(s.Text(NewExchangeRateDialog::kRate), "1.500");
@@ -215,28 +232,27 @@ TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0DatedTodayByDe
             } else {
                 s.UserClick("Btn_aceptar");
             }
-            EXPECT_FALSE(s.Loaded());
+            refused = s.Loaded();
+            if (refused) {
+                EXPECT_EQ(s.FocusedControl(), c.focus);
+                s.UserClick("Btn_cancel");
+            }
         });
         ScreenInstance<NewExchangeRateDialog>().VNObjDsp(Money::fromInt(1));
-        EXPECT_EQ(Count("COTIZACIONES") - before, c.added ? 1 : 0) << c.rate;
+        const bool added = !c.viaEnterOnly && c.message.empty();
+        EXPECT_EQ(Count("COTIZACIONES") - before, added ? 1 : 0);
+        EXPECT_EQ(refused, !c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_TRUE(host.messages.empty());
+        } else {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, c.message);
+            if (c.message == "Fecha inválida") EXPECT_EQ(host.messages[0].title, "Cotizaciones");
+        }
     }
     auto q = db().Select("SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES");
     EXPECT_EQ(q->Get(0).toDate(), Date::serialOf(2026, 5, 4));
     EXPECT_EQ(q->Get(1).toMoney(), *Money::parse("1.5"));
-
-    // An unreadable date keeps the dialog open on the date.
-    host.OnScreen("WCOTIZACIONES", [&](Screen& s) {
-        s.UserType(NewExchangeRateDialog::kDate, "xx");
-        s.UserClick("Btn_aceptar");
-        EXPECT_TRUE(s.Loaded());
-        EXPECT_EQ(s.FocusedControl(), NewExchangeRateDialog::kDate);
-        s.UserClick("Btn_cancel");
-    });
-    host.messages.clear();
-    ScreenInstance<NewExchangeRateDialog>().VNObjDsp(Money::fromInt(1));
-    ASSERT_EQ(host.messages.size(), 1u);
-    EXPECT_EQ(host.messages[0].text, "Fecha inválida");
-    EXPECT_EQ(host.messages[0].title, "Cotizaciones");
 }
 
 }  // namespace
