@@ -11,7 +11,7 @@
 //   ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 //   // key: the declaration last saved or shown; mode: the mode at closing
 //
-// By name: OpenScreen("DeedPanel", {Value(Money key), Value("M")}).
+// By name: OpenScreen("WESCRITURAS", {Value(Money key), Value("M")}).
 #include <cstdint>
 #include <memory>
 #include <string>
