@@ -134,6 +134,7 @@ struct DeedPanel::Impl {
     std::string currentField;
     bool pickerOpen = false;
     bool settingLists = false;
+    DeedPanelPartyList partyList;
 
     // Confirmation.
     std::string checkOk, checkMessage;
