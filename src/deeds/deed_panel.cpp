@@ -329,6 +329,7 @@ void DeedPanel::Impl::NewDeclaration() {
     h.vtoPres = Date();
     actsDate = Date();
     self.SetLocked(W::kType, false);
+    self.SetTabStop(W::kType, true);
     // The fields the view locked open again for the new declaration.
     for (const char* c : {W::kNumber, W::kTaxPay, W::kFeePay, W::kTaxPayDate, W::kFeePayDate,
                           W::kTaxPayDetail, W::kFeePayDetail, W::kTaxFolios, W::kFeeFolios,
