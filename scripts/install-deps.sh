@@ -4,15 +4,20 @@
 # p7zip-full is a test tool only: the tests open the export archive with 7z,
 # a reader independent of the program's own (libarchive). openbox and xdotool
 # drive the real-window test of the first click (scripts/first-click-road.sh).
+# locales holds the locale sources from which the decimal-comma tests make
+# their locale with localedef.
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
+#   --road : also what scripts/notary-road.sh needs beyond the tests: the
+#            window grabber (ImageMagick's import) and sqlite3
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool)
-if [ "${1:-}" = "--fuzz" ]; then
-  PACKAGES+=(clang libclang-rt-dev)
-fi
+  openbox xdotool locales)
+case "${1:-}" in
+  --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
+  --road) PACKAGES+=(imagemagick sqlite3) ;;
+esac
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

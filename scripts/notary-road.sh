@@ -18,7 +18,8 @@
 # The data folder is a new temporary folder; build/kodavi.INI is written for
 # the run and put back afterwards. The database is only read (sqlite3) to
 # check what the screens stored.
-# Needs Xvfb, openbox, xdotool, ImageMagick (import), sqlite3 and pdftotext.
+# Needs Xvfb, openbox, xdotool, ImageMagick (import), sqlite3 and pdftotext:
+# `scripts/install-deps.sh --road` installs them.
 # Exits non-zero when a step fails; the PDF must show the deed's number.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +27,7 @@ ROOT=$(pwd)
 BUILD=$ROOT/build
 [[ -x $BUILD/kodavi ]] || { echo "build/kodavi missing: build it first" >&2; exit 2; }
 for t in Xvfb openbox xdotool import sqlite3 pdftotext; do
-  command -v $t >/dev/null || { echo "$t missing" >&2; exit 2; }
+  command -v $t >/dev/null || { echo "$t missing: run scripts/install-deps.sh --road" >&2; exit 2; }
 done
 
 WORK=$(mktemp -d /tmp/notary-road.XXXXXX)

@@ -17,6 +17,7 @@
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -45,10 +46,6 @@ constexpr const char* kSingleDwellingOn =
 
 std::string Upper(const std::string& s) {
     return QString::fromStdString(s).toUpper().toStdString();
-}
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
 }
 bool SharedMode(const std::string& mode) { return mode == "V" || mode == "H"; }
 
@@ -279,20 +276,20 @@ void ActPanel::ShowRecord() {
         money(fee ? kMCT : kMCA, c.comparableAmount);
         money(fee ? kMIT : kMIA, c.taxableAmount);
         whole(fee ? kFeeCode : kActCode, c.code, kCodePicture);
-        SetText(fee ? kFeeDesc : kActDesc, Upper(TrimRight(c.description)));
+        SetText(fee ? kFeeDesc : kActDesc, Upper(TrimTrailingBlanks(c.description)));
         whole(fee ? kFeeQty : kActQty, c.quantity, kQtyPicture);
         money(fee ? kFeeRate : kActRate, c.rate, kRatePicture);
         money(fee ? kFeeFixed : kActFixed, c.fixed);
         whole(fee ? kFeeExId : kActExId, c.exemptionId, kCodePicture);
-        SetText(fee ? kFeeExDesc : kActExDesc, Upper(TrimRight(c.exemptionDescription)));
+        SetText(fee ? kFeeExDesc : kActExDesc, Upper(TrimTrailingBlanks(c.exemptionDescription)));
         money(fee ? kFeeExPorc : kActExPorc, c.exemptionPercent, kPercentPicture);
         money(fee ? kFeeExValor : kActExValor, c.exemptionAmount);
         money(fee ? kFeeTotal : kActTotal, c.total);
     };
     side(r.act, false);
     side(r.fee, true);
-    SetText(kActObs, TrimRight(d_->actObs));
-    SetText(kFeeObs, TrimRight(d_->feeObs));
+    SetText(kActObs, TrimTrailingBlanks(d_->actObs));
+    SetText(kFeeObs, TrimTrailingBlanks(d_->feeObs));
 }
 
 void ActPanel::TakeField(const std::string& control) {
@@ -303,8 +300,8 @@ void ActPanel::TakeField(const std::string& control) {
     const std::string& t = Text(control);
     const auto cur = [&] { return form_helpers::ValCurrency(t, def->digits, def->decimals); };
     const auto shrt = [&] { return static_cast<int>(form_helpers::ValShort(t, def->digits, 0)); };
-    if (control == kActObs) d_->actObs = TrimRight(t);
-    else if (control == kFeeObs) d_->feeObs = TrimRight(t);
+    if (control == kActObs) d_->actObs = TrimTrailingBlanks(t);
+    else if (control == kFeeObs) d_->feeObs = TrimTrailingBlanks(t);
     else if (control == kMOA) r.act.operationAmount = cur();
     else if (control == kMCA) r.act.comparableAmount = cur();
     else if (control == kMIA) r.act.taxableAmount = cur();
@@ -346,7 +343,7 @@ void ActPanel::LookUpAct() {  // U37V4K2
     if (!actFound_) return;
     r.act.description = q->Get(0).toText();
     r.actCarriesFee = static_cast<int>(q->Get(1).toInt());
-    r.act.compareMode = TrimRight(q->Get(2).toText());
+    r.act.compareMode = TrimTrailingBlanks(q->Get(2).toText());
 }
 
 void ActPanel::LookUpFee() {  // U44V4K2
@@ -357,7 +354,7 @@ void ActPanel::LookUpFee() {  // U44V4K2
     feeFound_ = !q->Eof();
     if (!feeFound_) return;
     r.fee.description = q->Get(0).toText();
-    r.fee.compareMode = TrimRight(q->Get(1).toText());
+    r.fee.compareMode = TrimTrailingBlanks(q->Get(1).toText());
 }
 
 void ActPanel::LookUpExemption(ActCharge& c) {  // U43V4K2 / U48V4K2
@@ -728,7 +725,7 @@ void ActPanel::ExemptionLeft(bool fee, bool percent) {
         return;
     }
     if (!value.isZero()) other = Money();
-    if (!value.isZero() && (c.exemptionId == 0 || TrimRight(c.exemptionDescription).empty())) {
+    if (!value.isZero() && (c.exemptionId == 0 || TrimTrailingBlanks(c.exemptionDescription).empty())) {
         MsgBox(kNeedsExemption, MsgButtons::Ok, MsgIcon::Information);
         value = Money();
         FocusControl(fee ? "Btn_extasa" : "Btn_eximpuesto");

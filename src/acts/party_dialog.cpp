@@ -8,21 +8,14 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
 
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    return b == std::string::npos ? std::string() : TrimRight(s.substr(b));
-}
 std::string Capitals(const std::string& s) {
-    return QString::fromStdString(TrimRight(s)).toUpper().toStdString();
+    return QString::fromStdString(TrimTrailingBlanks(s)).toUpper().toStdString();
 }
 
 }  // namespace
@@ -139,7 +132,7 @@ bool PartyDialog::OnClick(const std::string& control) {
         if (!chosen.isZero() && !q->Eof()) {
             personId_ = chosen;
             name_ = q->Get(0).toText();
-            address_ = Trim(q->Get(1).toText());
+            address_ = TrimBlanks(q->Get(1).toText());
         }
     } else if (control == kEditPerson) {
         if (personId_.isZero()) return true;

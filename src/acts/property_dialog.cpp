@@ -5,18 +5,13 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
 
 constexpr const char* kNegative = "No se admiten valores negativos";
-
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 bool SixDigits(const std::string& t) {
     if (t.size() != 6) return false;
@@ -120,7 +115,7 @@ void PropertyDialog::Start() {
 // Checks the partida text; true when it holds a partida (which then is the
 // numeric partida).
 bool PropertyDialog::PartidaValid(bool showMessage) {
-    const std::string t = Trim(Text(kPartidaText));
+    const std::string t = TrimBlanks(Text(kPartidaText));
     if (!SixDigits(t)) {
         if (showMessage)
             MsgBox("El campo partida debe ser numérico y de seis dígitos", MsgButtons::Ok,
@@ -145,7 +140,7 @@ void PropertyDialog::OnLostFocus(const std::string& control) {
     if (control == kPartidaText) {
         // Passing through the empty box (to the cancel button, say) is no
         // error: the confirmation asks for every mandatory value.
-        if (Trim(Text(kPartidaText)).empty()) return;
+        if (TrimBlanks(Text(kPartidaText)).empty()) return;
         if (!PartidaValid(true)) FocusControl(kPartidaText);
         return;
     }

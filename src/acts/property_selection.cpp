@@ -5,6 +5,7 @@
 #include "acts/working_tables.h"
 #include "liquidation/money_ratio.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -142,7 +143,7 @@ bool PropertySelection::Confirm() {
         MsgBox(kNoneSelected, MsgButtons::Ok, MsgIcon::Information);
         return false;
     }
-    const std::string side = side_.substr(0, side_.find_last_not_of(' ') + 1);
+    const std::string side = TrimTrailingBlanks(side_);
     if (side != "I" && side != "T") {
         MsgBox("No se ha especificado el tipo impuesto/tasa", MsgButtons::Ok, MsgIcon::Information);
         return true;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "runtime/values/like_pattern.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::tax_prompts {
 
@@ -52,9 +53,7 @@ ViewDef PromptView(const std::string& caption, int width, int height,
 }
 
 bool DescriptionMatches(const std::string& description, const std::string& filter) {
-    std::string d = description;
-    while (!d.empty() && d.back() == ' ') d.pop_back();
-    return LikeMatch(Upper(d), "*" + Upper(filter) + "*");
+    return LikeMatch(Upper(TrimTrailingBlanks(description)), "*" + Upper(filter) + "*");
 }
 
 }  // namespace kodavi::tax_prompts

@@ -6,17 +6,13 @@
 
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
 
 int64_t Whole(Money m) { return Value(m).toInt(); }
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // The two share tables, described once.
 struct ShareTable {
@@ -313,7 +309,7 @@ bool Execute(Database& db) {
 
 namespace working_share_add {
 bool Execute(Database& db, const WorkingShare& s) {
-    const std::string side = TrimRight(s.side);
+    const std::string side = TrimTrailingBlanks(s.side);
     if (side != "I" && side != "T") return false;
     const bool tax = side == "I";
     const std::string p = tax ? "tmpInmueblesImp" : "tmpInmueblesTas";
@@ -339,7 +335,7 @@ bool Execute(Database& db, const WorkingShare& s) {
 
 namespace working_shares_delete {
 bool Execute(Database& db, const std::string& side, Money actNumber) {
-    const std::string s = TrimRight(side);
+    const std::string s = TrimTrailingBlanks(side);
     if (s != "I" && s != "T") return false;
     const ShareTable& t = s == "I" ? kTaxShares : kFeeShares;
     try {

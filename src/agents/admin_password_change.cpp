@@ -10,12 +10,13 @@
 #include "runtime/system/program_lock.h"
 #include "runtime/system/settings.h"
 #include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::admin_password_change {
 
 Outcome Change(const std::string& first, const std::string& second) {
     // Stored without its surrounding blanks, as every password is.
-    if (password_hash::TrimBlanks(first).empty()) return {false, kMsgEmpty};
+    if (TrimBlanks(first).empty()) return {false, kMsgEmpty};
     if (first != second) return {false, kMsgMismatch};
 
     std::string hash;

@@ -10,6 +10,7 @@
 #include "runtime/screens/screen_host.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/screens/yes_no_dialog.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -145,7 +146,7 @@ void AgentEntry::StartSteps() {
             return;
         }
     }
-    SetText(kName, registries::TrimRight(agent_rules::PersonName(Data(), Var(1).toMoney())));
+    SetText(kName, TrimTrailingBlanks(agent_rules::PersonName(Data(), Var(1).toMoney())));
 }
 
 bool AgentEntry::Rule(int field) {
@@ -365,8 +366,8 @@ void AgentEntry::DeleteAgent() {
                 const Value now = agents->Get(columns[f]);
                 const Value& kept = RecordValue(f);
                 const bool same = kept.kind() == Value::Kind::Text
-                                      ? record_entry_detail::RTrim(now.toText()) ==
-                                            record_entry_detail::RTrim(kept.toText())
+                                      ? TrimTrailingBlanks(now.toText()) ==
+                                            TrimTrailingBlanks(kept.toText())
                                       : now.toMoney() == kept.toMoney();
                 if (!same) return false;
             }

@@ -1,6 +1,7 @@
 #include "agents/agent_registration.h"
 
 #include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::agent_registration {
 
@@ -27,7 +28,7 @@ void Execute(Database& db, Money& agentId, Money& agentNumber, std::string& acti
 
     // A blank password is no password: the agent (a foreign one) is stored
     // without hash and key and can never log in.
-    const bool none = password_hash::TrimBlanks(password).empty();
+    const bool none = TrimBlanks(password).empty();
     const std::string key = none ? std::string() : password_hash::NewKey();
     const std::string hash = none ? std::string() : password_hash::Hash(password, key);
 

@@ -1,17 +1,17 @@
 #include "agents/agent_rules.h"
 
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::agent_rules {
 
 bool UserNameTaken(Database& db, const std::string& userName, const Money& self) {
-    const std::string wanted = password_hash::TrimBlanks(userName);
+    const std::string wanted = TrimBlanks(userName);
     if (wanted.empty()) return false;
     auto agents = db.OpenTable("AGENTESSELLOS", "IAGENTESSELLOS");
     bool taken = false;
     for (; !agents->Eof() && !taken; agents->MoveNext()) {
         if (agents->Get("AgentessellosId").toMoney() == self) continue;
-        taken = password_hash::TrimBlanks(agents->Get("AgentesSellosUsr").toText()) == wanted;
+        taken = TrimBlanks(agents->Get("AgentesSellosUsr").toText()) == wanted;
     }
     db.Idle();
     return taken;

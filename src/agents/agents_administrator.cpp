@@ -11,7 +11,7 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_mode.h"
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -186,7 +186,7 @@ void AgentsAdministrator::Add() {
 
 void AgentsAdministrator::Delete() {
     ReadRow();
-    if (password_hash::TrimTrailingBlanks(rowActive_) == "S") {
+    if (TrimTrailingBlanks(rowActive_) == "S") {
         Inform(kMsgActive);
         return;
     }

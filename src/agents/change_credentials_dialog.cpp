@@ -5,7 +5,7 @@
 #include "registries/registries_common.h"
 #include "runtime/system/current_login.h"
 #include "runtime/database/program_state.h"
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 #include "runtime/screens/message_window.h"
 
 namespace kodavi {
@@ -13,7 +13,6 @@ namespace kodavi {
 using registries::Box;
 using registries::ImageButton;
 using registries::Label;
-using password_hash::TrimTrailingBlanks;
 
 ChangeCredentialsDialog::ChangeCredentialsDialog() : Screen(kCode, ScreenKind::Panel) {}
 

@@ -14,7 +14,7 @@
 #include "runtime/values/utf8.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -24,7 +24,6 @@ using registries::DigitsOf;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -193,26 +192,26 @@ void HolderRegistration::Start() {
 
 std::vector<std::pair<const char*, std::string>> HolderRegistration::Texts() const {
     return {
-        {kName, person_checks::Upper(TrimRight(name_))},
+        {kName, person_checks::Upper(TrimTrailingBlanks(name_))},
         {kDocType, Num(docType_, "##0;-#0")},
-        {kDocDesc, person_checks::Upper(TrimRight(docDesc_))},
+        {kDocDesc, person_checks::Upper(TrimTrailingBlanks(docDesc_))},
         {kDocNumber, Num(docNumber_, "##########0;-#########0")},
         {kCuit, Num(cuit_, kCuitPicture)},
         {kProvince, Num(province_, "#0;-0")},
-        {kProvinceName, TrimRight(provinceName_)},
+        {kProvinceName, TrimTrailingBlanks(provinceName_)},
         {kLocality, Num(locality_, "###0;-##0")},
         {kPostal, Num(postal_, "###0;-##0")},
         {kSubPostal, Num(subPostal_, "##0;-#0")},
-        {kLocalityName, TrimRight(localityName_)},
+        {kLocalityName, TrimTrailingBlanks(localityName_)},
         {kStreet, Num(street_, "###0;-##0")},
-        {kStreetName, person_checks::Upper(TrimRight(streetName_))},
+        {kStreetName, person_checks::Upper(TrimTrailingBlanks(streetName_))},
         {kDoor, Num(door_, "###0;-##0")},
         {kFloor, Num(floor_, "###0;-##0")},
-        {kFlat, person_checks::Upper(TrimRight(flat_))},
-        {kAddress, person_checks::Upper(TrimRight(address_))},
-        {kUser, TrimRight(user_)},
-        {kPassword, TrimRight(password_)},
-        {kConfirm, TrimRight(confirm_)},
+        {kFlat, person_checks::Upper(TrimTrailingBlanks(flat_))},
+        {kAddress, person_checks::Upper(TrimTrailingBlanks(address_))},
+        {kUser, TrimTrailingBlanks(user_)},
+        {kPassword, TrimTrailingBlanks(password_)},
+        {kConfirm, TrimTrailingBlanks(confirm_)},
         {kAgentNumber, Num(agentNumber_, "#########0;-########0")},
         {kRegister, Num(static_cast<double>(register_), "#######0;-######0")},
     };
@@ -393,16 +392,15 @@ void HolderRegistration::VNMoveMnu(int index) {
 std::string HolderRegistration::ComposeAddress(const std::string& street, int16_t door, int16_t floor,
                                         const std::string& flat, const std::string& locality,
                                         const std::string& province) {
-    std::string a = password_hash::TrimBlanks(street) + " " +
+    std::string a = TrimBlanks(street) + " " +
                     field_text::NumToStr(static_cast<double>(door), 4, 0) +
                     field_text::NumToStr(static_cast<double>(floor), 4, 0) + " " + flat + "-" +
-                    password_hash::TrimBlanks(locality) + "-" + password_hash::TrimBlanks(province);
+                    TrimBlanks(locality) + "-" + TrimBlanks(province);
     // The parts keep their own fields; the composed text fits the stored one.
     return utf8::Cut(person_checks::Upper(a), person_checks::kAddressLength);
 }
 
 std::string HolderRegistration::MissingFields() const {
-    using password_hash::TrimTrailingBlanks;
     std::string list;
     if (cuit_.isZero()) list += " CUIT ";
     if (registries::Blank(name_)) list += " Nombre ";

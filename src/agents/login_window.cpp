@@ -16,6 +16,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/database/program_files.h"
 #include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 #include "runtime/screens/message_window.h"
 
 namespace kodavi {
@@ -24,9 +25,6 @@ namespace {
 
 constexpr const char* kUser = "edtVNVAgentessellosusr";
 constexpr const char* kPassword = "edtVNVAgentessellosclave";
-
-using password_hash::TrimBlanks;
-using password_hash::TrimTrailingBlanks;
 
 }  // namespace
 

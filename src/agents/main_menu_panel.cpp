@@ -18,7 +18,7 @@
 #include "runtime/system/settings.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/database/program_files.h"
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 #include "runtime/values/date_rules.h"
 #include "runtime/screens/about_windows.h"
 
@@ -250,7 +250,7 @@ void MainMenuPanel::BuildStatusLine() {
         auto persons = db.OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
         persons->Seek("=", {agentId_});
         if (!persons->NoMatch())
-            agentName_ = password_hash::TrimBlanks(persons->Get("ContribuyentesSellosNombreRs").toText());
+            agentName_ = TrimBlanks(persons->Get("ContribuyentesSellosNombreRs").toText());
     }
     db.Idle();
 
@@ -387,7 +387,7 @@ void MainMenuPanel::OpenManual() {
 }
 
 void MainMenuPanel::OpenPage(const char* key, bool endsProgram) {
-    const std::string address = password_hash::TrimBlanks(Setting(kPagesSection, key, ""));
+    const std::string address = TrimBlanks(Setting(kPagesSection, key, ""));
     if (address.empty()) {
         MsgBox(PageNotSetMessage(key), MsgButtons::Ok, MsgIcon::Information);
         return;

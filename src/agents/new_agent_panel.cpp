@@ -8,7 +8,7 @@
 #include "runtime/database/program_state.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
-#include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -18,7 +18,6 @@ using registries::DigitsOf;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -168,15 +167,15 @@ void NewAgentPanel::Start() {
 std::vector<std::pair<const char*, std::string>> NewAgentPanel::Texts() const {
     return {
         {kId, field_text::FormatNumber(personId_, kIdPicture)},
-        {kName, TrimRight(name_)},
-        {kAddress, person_checks::Upper(TrimRight(address_))},
+        {kName, TrimTrailingBlanks(name_)},
+        {kAddress, person_checks::Upper(TrimTrailingBlanks(address_))},
         {kCuit, field_text::FormatNumber(cuit_, kCuitPicture)},
         {kNumber, field_text::FormatNumber(number_, kNumberPicture)},
         {kRegime, regime_},
         {kRegister, field_text::FormatNumber(static_cast<double>(register_), kRegisterPicture)},
-        {kUser, TrimRight(user_)},
-        {kPassword, TrimRight(password_)},
-        {kConfirm, TrimRight(confirm_)},
+        {kUser, TrimTrailingBlanks(user_)},
+        {kPassword, TrimTrailingBlanks(password_)},
+        {kConfirm, TrimTrailingBlanks(confirm_)},
     };
 }
 
@@ -287,7 +286,7 @@ void NewAgentPanel::Register() {
         if (registries::Blank(user_)) return refuse("Debe ingresar un nombre de usuario");
         if (agent_rules::UserNameTaken(db, user_, personId_)) return refuse(agent_rules::kMsgUserTaken);
         if (registries::Blank(password_)) return refuse(agent_rules::kMsgEmptyPassword);
-        if (password_hash::TrimTrailingBlanks(password_) != password_hash::TrimTrailingBlanks(confirm_))
+        if (TrimTrailingBlanks(password_) != TrimTrailingBlanks(confirm_))
             return refuse("La clave ingresada no esta confirmada");
     }
     if (register_ == 0) return refuse("Debe ingresar el número de registo notarial");

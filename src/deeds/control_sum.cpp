@@ -2,21 +2,15 @@
 
 #include "deeds/char_checksum.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::control_sum {
 
 namespace {
 
-std::string Trim(std::string s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
-
 // value × 100 as a whole number in the width, blanks removed.
 std::string Component(Money value, int width) {
-    return Trim(field_text::NumToStr(value * 100, width, 0));
+    return TrimBlanks(field_text::NumToStr(value * 100, width, 0));
 }
 
 }  // namespace
@@ -37,7 +31,7 @@ std::string ControlString(const ControlValues& v) {
     s += Component(v.tfojasT, 12);
     s += Component(v.interesT, 12);
     s += Component(v.tgf, 12);
-    return Trim(s);
+    return TrimBlanks(s);
 }
 
 std::optional<ControlValues> ReadControlValues(Database& db, Money key) {

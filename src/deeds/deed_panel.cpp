@@ -2,6 +2,7 @@
 // and fields, the grids and their actions, the liquidation, the confirmation
 // and the documents live in the deed_panel_*.cpp beside it. See deed_panel.h.
 #include "deeds/deed_panel_impl.h"
+#include "deeds/party_list.h"
 
 namespace kodavi {
 
@@ -328,6 +329,7 @@ void DeedPanel::Impl::NewDeclaration() {
     h.vtoPres = Date();
     actsDate = Date();
     self.SetLocked(W::kType, false);
+    self.SetTabStop(W::kType, true);
     // The fields the view locked open again for the new declaration.
     for (const char* c : {W::kNumber, W::kTaxPay, W::kFeePay, W::kTaxPayDate, W::kFeePayDate,
                           W::kTaxPayDetail, W::kFeePayDetail, W::kTaxFolios, W::kFeeFolios,
@@ -364,6 +366,7 @@ Money DeedPanel::DeclarationId() const { return d_->id; }
 const DeedPanelHeader& DeedPanel::Header() const { return d_->h; }
 const DeedPanelAgents& DeedPanel::Agents() const { return d_->ag; }
 const std::string& DeedPanel::ExistsFlag() const { return d_->existsFlag; }
+const DeedPanelPartyList& DeedPanel::PartyList() const { return d_->partyList; }
 
 int16_t DeedPanel::VNObjDsp(Money& declarationId, std::string& mode) {
     return Envelope(
@@ -386,6 +389,12 @@ void DeedPanel::vn_Init_all() {
     d.storedTramite = 0;
     d.collegePercent = Money();
     d.today = Clock::today();
+    d.partyList.list = std::make_shared<PartyListCollection>();
+    d.partyList.list->ContainedType = PartyListItem::kTypeName;
+    d.partyList.list->ContainedFullType = PartyListItem::kTypeName;
+    d.partyList.list->ActualType = "ListaContratantes";
+    d.partyList.first = std::make_shared<PartyListItem>();
+    d.partyList.second = std::make_shared<PartyListItem>();
     d.responsibleState = Money();
     d.abort = false;
     d.h = DeedPanelHeader{};

@@ -11,7 +11,7 @@
 //   ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 //   // key: the declaration last saved or shown; mode: the mode at closing
 //
-// By name: OpenScreen("DeedPanel", {Value(Money key), Value("M")}).
+// By name: OpenScreen("WESCRITURAS", {Value(Money key), Value("M")}).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +26,18 @@
 #include "runtime/screens/screen_mode.h"
 
 namespace kodavi {
+
+class PartyListCollection;
+class PartyListItem;
+
+// The structured party list ("ListaContratantes") the panel's opening
+// creates and keeps while the panel lives: one collection and two items.
+// Nothing fills or reads them yet.
+struct DeedPanelPartyList {
+    std::shared_ptr<PartyListCollection> list;
+    std::shared_ptr<PartyListItem> first;
+    std::shared_ptr<PartyListItem> second;
+};
 
 // The header of the declaration on the panel: one value per header field.
 struct DeedPanelHeader {
@@ -132,6 +144,7 @@ public:
     const DeedPanelHeader& Header() const;
     const DeedPanelAgents& Agents() const;
     const std::string& ExistsFlag() const;
+    const DeedPanelPartyList& PartyList() const;
 
     // --- Controls --------------------------------------------------------------
     static constexpr const char* kType = "cmbVNVDecjurescribanossellostipotr";

@@ -440,6 +440,7 @@ void DeedPanel::Impl::TypeClick() {
     const bool lock = Is(DeedMode::Add) &&
                       (!h.escritura.isZero() || !Trim(h.libro).empty() || !Trim(h.folio).empty());
     self.SetLocked(W::kType, lock);
+    self.SetTabStop(W::kType, !lock);
     PutPartiesRow();
     Display();
 }

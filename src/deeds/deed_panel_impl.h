@@ -36,6 +36,7 @@
 #include "runtime/screens/lookup_combo.h"
 #include "runtime/values/date_rules.h"
 #include "runtime/screens/yes_no_dialog.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -50,17 +51,9 @@ std::vector<GridColumn> PropertyColumns();
 std::vector<GridColumn> ActColumns();
 std::vector<std::string> FieldsOf(const std::vector<GridColumn>& cols);
 
-inline std::string RTrim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
-
-inline std::string Trim(std::string s) {
-    s = RTrim(std::move(s));
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
+// The panel's texts lose trailing blanks and tabs, and leading blanks.
+inline std::string RTrim(const std::string& s) { return TrimTrailingWhiteSpace(s, " \t"); }
+inline std::string Trim(const std::string& s) { return TrimBlanks(RTrim(s)); }
 
 inline Date DateOf(const char* dmy) {
     std::string picture = "dd/mm/yy";
@@ -141,6 +134,7 @@ struct DeedPanel::Impl {
     std::string currentField;
     bool pickerOpen = false;
     bool settingLists = false;
+    DeedPanelPartyList partyList;
 
     // Confirmation.
     std::string checkOk, checkMessage;

@@ -6,21 +6,11 @@
 
 #include "runtime/system/msgbox.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 std::string LocalPart(const std::string& name) {
     const size_t colon = name.find(':');
@@ -155,8 +145,8 @@ std::shared_ptr<PartyListItem> PartyListItem::Clone() const {
 
 void PartyListItem::writexml(PartyListWriter& w, const std::string& SName,
                             const std::string& sNameSpace) const {
-    const std::string name = Trim(SName).empty() ? kTypeName : SName;
-    const std::string ns = Trim(sNameSpace);
+    const std::string name = TrimBlanks(SName).empty() ? kTypeName : SName;
+    const std::string ns = TrimBlanks(sNameSpace);
     if (!ns.empty() && ns != kNameSpace) {
         w.WriteStartElement("ns:" + name);
         w.WriteAttribute("xmlns:ns", sNameSpace);
@@ -164,8 +154,8 @@ void PartyListItem::writexml(PartyListWriter& w, const std::string& SName,
         w.WriteStartElement(name);
     }
     if (sNameSpace != kNameSpace) w.WriteAttribute("xmlns", kNameSpace);
-    w.WriteElement("Id", Trim(field_text::NumToStr(id_, 11, 0)));
-    w.WriteElement("Nombre", TrimRight(nombre_));
+    w.WriteElement("Id", TrimBlanks(field_text::NumToStr(id_, 11, 0)));
+    w.WriteElement("Nombre", TrimTrailingBlanks(nombre_));
     w.WriteEndElement();
 }
 
@@ -187,7 +177,7 @@ int PartyListItem::readxml(PartyListReader& r) {
             const bool ours = ns.empty() || ns == kNameSpace;
             childRecognised_ = false;
             if (ours && local == "Id") {
-                id_ = Money::parse(Trim(r.Value())).value_or(Money());
+                id_ = Money::parse(TrimBlanks(r.Value())).value_or(Money());
                 childRecognised_ = true;
             } else if (ours && local == "Nombre") {
                 nombre_ = r.Value();
@@ -252,7 +242,7 @@ std::shared_ptr<PartyListCollection> PartyListCollection::Clone() const {
 
 void PartyListCollection::writexml(PartyListWriter& w, const std::string& SName,
                              const std::string& sNameSpace) const {
-    if (!Trim(sNameSpace).empty()) {
+    if (!TrimBlanks(sNameSpace).empty()) {
         w.WriteStartElement("colns:" + SName);
         w.WriteAttribute("xmlns:colns", sNameSpace);
     } else {

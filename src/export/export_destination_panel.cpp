@@ -7,24 +7,15 @@
 #include "runtime/system/settings.h"
 #include "runtime/screens/copy_with_retry.h"
 #include "runtime/screens/common_dialogs.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
 
 constexpr const char* kField = "edtVNVRutadestino";
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-    return s;
-}
-
-std::string Trim(std::string s) {
-    s = TrimRight(std::move(s));
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-    return s.substr(i);
-}
+// What the typed folder loses at its ends.
+constexpr std::string_view kBlankOrTab = " \t";
 
 }  // namespace
 
@@ -89,7 +80,7 @@ void ExportDestinationPanel::Start() {
 
 void ExportDestinationPanel::TakeOverField() {
     destination_ = Text(kField);
-    SetText(kField, TrimRight(destination_));
+    SetText(kField, TrimTrailingWhiteSpace(destination_, kBlankOrTab));
 }
 
 void ExportDestinationPanel::OnLostFocus(const std::string& control) {
@@ -106,7 +97,7 @@ void ExportDestinationPanel::ChooseDestination() {
 
 void ExportDestinationPanel::Save() {
     TakeOverField();
-    const std::string folder = Trim(destination_);
+    const std::string folder = TrimWhiteSpace(destination_, kBlankOrTab);
     if (folder.empty()) {
         SetText(kField, destination_);
         MsgBox("Por Favor, Ingrese una ruta de destino para poder copiar el archivo", MsgButtons::Ok,

@@ -2,19 +2,12 @@
 
 #include <string>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi::working_days {
 
-namespace {
-
-std::string RightTrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-}  // namespace
-
 bool IsWorkingDay(int convention, const std::string& mark) {
-    const std::string m = RightTrim(mark);
+    const std::string m = TrimTrailingBlanks(mark);
     return m.empty() || (convention == 1 && m == "L");
 }
 

@@ -1,6 +1,7 @@
 #include "parameters/admin_password.h"
 
 #include "runtime/values/password_hash.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::admin_password {
 
@@ -15,7 +16,7 @@ std::string RowHash(Database& db, const char* order) {
 }  // namespace
 
 bool Cancelled(const std::string& answer) {
-    const std::string typed = password_hash::TrimTrailingBlanks(answer);
+    const std::string typed = TrimTrailingBlanks(answer);
     return typed.empty() || typed == kCancelled;
 }
 
@@ -24,9 +25,9 @@ std::string LastRowHash(Database& db) { return RowHash(db, "DESC"); }
 
 bool Matches(const std::string& storedHash, const std::string& answer) {
     if (Cancelled(answer)) return false;
-    if (password_hash::TrimBlanks(storedHash).empty()) return false;
+    if (TrimBlanks(storedHash).empty()) return false;
     // The administrator's hash is made under an empty key.
-    return password_hash::Verify(answer, "", password_hash::TrimBlanks(storedHash));
+    return password_hash::Verify(answer, "", TrimBlanks(storedHash));
 }
 
 std::string HashOf(const std::string& password) { return password_hash::Hash(password, ""); }

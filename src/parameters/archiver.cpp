@@ -15,6 +15,7 @@
 #include "runtime/database/program_files.h"
 #include "runtime/screens/screen_host.h"
 #include "runtime/system/unnamed_file.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::archiver {
 
@@ -149,8 +150,7 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
     {
         WriteHandle w;
         EntryHandle entry;
-        std::string trimmed = password;
-        while (!trimmed.empty() && trimmed.back() == ' ') trimmed.pop_back();
+        const std::string trimmed = TrimTrailingBlanks(password);
         archive_write_set_format_zip(w.a);
         // Never the Zip64 extension: the size is known before the data.
         archive_write_set_format_option(w.a, "zip", "zip64", nullptr);

@@ -2,6 +2,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::capacities_section {
 
@@ -27,7 +28,7 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc) {
             capacities.SetCut("CaracterInvestidoDet", detail);
             capacities.Set("CaracterInvestidoContraparte", counterpart);
             // Only the lower-case word counts.
-            capacities.Set("CaracterInvestidoOpcional", RightTrim(value) == "yes" ? 1 : 0);
+            capacities.Set("CaracterInvestidoOpcional", TrimTrailingBlanks(value) == "yes" ? 1 : 0);
             capacities.Add();
         }
     });

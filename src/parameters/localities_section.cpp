@@ -2,6 +2,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::localities_section {
 
@@ -26,7 +27,7 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc) {
             code = std::string(value);
             // A new province starts wherever the name changes from one
             // record to the next.
-            if (RightTrim(lastName) != RightTrim(previousName)) {
+            if (TrimTrailingBlanks(lastName) != TrimTrailingBlanks(previousName)) {
                 localityCounter = 0;
                 ++provinceCounter;
                 provinces.Begin();

@@ -129,11 +129,6 @@ std::string FormatDateShort(Date date) {
     return buf;
 }
 
-std::string_view RightTrim(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 std::string CutToChars(std::string_view text, int maxChars) { return utf8::Cut(text, maxChars); }
 
 }  // namespace kodavi::param_fields

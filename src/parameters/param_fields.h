@@ -36,9 +36,6 @@ Date ParseDate(std::string_view text);
 // "dd/mm/yy"; empty text for the empty date.
 std::string FormatDateShort(Date date);
 
-// Trailing blanks (spaces) removed.
-std::string_view RightTrim(std::string_view text);
-
 // The first maxChars characters of a UTF-8 text (never cutting a character
 // in two). maxChars <= 0 leaves the text whole.
 std::string CutToChars(std::string_view text, int maxChars);

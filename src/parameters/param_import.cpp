@@ -24,6 +24,7 @@
 #include "parameters/localities_section.h"
 #include "parameters/fee_types_section.h"
 #include "runtime/system/msgbox.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::param_import {
 
@@ -130,7 +131,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
         if (ui.log) ui.log(line);
     };
     const Date installedDate = InstalledDate(db);
-    if (param_fields::RightTrim(filePath).empty()) {
+    if (TrimTrailingBlanks(filePath).empty()) {
         Inform(kMsgNoFile);
         return Result::NoFile;
     }
@@ -147,7 +148,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
     const Date fileDate = HeaderDate(dateText);
     // A date that does not read as one counts as missing: storing it would
     // leave the installation without a parameter date.
-    if (param_fields::RightTrim(dateText).empty() || param_fields::RightTrim(versionText).empty() ||
+    if (TrimTrailingBlanks(dateText).empty() || TrimTrailingBlanks(versionText).empty() ||
         fileDate.isEmpty()) {
         if (!doc->ok()) log(". " + doc->errorText());
         Inform(kMsgUnreadable);

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <utility>
 
-#include "parameters/param_fields.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::person_addresses {
 
@@ -13,7 +13,7 @@ namespace {
 // Names compare as the database compares them (ASCII letters without case),
 // trailing blanks aside.
 std::string Fold(std::string_view text) {
-    std::string out(param_fields::RightTrim(text));
+    std::string out = TrimTrailingBlanks(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;

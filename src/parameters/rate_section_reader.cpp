@@ -4,6 +4,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::rate_section_reader {
 
@@ -66,10 +67,10 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, const L
         } else if (name == "Detalle") {
             detail = std::string(value);
         } else if (name == "tipocertif") {
-            std::string_view t = RightTrim(value);
-            reqCancel = (t == "N" || t == "V" || t == "E") ? std::string(t) : std::string();
+            const std::string t = TrimTrailingBlanks(value);
+            reqCancel = (t == "N" || t == "V" || t == "E") ? t : std::string();
         } else if (name == "ConTasa" && L.typeWithFee) {
-            withFee = RightTrim(value) == "S" ? 1 : 0;
+            withFee = TrimTrailingBlanks(value) == "S" ? 1 : 0;
         } else if (name == "Compara") {
             compare = std::string(value);
             if (id != lastBuiltId) {
@@ -90,7 +91,7 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, const L
         } else if (name == "Valor") {
             fixed = AmountX1000(value);
         } else if (name == "interes") {
-            std::string_view t = RightTrim(value);
+            const std::string t = TrimTrailingBlanks(value);
             if (t == "Si") interest = 1;
             else if (t == "No") interest = 0;
             // Any other text keeps the previous record's flag.

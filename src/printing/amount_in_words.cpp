@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdint>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi::amount_in_words {
 
 namespace {
@@ -20,23 +22,11 @@ const char* const kUnits[10] = {"",      "un ",   "dos ",  "tres ", "cuatro ",
                                 "cinco ", "seis ", "siete ", "ocho ", "nueve "};
 const char* const kMagnitude[6] = {"", " ", "mil ", "millon ", "mil ", "billon "};
 
-std::string RightTrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::string Trim(std::string s) {
-    s = RightTrim(std::move(s));
-    size_t i = 0;
-    while (i < s.size() && s[i] == ' ') ++i;
-    return s.substr(i);
-}
-
 // W without trailing blanks, one blank, the piece.
-void Append(std::string& w, const std::string& piece) { w = RightTrim(w) + " " + piece; }
+void Append(std::string& w, const std::string& piece) { w = TrimTrailingBlanks(w) + " " + piece; }
 
 // Glued to the end of W, trailing blanks of W dropped first.
-void Glue(std::string& w, const std::string& piece) { w = RightTrim(w) + piece; }
+void Glue(std::string& w, const std::string& piece) { w = TrimTrailingBlanks(w) + piece; }
 
 std::string Upper(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -61,9 +51,9 @@ std::string Words(int64_t whole, int64_t cents) {
 
     std::string result;
     for (int k = 5; k >= 1; --k)
-        result = RightTrim(result) + GroupToWords(static_cast<int>(groups[k]), k, groups[4] != 0);
-    result = Trim(result);
-    result = RightTrim(result) + " con " + std::to_string(cents) + "/100";
+        result = TrimTrailingBlanks(result) + GroupToWords(static_cast<int>(groups[k]), k, groups[4] != 0);
+    result = TrimBlanks(result);
+    result = TrimTrailingBlanks(result) + " con " + std::to_string(cents) + "/100";
     return Upper(result);
 }
 
@@ -131,7 +121,7 @@ void Execute(Money amount, std::string& result) {
         cents = 0;
     }
     result = Words(whole, cents);
-    if (negative) result = "MENOS " + Trim(result);
+    if (negative) result = "MENOS " + TrimBlanks(result);
 }
 
 }  // namespace kodavi::amount_in_words

@@ -10,6 +10,7 @@
 #include "runtime/screens/date_picker.h"
 #include "runtime/values/field_text.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 namespace {
@@ -257,7 +258,7 @@ void CertificatePanel::StartSteps() {
         }
     };
     person(responsible, d_.agentName, d_.agentCuit);
-    d_.agentName = report_kit::TrimRight(d_.agentName);
+    d_.agentName = TrimTrailingBlanks(d_.agentName);
     auto a = db.Select(
         "SELECT AgentesSellosNroInscripcion FROM AGENTESSELLOS WHERE AgentessellosId = ?",
         {Value(responsible)});

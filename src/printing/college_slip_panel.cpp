@@ -11,6 +11,7 @@
 #include "runtime/screens/date_picker.h"
 #include "runtime/values/field_text.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 namespace {
@@ -260,12 +261,8 @@ void CollegeSlipPanel::Compute() {
             const std::string address = p->Get(1).isNull() ? "" : p->Get(1).toText();
             // The slip holds 50 characters of the name and the person's whole
             // address (70).
-            row_.nom = utf8::Cut(name.substr(0, name.find_last_not_of(' ') + 1), 50);
-            const auto b = address.find_first_not_of(' ');
-            row_.dom = b == std::string::npos
-                           ? std::string()
-                           : utf8::Cut(address.substr(b, address.find_last_not_of(' ') - b + 1),
-                                       70);
+            row_.nom = utf8::Cut(TrimTrailingBlanks(name), 50);
+            row_.dom = utf8::Cut(TrimBlanks(address), 70);
             row_.cuit = MoneyOf(p->Get(2));
         }
         // The register number is the responsible agent's, as name and CUIT.
@@ -300,8 +297,7 @@ void CollegeSlipPanel::Display() {
     SetText(kIncisoG, FormatNumber(incisoG_, kIncisoPicture));
     SetText(kFixed, FormatNumber(row_.fijo, kIncisoPicture));
     SetText(kTotal, FormatNumber(row_.total, kTotalPicture));
-    const std::string& w = row_.letras;
-    SetText(kWords, w.substr(0, w.find_last_not_of(' ') + 1));
+    SetText(kWords, TrimTrailingBlanks(row_.letras));
 }
 
 void CollegeSlipPanel::ReadFixed() {

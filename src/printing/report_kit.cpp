@@ -173,15 +173,4 @@ std::string Upper(const std::string& text) {
     return QString::fromStdString(text).toUpper().toStdString();
 }
 
-std::string Trim(const std::string& text) {
-    const auto b = text.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return text.substr(b, text.find_last_not_of(' ') - b + 1);
-}
-
-std::string TrimRight(const std::string& text) {
-    const auto e = text.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : text.substr(0, e + 1);
-}
-
 }  // namespace kodavi::report_kit

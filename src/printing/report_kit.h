@@ -10,6 +10,7 @@
 #include "runtime/database/dao.h"
 #include "runtime/values/date.h"
 #include "runtime/values/money.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::report_kit {
 
@@ -82,7 +83,8 @@ std::string Num(int64_t value, std::string_view picture);
 std::string Day(Date value, std::string_view picture);
 // The text picture ">": capitals.
 std::string Upper(const std::string& text);
-std::string Trim(const std::string& text);
-std::string TrimRight(const std::string& text);
+// Blanks trimmed, under the names the documents use.
+inline std::string Trim(const std::string& text) { return TrimBlanks(text); }
+inline std::string TrimRight(const std::string& text) { return TrimTrailingBlanks(text); }
 
 }  // namespace kodavi::report_kit

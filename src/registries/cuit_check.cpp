@@ -5,6 +5,7 @@
 
 #include "runtime/values/utf8.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::cuit_check {
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr std::string_view kWeights = "54327654321";
 constexpr std::array<std::string_view, 7> kPrefixes{"20", "23", "24", "27", "30", "33", "34"};
-
-std::string TrimRight(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 // The text split into its characters.
 std::vector<std::string> Characters(std::string_view text) {
@@ -40,7 +36,7 @@ void Execute(std::string_view cuit, std::string& result) {
         result = "F";
         return;
     }
-    const std::string prefix = TrimRight(chars[0] + chars[1]);
+    const std::string prefix = TrimTrailingBlanks(chars[0] + chars[1]);
     bool accepted = false;
     for (auto p : kPrefixes)
         if (prefix == p) accepted = true;

@@ -7,7 +7,7 @@
 #include "registries/new_exchange_rate_dialog.h"
 #include "registries/currency_prompt.h"
 #include "runtime/values/clock.h"
-#include "runtime/screens/record_entry_support.h"
+#include "runtime/values/trim.h"
 #include "runtime/values/date_rules.h"
 
 namespace kodavi {
@@ -128,7 +128,7 @@ void CurrenciesPanel::ChooseCurrency() {
     const Money chosen = currencies_.Value().toMoney();
     if (chosen == selected_) return;
     selected_ = chosen;
-    description_ = record_entry_detail::RTrim(currencies_.Text());
+    description_ = TrimTrailingBlanks(currencies_.Text());
     SetText(kDesc, Capitals(description_));
     Reload();
 }
@@ -163,7 +163,7 @@ void CurrenciesPanel::PromptCurrency() {
     std::string desc = description_;
     WhileBusy([&] { ScreenInstance<CurrencyPrompt>().VNObjDsp(id, desc); });
     selected_ = id;
-    description_ = record_entry_detail::RTrim(desc);
+    description_ = TrimTrailingBlanks(desc);
     currencies_.SetIdx(Value(selected_));
     SetText(kDesc, Capitals(description_));
     Reload();

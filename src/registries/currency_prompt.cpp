@@ -2,7 +2,7 @@
 
 #include "registries/code_table_look.h"
 #include "runtime/shell/default_menu.h"
-#include "runtime/screens/record_entry_support.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -70,7 +70,7 @@ void CurrencyPrompt::TakeRow(const std::vector<Value>& row) {
     if (row.size() < 2) return;
     id_ = Money::fromInt(row[0].toInt());
     desc_ = row[1].toText();
-    SetText(kDesc, Capitals(record_entry_detail::RTrim(desc_)));
+    SetText(kDesc, Capitals(TrimTrailingBlanks(desc_)));
 }
 
 bool CurrencyPrompt::OnClick(const std::string& control) {

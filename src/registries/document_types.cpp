@@ -7,6 +7,7 @@
 #include "runtime/values/like_pattern.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -15,7 +16,6 @@ using registries::GridBox;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -175,7 +175,7 @@ void DocumentTypesList::Pick(int row) {
         CloseRequested = true;
         return;
     }
-    values[1] = Value(person_checks::Upper(TrimRight(values[1].toText())));
+    values[1] = Value(person_checks::Upper(TrimTrailingBlanks(values[1].toText())));
     Grid().WriteRow(row, values);
 }
 
@@ -251,7 +251,7 @@ std::optional<std::vector<Value>> DocumentTypePrompt::StartKey() const {
 
 bool DocumentTypePrompt::Condition(const std::vector<Value>& row) const {
     if (registries::Blank(descFilter_)) return true;
-    return LikeMatch(TrimRight(row[1].toText()), field_text::LikeToPattern(descFilter_));
+    return LikeMatch(TrimTrailingBlanks(row[1].toText()), field_text::LikeToPattern(descFilter_));
 }
 
 void DocumentTypePrompt::StoreFilter(const std::string& control) {
@@ -263,7 +263,7 @@ void DocumentTypePrompt::StoreFilter(const std::string& control) {
             RequestRefresh();
         }
     } else if (control == "edtVNVCdocdescripcion") {
-        const std::string v = person_checks::Upper(TrimRight(Text(control)));
+        const std::string v = person_checks::Upper(TrimTrailingBlanks(Text(control)));
         SetText(control, v);
         if (v != descFilter_) {
             descFilter_ = v;

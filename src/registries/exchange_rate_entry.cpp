@@ -6,6 +6,7 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/date_picker.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -14,11 +15,6 @@ using namespace code_table_look;
 namespace {
 constexpr const char* kDatePicture = "dd/mm/yyyy";
 
-std::string Trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 }  // namespace
 
 ExchangeRateEntry::ExchangeRateEntry()
@@ -95,7 +91,7 @@ bool ExchangeRateEntry::CheckField(int field) {
     if (field == 2) {
         // The text as typed: an unreadable date is refused before it is
         // shown again by the picture.
-        const std::string text = Trimmed(Text(kDate));
+        const std::string text = TrimBlanks(Text(kDate));
         if (!text.empty()) {
             std::string picture = kDatePicture;
             bool error = false;

@@ -6,7 +6,7 @@
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
-#include "runtime/screens/record_entry_support.h"
+#include "runtime/values/trim.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/screens/date_picker.h"
 #include "runtime/values/field_text.h"
@@ -76,7 +76,7 @@ void NewExchangeRateDialog::Start() {
         auto rs = ProgramDatabase().OpenTable("MONEDASELLOS", "IMONEDASELLOS");
         rs->Seek(">=", {Value(static_cast<int64_t>(currency_.raw() / Money::kScale))});
         if (!rs->NoMatch() && Money::fromInt(rs->Get("MonedaId").toInt()) == currency_)
-            SetText(kDesc, Capitals(record_entry_detail::RTrim(rs->Get("MonedaDescripcion").toText())));
+            SetText(kDesc, Capitals(TrimTrailingBlanks(rs->Get("MonedaDescripcion").toText())));
     } catch (const DaoError& e) {
         db_errors::HandleError(e);
     }

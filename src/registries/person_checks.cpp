@@ -4,17 +4,11 @@
 
 #include "runtime/values/utf8.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::person_checks {
 
 namespace {
-
-std::string Trim(std::string_view s) {
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos) return {};
-    const size_t e = s.find_last_not_of(' ');
-    return std::string(s.substr(b, e - b + 1));
-}
 
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
@@ -46,9 +40,9 @@ std::string ComposeAddress(std::string_view street, int16_t door, int16_t floor,
                            std::string_view flat, std::string_view locality,
                            std::string_view province) {
     if (door == 0 || Blank(street)) return {};
-    std::string a = Trim(street) + " " + field_text::NumToStr(static_cast<double>(door), 4, 0);
+    std::string a = TrimBlanks(street) + " " + field_text::NumToStr(static_cast<double>(door), 4, 0);
     if (floor != 0) a += field_text::NumToStr(static_cast<double>(floor), 4, 0) + " ";
-    a += std::string(flat) + "-" + Trim(locality) + "-" + Trim(province);
+    a += std::string(flat) + "-" + TrimBlanks(locality) + "-" + TrimBlanks(province);
     return utf8::Cut(Upper(a), kAddressLength);
 }
 
@@ -95,7 +89,7 @@ std::string AgentUse(Database& db, const Money& person) {
 std::string DeleteRefusal(Database& db, const Money& person) {
     if (auto declaration = PartyDeclaration(db, person))
         return "No se puede eliminar esa persona porque existen datos en la DDJJ, " +
-               Trim(field_text::NumToStr(*declaration, 10, 0));
+               TrimBlanks(field_text::NumToStr(*declaration, 10, 0));
     const std::string label = AgentUse(db, person);
     if (!label.empty()) return "Eliminación no válida, hay información en \"" + label + "\"";
     return {};

@@ -16,6 +16,7 @@
 #include "runtime/values/field_text.h"
 #include "runtime/values/text_functions.h"
 #include "runtime/screens/yes_no_dialog.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -23,7 +24,6 @@ using registries::Box;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -320,11 +320,11 @@ void PersonEntry::Display() {
     SetText(kCuit, Num(cuit_, kNumberPicture));
     SetText(kName, person_checks::Upper(name_));
     SetText(kProvince, Num(province_, "##;-#"));
-    SetText(kProvinceName, TrimRight(provinceName_));
+    SetText(kProvinceName, TrimTrailingBlanks(provinceName_));
     SetText(kLocality, Num(locality_, kShortPicture));
     SetText(kPostal, Num(postal_, kShortPicture));
     SetText(kSubPostal, Num(subPostal_, "##0;-#0"));
-    SetText(kLocalityName, TrimRight(localityName_));
+    SetText(kLocalityName, TrimTrailingBlanks(localityName_));
     SetText(kStreet, Num(street_, kShortPicture));
     SetText(kStreetName, person_checks::Upper(streetName_));
     SetText(kDoor, Num(door_, kShortPicture));

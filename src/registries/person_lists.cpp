@@ -7,6 +7,7 @@
 #include "runtime/values/like_pattern.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -15,7 +16,6 @@ using registries::GridBox;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -132,7 +132,7 @@ GridListScreen::BaseTable PartyPrompt::Base() const {
 
 bool PartyPrompt::Condition(const std::vector<Value>& row) const {
     if (!registries::Blank(nameFilter_) &&
-        !LikeMatch(TrimRight(row[3].toText()), field_text::LikeToPattern(nameFilter_)))
+        !LikeMatch(TrimTrailingBlanks(row[3].toText()), field_text::LikeToPattern(nameFilter_)))
         return false;
     return docFilter_.isZero() || row[2].toMoney() == docFilter_;
 }
@@ -140,8 +140,8 @@ bool PartyPrompt::Condition(const std::vector<Value>& row) const {
 void PartyPrompt::StoreFilter(const std::string& control) {
     if (control == kPromptName) {
         const std::string v = Text(kPromptName);
-        SetText(kPromptName, person_checks::Upper(TrimRight(v)));
-        if (TrimRight(v) != TrimRight(nameFilter_)) {
+        SetText(kPromptName, person_checks::Upper(TrimTrailingBlanks(v)));
+        if (TrimTrailingBlanks(v) != TrimTrailingBlanks(nameFilter_)) {
             nameFilter_ = v;
             toFirstRow_ = true;
             RequestRefresh();
@@ -282,15 +282,15 @@ GridListScreen::BaseTable PersonPrompt::Base() const {
 }
 
 bool PersonPrompt::Condition(const std::vector<Value>& row) const {
-    return LikeMatch(TrimRight(row[1].toText()), "*" + filter_ + "*");
+    return LikeMatch(TrimTrailingBlanks(row[1].toText()), "*" + filter_ + "*");
 }
 
 const char* PersonPrompt::FilterBox() const { return kListName; }
 
 void PersonPrompt::StoreFilter() {
     const std::string typed = Text(kListName);
-    SetText(kListName, person_checks::Upper(TrimRight(typed)));
-    if (TrimRight(typed) != TrimRight(filter_)) {
+    SetText(kListName, person_checks::Upper(TrimTrailingBlanks(typed)));
+    if (TrimTrailingBlanks(typed) != TrimTrailingBlanks(filter_)) {
         filter_ = typed;
         toFirstRow_ = true;
         RequestRefresh();
@@ -442,7 +442,7 @@ std::unique_ptr<GridRowSource> PersonsAdministrator::OpenSource() {
     source->condition = [this, baja](const std::vector<Value>& row) {
         if (*baja) return false;
         if (!registries::Blank(nameFilter_) &&
-            !LikeMatch(TrimRight(row[2].toText()), "*" + nameFilter_ + "*"))
+            !LikeMatch(TrimTrailingBlanks(row[2].toText()), "*" + nameFilter_ + "*"))
             return false;
         if (!docFilter_.isZero() && row[6].toMoney() != docFilter_) return false;
         return cuitFilter_.isZero() || row[1].toMoney() == cuitFilter_;
@@ -454,8 +454,8 @@ void PersonsAdministrator::StoreFilter(const std::string& control) {
     bool changed = false;
     if (control == kListName) {
         const std::string typed = Text(kListName);
-        SetText(kListName, person_checks::Upper(TrimRight(typed)));
-        if (typed != nameFilter_ && TrimRight(typed) != TrimRight(nameFilter_)) {
+        SetText(kListName, person_checks::Upper(TrimTrailingBlanks(typed)));
+        if (typed != nameFilter_ && TrimTrailingBlanks(typed) != TrimTrailingBlanks(nameFilter_)) {
             nameFilter_ = typed;
             changed = true;
         }

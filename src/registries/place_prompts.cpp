@@ -10,6 +10,7 @@
 #include "runtime/database/program_state.h"
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -17,7 +18,6 @@ using registries::Box;
 using registries::ImageButton;
 using registries::Label;
 using registries::NumberBox;
-using registries::TrimRight;
 
 namespace {
 
@@ -108,7 +108,7 @@ void ProvincePrompt::FindHomeProvince() {
     home_ = 0;
     auto q = Data().Select("SELECT ProCod, CodProv FROM PROVINCIAS ORDER BY ProCod");
     for (; !q->Eof(); q->MoveNext())
-        if (TrimRight(q->Get(1).toText()) == letter) home_ = static_cast<int16_t>(q->Get(0).toInt());
+        if (TrimTrailingBlanks(q->Get(1).toText()) == letter) home_ = static_cast<int16_t>(q->Get(0).toInt());
 }
 
 GridListScreen::BaseTable ProvincePrompt::Base() const {
@@ -121,7 +121,7 @@ std::optional<std::vector<Value>> ProvincePrompt::StartKey() const {
 
 bool ProvincePrompt::Condition(const std::vector<Value>& row) const {
     if (registries::Blank(nameFilter_)) return true;
-    return LikeMatch(TrimRight(row[1].toText()), field_text::LikeToPattern(nameFilter_));
+    return LikeMatch(TrimTrailingBlanks(row[1].toText()), field_text::LikeToPattern(nameFilter_));
 }
 
 void ProvincePrompt::StoreFilter(const std::string& control) {
@@ -134,7 +134,7 @@ void ProvincePrompt::StoreFilter(const std::string& control) {
             RequestRefresh();
         }
     } else if (control == kProvName) {
-        const std::string v = TrimRight(Text(kProvName));
+        const std::string v = TrimTrailingBlanks(Text(kProvName));
         SetText(kProvName, v);
         if (v != nameFilter_) {
             nameFilter_ = v;
@@ -238,7 +238,7 @@ std::unique_ptr<GridRowSource> LocalityPrompt::OpenSource() {
         "WHERE ProCod = ? ORDER BY LocCod");
     source->parameters = [this] { return std::vector<Value>{Value(province_)}; };
     source->condition = [this](const std::vector<Value>& row) {
-        return LikeMatch(person_checks::Upper(TrimRight(row[2].toText())),
+        return LikeMatch(person_checks::Upper(TrimTrailingBlanks(row[2].toText())),
                          "*" + person_checks::Upper(filter_) + "*");
     };
     return source;
@@ -248,8 +248,8 @@ const char* LocalityPrompt::FilterBox() const { return kLocName; }
 
 void LocalityPrompt::StoreFilter() {
     const std::string typed = Text(kLocName);
-    SetText(kLocName, person_checks::Upper(TrimRight(typed)));
-    if (typed != filter_ && TrimRight(typed) != TrimRight(filter_)) {
+    SetText(kLocName, person_checks::Upper(TrimTrailingBlanks(typed)));
+    if (typed != filter_ && TrimTrailingBlanks(typed) != TrimTrailingBlanks(filter_)) {
         filter_ = typed;
         toFirstRow_ = true;
         RequestRefresh();
@@ -366,7 +366,7 @@ std::unique_ptr<GridRowSource> StreetPrompt::OpenSource() {
             "WHERE LocCod = ? AND CalCod >= ? ORDER BY ProCod, LocCod, CalCod",
             {Value(locality_), Value(street_)});
         for (; !q->Eof(); q->MoveNext()) {
-            if (!LikeMatch(TrimRight(q->Get(2).toText()), pattern)) continue;
+            if (!LikeMatch(TrimTrailingBlanks(q->Get(2).toText()), pattern)) continue;
             rows.push_back({q->Get(0), q->Get(1), q->Get(2)});
         }
         std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -381,7 +381,7 @@ const char* StreetPrompt::FilterBox() const { return kStreetName; }
 void StreetPrompt::StoreFilter() {
     const std::string typed = Text(kStreetName);
     if (typed == shown_) return;  // untouched since it was last shown
-    shown_ = person_checks::Upper(TrimRight(typed));
+    shown_ = person_checks::Upper(TrimTrailingBlanks(typed));
     SetText(kStreetName, shown_);
     if (typed != filter_) {
         filter_ = typed;

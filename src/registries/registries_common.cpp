@@ -6,11 +6,6 @@
 
 namespace kodavi::registries {
 
-std::string TrimRight(std::string_view s) {
-    const size_t e = s.find_last_not_of(' ');
-    return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
-}
-
 bool Blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
 ControlDef Label(const std::string& name, const std::string& caption, int left, int top, int width,

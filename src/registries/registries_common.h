@@ -24,7 +24,6 @@ inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
 inline constexpr const char* kVatNames[] = {"Responsable Inscripto", "Responsable No Inscripto",
                                             "Monotributista", "Exento", "No Contribuyente"};
 
-std::string TrimRight(std::string_view s);
 bool Blank(std::string_view s);
 
 // A label of these windows: white on the background, "MS Sans Serif" 8.25.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi::taxtables {
 
 namespace {
@@ -74,8 +76,7 @@ void RateTypesList::ReadGridRow() {
 
 void RateTypesList::WriteGridRow(int row) {
     std::vector<Value> values = rowVars_;
-    std::string detail = values[kDetail].toText();
-    detail.erase(detail.find_last_not_of(' ') + 1);
+    const std::string detail = TrimTrailingBlanks(values[kDetail].toText());
     values[kDetail] = Value(Capitals(detail));
     if (compare_.GetOrd(values[kCompare]) < 0) values[kCompare] = Value(std::string());
     Grid().WriteRow(row, values);

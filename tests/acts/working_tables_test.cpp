@@ -171,6 +171,18 @@ TEST_F(WorkingTablesTest, PropertiesAreKeyedByPartidaAndCertificate) {
     EXPECT_EQ(Count(db(), "TMPINMUEBLES"), 4);
 }
 
+TEST_F(WorkingTablesTest, AnActMeetingADuplicateKeyIsRefusedWithItsMessage) {
+    // The table's own key is a counter; a unique index on the act number
+    // stands in for a key an insert meets twice.
+    db().Execute(
+        "CREATE UNIQUE INDEX temp.scratch_one_act_number ON TMPIMPUESTOS (tmpImpuestosActoNro)");
+    EXPECT_TRUE(working_act_add::Execute(db(), SampleAct(1, 100)));
+    EXPECT_FALSE(working_act_add::Execute(db(), SampleAct(1, 101)));
+    EXPECT_EQ(messages_.texts, V{"Atención el registro ya esta incluido en la lista"});
+    EXPECT_EQ(messages_.icons, std::vector<MsgIcon>{MsgIcon::Information});
+    EXPECT_EQ(Acts(db()), V{"1:100"});
+}
+
 TEST_F(WorkingTablesTest, RemovingAPropertyRemovesTheActsThatUseIt) {
     AddAct(db(), 100, {1});     // act 1: on property 1 only
     AddAct(db(), 101, {2, 3});  // act 2: tax share on property 2

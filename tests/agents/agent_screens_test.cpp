@@ -342,6 +342,8 @@ TEST_F(AgentPanelTest, RefusalsInTheirOrder) {
     struct Case {
         std::string number, user, password, confirm;
         std::vector<std::string> messages;
+        std::string notarialRegister = "";  // typed over the one proposed when given
+        bool alreadyAnAgent = false;        // the person is stored as an agent first
     };
     const std::vector<Case> cases = {
         {"55", "u", "p", "p", {"Ese Número de Agente ya existe", "Ese Número de Agente ya existe"}},
@@ -350,18 +352,26 @@ TEST_F(AgentPanelTest, RefusalsInTheirOrder) {
         {"56", " ocupado", "p", "p", {"Ese usuario ya está asignado a otro agente"}},
         {"56", "u", "", "", {"Debe ingresar una contraseña"}},
         {"56", "u", "p", "q", {"La clave ingresada no esta confirmada"}},
+        {"56", "u", "p", "p", {"Debe ingresar el número de registo notarial"}, "0"},
+        {"56", "u", "p", "p", {"El agente no se ha podido ingresar, revise los campos"}, "", true},
     };
+    int stored = 3;
     for (const Case& c : cases) {
         host.messages.clear();
+        if (c.alreadyAnAgent) {
+            AddAgent(db(), person, "otro", "N", 99, 0, 7);
+            ++stored;
+        }
         Run([&](Screen& s) {
             s.UserType(P::kNumber, c.number);
             s.UserType(P::kUser, c.user);
             s.UserType(P::kPassword, c.password);
             s.UserType(P::kConfirm, c.confirm);
+            if (!c.notarialRegister.empty()) s.UserType(P::kRegister, c.notarialRegister);
             s.UserClick("Btn_aceptar");
         });
         EXPECT_EQ(host.MessageTexts(), c.messages) << c.number << "/" << c.user;
-        EXPECT_EQ(Count("AGENTESSELLOS"), 3);
+        EXPECT_EQ(Count("AGENTESSELLOS"), stored);
     }
 }
 

@@ -457,6 +457,50 @@ TEST_F(DeedPanelTest, TypeThreeTakesBookAndFolioAndItsCertificationDate) {
               "fecha del acto");
 }
 
+// On a new declaration the next type chosen locks the type list, and takes it
+// out of the tab order, once a deed number (or a type-3 book or folio) is
+// entered; otherwise the list stays free and in the tab order.
+TEST_F(DeedPanelTest, ATypeChosenAfterTheNumberLocksTheTypeList) {
+    const struct {
+        const char* name;
+        bool typeThree;
+        const char* field;  // entered before the type is chosen again, or nullptr
+        const char* typed;
+        bool locked;
+    } cases[] = {
+        {"nothing entered", false, nullptr, "", false},
+        {"a deed number", false, W::kNumber, "10", true},
+        {"a type-3 book", true, W::kBook, "12", true},
+        {"a type-3 folio", true, W::kFolio, "7", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::ScriptedHost host;
+        bool locked = !c.locked, tabStop = c.locked;
+        std::string backFromFirstBox;
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            const auto choose = [&](const char* type) {
+                s.UserFocus(W::kType);
+                s.UserType(W::kType, type);
+                s.UserFocus(W::kObservation);
+            };
+            if (c.typeThree) choose("Otros Trámites");
+            if (c.field) Enter(s, c.field, c.typed);
+            choose(c.typeThree ? "Escritura" : "Bis");
+            locked = s.Locked(W::kType);
+            tabStop = s.TabStop(W::kType);
+            // Shift+Tab from the box after the list.
+            s.UserFocus(s.Visible(W::kNumber) ? W::kNumber : W::kBook);
+            s.SendTab(/*backward=*/true);
+            backFromFirstBox = s.FocusedControl();
+        });
+        OpenNewDeed();
+        EXPECT_EQ(locked, c.locked);
+        EXPECT_EQ(tabStop, !c.locked);
+        EXPECT_EQ(backFromFirstBox == W::kType, !c.locked) << backFromFirstBox;
+    }
+}
+
 TEST_F(DeedPanelTest, ATypeThreeDeedShowsItsFourDigitBookWhenOpenedAgain) {
     testing::ScriptedHost host;
     working_tables_clear::Execute(db());
@@ -821,6 +865,9 @@ TEST_F(DeedPanelTest, WithoutADueDateNoInterestIsCharged) {
 constexpr const char* kCalendarShort =
     "El calendario de días laborables no alcanza la fecha de vencimiento, por favor actualice "
     "los parametros";
+constexpr const char* kActsQuestion =
+    "Atención !! al cambiar la fecha de la escritura, debera reingresar los actos, desea "
+    "continuar?";
 
 int Count(const std::vector<std::string>& texts, const std::string& text) {
     return static_cast<int>(std::count(texts.begin(), texts.end(), text));
@@ -864,6 +911,7 @@ TEST_F(DeedPanelTest, DueDatesAreCountedForTheDatesOnScreen) {
         ASSERT_EQ(first.vencimiento, counted(Ymd(2024, 9, 2), 15));
         ASSERT_GT(first.interesA, M(0));
         EXPECT_EQ(after.fechaEsc, c.deed);
+        EXPECT_EQ(Count(host.MessageTexts(), kActsQuestion), 1);
         if (c.reached) {
             EXPECT_EQ(after.vencimiento, counted(c.deed, 15));
             EXPECT_EQ(after.vtoPres, counted(c.deed, 10));
@@ -1011,19 +1059,26 @@ TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
     testing::ScriptedHost host;
     DeedPanelHeader after;
     int actRows = -1;
+    std::vector<std::string> asked;
+    const auto answer = [&](const char* button) {
+        host.OnScreen("WDIALOGO", [&asked, button](Screen& d) {
+            asked.push_back(d.Text("Txtmsg"));
+            d.UserClick(button);
+        });
+    };
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
         Enter(s, W::kNumber, "10", W::kDeedDate);
         Enter(s, W::kDeedDate, "01/03/2024");
         acts.push_back({.act = Act(100, M(100), M(0), 0, 0)});
         s.UserClick("Btn_impuestomas");
-        host.AnswerDialog("F");
+        answer("Btn_cancel");
         s.UserFocus(W::kCurrency);
         s.UserType(W::kCurrency, "DOLAR");
         s.UserFocus(W::kObservation);
         after = Panel(s).Header();
         actRows = Panel(s).GridFor(W::kActsGrid)->RowCount();
         // Accepting deletes the acts and takes the new rate.
-        host.AnswerDialog("T");
+        answer("Btn_enter");
         s.UserFocus(W::kCurrency);
         s.UserType(W::kCurrency, "DOLAR");
         s.UserFocus(W::kObservation);
@@ -1034,6 +1089,10 @@ TEST_F(DeedCurrencyTest, DecliningTheRateQuestionKeepsTheActsAndTheCurrency) {
     EXPECT_EQ(after.monedaId, M(1));
     EXPECT_EQ(after.monedaCotizacion, M(1));
     EXPECT_EQ(actRows, 1);
+    EXPECT_EQ(asked, std::vector<std::string>(
+                         2, "Cuando cambia la cotización de la moneda, deberá reingresar todos "
+                            "los actos para que se actualicen con el nuevo valor de cotización. "
+                            "¿Desea continuar?"));
 }
 
 TEST_F(DeedCurrencyTest, InModifyACurrencyChangeAsksAboutTheActsToo) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "deed_panel_fixture.h"
+
 namespace kodavi {
 namespace {
 
@@ -52,3 +54,37 @@ TEST(ListaContratantes, ItemsAndCollectionThroughXml) {
 
 }  // namespace
 }  // namespace kodavi
+
+namespace kodavi::deed_panel {
+namespace {
+
+// The panel's opening creates one collection of "ListaContratantes" and two
+// items, and keeps them while the panel lives; the next opening makes new ones.
+TEST_F(DeedPanelTest, TheOpeningCreatesThePartyListAndKeepsIt) {
+    testing::ScriptedHost host;
+    DeedPanelPartyList opened;
+    host.OnScreen("WESCRITURAS", [&](Screen& s) { opened = Panel(s).PartyList(); });
+    OpenNewDeed();
+    ASSERT_NE(opened.list, nullptr);
+    ASSERT_NE(opened.first, nullptr);
+    ASSERT_NE(opened.second, nullptr);
+    EXPECT_NE(opened.first, opened.second);
+    EXPECT_EQ(opened.list->ContainedType, "ListaContratantes.ListaContratantesItem");
+    EXPECT_EQ(opened.list->ContainedFullType, "ListaContratantes.ListaContratantesItem");
+    EXPECT_EQ(opened.list->ActualType, "ListaContratantes");
+    EXPECT_EQ(opened.list->ContainedXmlNameSpace, "");
+    EXPECT_EQ(opened.list->Count(), 0);
+    EXPECT_TRUE(opened.first->getvnTv_SdtListaContratantes_ListaContratantesItem_Id().isZero());
+    EXPECT_EQ(opened.first->getvnTv_SdtListaContratantes_ListaContratantesItem_Nombre(), "");
+
+    const DeedPanelPartyList& kept = ScreenInstance<DeedPanel>().PartyList();
+    EXPECT_EQ(kept.list, opened.list);
+    EXPECT_EQ(kept.first, opened.first);
+    EXPECT_EQ(kept.second, opened.second);
+
+    OpenNewDeed();
+    EXPECT_NE(ScreenInstance<DeedPanel>().PartyList().list, opened.list);
+}
+
+}  // namespace
+}  // namespace kodavi::deed_panel

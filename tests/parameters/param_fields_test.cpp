@@ -76,8 +76,6 @@ TEST(ParamFields, CutCountsCharactersNotBytes) {
     EXPECT_EQ(CutToChars("Ñandú Ñandú", 5), "Ñandú");
     EXPECT_EQ(CutToChars("abc", 5), "abc");
     EXPECT_EQ(CutToChars("abc", 0), "abc");
-    EXPECT_EQ(RightTrim("S  "), "S");
-    EXPECT_EQ(RightTrim(" S"), " S");
 }
 
 }  // namespace

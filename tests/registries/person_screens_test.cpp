@@ -13,6 +13,7 @@
 #include "runtime/system/current_login.h"
 #include "registries/person_entry.h"
 #include "registries_fixture.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 namespace {
@@ -297,7 +298,7 @@ TEST_F(PersonScreens, ADocumentTypeOf0NeverRefusesAnOtherwiseCompletePerson) {
                                             " Código Documento  Domicilio ",
                                         "El registro se ha modificado correctamente"}));
     auto q = db().Select("SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS");
-    EXPECT_EQ(registries::TrimRight(q->Get(0).toText()), "CON DOMICILIO");
+    EXPECT_EQ(TrimTrailingBlanks(q->Get(0).toText()), "CON DOMICILIO");
 }
 
 TEST_F(PersonScreens, AFailedAddSaysWhyAndNeverSucceeds) {

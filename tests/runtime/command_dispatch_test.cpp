@@ -379,7 +379,8 @@ TEST_F(CommandDispatchTest, ShiftPInABoxThatTakesTextIsALetter) {
         {"cboTipo", true},     // a drop-down list
         {"chkMarca", true},    {"Btn_cancel", true}};
     Boxes boxes;
-    for (const auto& [control, opensImport] : cases) {
+    for (const auto& [box, opensImport] : cases) {
+        const std::string control = box;  // clang 14 lets no lambda capture a structured binding
         SCOPED_TRACE(control);
         calls.clear();
         host.OnScreen("WCAJAS", [&](Screen& s) {

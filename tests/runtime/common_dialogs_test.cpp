@@ -50,6 +50,18 @@ TEST(CommonDialogs, FontGivesNameSizeAndTheStyleLettersInOrder) {
     EXPECT_EQ(ret, 0);
 }
 
+// A printer job opened as the documents open theirs (A4 portrait: paper code
+// 9, 16838 by 11906 twips), naming no printer; the document as opened.
+ReportDocument DocumentJobNamingNoPrinter() {
+    int handle = 0, px = 96, py = 96;
+    print_jobs::VnPrInit(&handle, report_destination::kPrinter, &px, &py, 0, "", "", "", 2, 1, 9,
+                         16838, 11906, 0, 1, 1, 0, 1, 1);
+    const ReportDocument* doc = print_jobs::OpenDocument(handle);
+    const ReportDocument opened = doc ? *doc : ReportDocument{};
+    print_jobs::VnEndPrn(handle, 0);
+    return opened;
+}
+
 TEST(CommonDialogs, ThePrinterChosenIsWhereJobsThatNameNoneGo) {
     ScriptedHost host;
     auto saved = print_jobs::ChosenPrinter();
@@ -60,14 +72,7 @@ TEST(CommonDialogs, ThePrinterChosenIsWhereJobsThatNameNoneGo) {
     EXPECT_EQ(common_dialogs::SelectPrinter(selected, ret), 1);
     EXPECT_EQ(selected, "Oficina");
 
-    int handle = 0, px = 96, py = 96;
-    ASSERT_NE(print_jobs::VnPrInit(&handle, report_destination::kPrinter, &px, &py, 0, "", "", "", 0,
-                                   1, 9, 0, 0, 0, 1, 1, 0, 2, 1),
-              0);
-    const ReportDocument* doc = print_jobs::OpenDocument(handle);
-    ASSERT_NE(doc, nullptr);
-    const ReportPrintSettings settings = doc->settings;
-    print_jobs::VnEndPrn(handle, 0);
+    const ReportPrintSettings settings = DocumentJobNamingNoPrinter().settings;
     EXPECT_EQ(settings.printerName, "Oficina");
     EXPECT_EQ(settings.copies, 3);
     EXPECT_EQ(settings.color, 1);
@@ -80,7 +85,47 @@ TEST(CommonDialogs, ThePrinterChosenIsWhereJobsThatNameNoneGo) {
     print_jobs::ChosenPrinter() = saved;
 }
 
-TEST(CommonDialogs, SaveProposesTheNameAndPictureStartsInThePictureFolder) {
+// The paper size, bin, quality and orientation go with the printer only where
+// it takes them; a job that names no printer takes its bin and quality, but
+// keeps the A4 portrait it was opened with.
+TEST(CommonDialogs, APrinterKeepsOnlyWhatItTakesAndAJobKeepsItsA4Portrait) {
+    ScriptedHost host;
+    const auto saved = print_jobs::ChosenPrinter();
+    host.printerAnswers = {
+        PrinterChoice{.name = "Oficina", .landscape = true, .paperSize = 8, .paperBin = 2,
+                      .quality = 600, .paperSizes = {9, 8}, .paperBins = {1, 2},
+                      .qualities = {300, 600}},
+        PrinterChoice{.name = "Recibos", .landscape = false, .paperSize = 1, .paperBin = 4,
+                      .quality = 1200, .paperSizes = {9}, .paperBins = {1}, .qualities = {300},
+                      .takesOrientation = false}};
+    std::string selected;
+    int ret = -1;
+    ASSERT_EQ(common_dialogs::SelectPrinter(selected, ret), 1);
+    const print_jobs::PrinterSettings& chosen = print_jobs::ChosenPrinter();
+    EXPECT_EQ(chosen.paperSize, 8);
+    EXPECT_EQ(chosen.paperBin, 2);
+    EXPECT_EQ(chosen.quality, 600);
+    EXPECT_EQ(chosen.orientation, 2);
+
+    const ReportDocument job = DocumentJobNamingNoPrinter();
+    EXPECT_EQ(job.settings.printerName, "Oficina");
+    EXPECT_EQ(job.settings.orientation, 1);
+    EXPECT_EQ(job.settings.paperSize, 9);
+    EXPECT_LT(job.pageWidth, job.pageHeight);
+    EXPECT_EQ(job.settings.defaultSource, 2);
+    EXPECT_EQ(job.settings.quality, 600);
+
+    // A printer that takes none of them: the earlier values stay.
+    ASSERT_EQ(common_dialogs::SelectPrinter(selected, ret), 1);
+    EXPECT_EQ(chosen.name, "Recibos");
+    EXPECT_EQ(chosen.paperSize, 8);
+    EXPECT_EQ(chosen.paperBin, 2);
+    EXPECT_EQ(chosen.quality, 600);
+    EXPECT_EQ(chosen.orientation, 2);
+    print_jobs::ChosenPrinter() = saved;
+}
+
+TEST(CommonDialogs, SaveProposesTheNameAndPictureOpensNothing) {
     ScriptedHost host;
     testing::TempDir dir;
     host.fileAnswers = {dir.file("lista.htm"), std::nullopt, dir.file("logo.jpg")};
@@ -96,14 +141,14 @@ TEST(CommonDialogs, SaveProposesTheNameAndPictureStartsInThePictureFolder) {
     EXPECT_EQ(host.fileRequests[0].filters[0].patterns, std::vector<std::string>{"*.htm"});
     EXPECT_EQ(host.fileRequests[1].proposedName, "lista.htm");
 
-    const std::string savedFolder = Program().PictureFolder;
-    Program().PictureFolder = dir.path().string() + "/";
-    EXPECT_EQ(common_dialogs::SelectPicture(selected, "", "Imagen", "", ret), 1);
-    Program().PictureFolder = savedFolder;
-    EXPECT_EQ(selected, dir.file("logo.jpg"));
-    EXPECT_FALSE(host.fileRequests[2].save);
-    EXPECT_EQ(host.fileRequests[2].initialFolder, dir.path().string() + "/");
-    EXPECT_EQ(host.fileRequests[2].filters[0].patterns.size(), 6u);
+    // The picture choice returns at once, empty, without asking the host.
+    selected = "logo.jpg";
+    ret = -1;
+    EXPECT_EQ(common_dialogs::SelectPicture(selected, "", "Imagen", "", ret), 0);
+    EXPECT_EQ(selected, "");
+    EXPECT_EQ(ret, 0);
+    EXPECT_EQ(host.fileRequests.size(), 2u);
+    EXPECT_EQ(host.fileAnswers.size(), 1u);
 }
 
 TEST(CommonDialogs, TheCalculatorIsTheProgramsOwn) {

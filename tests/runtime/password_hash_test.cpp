@@ -81,10 +81,3 @@ TEST(password_hash, LongAndAccentedPasswordsAndOddStoredTexts) {
     EXPECT_TRUE(password_hash::Verify("", key, empty));
     EXPECT_FALSE(password_hash::Verify("a", key, empty));
 }
-
-TEST(password_hash, TrimHelpers) {
-    EXPECT_EQ(password_hash::TrimBlanks("  a b  "), "a b");
-    EXPECT_EQ(password_hash::TrimBlanks("   "), "");
-    EXPECT_EQ(password_hash::TrimTrailingBlanks("  a b  "), "  a b");
-    EXPECT_EQ(password_hash::TrimTrailingBlanks(""), "");
-}

@@ -399,12 +399,16 @@ TEST(ScreenFields, ARefusedValueKeepsTheFocusAndTheButtonIsNotPressed) {
 }
 
 TEST(ScreenFields, RecordEntryScreensNameTheirModeInPanelOne) {
-    for (auto [mode, name] : {std::pair{"DLT", "Elimina"}, {"DSP", "Visualizar"},
-                              {"INS", "Inserta"}}) {
+    struct Case {
+        const char* mode;
+        const char* name;
+    };
+    for (const Case& c : {Case{"DLT", "Elimina"}, Case{"DSP", "Visualizar"},
+                          Case{"INS", "Inserta"}}) {
         ScriptedHost host;
         FieldScreen s;
-        host.OnScreen("TCAMPOS", [&](Screen&) { EXPECT_EQ(host.StatusText(1), name); });
-        s.VNObjDsp(mode);
+        host.OnScreen("TCAMPOS", [&](Screen&) { EXPECT_EQ(host.StatusText(1), c.name); });
+        s.VNObjDsp(c.mode);
     }
 }
 

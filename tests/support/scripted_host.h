@@ -6,7 +6,7 @@
 // the screen with its close box if the script left it open.
 //
 //   testing::ScriptedHost host;              // installs itself, routes MsgBox
-//   host.OnScreen("YesNoDialog", [](Screen& s) { s.UserClick("Btn_enter"); });
+//   host.OnScreen("WDIALOGO", [](Screen& s) { s.UserClick("Btn_enter"); });
 //   std::string answer;
 //   ScreenInstance<YesNoDialog>().VNObjDsp("Seguro?", answer);   // answer == "T"
 #include <deque>

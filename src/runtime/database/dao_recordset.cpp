@@ -105,7 +105,7 @@ void Recordset::LoadField(sqlite3_stmt* st, size_t field, Value& value) const {
 }
 
 void Recordset::LoadCurrentFromStepper() {
-    if (!current_) current_.emplace();
+    if (!current_) current_ = Row{};
     Row& row = *current_;
     if (!lazyFields_) {
         LoadRow(stepper_, row);
@@ -167,7 +167,7 @@ bool Recordset::FetchOne(const std::string& sql,
 // Makes the statement's row the current row and the anchor, reusing the
 // storage of the rows they held.
 void Recordset::LoadCurrent(sqlite3_stmt* st) {
-    if (!current_) current_.emplace();
+    if (!current_) current_ = Row{};
     unread_ = 0;
     LoadRow(st, *current_);
     anchor_.reset();

@@ -10,19 +10,13 @@
 
 #include "runtime/database/program_state.h"
 #include "runtime/system/settings.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::program_files {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 std::string slashes(std::string s) {
     std::replace(s.begin(), s.end(), '\\', '/');
@@ -37,7 +31,7 @@ bool hasWildcards(const std::string& s) { return s.find_first_of("*?") != std::s
 std::vector<fs::path> matchingFiles(const std::string& rawPath) {
     std::vector<fs::path> out;
     const std::string path = slashes(rawPath);
-    if (trim(path).empty()) return out;
+    if (TrimWhiteSpace(path).empty()) return out;
     std::error_code ec;
     const fs::path p(path);
     const std::string name = p.filename().string();
@@ -76,7 +70,7 @@ std::string ReadIni(const std::string& folder, const std::string& key) {
 }
 
 std::string ImagePath(const std::string& fileName) {
-    if (trim(fileName).empty()) return {};
+    if (TrimWhiteSpace(fileName).empty()) return {};
     std::string path;
     const bool absolute = fileName.find(":\\") != std::string::npos || fileName.find("\\\\") != std::string::npos ||
                           fileName.find(":/") != std::string::npos || fileName.front() == '/' ||
@@ -86,7 +80,7 @@ std::string ImagePath(const std::string& fileName) {
     } else {
         std::string folder = slashes(Program().PictureFolder);
         if (!folder.empty() && folder.back() != '/') folder += '/';
-        path = folder + slashes(trim(fileName));
+        path = folder + slashes(TrimWhiteSpace(fileName));
     }
     return FileExists(path) ? path : std::string();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/system/msgbox.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::temp_database {
 
@@ -31,19 +32,11 @@ TempState& State() {
     return state;
 }
 
-std::string Trimmed(const char* value) {
-    if (!value) return {};
-    std::string s(value);
-    auto first = s.find_first_not_of(" \t");
-    if (first == std::string::npos) return {};
-    auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
 std::vector<std::string> Candidates() {
     std::vector<std::string> dirs;
     for (const char* var : {"TEMP", "TMP"}) {
-        std::string v = Trimmed(std::getenv(var));
+        const char* value = std::getenv(var);
+        std::string v = value ? TrimWhiteSpace(value, " \t") : std::string();
         if (!v.empty()) dirs.push_back(v);
     }
     dirs.push_back("/tmp");

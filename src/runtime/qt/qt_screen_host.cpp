@@ -39,6 +39,16 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// A paper source by its Windows bin code: Qt's order is Windows' own from
+// the upper (only) bin to the large-capacity one.
+int WindowsBin(QPrinter::PaperSource source) {
+    switch (source) {
+        case QPrinter::Cassette: return 14;
+        case QPrinter::FormSource: return 15;
+        case QPrinter::CustomSource: return 256;
+        default: return source < QPrinter::Cassette ? static_cast<int>(source) + 1 : 0;
+    }
+}
 
 // The calendar pop-up: a click (or Enter) on a day chooses it; Escape or a
 // click outside dismisses it.
@@ -446,11 +456,26 @@ std::optional<PrinterChoice> QtScreenHost::ChoosePrinter() {
     QPrinter printer;
     QPrintDialog dialog(&printer, DialogParent());
     if (dialog.exec() != QDialog::Accepted || printer.printerName().isEmpty()) return std::nullopt;
-    return PrinterChoice{.name = printer.printerName().toStdString(),
+    PrinterChoice choice{.name = printer.printerName().toStdString(),
                          .copies = printer.copyCount(),
                          .landscape = printer.pageLayout().orientation() == QPageLayout::Landscape,
                          .color = printer.colorMode() == QPrinter::Color,
-                         .duplex = printer.duplex() != QPrinter::DuplexNone};
+                         .duplex = printer.duplex() != QPrinter::DuplexNone,
+                         .paperSize = printer.pageLayout().pageSize().windowsId(),
+                         .paperBin = WindowsBin(printer.paperSource()),
+                         .quality = printer.resolution()};
+    const QPrinterInfo info(printer);
+    for (const QPageSize& size : info.supportedPageSizes())
+        choice.paperSizes.push_back(size.windowsId());
+    for (int dpi : info.supportedResolutions()) choice.qualities.push_back(dpi);
+#ifdef Q_OS_WIN
+    for (QPrinter::PaperSource source : printer.supportedPaperSources())
+        choice.paperBins.push_back(WindowsBin(source));
+#else
+    // The dialog offers only the printer's own trays.
+    choice.paperBins.push_back(choice.paperBin);
+#endif
+    return choice;
 }
 
 std::optional<Date> QtScreenHost::ShowCalendar(Screen& screen, const std::string& control,

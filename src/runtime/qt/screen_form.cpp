@@ -456,6 +456,14 @@ void ScreenForm::Apply(const std::string& control) {
     applying_ = true;
     w->setHidden(!st.visible);
     w->setEnabled(st.enabled);
+    // A control taken out of the tab order keeps the focus it takes by a click.
+    if (def->tabIndex >= 0 && w->focusPolicy() != Qt::NoFocus) {
+        if (!w->property("kodaviTabFocus").isValid())
+            w->setProperty("kodaviTabFocus", static_cast<int>(w->focusPolicy()));
+        w->setFocusPolicy(st.tabStop ? static_cast<Qt::FocusPolicy>(
+                                           w->property("kodaviTabFocus").toInt())
+                                     : Qt::ClickFocus);
+    }
     const QString text = Q(st.text);
     if (auto* l = qobject_cast<QLabel*>(w)) {
         if (def->kind == ControlKind::Label) l->setText(text);

@@ -141,13 +141,16 @@ int VnPrInit(int* handle, int destination, int* px, int* py, int /*reserved*/,
     s.color = color;
     s.duplex = duplex;
     // A job that names no printer prints on the one chosen in the program's
-    // print dialog, with the copies, colour and sides chosen there.
+    // print dialog, with the copies, colour, sides, bin and quality chosen
+    // there; its paper size and orientation stay the job's own.
     if (printerName.empty() && !ChosenPrinter().name.empty()) {
         const PrinterSettings& chosen = ChosenPrinter();
         s.printerName = chosen.name;
         s.copies = chosen.copies > 0 ? chosen.copies : 1;
         s.color = chosen.color;
         s.duplex = chosen.duplex;
+        if (chosen.paperBin > 0) s.defaultSource = chosen.paperBin;
+        if (chosen.quality > 0) s.quality = chosen.quality;
     }
 
     int widthTwips = 11906;  // A4

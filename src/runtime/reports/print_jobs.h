@@ -58,12 +58,18 @@ std::shared_ptr<ReportOutput> CurrentReportOutput();
 // The printer chosen in the program's print dialog; an empty name until one
 // is chosen (the system's default printer). From then on jobs that name no
 // printer print on it, with its copies, colour mode (1 monochrome, 2
-// colour) and sides (1 one-sided, 2 both).
+// colour), sides (1 one-sided, 2 both), paper bin and print quality (0: the
+// job's own). The paper size and orientation are kept with the printer too,
+// but a job keeps its own: every document is drawn for its paper.
 struct PrinterSettings {
     std::string name;
     int copies = 1;
     int color = 2;
     int duplex = 1;
+    int paperSize = 0;    // the Windows paper code; 0: the printer's own
+    int paperBin = 0;     // the Windows bin code; 0: the job's own
+    int quality = 0;      // dots per inch; 0: the job's own
+    int orientation = 1;  // 1 portrait, 2 landscape
 };
 PrinterSettings& ChosenPrinter();
 

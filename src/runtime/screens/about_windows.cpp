@@ -10,6 +10,7 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
 #include "runtime/screens/screen_host.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -22,13 +23,6 @@ constexpr uint32_t kWhite = Rgb(255, 255, 255);
 VersionSource& Source() {
     static VersionSource source;
     return source;
-}
-
-std::string TrimSpaces(const std::string& s, bool left) {
-    size_t end = s.find_last_not_of(' ');
-    if (end == std::string::npos) return {};
-    size_t begin = left ? s.find_first_not_of(' ') : 0;
-    return s.substr(begin, end + 1 - begin);
 }
 
 // Notes written on Windows are in its Western code page (1252) rather than
@@ -191,7 +185,7 @@ const ViewDef& VersionNotesWindow::View() const {
 
 std::string VersionNotesWindow::NotesFile(const std::string& version) {
     std::filesystem::path folder(NotesFolder());
-    return (folder / ("Kodavi " + TrimSpaces(version, true) + " - Notas de la Version.txt"))
+    return (folder / ("Kodavi " + TrimBlanks(version) + " - Notas de la Version.txt"))
         .string();
 }
 
@@ -207,8 +201,8 @@ void VersionNotesWindow::Start() {
     }
     std::ifstream in(file, std::ios::binary);
     std::string gathered;
-    for (const std::string& line : TextLines(in)) gathered += TrimSpaces(line, true) + "\r\n";
-    SetText("edtVNVNotasversion", ToUtf8(TrimSpaces(gathered, false)));
+    for (const std::string& line : TextLines(in)) gathered += TrimBlanks(line) + "\r\n";
+    SetText("edtVNVNotasversion", ToUtf8(TrimTrailingBlanks(gathered)));
 }
 
 bool VersionNotesWindow::OnClick(const std::string& control) {

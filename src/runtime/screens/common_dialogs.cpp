@@ -1,5 +1,6 @@
 #include "runtime/screens/common_dialogs.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <optional>
@@ -155,16 +156,25 @@ int SelectPrinter(std::string& selected, int& retCode) {
     chosen.copies = printer->copies > 0 ? printer->copies : 1;
     chosen.color = printer->color ? 2 : 1;
     chosen.duplex = printer->duplex ? 2 : 1;
+    // Each of these only when the printer takes it; else the earlier value stays.
+    const auto takes = [](const std::vector<int>& values, int value) {
+        return value > 0 && std::find(values.begin(), values.end(), value) != values.end();
+    };
+    if (takes(printer->paperSizes, printer->paperSize)) chosen.paperSize = printer->paperSize;
+    if (takes(printer->paperBins, printer->paperBin)) chosen.paperBin = printer->paperBin;
+    if (takes(printer->qualities, printer->quality)) chosen.quality = printer->quality;
+    if (printer->takesOrientation) chosen.orientation = printer->landscape ? 2 : 1;
     selected = printer->name;
     retCode = 1;
     return retCode;
 }
 
-int SelectPicture(std::string& selected, const std::string& extensions, const std::string& caption,
-                  const std::string& buttonCaption, int& retCode) {
-    return SelectFile(selected, Program().PictureFolder,
-                      extensions.empty() ? "bmp;*.jpg;*.jpeg;*.gif;*.png;*.ico" : extensions,
-                      caption, buttonCaption, 0, retCode);
+int SelectPicture(std::string& selected, const std::string& /*extensions*/,
+                  const std::string& /*caption*/, const std::string& /*buttonCaption*/,
+                  int& retCode) {
+    selected.clear();
+    retCode = 0;
+    return retCode;
 }
 
 int VnCalculator(int& retCode) {

@@ -55,11 +55,13 @@ int SelectFont(std::string& selectedFont, double& selectedSize, std::string& sel
 
 // Print dialog: the printer chosen becomes the program's printer
 // (print_jobs::ChosenPrinter) with the copies, colour and sides chosen, and
-// `selected` gets its name; an empty name when cancelled.
+// the paper size, paper bin, print quality and orientation each only when
+// that printer takes it (else the earlier value stays); `selected` gets its
+// name; an empty name when cancelled.
 int SelectPrinter(std::string& selected, int& retCode);
 
-// Picture file-open dialog in the picture folder: `extensions` as
-// SelectFile's, empty for the usual picture files.
+// Opens nothing: an empty selection and 0 at once (no screen chooses a
+// picture).
 int SelectPicture(std::string& selected, const std::string& extensions, const std::string& caption,
                   const std::string& buttonCaption, int& retCode);
 

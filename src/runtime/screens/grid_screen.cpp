@@ -6,17 +6,11 @@
 #include "runtime/screens/form_values.h"
 #include "runtime/screens/screen_host.h"
 #include "runtime/values/field_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
-
-std::string Trim(const std::string& s) {
-    size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 // A typed key filter read as the type of the key's column.
 // A typed number as its box shows it: "," only separates thousands.
@@ -42,15 +36,10 @@ Value KeyValue(const std::string& text, FieldType type) {
     }
 }
 
-std::string RTrim(const std::string& s) {
-    size_t e = s.find_last_not_of(' ');
-    return e == std::string::npos ? std::string() : s.substr(0, e + 1);
-}
-
 // A value at or above a bound, compared as the column's type.
 bool AtLeast(const Value& value, const Value& bound, FieldType type) {
     switch (type) {
-        case FieldType::Text: return RTrim(value.toText()) >= RTrim(bound.toText());
+        case FieldType::Text: return TrimTrailingBlanks(value.toText()) >= TrimTrailingBlanks(bound.toText());
         case FieldType::Currency: return value.toMoney() >= bound.toMoney();
         case FieldType::Double: return value.toDouble() >= bound.toDouble();
         case FieldType::Date: return value.toDate() >= bound.toDate();
@@ -482,7 +471,7 @@ bool PromptScreen::StoreFilter(const PromptFilter& filter) {
     const size_t i = static_cast<size_t>(&filter - filters_.data());
     if (!HasControl(filter.control)) return false;
     const std::string& typed = Text(filter.control);
-    std::string value = filter.isKey || filter.match == FilterMatch::AtLeast ? Trim(typed)
+    std::string value = filter.isKey || filter.match == FilterMatch::AtLeast ? TrimBlanks(typed)
                         : filter.match == FilterMatch::Like                ? typed
                                                                            : UpperTrimmed(typed);
     if (value == values_[i]) return false;
@@ -516,7 +505,7 @@ bool PromptScreen::Condition(const std::vector<Value>& row) const {
                     return false;
                 break;
             case FilterMatch::Like:
-                if (!LikeMatch(RTrim(cell.toText()), f.pattern ? f.pattern(values_[i]) : values_[i]))
+                if (!LikeMatch(TrimTrailingBlanks(cell.toText()), f.pattern ? f.pattern(values_[i]) : values_[i]))
                     return false;
                 break;
             case FilterMatch::AtLeast: {

@@ -1,6 +1,7 @@
 #include "runtime/screens/input_dialog.h"
 
 #include "runtime/screens/screen_host.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -8,16 +9,6 @@ namespace {
 constexpr uint32_t kBoxColour = Rgb(1, 105, 135);
 constexpr uint32_t kYellow = Rgb(255, 255, 0);
 
-std::string TrimRight(const std::string& s) {
-    size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string Trim(const std::string& s) {
-    size_t begin = s.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    return TrimRight(s.substr(begin));
-}
 }  // namespace
 
 InputDialog::InputDialog() : Screen(kCode, ScreenKind::Dialog) {}
@@ -73,7 +64,7 @@ void InputDialog::vn_Init_all() {
 }
 
 void InputDialog::Start() {
-    SetText("Txtmsg", Trim(prompt_));
+    SetText("Txtmsg", TrimBlanks(prompt_));
     const bool hidden = password_ == 1;
     SetMasked("edtVNVImp", hidden);
     // In password mode the text takes the colour of the box: not even the
@@ -88,7 +79,7 @@ void InputDialog::OnChange(const std::string& control) {
 }
 
 void InputDialog::OnLostFocus(const std::string& control) {
-    if (control == "edtVNVImp") SetText("edtVNVImp", TrimRight(typed_));
+    if (control == "edtVNVImp") SetText("edtVNVImp", TrimTrailingBlanks(typed_));
 }
 
 void InputDialog::Confirm() {
@@ -115,7 +106,7 @@ void InputDialog::VNMoveMnu(int index) {
 }
 
 void InputDialog::OnUnload() {
-    if (TrimRight(answer_).empty()) answer_ = "exit";
+    if (TrimTrailingBlanks(answer_).empty()) answer_ = "exit";
 }
 
 }  // namespace kodavi

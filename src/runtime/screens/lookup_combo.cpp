@@ -1,23 +1,19 @@
 #include "runtime/screens/lookup_combo.h"
 
 #include "runtime/system/msgbox.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
 namespace {
 
-std::string RTrim(const std::string& s) {
-    size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
 Value StoredKey(const Value& key) {
-    return key.kind() == Value::Kind::Text ? Value(RTrim(key.toText())) : key;
+    return key.kind() == Value::Kind::Text ? Value(TrimTrailingBlanks(key.toText())) : key;
 }
 
 bool SameKey(const Value& a, const Value& b) {
     using K = Value::Kind;
-    if (a.kind() == K::Text || b.kind() == K::Text) return RTrim(a.toText()) == RTrim(b.toText());
+    if (a.kind() == K::Text || b.kind() == K::Text) return TrimTrailingBlanks(a.toText()) == TrimTrailingBlanks(b.toText());
     if (a.kind() == K::Double || b.kind() == K::Double) return a.toDouble() == b.toDouble();
     if (a.kind() == K::Date || b.kind() == K::Date) return a.toDate() == b.toDate();
     return a.toMoney() == b.toMoney();
@@ -287,9 +283,9 @@ kodavi::Value LookupCombo::iValue(int position) const {
 
 int LookupCombo::GetOrdText(const std::string& text) const {
     if (empty_) return -1;
-    const std::string wanted = RTrim(text);
+    const std::string wanted = TrimTrailingBlanks(text);
     for (size_t i = 0; i < texts_.size(); ++i)
-        if (RTrim(texts_[i]) == wanted) return static_cast<int>(i);
+        if (TrimTrailingBlanks(texts_[i]) == wanted) return static_cast<int>(i);
     return -1;
 }
 

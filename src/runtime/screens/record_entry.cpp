@@ -12,6 +12,7 @@
 #include "runtime/values/field_text.h"
 #include "runtime/screens/lookup_combo.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -114,7 +115,7 @@ Value RecordEntryScreen::FromControl(int field) const {
     const int digits = def ? def->digits : 0;
     const int decimals = def ? def->decimals : 0;
     switch (type) {
-        case FieldType::Text: return Value(RTrim(text));
+        case FieldType::Text: return Value(TrimTrailingBlanks(text));
         case FieldType::Date: {
             std::string picture = def && !def->picture.empty() ? def->picture : kDatePicture;
             bool error = false;
@@ -691,8 +692,8 @@ Value RecordEntryScreen::ValueToWrite(int field) const {
     const size_t i = static_cast<size_t>(field - 1);
     if (!IsSecretField(field)) return vars_[i];
     // Nothing typed: the stored value stays as it is.
-    if (RTrim(vars_[i].toText()).empty() || SameValue(vars_[i], record_[i])) return record_[i];
-    return SecretToStore(field, RTrim(vars_[i].toText()));
+    if (TrimTrailingBlanks(vars_[i].toText()).empty() || SameValue(vars_[i], record_[i])) return record_[i];
+    return SecretToStore(field, TrimTrailingBlanks(vars_[i].toText()));
 }
 
 void RecordEntryScreen::ShowVariables() {

@@ -7,27 +7,23 @@
 
 #include "runtime/database/dao.h"
 #include "runtime/database/schema.h"
+#include "runtime/values/trim.h"
 #include "runtime/values/value.h"
 
 namespace kodavi::record_entry_detail {
-
-inline std::string RTrim(const std::string& s) {
-    size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
 
 // Values compared as the change checks compare them: texts without their
 // trailing blanks.
 inline bool SameValue(const Value& a, const Value& b) {
     if (a.kind() == Value::Kind::Text || b.kind() == Value::Kind::Text)
-        return RTrim(a.toText()) == RTrim(b.toText());
+        return TrimTrailingBlanks(a.toText()) == TrimTrailingBlanks(b.toText());
     return a == b;
 }
 
 // Keys compared whatever numeric type holds them.
 inline bool SameKeyValue(const Value& a, const Value& b) {
     using K = Value::Kind;
-    if (a.kind() == K::Text || b.kind() == K::Text) return RTrim(a.toText()) == RTrim(b.toText());
+    if (a.kind() == K::Text || b.kind() == K::Text) return TrimTrailingBlanks(a.toText()) == TrimTrailingBlanks(b.toText());
     if (a.kind() == K::Date || b.kind() == K::Date) return a.toDate() == b.toDate();
     if (a.kind() == K::Double || b.kind() == K::Double) return a.toDouble() == b.toDouble();
     return a.toMoney() == b.toMoney();

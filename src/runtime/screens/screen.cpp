@@ -154,6 +154,8 @@ bool Screen::Enabled(const std::string& name) const { return State(name).enabled
 bool Screen::Visible(const std::string& name) const { return State(name).visible; }
 bool Screen::Locked(const std::string& name) const { return State(name).locked; }
 
+bool Screen::TabStop(const std::string& name) const { return State(name).tabStop; }
+
 bool Screen::TakesTypedText() const {
     const ControlDef* def = focused_.empty() ? nullptr : View().Find(focused_);
     // The combo boxes are drop-down lists (none is editable): a letter there
@@ -182,6 +184,10 @@ void Screen::SetVisible(const std::string& name, bool visible) {
 
 void Screen::SetLocked(const std::string& name, bool locked) {
     Assign<bool>(name, &ControlState::locked, locked);
+}
+
+void Screen::SetTabStop(const std::string& name, bool tabStop) {
+    Assign<bool>(name, &ControlState::tabStop, tabStop);
 }
 
 void Screen::SetChecked(const std::string& name, bool checked) {
@@ -305,7 +311,8 @@ void Screen::SendTab(bool backward) {
     // The controls that Tab stops at, in tab order.
     std::vector<const ControlDef*> stops;
     for (const auto& def : View().controls)
-        if (def.tabIndex >= 0 && CanFocus(def.name)) stops.push_back(&def);
+        if (def.tabIndex >= 0 && State(def.name).tabStop && CanFocus(def.name))
+            stops.push_back(&def);
     if (stops.empty()) return;
     std::stable_sort(stops.begin(), stops.end(),
                      [](const ControlDef* a, const ControlDef* b) { return a->tabIndex < b->tabIndex; });

@@ -116,6 +116,7 @@ struct ControlState {
     bool enabled = true;
     bool visible = true;
     bool locked = false;
+    bool tabStop = true;         // Tab stops at it (when it has a place in the tab order)
     bool checked = false;        // check and option buttons
     bool masked = false;         // text box shows every character as "*"
     bool bold = false;           // bold type (starts as the control's own)
@@ -218,6 +219,9 @@ public:
     void SetVisible(const std::string& name, bool visible);
     bool Locked(const std::string& name) const;
     void SetLocked(const std::string& name, bool locked);
+    // Out of the tab order, a control still takes the focus by a click.
+    bool TabStop(const std::string& name) const;
+    void SetTabStop(const std::string& name, bool tabStop);
     bool Checked(const std::string& name) const;
     void SetChecked(const std::string& name, bool checked);
     void SetMasked(const std::string& name, bool masked);

@@ -45,13 +45,22 @@ struct FontChoice {
     bool strikeOut = false;
 };
 
-// A printer chosen in the print dialog, with the settings taken there.
+// A printer chosen in the print dialog, with the settings taken there. The
+// paper size, paper bin and print quality come with what the printer takes
+// of each: a value the printer does not take is not carried over.
 struct PrinterChoice {
     std::string name;
     int copies = 1;
     bool landscape = false;
     bool color = true;
     bool duplex = false;
+    int paperSize = 0;  // the Windows paper code (9 is A4); 0 for none
+    int paperBin = 0;   // the Windows bin code (1 upper, 7 automatic ...); 0 for none
+    int quality = 0;    // dots per inch; 0 for none
+    std::vector<int> paperSizes = {};
+    std::vector<int> paperBins = {};
+    std::vector<int> qualities = {};
+    bool takesOrientation = true;
 };
 
 class ScreenHost {

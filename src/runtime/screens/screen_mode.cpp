@@ -1,13 +1,10 @@
 #include "runtime/screens/screen_mode.h"
 
+#include "runtime/values/trim.h"
+
 namespace kodavi {
 
 namespace {
-
-std::string_view RightTrimmed(std::string_view text) {
-    const size_t end = text.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
 
 constexpr Mode kModes[] = {Mode::Insert, Mode::Update, Mode::Delete, Mode::Display};
 
@@ -25,11 +22,11 @@ std::string_view ModeCode(Mode mode) {
 }
 
 ScreenMode ScreenMode::FromText(std::string_view text) {
-    const std::string_view t = RightTrimmed(text);
+    const std::string t = TrimTrailingBlanks(text);
     for (Mode m : kModes)
         if (t == ModeCode(m)) return ScreenMode(m);
     ScreenMode other;
-    other.other_ = std::string(t);
+    other.other_ = t;
     return other;
 }
 
@@ -47,7 +44,7 @@ std::ostream& operator<<(std::ostream& out, Mode mode) {
 }
 
 std::optional<DeedMode> DeedModeFromText(std::string_view text) {
-    const std::string_view t = RightTrimmed(text);
+    const std::string t = TrimTrailingBlanks(text);
     if (t == "A") return DeedMode::Add;
     if (t == "M") return DeedMode::Modify;
     if (t == "V") return DeedMode::View;

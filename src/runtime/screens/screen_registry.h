@@ -4,9 +4,9 @@
 // vector of values, in the order of the screen's parameters, and find the
 // by-reference results back in it.
 //
-//   RegisterScreenCall("InputDialog", &InputDialog::VNObjDsp);
+//   RegisterScreenCall("WINPUT", &InputDialog::VNObjDsp);
 //   std::vector<Value> args{"Clave:", 1, ""};
-//   OpenScreen("InputDialog", args);          // args[2] now holds the answer
+//   OpenScreen("WINPUT", args);               // args[2] now holds the answer
 //
 // The argument adapter is made from the signature: a wrong count, or an
 // argument of the wrong kind for its parameter, throws ScreenCallError

@@ -14,6 +14,7 @@
 #include "runtime/screens/form_values.h"
 #include "runtime/values/field_text.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -616,10 +617,9 @@ Value SubfileGrid::CellValue(int column, const std::string& text) const {
     if (column < 0 || column >= ColumnCount()) return {};
     const GridColumn& c = columns_[static_cast<size_t>(column)];
     if (!c.listKeys.empty()) {
-        const std::string wanted = text.substr(0, text.find_last_not_of(' ') + 1);
+        const std::string wanted = TrimTrailingBlanks(text);
         for (size_t i = 0; i < c.listKeys.size() && i < c.listTexts.size(); ++i) {
-            const std::string& t = c.listTexts[i];
-            if (t.substr(0, t.find_last_not_of(' ') + 1) == wanted) return c.listKeys[i];
+            if (TrimTrailingBlanks(c.listTexts[i]) == wanted) return c.listKeys[i];
         }
         return c.type == FieldType::Text ? Value(std::string()) : Value(0);
     }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi {
 
 namespace {
@@ -23,12 +25,9 @@ std::string& CurrentFile() {
     return file;
 }
 
-std::string Trim(const std::string& s) {
-    auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
-}
+// What a line of the settings file loses at its ends; a vertical tab or a
+// form feed stays part of a value.
+constexpr std::string_view kLineSpace = " \t\r\n";
 
 bool SameName(const std::string& a, const std::string& b) {
     return a.size() == b.size() &&
@@ -62,16 +61,16 @@ bool ReadLines(const std::string& file, std::vector<std::string>& lines, bool* h
 
 // "[Name]" -> "Name"
 std::optional<std::string> SectionName(const std::string& line) {
-    std::string t = Trim(line);
+    std::string t = TrimWhiteSpace(line, kLineSpace);
     if (t.size() >= 2 && t.front() == '[') {
         auto close = t.find(']');
-        if (close != std::string::npos) return Trim(t.substr(1, close - 1));
+        if (close != std::string::npos) return TrimWhiteSpace(t.substr(1, close - 1), kLineSpace);
     }
     return std::nullopt;
 }
 
 bool IsComment(const std::string& line) {
-    std::string t = Trim(line);
+    std::string t = TrimWhiteSpace(line, kLineSpace);
     return t.empty() || t.front() == ';' || t.front() == '#';
 }
 
@@ -80,8 +79,8 @@ bool SplitAssignment(const std::string& line, std::string& key, std::string& val
     if (IsComment(line)) return false;
     auto eq = line.find('=');
     if (eq == std::string::npos) return false;
-    key = Trim(line.substr(0, eq));
-    value = Trim(line.substr(eq + 1));
+    key = TrimWhiteSpace(line.substr(0, eq), kLineSpace);
+    value = TrimWhiteSpace(line.substr(eq + 1), kLineSpace);
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     return !key.empty();
@@ -96,7 +95,7 @@ const std::string& SettingsFile() { return CurrentFile(); }
 
 std::string SettingsFileFor(const std::string& executablePath) {
     std::filesystem::path exe(executablePath);
-    std::string stem = Trim(exe.stem().string());
+    std::string stem = TrimWhiteSpace(exe.stem().string(), kLineSpace);
     return (exe.parent_path() / (stem + ".INI")).string();
 }
 
@@ -118,7 +117,7 @@ std::string ReadSetting(const std::string& file, const std::string& section,
 
 bool WriteSetting(const std::string& file, const std::string& section, const std::string& key,
                   const std::string& value) {
-    if (file.empty() || Trim(section).empty() || Trim(key).empty() || HasLineBreak(section) ||
+    if (file.empty() || TrimWhiteSpace(section, kLineSpace).empty() || TrimWhiteSpace(key, kLineSpace).empty() || HasLineBreak(section) ||
         HasLineBreak(key) || HasLineBreak(value) || key.find('=') != std::string::npos ||
         section.find(']') != std::string::npos)
         return false;
@@ -128,7 +127,7 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
     bool existed = ReadLines(file, lines, &hadMark);
     if (!existed && std::filesystem::exists(file)) return false;  // there but unreadable
 
-    std::string assignment = Trim(key) + "=" + value;
+    std::string assignment = TrimWhiteSpace(key, kLineSpace) + "=" + value;
     bool inSection = false;
     std::optional<std::size_t> sectionEnd;  // where a new key of the section goes
     bool done = false;
@@ -144,7 +143,7 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
         if (SplitAssignment(lines[i], k, v) && SameName(k, key)) {
             lines[i] = assignment;
             done = true;
-        } else if (!Trim(lines[i]).empty()) {
+        } else if (!TrimWhiteSpace(lines[i], kLineSpace).empty()) {
             sectionEnd = i + 1;
         }
     }
@@ -152,8 +151,8 @@ bool WriteSetting(const std::string& file, const std::string& section, const std
         if (sectionEnd) {
             lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*sectionEnd), assignment);
         } else {
-            if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
-            lines.push_back("[" + Trim(section) + "]");
+            if (!lines.empty() && !TrimWhiteSpace(lines.back(), kLineSpace).empty()) lines.emplace_back();
+            lines.push_back("[" + TrimWhiteSpace(section, kLineSpace) + "]");
             lines.push_back(assignment);
         }
     }

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi::date_rules {
 
 namespace {
@@ -187,9 +189,8 @@ Date EndOfMonth(Date date) {
     return YmdhmsToDateTime(last.year(), last.month(), last.day(), 23, 59, 59);
 }
 
-bool CompareDates(Date value, std::string_view op, Date other) {
-    while (!op.empty() && std::isspace(static_cast<unsigned char>(op.front()))) op.remove_prefix(1);
-    while (!op.empty() && std::isspace(static_cast<unsigned char>(op.back()))) op.remove_suffix(1);
+bool CompareDates(Date value, std::string_view text, Date other) {
+    const std::string op = TrimWhiteSpace(text);
     const double a = timeKey(value), b = timeKey(other);
     if (op == ">") return a > b;
     if (op == "<") return a < b;

@@ -13,17 +13,11 @@
 #include "runtime/values/regional.h"
 #include "runtime/values/text_functions.h"
 #include "runtime/values/date_rules.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi::field_text {
 
 namespace {
-
-std::string trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-    while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-    return std::string(s.substr(b, e - b));
-}
 
 std::string upper(std::string_view s) {
     std::string out(s);
@@ -265,13 +259,13 @@ bool validDayMonth(int year, int month, int day) { return Date::fromYMD(year, mo
 
 // The picture of a text that is a time on its own, or "".
 std::string timePicture(std::string_view text) {
-    std::string s = trim(text);
+    std::string s = TrimWhiteSpace(text);
     // An "A"/"P" marker at the end, with or without a blank.
     std::string u = upper(s);
     for (const char* marker : {"AM", "PM", "A", "P"}) {
         std::string m(marker);
         if (u.size() > m.size() && u.compare(u.size() - m.size(), m.size(), m) == 0) {
-            s = trim(s.substr(0, s.size() - m.size()));
+            s = TrimWhiteSpace(s.substr(0, s.size() - m.size()));
             break;
         }
     }
@@ -387,14 +381,14 @@ std::string ConvertDecimalPoint(std::string_view fromIn, std::string_view toIn, 
 Date StrToDateTime(std::string_view textIn, std::string_view pictureIn, Date reference, bool& error) {
     size_t first = 0;
     while (first < textIn.size() && isDateSeparator(textIn[first])) ++first;
-    if (trim(textIn.substr(first)).empty()) {
+    if (TrimWhiteSpace(textIn.substr(first)).empty()) {
         error = false;
         return Date();
     }
     error = false;
 
     // Pad one-character parts with a leading zero, then drop every separator.
-    const std::string rawText = upper(trim(textIn));
+    const std::string rawText = upper(TrimWhiteSpace(textIn));
     std::string text;
     {
         std::string part;
@@ -413,7 +407,7 @@ Date StrToDateTime(std::string_view textIn, std::string_view pictureIn, Date ref
         flush();
     }
     std::string picture;
-    for (char c : upper(trim(pictureIn))) {
+    for (char c : upper(TrimWhiteSpace(pictureIn))) {
         if (!isDateSeparator(c)) picture += c;
     }
 

@@ -5,16 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/values/trim.h"
+
 namespace kodavi {
 
 namespace field_text {
 
 std::string LikeToPattern(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
-    size_t last = text.find_last_not_of(' ');
-    std::string trimmed = first == std::string_view::npos
-                              ? std::string()
-                              : std::string(text.substr(first, last - first + 1));
+    const std::string trimmed = TrimBlanks(text);
     std::string out = "*";
     for (char c : trimmed) out += c == '%' ? '*' : c == '_' ? '?' : c;
     out += '*';
@@ -131,10 +129,7 @@ bool LikeMatch(std::string_view text, std::string_view pattern) {
 }
 
 std::string UpperTrimmed(std::string_view text) {
-    size_t end = text.find_last_not_of(' ');
-    if (end == std::string_view::npos) return {};
-    const QString q = QString::fromUtf8(text.data(), static_cast<qsizetype>(end + 1));
-    return q.toUpper().toStdString();
+    return QString::fromStdString(TrimTrailingBlanks(text)).toUpper().toStdString();
 }
 
 }  // namespace kodavi

@@ -1,5 +1,7 @@
 #include "runtime/values/password_hash.h"
 
+#include "runtime/values/trim.h"
+
 #include <sodium.h>
 
 #include <stdexcept>
@@ -27,19 +29,6 @@ std::string Peppered(std::string_view key, std::string_view password) {
 }
 
 }  // namespace
-
-std::string TrimBlanks(std::string_view text) {
-    auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    auto last = text.find_last_not_of(' ');
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::string TrimTrailingBlanks(std::string_view text) {
-    auto last = text.find_last_not_of(' ');
-    if (last == std::string_view::npos) return {};
-    return std::string(text.substr(0, last + 1));
-}
 
 std::string NewKey() {
     EnsureSodium();

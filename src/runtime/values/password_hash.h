@@ -32,8 +32,4 @@ std::string Hash(std::string_view password, std::string_view key);
 // text that is not a hash of ours never matches.
 bool Verify(std::string_view password, std::string_view key, std::string_view hash);
 
-// Blank trimming as the callers compare user names and passwords.
-std::string TrimBlanks(std::string_view text);       // both sides
-std::string TrimTrailingBlanks(std::string_view text);  // right side only
-
 }  // namespace kodavi::password_hash

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/values/decimal_text.h"
+#include "runtime/values/trim.h"
 
 namespace kodavi {
 
@@ -51,10 +52,8 @@ bool readInt(const std::string& s, size_t& i, int minDigits, int maxDigits, int&
 
 // "d/m/yyyy[ h:m[:s]]" or "yyyy-mm-dd[ hh:mm[:ss]]" (also with "T").
 std::optional<Date> parseDateText(const std::string& text) {
-    size_t b = text.find_first_not_of(" \t");
-    size_t e = text.find_last_not_of(" \t");
-    if (b == std::string::npos) return std::nullopt;
-    std::string s = text.substr(b, e - b + 1);
+    const std::string s = TrimWhiteSpace(text, " \t");
+    if (s.empty()) return std::nullopt;
     size_t i = 0;
     int a = 0, m = 0, c = 0;
     if (!readInt(s, i, 1, 4, a)) return std::nullopt;

@@ -81,6 +81,10 @@ TEST(CodeTablesViews, EveryScreenOpensInARealWindow) {
              ScreenInstance<CivilStatusPrompt>().VNObjDsp(code);
          },
          CivilStatusPrompt::kGrid, nullptr, CivilStatusPrompt::kDescFilter, "Btn_cancel1", 1},
+        // Named no button, the window goes through its close box, as a
+        // work-with list without a close button of its own does.
+        {"Monedas y Cotizaciones", Of<CurrenciesPanel>(), [] { ScreenInstance<CurrenciesPanel>().VNObjDsp(); },
+         CurrenciesPanel::kGrid, nullptr, CurrenciesPanel::kToday, nullptr, 0},
     };
     for (const ViewCase& c : cases) testing::ExpectOpensInRealWindow(desktop, c);
     // The rate with an amount survived its window's close.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/screen_registrations.h"
+#include "runtime/screens/screen.h"
 #include "runtime/screens/screen_registry.h"
 #include "runtime/shell/call_by_name.h"
 
@@ -52,6 +53,18 @@ TEST(ScreenCodes, TheTableNamesEveryRegisteredScreenWithItsClassAndFile) {
         EXPECT_TRUE(documented.count(name)) << name << " is registered but not in docs/screen-codes.md";
     for (const auto& code : documented)
         EXPECT_TRUE(names.count(code)) << code << " is in docs/screen-codes.md but not registered";
+}
+
+// The name a screen is opened by is the name it carries: its status texts,
+// scripts and menu states go by Name(), so a constructor writing another
+// code than its class's kCode would go unnoticed by the table above.
+TEST(ScreenCodes, EveryRegisteredScreenCarriesTheNameItIsOpenedBy) {
+    RegisterProgramScreens();
+    for (const auto& name : RegisteredScreenNames()) {
+        Screen* screen = RegisteredScreen(name);
+        ASSERT_NE(screen, nullptr) << name << " has no screen object";
+        EXPECT_EQ(Upper(screen->Name()), name) << name << " opens a screen of another name";
+    }
 }
 
 // Every name the by-name call knows reaches an object of the program, but

@@ -69,6 +69,14 @@ void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
             c.fill(screen);
             QCoreApplication::processEvents();
         }
+        if (!c.close) {
+            // A window without a close button of its own (a work-with list
+            // made by AddWorkListControls) goes through its close box.
+            looked = true;
+            SaveViewShot(window, screen.Name());
+            window->close();
+            return;
+        }
         auto* close = qobject_cast<QPushButton*>(form->Widget(c.close));
         ASSERT_NE(close, nullptr) << c.caption;
         EXPECT_FALSE(close->text().isEmpty() && close->icon().isNull()) << c.caption;

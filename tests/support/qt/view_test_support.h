@@ -54,7 +54,7 @@ struct ViewCase {
     const char* grid = nullptr;              // the grid control, or nullptr
     const char* firstHeader = nullptr;       // its first visible column's caption, or nullptr
     const char* box = nullptr;               // a text box that must be there, or nullptr
-    const char* close = "Btn_cancel";        // the button that closes it
+    const char* close = "Btn_cancel";        // the button that closes it, or nullptr: the close box
     int gridRows = 1;                        // rows the grid shows on opening
     std::function<void(Screen&)> fill = {};  // typed in after the checks, before the picture
 };
@@ -65,7 +65,8 @@ std::function<Screen&()> Of() {
 }
 
 // Opens the case's screen on the desktop, checks its window, and closes it
-// with its close button; the window must be gone afterwards.
+// with its close button (its close box when the case names none); the
+// window must be gone afterwards.
 void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c);
 
 }  // namespace kodavi::testing
