@@ -199,8 +199,8 @@ bool AnyActSpeciallyValued(Database& db) {
         "LEFT JOIN ALICUOTASSELLOS a ON a.AlicuotasSellosId = i.tmpImpuestosActoId "
         "LEFT JOIN TASASSELLOS f ON f.TasasSellosId = i.tmpImpuestosTasaId");
     for (; !q->Eof(); q->MoveNext()) {
-        if (TrimRight(q->Get(0).toText()) == "V") return true;
-        if (q->Get(2).toInt() != 0 && TrimRight(q->Get(1).toText()) == "V") return true;
+        if (TrimTrailingBlanks(q->Get(0).toText()) == "V") return true;
+        if (q->Get(2).toInt() != 0 && TrimTrailingBlanks(q->Get(1).toText()) == "V") return true;
     }
     return false;
 }

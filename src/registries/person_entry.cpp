@@ -502,7 +502,7 @@ void PersonEntry::PlaceChanged(int16_t province, int16_t locality) {
 void PersonEntry::StreetNameEdited() {
     if (street_ == 0) return;
     auto same = [](const std::string& a, const std::string& b) {
-        return person_checks::Upper(TrimRight(a)) == person_checks::Upper(TrimRight(b));
+        return person_checks::Upper(TrimTrailingBlanks(a)) == person_checks::Upper(TrimTrailingBlanks(b));
     };
     if (!same(streetName_, streetCodeName_)) {
         street_ = 0;
