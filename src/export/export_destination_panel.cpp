@@ -119,8 +119,7 @@ void ExportDestinationPanel::Save() {
     // Where the folder cannot hold a file without a name (removable media,
     // network shares), a killed copy left its passing file there, partly
     // written and readable: it goes before a new one is written.
-    program_files::RemoveAbandonedExportPassingFiles(
-        (std::filesystem::path(target).parent_path()).string());
+    program_files::RemoveAbandonedExportPassingFiles(folder);
     const int outcome = common_dialogs::CopyFile(source_, target);
     result_ = outcome == 1 ? 1 : 0;
     CloseRequested = true;

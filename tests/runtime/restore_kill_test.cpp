@@ -154,15 +154,21 @@ void KillRestores(const std::function<pid_t()>& start, int kills, const testing:
     for (const auto& n : AsideCopies(dir.path())) fs::remove(dir.path() / n);
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long> at(0, duration.count() * 11 / 10);
+    long upper = duration.count() * 11 / 10;
     int killed = 0, runs = 0;
     for (; killed < kills && runs < 4 * kills; ++runs) {
         fs::copy_file(before, live, fs::copy_options::overwrite_existing);
-        const std::chrono::microseconds delay(at(random));
+        const std::chrono::microseconds delay(std::uniform_int_distribution<long>(0, upper)(random));
         const pid_t child = start();
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
-        if (wait(child)) ++killed;
+        if (wait(child)) {
+            ++killed;
+        } else {
+            // Done before the kill: a restore takes less than the delay (the
+            // first run, which set the range, may have met a busy machine).
+            upper = std::max<long>(1000, delay.count() * 11 / 10);
+        }
         SCOPED_TRACE("run " + std::to_string(runs) + ", killed after " +
                      std::to_string(delay.count()) + " µs");
 
