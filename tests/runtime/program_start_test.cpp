@@ -83,6 +83,21 @@ void SetAge(const std::string& path, int minutesAgo) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutesAgo));
 }
 
+// The start after its clean-up refuses the database: the one message shown.
+std::string RefusalOfTheStart(Messages& messages) {
+    messages.texts.clear();
+    program_start::RemoveLeftovers();
+    EXPECT_FALSE(program_start::DatabaseIsSound());
+    EXPECT_EQ(messages.texts.size(), 1u);
+    return messages.texts.empty() ? std::string() : messages.texts[0];
+}
+
+// The command a message gives to put `copy` back over `database`.
+std::string RestoreCommand(const std::string& copy, const std::string& database) {
+    return program_start::ShellQuoted(CompanionPath(kRestoreCompanion)) + " " +
+           program_start::ShellQuoted(copy) + " " + program_start::ShellQuoted(database);
+}
+
 TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     DataFolder data;
     Fill(data.database(), 3000);
@@ -104,16 +119,10 @@ TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     const std::string bytes = ReadBytes(data.database());
 
     Messages messages;
-    program_start::RemoveLeftovers();
-    EXPECT_FALSE(program_start::DatabaseIsSound());
-    ASSERT_EQ(messages.texts.size(), 1u);
-    const std::string& text = messages.texts[0];
+    const std::string text = RefusalOfTheStart(messages);
     EXPECT_NE(text.find("dañada"), std::string::npos) << text;
     EXPECT_NE(text.find(data.database()), std::string::npos) << text;
-    const std::string command = program_start::ShellQuoted(CompanionPath(kRestoreCompanion)) +
-                                " " + program_start::ShellQuoted(good) + " " +
-                                program_start::ShellQuoted(data.database());
-    EXPECT_NE(text.find(command), std::string::npos) << text;
+    EXPECT_NE(text.find(RestoreCommand(good, data.database())), std::string::npos) << text;
     EXPECT_EQ(text.find(damaged), std::string::npos) << text;
     // Nothing was written: the same bytes, no journal, no other file.
     EXPECT_TRUE(ReadBytes(data.database()) == bytes);
@@ -137,12 +146,6 @@ TEST(ProgramStart, ASoundOrMissingDatabaseGoesOn) {
     EXPECT_TRUE(program_start::DatabaseIsSound());
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(program_start::ShellQuoted("/a b/it's"), "'/a b/it'\\''s'");
-}
-
-// The command a message gives to put `copy` back over `database`.
-std::string RestoreCommand(const std::string& copy, const std::string& database) {
-    return program_start::ShellQuoted(CompanionPath(kRestoreCompanion)) + " " +
-           program_start::ShellQuoted(copy) + " " + program_start::ShellQuoted(database);
 }
 
 // A database made by another program: tables of its own, none of ours.
@@ -194,10 +197,7 @@ TEST(ProgramStart, AFileThatIsNotOurDataNamesTheWayBackWhenThereIsACopy) {
         const std::string bytes = ReadBytes(data.database());
 
         Messages messages;
-        program_start::RemoveLeftovers();
-        EXPECT_FALSE(program_start::DatabaseIsSound());
-        ASSERT_EQ(messages.texts.size(), 1u);
-        const std::string& text = messages.texts[0];
+        const std::string text = RefusalOfTheStart(messages);
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
         EXPECT_NE(text.find(RestoreCommand(copy, data.database())), std::string::npos) << text;
         EXPECT_TRUE(ReadBytes(data.database()) == bytes);

@@ -200,6 +200,20 @@ void KillRestores(const std::function<pid_t()>& start, int kills, const testing:
     EXPECT_GE(killed, kills) << "in " << runs << " runs";
 }
 
+// The restore companion launched on `copy` over `live`, its output thrown away.
+pid_t LaunchRestaura(const std::string& restaura, const std::string& copy, const std::string& live) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
+        ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
+        ::_exit(127);
+    }
+    return child;
+}
+
 TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
     testing::TempDir dir;
     const std::string live = dir.file("VN_DATA.MDB");
@@ -217,34 +231,8 @@ TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
     // The restore companion itself, when it has been built: 40 more.
     const std::string restaura = std::string(KODAVI_BINARY_DIR) + "/kodavi_restaura";
     if (!fs::exists(restaura)) return;
-    KillRestores(
-        [&] {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                const int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
-                ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
-                ::_exit(127);
-            }
-            return child;
-        },
-        40, dir, before, old, restored);
-}
-
-// The restore companion launched on `copy` over `live`, its output thrown away.
-pid_t LaunchRestaura(const std::string& restaura, const std::string& copy, const std::string& live) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
-        ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
-        ::_exit(127);
-    }
-    return child;
+    KillRestores([&] { return LaunchRestaura(restaura, copy, live); }, 40, dir, before, old,
+                 restored);
 }
 
 mode_t ModeOf(const std::string& path) {
