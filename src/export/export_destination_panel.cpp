@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "runtime/database/program_files.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/settings.h"
 #include "runtime/screens/copy_with_retry.h"
@@ -106,6 +107,10 @@ void ExportDestinationPanel::Save() {
         return;
     }
     const std::string target = (std::filesystem::path(folder) / (name_ + ".xml")).string();
+    // Where the folder cannot hold a file without a name (removable media,
+    // network shares), a killed copy left its passing file there, partly
+    // written and readable: it goes before a new one is written.
+    program_files::RemoveAbandonedExportPassingFiles(folder);
     const int outcome = common_dialogs::CopyFile(source_, target);
     result_ = outcome == 1 ? 1 : 0;
     CloseRequested = true;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -15,6 +20,7 @@
 #include "runtime/values/regional.h"
 #include "runtime/screens/screen_registry.h"
 #include "runtime/system/settings.h"
+#include "runtime/system/unnamed_file.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
 
@@ -475,6 +481,40 @@ TEST_F(CopyWindow, CopiesIntoTheFolderInTheFieldAndTellsEveryOtherEnding) {
               0);
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].buttons, MsgButtons::YesNo);
+}
+
+// A folder that cannot hold a file without a name (removable media): the
+// copy goes through a passing name there. What a killed copy left is removed
+// before the next copy is written; a passing file someone is writing, and
+// files not of the export, stay.
+TEST_F(CopyWindow, AFolderWithoutUnnamedFilesIsClearedOfWhatAKilledCopyLeft) {
+    unnamed_file_testing::UsePassingNames(true);
+    const mode_t mask = ::umask(022);
+    const std::string abandoned = dir.file("a/.501_1.xml.bw3dxw");
+    const std::string held = dir.file("a/.501_2.xml.Ab12Cd");
+    const std::string other = dir.file("a/.notas.txt.Ab12Cd");
+    testing::WriteFile(abandoned, "<DATA><CUIT>20");
+    testing::WriteFile(held, "<DATA>");
+    testing::WriteFile(other, "ajeno");
+    const int holder = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    EXPECT_EQ(Copy([&](Screen& s) {
+                  s.UserType("edtVNVRutadestino", dir.file("a"));
+                  s.UserClick("Btn_guardar");
+              }),
+              1);
+    EXPECT_EQ(testing::ReadFile(dir.file("a/501_3.xml")), "<DATA/>");
+    // The finished file keeps the mode of any new file.
+    EXPECT_EQ(fs::status(dir.file("a/501_3.xml")).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(other));
+    ::close(holder);
+    ::umask(mask);
+    unnamed_file_testing::UsePassingNames(false);
 }
 
 }  // namespace

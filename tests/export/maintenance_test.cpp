@@ -13,6 +13,7 @@
 #include "runtime/shell/app_menu.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/system/settings.h"
+#include "support/start_clean_up.h"
 
 namespace kodavi {
 namespace {
@@ -183,6 +184,9 @@ TEST_F(MaintenanceTest, AKilledCleanLeavesAllOrNothing) {
     for (P point : {P::DetailsDeleted, P::HeadersDeleted, P::BeforeCommit}) {
         SCOPED_TRACE(static_cast<int>(point));
         ASSERT_TRUE(ResetInChild(path, point));
+        // The next start settles the killed transaction and leaves no journal.
+        EXPECT_TRUE(testing::NextStart(dir.path()));
+        EXPECT_EQ(testing::JournalsIn(dir.path()), std::vector<std::string>{});
         auto after = Database::Open(path, Database::OpenMode::ExistingOnly);
         EXPECT_EQ(after->Select("SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOSLINEAAC2")->Get(0).toInt(), 3);
         EXPECT_EQ(after->Select("SELECT COUNT(*) FROM AGENTESSELLOS")->Get(0).toInt(), 2);

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "runtime/database/dao.h"
 #include "runtime/database/error_translation.h"
@@ -494,6 +500,44 @@ TEST_F(LockTest, RowChangedByAnotherConnectionIsNotWritten) {
     EXPECT_EQ(rs->Get("MuestraNombre").toText(), "a");
 }
 
+// A lock met while reading is no refused update: the box of the error
+// translation says the data could not be read; a write keeps its words.
+TEST_F(LockTest, ALockMetWhileReadingSaysTheDataCouldNotBeRead) {
+    std::vector<std::string> shown;
+    auto prev = SetMessageHandler([&](const std::string& t, MsgButtons, MsgIcon, const std::string&) {
+        shown.push_back(t);
+        return MsgAnswer::Ok;
+    });
+    other->Execute("BEGIN EXCLUSIVE");
+    const std::string read = "No se pudieron leer los datos; están bloqueados por otro usuario.";
+    const std::string write = "No se pudo actualizar; el registro está bloqueado por otro usuario.";
+    struct Case {
+        const char* what;
+        std::function<void()> work;
+        const std::string& says;
+    } cases[] = {
+        {"a query", [&] { db->Select("SELECT MuestraNombre FROM MUESTRA WHERE MuestraGrupo = ?", {Value(1)}); },
+         read},
+        {"a cursor", [&] { db->OpenTable("MUESTRA", "IMUESTRA1"); }, read},
+        {"a write", [&] { db->Execute("UPDATE MUESTRA SET MuestraGrupo = 2"); }, write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        try {
+            c.work();
+            ADD_FAILURE() << "no lock met";
+        } catch (const DaoError& e) {
+            EXPECT_EQ(e.number(), daoerr::kLocked);
+            EXPECT_EQ(e.description(), c.says);
+            db_errors::HandleError(e);
+        }
+        EXPECT_EQ(shown, std::vector<std::string>{"Error No.  3260 : " + c.says});
+    }
+    other->Execute("ROLLBACK");
+    SetMessageHandler(prev);
+}
+
 TEST(ErrorTranslation, MessagesFollowTheTable) {
     struct Shown {
         std::string text;
@@ -587,6 +631,31 @@ TEST(DatabaseOpen, RefusesAFileThatIsNotOurs) {
         EXPECT_EQ(e.number(), daoerr::kNotADatabase);
         EXPECT_NE(e.description().find(path), std::string::npos);
     }
+}
+
+// A full or failing disk while a database is made is said as what it is,
+// never as a file that is not the program's.
+TEST(DatabaseOpen, ADiskThatTakesNoMoreIsNotCalledAForeignFile) {
+    TempDir dir;
+    const std::string path = dir.file("VN_DATA.MDB");
+    rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16384;  // the schema needs more
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string said;
+    try {
+        Database::Open(path, Database::OpenMode::CreateIfMissing);
+    } catch (const DaoError& e) {
+        said = e.description();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(said.empty()) << "the database was made";
+    EXPECT_EQ(said.find("no es una base de datos"), std::string::npos) << said;
+    EXPECT_NE(said.find("disco"), std::string::npos) << said;
+    EXPECT_NE(said.find(path), std::string::npos) << said;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
-// What the tests of the database files read back: a file's bytes and the
-// ids of PARAMETROS in a database file.
+// What the tests of the database files read back (a file's bytes, the ids
+// of PARAMETROS in a database file) and how they damage one.
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
 
@@ -21,6 +22,16 @@ inline std::set<int> ParametrosIds(const std::string& path) {
     for (auto q = db->Select("SELECT ParametrosId FROM PARAMETROS"); !q->Eof(); q->MoveNext())
         ids.insert(static_cast<int>(q->Get(0).toInt()));
     return ids;
+}
+
+// Random bytes over the first 8 KiB of a database (its header and the root
+// of its catalogue): no longer readable as a database.
+inline void ScrambleFirstPages(const std::string& path) {
+    std::mt19937 random(7);
+    std::string garbage(8192, '\0');
+    for (auto& c : garbage) c = static_cast<char>(random());
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
 }
 
 }  // namespace kodavi::testing

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/db_maintenance.h"
+#include "runtime/shell/companion_outcome.h"
 #include "database_files.h"
 #include "support/test_db.h"
 
@@ -108,6 +110,104 @@ TEST(DbMaintenance, ACopyOfAMissingOrForeignFileIsRefused) {
     EXPECT_THROW(db_maintenance::CopyDatabaseTo(dir.file("texto.MDB"), dir.file("Copias")),
                  MaintenanceError);
     EXPECT_TRUE(!fs::exists(dir.file("Copias")) || fs::is_empty(dir.file("Copias")));
+}
+
+// Flips the row id of the first entry of an index whose root is a leaf page
+// (a small table): every page stays well formed, so the quick check passes,
+// while the full check finds a row missing from the index.
+void FlipIndexEntry(const std::string& path, const char* index) {
+    int pageSize = 0, root = 0;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                               "FROM sqlite_master WHERE name = ?", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, index, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            root = sqlite3_column_int(st, 0);
+            pageSize = sqlite3_column_int(st, 1);
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+    ASSERT_GT(root, 1);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::string page(static_cast<size_t>(pageSize), '\0');
+    const std::streamoff at = static_cast<std::streamoff>(root - 1) * pageSize;
+    f.seekg(at);
+    f.read(page.data(), pageSize);
+    ASSERT_EQ(page[0], 10) << "the index's root is no leaf";
+    const int cell = (static_cast<unsigned char>(page[8]) << 8) | static_cast<unsigned char>(page[9]);
+    const int payload = static_cast<unsigned char>(page[static_cast<size_t>(cell)]);
+    ASSERT_LT(payload, 128);
+    page[static_cast<size_t>(cell + payload)] ^= 0x01;  // the last byte: the row id
+    f.seekp(at);
+    f.write(page.data(), pageSize);
+}
+
+// An index that lost a row passes the quick check and fails the full one,
+// which the restore runs: such a copy is neither made nor named, so the copy
+// the start names is one the restore takes.
+TEST(DbMaintenance, ACopyMissingAnIndexRowIsNeitherMadeNorNamed) {
+    testing::TempDir dir;
+    const std::string live = dir.file("VN_DATA.MDB");
+    {
+        auto db = Database::Open(live, Database::OpenMode::CreateIfMissing);
+        database_mark::MarkIfNeeded(db->handle());
+        Transaction tx(*db);
+        for (int i = 0; i < 200; ++i)
+            db->Execute("INSERT INTO COTIZACIONES (MonedaId, CotizacionesFecha, CotizacionesImporte) "
+                        "VALUES (?, ?, ?)",
+                        {Value(i % 3), Value(45000 + i), Value(1000 + i)});
+        tx.Commit();
+    }
+    const std::string copies = db_maintenance::CopiesFolder(live);
+    const std::string good = db_maintenance::CopyDatabaseTo(live, copies);
+    fs::last_write_time(good, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    FlipIndexEntry(live, "ICOTIZACIONES1");
+    ASSERT_EQ(db_maintenance::CheckHealth(live).state, db_maintenance::Health::State::Sound);
+    ASSERT_NE(db_maintenance::IntegrityCheck(live), "ok");
+
+    const companion::Outcome backup = companion::BackupCopy(live);
+    EXPECT_EQ(backup.kind, companion::OutcomeKind::BackupFailed) << backup.message;
+    EXPECT_NE(backup.message.find("ICOTIZACIONES1"), std::string::npos) << backup.message;
+    EXPECT_EQ(Others(copies, ""), std::vector<std::string>{fs::path(good).filename().string()});
+
+    // Such a copy in "Copias", newer than the sound one, is passed over.
+    fs::copy_file(live, copies + "/VN_DATA_20991231_000000.MDB");
+    EXPECT_EQ(db_maintenance::NewestSoundCopy(live), good);
+    const companion::Outcome restore = companion::Restore(good, live);
+    EXPECT_EQ(restore.kind, companion::OutcomeKind::RestoreDone) << restore.message;
+    EXPECT_EQ(db_maintenance::IntegrityCheck(live), "ok");
+}
+
+// A file that cannot be read as a database of the program (its first pages
+// damaged): the backups and the compaction say so in the start's words and
+// leave it as it is; an empty file is not compacted into a new database.
+TEST(DbMaintenance, TheCompanionsLeaveAFileTheyCannotReadAsItIs) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    const std::string live = fresh.path();
+    testing::ScrambleFirstPages(live);
+    const std::string bytes = ReadAll(live);
+    testing::TempDir chosen;
+    const std::string says = db_maintenance::NotReadableAsOurs(live);
+    for (const companion::Outcome& outcome :
+         {companion::BackupCopy(live), companion::SecurityCopy(chosen.path().string(), live),
+          companion::Compact(live)}) {
+        EXPECT_FALSE(outcome.Succeeded());
+        EXPECT_NE(outcome.message.find(says), std::string::npos) << outcome.message;
+    }
+    EXPECT_TRUE(ReadAll(live) == bytes);
+    EXPECT_TRUE(fs::is_empty(chosen.path()));
+    EXPECT_TRUE(!fs::exists(fresh.dir().file("Copias")) || fs::is_empty(fresh.dir().file("Copias")));
+
+    fs::resize_file(live, 0);
+    const companion::Outcome compact = companion::Compact(live);
+    EXPECT_EQ(compact.kind, companion::OutcomeKind::CompactFailed);
+    EXPECT_NE(compact.message.find("vacía"), std::string::npos) << compact.message;
+    EXPECT_EQ(fs::file_size(live), 0u);
 }
 
 TEST(DbMaintenance, RestoreRefusesAFileThatIsNotACopyOfOurDatabase) {

@@ -28,6 +28,7 @@
 #include "runtime/system/msgbox.h"
 #include "runtime/values/clock.h"
 #include "database_files.h"
+#include "support/start_clean_up.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -153,15 +154,21 @@ void KillRestores(const std::function<pid_t()>& start, int kills, const testing:
     for (const auto& n : AsideCopies(dir.path())) fs::remove(dir.path() / n);
 
     std::mt19937 random(12345);
-    std::uniform_int_distribution<long> at(0, duration.count() * 11 / 10);
+    long upper = duration.count() * 11 / 10;
     int killed = 0, runs = 0;
     for (; killed < kills && runs < 4 * kills; ++runs) {
         fs::copy_file(before, live, fs::copy_options::overwrite_existing);
-        const std::chrono::microseconds delay(at(random));
+        const std::chrono::microseconds delay(std::uniform_int_distribution<long>(0, upper)(random));
         const pid_t child = start();
         std::this_thread::sleep_for(delay);
         ::kill(child, SIGKILL);
-        if (wait(child)) ++killed;
+        if (wait(child)) {
+            ++killed;
+        } else {
+            // Done before the kill: a restore takes less than the delay (the
+            // first run, which set the range, may have met a busy machine).
+            upper = std::max<long>(1000, delay.count() * 11 / 10);
+        }
         SCOPED_TRACE("run " + std::to_string(runs) + ", killed after " +
                      std::to_string(delay.count()) + " µs");
 
@@ -172,10 +179,13 @@ void KillRestores(const std::function<pid_t()>& start, int kills, const testing:
             ASSERT_EQ(db_maintenance::IntegrityCheck(path), "ok") << n;
             ASSERT_EQ(Ids(path), old) << n << " is not a whole copy of the previous data";
         }
+        // The next start settles the database (a hot journal rolled back)
+        // and leaves neither work file nor journal.
+        EXPECT_TRUE(testing::NextStart(dir.path()));
+        EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
+        EXPECT_EQ(testing::JournalsIn(dir.path()), std::vector<std::string>{});
         const std::set<int> now = Ids(live);
         ASSERT_TRUE(now == old || now == restored) << "a mixed database";
-        db_maintenance::TidyLeftovers(live);
-        EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
         const auto copies = AsideCopies(dir.path());
         if (now == restored) {
             ASSERT_EQ(copies.size(), 1u) << "the previous data was lost";
@@ -188,6 +198,20 @@ void KillRestores(const std::function<pid_t()>& start, int kills, const testing:
         }
     }
     EXPECT_GE(killed, kills) << "in " << runs << " runs";
+}
+
+// The restore companion launched on `copy` over `live`, its output thrown away.
+pid_t LaunchRestaura(const std::string& restaura, const std::string& copy, const std::string& live) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
+        ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
+        ::_exit(127);
+    }
+    return child;
 }
 
 TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
@@ -207,20 +231,57 @@ TEST(RestoreKill, EveryFileUnderAFinalNameIsWholeAtAnyKill) {
     // The restore companion itself, when it has been built: 40 more.
     const std::string restaura = std::string(KODAVI_BINARY_DIR) + "/kodavi_restaura";
     if (!fs::exists(restaura)) return;
-    KillRestores(
-        [&] {
-            const pid_t child = ::fork();
-            if (child == 0) {
-                const int null = ::open("/dev/null", O_WRONLY);
-                ::dup2(null, 1);
-                ::dup2(null, 2);
-                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
-                ::execl(restaura.c_str(), restaura.c_str(), copy.c_str(), live.c_str(), nullptr);
-                ::_exit(127);
+    KillRestores([&] { return LaunchRestaura(restaura, copy, live); }, 40, dir, before, old,
+                 restored);
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+// The restore commits over three files with a super-journal: caught while it
+// exists, every journal of the companion is readable by its owner only
+// (whatever the user's mask), and after the kill the next start leaves no
+// journal at all.
+TEST(RestoreKill, TheCompanionsJournalsArePrivateAndNoneOutlivesTheNextStart) {
+    const std::string restaura = std::string(KODAVI_BINARY_DIR) + "/kodavi_restaura";
+    if (!fs::exists(restaura)) GTEST_SKIP() << "kodavi_restaura not built";
+    const mode_t mask = ::umask(022);
+    testing::TempDir dir;
+    const std::string live = dir.file("VN_DATA.MDB");
+    const std::string before = dir.file("antes.db");
+    const std::string copy = dir.file("copia.MDB");
+    AddRows(before, 1, 6000);
+    AddRows(copy, 10001, 13000);
+    bool caught = false;
+    for (int run = 0; run < 40 && !caught; ++run) {
+        for (const auto& n : AsideCopies(dir.path())) fs::remove(dir.path() / n);
+        fs::copy_file(before, live, fs::copy_options::overwrite_existing);
+        ::chmod(live.c_str(), 0600);  // as the program keeps it
+        const pid_t child = LaunchRestaura(restaura, copy, live);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0) {
+            const auto supers = Named(dir.path(), "VN_DATA.MDB-mj");
+            if (supers.empty()) continue;
+            ::kill(child, SIGSTOP);
+            for (const auto& j : testing::JournalsIn(dir.path())) {
+                const mode_t mode = ModeOf(dir.file(j));
+                if (mode != 0) EXPECT_EQ(mode, 0600u) << j;
             }
-            return child;
-        },
-        40, dir, before, old, restored);
+            caught = fs::exists(dir.file(supers[0]));
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            break;
+        }
+        SCOPED_TRACE("run " + std::to_string(run));
+        EXPECT_TRUE(testing::NextStart(dir.path()));
+        EXPECT_EQ(testing::JournalsIn(dir.path()), std::vector<std::string>{});
+        const std::set<int> now = Ids(live);
+        ASSERT_TRUE(now == Range(1, 6000) || now == Range(10001, 13000));
+    }
+    ::umask(mask);
+    EXPECT_TRUE(caught) << "no super-journal seen in 40 restores";
 }
 
 // Damage one 8 KiB region of a database of many pages.
@@ -292,8 +353,9 @@ TEST(DamagedDatabase, AKilledRestoreOverADamagedDatabaseLosesNeitherFile) {
             ASSERT_EQ(Ids(live), Range(1, 3000));
             ASSERT_EQ(AsideCopies(dir.path()).size(), 1u) << "the damaged file was lost";
         }
-        db_maintenance::TidyLeftovers(live);
+        testing::NextStart(dir.path());  // refuses a database still damaged
         EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
+        EXPECT_EQ(testing::JournalsIn(dir.path()), std::vector<std::string>{});
     }
     EXPECT_GE(killed, 30);
 }
@@ -351,11 +413,10 @@ TEST(StartCleanUp, TheNextStartRemovesWhatKilledRunsLeft) {
     std::ofstream(dir.file("Copias/VN_DATA_20240101_000000.MDB")) << "una copia del usuario";
     ASSERT_FALSE(Named(dir.path(), ".kodavi-").empty());
 
-    Program().DataFolder = dir.path().string() + "/";
-    Program().ProgramFolder = dir.path().string() + "/";
-    program_start::RemoveLeftovers();
+    EXPECT_TRUE(testing::NextStart(dir.path()));
 
     EXPECT_TRUE(Named(dir.path(), ".kodavi-").empty());
+    EXPECT_EQ(testing::JournalsIn(dir.path()), std::vector<std::string>{});
     EXPECT_TRUE(Named(dir.file("Copias"), ".kodavi-").empty());
     EXPECT_TRUE(fs::exists(dir.file("Copias/VN_DATA_20240101_000000.MDB")));
     const auto aside = AsideCopies(dir.path());
@@ -363,8 +424,6 @@ TEST(StartCleanUp, TheNextStartRemovesWhatKilledRunsLeft) {
     EXPECT_EQ(Ids(dir.file(aside[0])), Range(1, 500));
     EXPECT_TRUE(Marked(dir.file(aside[0])));
     EXPECT_EQ(Ids(live), Range(1001, 1100));
-    Program().DataFolder.clear();
-    Program().ProgramFolder.clear();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The grids' temporary database.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +11,8 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "runtime/database/tempdb.h"
 #include "support/test_db.h"
@@ -158,4 +163,66 @@ TEST(TempDatabase, FolderComesFromTempThenTmpThenSystem) {
     }
     EXPECT_EQ(Entries(a.path()), 0);
     EXPECT_EQ(Entries(b.path()), 0);
+}
+
+// What a killed run leaves in the temporary folder goes at the next start:
+// its folder, whose lock died with it, and a folder of the same form without
+// a lock. A folder a living run holds, one holding anything else, one of
+// another user and the benchmarks' folders stay.
+TEST(TempDatabase, TheFolderOfAKilledRunGoesAtTheNextStartAndALivingRunsStays) {
+    kodavi::testing::TempDir temp;
+    ScopedEnv t("TEMP", temp.path().string());
+    CloseAtEnd guard;
+    auto previous = temp_database_testing::CleanOnlyIn({temp.path().string()});
+
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Database* db = temp_database::TempDatabase(1);
+        db->Execute("CREATE TABLE t (x INTEGER)");
+        const std::string folder = fs::path(db->path()).parent_path().string() + "\n";
+        [[maybe_unused]] ssize_t n = ::write(pipe[1], folder.data(), folder.size());
+        ::pause();
+        ::_exit(0);
+    }
+    std::string killed;
+    for (char c = 0; ::read(pipe[0], &c, 1) == 1 && c != '\n';) killed += c;
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    ASSERT_TRUE(fs::is_directory(killed));
+
+    Database* mine = temp_database::TempDatabase(1);
+    ASSERT_NE(mine, nullptr);
+    const fs::path own = fs::path(mine->path()).parent_path();
+    auto folderWith = [&](const std::string& name, std::vector<std::string> files) {
+        fs::create_directory(temp.path() / name);
+        for (const auto& f : files) std::ofstream(temp.path() / name / f) << "filas";
+        return temp.path() / name;
+    };
+    const fs::path unlocked = folderWith("kodavi-Ab12Cd", {"01234_vn.MDB", "01234_vn.MDB-journal"});
+    const fs::path mixed = folderWith("kodavi-Zz99Yy", {"01234_vn.MDB", "nota.txt"});
+    const fs::path bench = folderWith("kodavi-bench-qc-4242", {"01234_vn.MDB"});
+    const fs::path foreign = folderWith("kodavi-Qq11Ww", {"01234_vn.MDB"});
+    const bool canChown = ::chown(foreign.c_str(), 4242, 4242) == 0;
+
+    // While the other run lives, its folder stays.
+    temp_database::RemoveAbandonedFolders();
+    EXPECT_TRUE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(unlocked));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    temp_database::RemoveAbandonedFolders();
+
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(mine->path()));
+    mine->Execute("CREATE TABLE t (x INTEGER)");  // still working
+    EXPECT_TRUE(fs::exists(mixed / "01234_vn.MDB"));
+    EXPECT_TRUE(fs::exists(bench / "01234_vn.MDB"));
+    if (canChown) EXPECT_TRUE(fs::exists(foreign / "01234_vn.MDB"));
+    // The run's own folder goes with it at the end.
+    temp_database::TempDatabase(0);
+    EXPECT_FALSE(fs::exists(own));
+    temp_database_testing::CleanOnlyIn(std::move(previous));
 }

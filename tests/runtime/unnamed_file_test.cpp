@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/database/program_files.h"
 #include "runtime/system/unnamed_file.h"
 #include "support/test_db.h"
 
@@ -38,17 +39,24 @@ TEST_P(UnnamedFile, AKillWhileItIsWrittenLeavesNothingOrAnAbandonedPassingFile) 
     const pid_t child = ::fork();
     if (child == 0) {
         PendingFile f;
-        if (!f.Open(dir.file("12_34.xml"), 0600)) ::_exit(1);
+        // The mode of a copy into a folder the user reads.
+        if (!f.Open(dir.file("12_34.xml"), 0644)) ::_exit(1);
         Write(f, std::string(1 << 20, 'x'));
         [[maybe_unused]] ssize_t n = ::write(pipe[1], "w", 1);
         ::pause();
     }
     char c = 0;
     ASSERT_EQ(::read(pipe[0], &c, 1), 1);
-    // While it is written, a passing file is in use.
+    // While it is written, a passing file is in use, and readable by its
+    // owner only.
     for (const auto& e : fs::directory_iterator(dir.path())) {
         EXPECT_TRUE(unnamed_file::IsPassingName(e.path().filename().string()));
         EXPECT_FALSE(unnamed_file::Abandoned(e.path().string()));
+        EXPECT_EQ(fs::status(e.path()).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        // One in use stays through the clean-up of the folder.
+        program_files::RemoveAbandonedExportPassingFiles(dir.path().string());
+        EXPECT_TRUE(fs::exists(e.path()));
     }
     ::kill(child, SIGKILL);
     int status = 0;
@@ -63,6 +71,9 @@ TEST_P(UnnamedFile, AKillWhileItIsWrittenLeavesNothingOrAnAbandonedPassingFile) 
         EXPECT_EQ(e.path().filename().string().rfind(".12_34.xml.", 0), 0u);
         EXPECT_TRUE(unnamed_file::Abandoned(e.path().string()));
     }
+    // The next write into the folder first removes what the kill left.
+    program_files::RemoveAbandonedExportPassingFiles(dir.path().string());
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_P(UnnamedFile, PublishedOnlyWhenWholeReplacingOrNotAsAsked) {

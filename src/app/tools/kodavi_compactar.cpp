@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     using namespace kodavi;
+    tools::KeepNewFilesPrivate();
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
     std::string failure;
     if (!tools::HoldProgramLock(database, failure))

@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace kodavi;
+    tools::KeepNewFilesPrivate();
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
     // Its work file lies beside the database: it waits for the program to
     // end and holds the lock while it copies, so no start removes it.

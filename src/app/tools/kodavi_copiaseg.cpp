@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace kodavi;
+    tools::KeepNewFilesPrivate();
     if (argc < 2) return tools::Failed("Uso: kodavi_copiaseg <carpeta de destino> [base de datos]");
     const std::string folder = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();

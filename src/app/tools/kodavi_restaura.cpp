@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv) {
     using namespace kodavi;
+    tools::KeepNewFilesPrivate();
     if (argc < 2) return tools::Failed("Uso: kodavi_restaura <copia> [base de datos]");
     const std::string copy = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();

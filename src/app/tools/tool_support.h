@@ -1,6 +1,8 @@
 #pragma once
 // What the companion programs share: finding the program's database when it
 // is not named on the command line, and reporting the outcome.
+#include <sys/stat.h>
+
 #include <chrono>
 #include <filesystem>
 #include <iostream>
@@ -24,6 +26,12 @@ inline std::string ProgramDatabase() {
     LoadProgramSettings(SettingsFileFor((folder / "kodavi").string()), programFolder);
     return Program().DataFolder + kDatabaseFileName;
 }
+
+// Every file a companion makes is readable by its owner only: the copies
+// and work files are made so already, and the engine's journals beside the
+// database (a restore's super-journal, whose mode no database file gives)
+// take the process's mask.
+inline void KeepNewFilesPrivate() { ::umask(077); }
 
 // The companions work while the program is not running: the program starts
 // them as it ends, so they wait (bounded) for it to let go of the one-copy

@@ -71,9 +71,13 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode)
         db->CheckSchema();
         db->CreateWorkingTables();
     } catch (const DaoError& e) {
-        if (e.number() == daoerr::kNotADatabase || e.number() == daoerr::kGeneric)
+        // A file is called foreign only when its contents say so; a full
+        // disk, a failing one or a read-only file is said as what it is.
+        if (e.number() == daoerr::kNotADatabase)
             throw DaoError(daoerr::kNotADatabase,
                            "El archivo " + path + " no es una base de datos de Kodavi.");
+        if (e.number() == daoerr::kGeneric)
+            throw DaoError(e.number(), "No se pudo abrir la base de datos " + path + ": " + e.description());
         throw;
     }
     return db;
@@ -272,11 +276,26 @@ sqlite3_stmt* Database::Prepare(const std::string& sql) {
     return st;
 }
 
-void Database::ThrowLastError(int rc, std::string_view context) const {
+namespace {
+
+[[noreturn]] void ThrowEngineError(sqlite3* db, int rc, std::string_view context, Access access) {
     int n = MapError(rc);
-    std::string text = sqlite3_errmsg(db_);
-    if (!context.empty() && n == daoerr::kGeneric) text += " [" + std::string(context) + "]";
-    throw DaoError(n, Describe(n, text));
+    std::string text = FileReason(rc);
+    if (text.empty()) {
+        text = sqlite3_errmsg(db);
+        if (!context.empty() && n == daoerr::kGeneric) text += " [" + std::string(context) + "]";
+    }
+    throw DaoError(n, Describe(n, text, access));
+}
+
+}  // namespace
+
+void Database::ThrowLastError(int rc, std::string_view context) const {
+    ThrowEngineError(db_, rc, context, Access::Write);
+}
+
+void Database::ThrowReadError(int rc, std::string_view context) const {
+    ThrowEngineError(db_, rc, context, Access::Read);
 }
 
 int Database::Execute(const std::string& sql, const std::vector<Value>& params) {
@@ -300,7 +319,7 @@ std::unique_ptr<Query> Database::Select(const std::string& sql, const std::vecto
     if (it == selectCache_.end() && selectCache_.size() < kMaxCachedSelects) {
         sqlite3_stmt* st = nullptr;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr);
-        if (rc != SQLITE_OK) ThrowLastError(rc, sql);
+        if (rc != SQLITE_OK) ThrowReadError(rc, sql);
         it = selectCache_.emplace(sql, CachedSelect{.st = st}).first;
     }
     if (it != selectCache_.end() && !it->second.busy) {
@@ -309,7 +328,7 @@ std::unique_ptr<Query> Database::Select(const std::string& sql, const std::vecto
     }
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
-    if (rc != SQLITE_OK) ThrowLastError(rc, sql);
+    if (rc != SQLITE_OK) ThrowReadError(rc, sql);
     bind(st);
     return std::make_unique<Query>(*this, st, true);
 }

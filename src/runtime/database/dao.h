@@ -117,6 +117,9 @@ public:
     // Internal: prepared statements cached by their SQL text.
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void ThrowLastError(int rc, std::string_view context = {}) const;
+    // The same for a statement that only reads: a lock it meets says the
+    // data could not be read (ThrowLastError's lock is a refused update).
+    [[noreturn]] void ThrowReadError(int rc, std::string_view context = {}) const;
     // Changes whenever this connection writes or rolls back; cursors use it
     // to know whether a running scan is still valid.
     uint64_t Generation() const;

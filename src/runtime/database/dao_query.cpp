@@ -71,7 +71,7 @@ void Query::Step() {
     }
     eof_ = true;
     row_.clear();
-    if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
+    if (rc != SQLITE_DONE) db_.ThrowReadError(rc);
 }
 
 void Query::MoveNext() {

@@ -160,7 +160,7 @@ bool Recordset::FetchOne(const std::string& sql,
         return true;
     }
     sqlite3_reset(st);
-    if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
+    if (rc != SQLITE_DONE) db_.ThrowReadError(rc);
     return false;
 }
 
@@ -225,7 +225,7 @@ void Recordset::Step(bool forward) {
         std::string sql = BaseSelect() + " WHERE " + NavCondition(*Anchor(), forward, inclusive, params) +
                           OrderBy(!forward);
         int rc = sqlite3_prepare_v2(db_.handle(), sql.c_str(), -1, &stepper_, nullptr);
-        if (rc != SQLITE_OK) db_.ThrowLastError(rc, sql);
+        if (rc != SQLITE_OK) db_.ThrowReadError(rc, sql);
         for (size_t i = 0; i < params.size(); ++i)
             BindTyped(stepper_, static_cast<int>(i + 1), params[i].first, params[i].second);
         stepperForward_ = forward;
@@ -255,7 +255,7 @@ void Recordset::Step(bool forward) {
             current_.reset();
     }
     FinalizeStepper();
-    if (rc != SQLITE_DONE) db_.ThrowLastError(rc);
+    if (rc != SQLITE_DONE) db_.ThrowReadError(rc);
     // Off the end: no current row; the anchor stays so that a move back
     // returns to the edge row.
     KeepAnchorAndDropCurrent();
@@ -291,7 +291,7 @@ void Recordset::Seek(std::string_view op, const std::vector<Value>& keys) {
         int rc = sqlite3_step(cached);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
             sqlite3_reset(cached);
-            db_.ThrowLastError(rc);
+            db_.ThrowReadError(rc);
         }
         noMatch_ = rc != SQLITE_ROW;
         if (!noMatch_) LoadCurrent(cached);

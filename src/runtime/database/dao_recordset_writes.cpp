@@ -106,7 +106,7 @@ bool Recordset::ReadRow(int64_t rowid, Row& row) const {
     bool found = rc == SQLITE_ROW;
     if (found) LoadRow(st, row);
     sqlite3_reset(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.ThrowLastError(rc);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) db_.ThrowReadError(rc);
     return found;
 }
 

@@ -242,6 +242,29 @@ bool IsOurs(const std::string& path, bool mark) {
     }
 }
 
+}  // namespace
+
+Contents ContentsOf(const std::string& databasePath) {
+    Connection c;
+    if (sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return Contents::Foreign;
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    switch (database_mark::Examine(c.db)) {
+        case database_mark::Verdict::Marked:
+        case database_mark::Verdict::Unmarked: return Contents::Ours;
+        case database_mark::Verdict::Empty: return Contents::Empty;
+        default: return Contents::Foreign;
+    }
+}
+
+std::string NotReadableAsOurs(const std::string& path) {
+    return "El archivo " + path +
+           " no se puede leer como una base de datos de Kodavi: está dañado o es un archivo de "
+           "otro programa.";
+}
+
+namespace {
+
 // Copies the database `source` into the new file `temp` (made by
 // CreateTemp) and checks that the result is a database of the program,
 // marking it when it was made before files were marked. Throws with
@@ -463,16 +486,16 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
         temp = CreateTemp(folder, kCopyTag);
     }
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
-    CopyAndValidate(databasePath, temp,
-                    "El archivo " + databasePath + " no es una base de datos de Kodavi.",
-                    damaged + ".");
+    CopyAndValidate(databasePath, temp, NotReadableAsOurs(databasePath), damaged + ".");
     // What is checked is the copy itself: the picture of the database that
-    // was copied.
+    // was copied. The full check, as the restore runs it: a copy that passes
+    // only the quick one (an index that lost a row) would be refused by the
+    // restore when it is needed.
     std::string check;
     {
         Connection c;
         OpenRaw(c, temp.string(), SQLITE_OPEN_READONLY, "la copia");
-        check = IntegrityOf(c.db, true);
+        check = IntegrityOf(c.db);
     }
     if (check != "ok") {
         fs::remove(temp, ec);
@@ -520,10 +543,22 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     }
 
     const Health health = CheckHealth(databasePath);
-    if (health.state == Health::State::Busy)
-        fail("La base de datos " + databasePath + " está en uso por otro programa: " + health.detail +
+    auto busy = [&](const std::string& detail) {
+        fail("La base de datos " + databasePath + " está en uso por otro programa: " + detail +
              ". La base de datos quedó como estaba.");
+    };
+    if (health.state == Health::State::Busy) busy(health.detail);
+    // Only the program's own data is kept aside row by row; an empty file
+    // and another program's database are kept aside whole, as a damaged one.
+    bool ours = false;
     if (health.state == Health::State::Sound) {
+        try {
+            ours = ContentsOf(databasePath) == Contents::Ours;
+        } catch (const DaoError& e) {
+            busy(e.description());
+        }
+    }
+    if (ours) {
         try {
             std::string aside = RestoreInPlace(staging, databasePath, folder, asideName);
             fs::remove(staging, ec);
@@ -534,8 +569,9 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         }
     }
 
-    // The current file cannot be read as a database, or is damaged: it is
-    // kept aside whole, with its journal, and the copy takes its place. The
+    // The current file cannot be read as a database, is damaged, empty or
+    // another program's: it is kept aside whole, with its journal, and the
+    // copy takes its place. The
     // journal goes first, so that the file put in place never finds the old
     // file's journal beside it; the damaged file gets its second name before
     // it loses the first.
@@ -564,10 +600,19 @@ void SetRestoreHook(std::function<void(RestoreStep)> hook) { RestoreHookSlot() =
 void CompactDatabase(const std::string& databasePath) {
     std::unique_ptr<Database> db;
     try {
-        // A file that is not ours is left alone (the data layer's open would
-        // add the schema's tables to it).
+        // A file that is not ours, or an empty one, is left alone (the data
+        // layer's open would add the schema's tables to it).
         // Nothing is written before the integrity check.
-        database_mark::CheckDatabaseFile(databasePath, false);
+        std::error_code ec;
+        if (fs::exists(databasePath, ec)) {
+            switch (ContentsOf(databasePath)) {
+                case Contents::Ours: break;
+                case Contents::Empty:
+                    throw MaintenanceError("La base de datos " + databasePath +
+                                           " está vacía y no se compactó.");
+                case Contents::Foreign: throw MaintenanceError(NotReadableAsOurs(databasePath));
+            }
+        }
         db = Database::Open(databasePath, Database::OpenMode::ExistingOnly);
     } catch (const DaoError& e) {
         throw MaintenanceError(e.description());
@@ -632,6 +677,7 @@ Health CheckHealth(const std::string& databasePath, std::chrono::milliseconds lo
     if (rc != SQLITE_OK) {
         switch (rc & 0xFF) {
             case SQLITE_CORRUPT: return {Health::State::Damaged, problems};
+            case SQLITE_NOTADB: return {Health::State::NotADatabase, problems};
             case SQLITE_BUSY:
             case SQLITE_LOCKED: return {Health::State::Busy, problems};
             default: return {Health::State::Unreadable, problems};
@@ -659,7 +705,8 @@ std::string NewestSoundCopy(const std::string& databasePath) {
     for (const auto& [when, path] : copies) {
         Connection c;
         if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) continue;
-        if (database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok") return path.string();
+        // The full check: the copy named must be one the restore takes.
+        if (database_mark::IsMarked(c.db) && IntegrityOf(c.db) == "ok") return path.string();
     }
     return {};
 }

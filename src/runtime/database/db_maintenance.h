@@ -31,9 +31,9 @@ std::string CopiesFolder(const std::string& databasePath);
 // file of unguessable name created exclusively (mode 0600) beside the
 // database, checked, synced, and only then given its final name in `folder`
 // (in another file system, written there without a name and named when
-// whole). A database that fails the quick check is not copied: the copy
-// would be as damaged. Returns the path of the copy; an existing file is
-// never overwritten.
+// whole). A copy that fails the integrity check (the full one, as the
+// restore runs it) is not kept: the database is damaged. Returns the path of
+// the copy; an existing file is never overwritten.
 std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
 
 // Replaces the database with the copy `copyPath` once the copy is known to
@@ -45,7 +45,8 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
 // connection can fall between them; the copy kept aside has its final name
 // only once it is whole and committed. A database that cannot be read or
 // fails the quick check is kept aside whole (renamed, with its journal) and
-// the copy takes its place.
+// the copy takes its place; so is a file with no tables (an empty one) or
+// another program's database.
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
 
 // Tests: called at each step of a restore into an existing database.
@@ -53,7 +54,8 @@ enum class RestoreStep { BeforeLock, AfterCopyAside, AfterCommit, AfterRestore }
 void SetRestoreHook(std::function<void(RestoreStep)> hook);
 
 // Checks the database, rebuilds it compactly (VACUUM) and checks it again.
-// A database that fails the first check is left untouched.
+// A database that fails the first check, an empty file and a file that is
+// not one of the program's databases are left untouched.
 void CompactDatabase(const std::string& databasePath);
 
 // The engine's integrity check of a database file: "ok", or the problems found.
@@ -66,8 +68,9 @@ struct Health {
     enum class State {
         Sound,       // passes the check
         Damaged,     // fails it: `detail` holds the problems
-        Busy,        // another program holds it locked
-        Unreadable,  // cannot be opened or is not a database at all
+        Busy,          // another program holds it locked
+        NotADatabase,  // its contents are no database (a damaged first page, another kind of file)
+        Unreadable,    // cannot be opened or read (permissions, the disk)
     };
     State state;
     std::string detail;
@@ -75,8 +78,22 @@ struct Health {
 Health CheckHealth(const std::string& databasePath,
                    std::chrono::milliseconds lockWait = std::chrono::seconds(30));
 
+// What a database file that the engine can read holds (see database_mark):
+// the program's data (marked, or unmarked with the whole schema), nothing
+// (a 0-byte file, or a database without tables), or another program's
+// tables. Reads only; a lock held by another program throws
+// DaoError(kLocked).
+enum class Contents { Ours, Empty, Foreign };
+Contents ContentsOf(const std::string& databasePath);
+
+// How the program and its companions speak of a file that cannot be read as
+// one of its databases: "El archivo … no se puede leer como una base de
+// datos de Kodavi: …".
+std::string NotReadableAsOurs(const std::string& path);
+
 // The newest copy of the "Copias" folder (by the time it was written) that
-// carries the program's mark and passes the quick check; empty when none.
+// carries the program's mark and passes the integrity check (the full one:
+// the copy named is one the restore takes); empty when none.
 std::string NewestSoundCopy(const std::string& databasePath);
 
 // What killed runs of the program and its companions leave in the
@@ -86,5 +103,16 @@ std::string NewestSoundCopy(const std::string& databasePath);
 // is given its final name (returned), never deleted. Only while the
 // one-copy lock of the folder is held.
 std::vector<std::string> TidyLeftovers(const std::string& databasePath);
+
+// The journals beside the database that the engine never removes: each
+// super-journal ("VN_DATA.MDB-mj…", left by a kill during a commit over
+// several files) that no existing journal it lists names, and a
+// "VN_DATA.MDB-journal" whose header was never written (first byte zero: the
+// engine does not roll it back and it would survive until the next write),
+// only while no other connection holds a lock on the database. To be run
+// after a connection has opened the database (which rolls back a hot
+// journal) and while the one-copy lock of the folder is held. Returns the
+// files removed.
+std::vector<std::string> RemoveDeadJournals(const std::string& databasePath);
 
 }  // namespace kodavi::db_maintenance

@@ -10,6 +10,7 @@
 
 #include "runtime/database/program_state.h"
 #include "runtime/system/settings.h"
+#include "runtime/system/unnamed_file.h"
 #include "runtime/values/trim.h"
 
 namespace kodavi::program_files {
@@ -120,6 +121,19 @@ bool IsExportPassingName(const std::string& fileName) {
     static const std::regex kPassing(R"(^\.[0-9]*_[0-9]+\.xml(\.zip)?\.[A-Za-z0-9]{6}$)",
                                      std::regex::icase);
     return std::regex_match(fileName, kPassing);
+}
+
+void RemoveAbandonedExportPassingFiles(const std::string& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        // symlink_status: a link is never followed, whatever it points to.
+        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+        if (IsExportPassingName(it->path().filename().string()) &&
+            unnamed_file::Abandoned(it->path().string()))
+            fs::remove(it->path(), sec);
+    }
 }
 
 }  // namespace kodavi::program_files

@@ -34,4 +34,9 @@ std::string WorkFolder();
 // which a killed export may leave in the program folder.
 bool IsExportPassingName(const std::string& fileName);
 
+// Removes from `folder` the passing files of exports that a killed run left
+// (IsExportPassingName, and no process holds them: one being written by a
+// running copy stays). Run before the program writes into a folder.
+void RemoveAbandonedExportPassingFiles(const std::string& folder);
+
 }  // namespace kodavi::program_files

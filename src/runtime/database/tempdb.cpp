@@ -1,15 +1,21 @@
 #include "runtime/database/tempdb.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/system/msgbox.h"
@@ -19,12 +25,17 @@ namespace kodavi::temp_database {
 
 namespace {
 
+// The lock file of a run's folder: held (flock) for as long as the run
+// lives, so that a start can tell the folder of a killed run from one in use.
+constexpr const char* kLockName = "kodavi.lock";
+
 struct TempState {
     std::unique_ptr<Database> db;
     std::string folder;
     std::string file;
     dev_t dev = 0;
     ino_t ino = 0;
+    int lockFd = -1;
 };
 
 TempState& State() {
@@ -64,6 +75,15 @@ void RemoveOwn(TempState& s) {
             st.st_ino == s.ino)
             ::unlink(s.file.c_str());
     }
+    if (s.lockFd >= 0) {
+        struct stat held {}, named {};
+        const std::string lock = s.folder + "/" + kLockName;
+        if (::fstat(s.lockFd, &held) == 0 && ::lstat(lock.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            ::unlink(lock.c_str());
+        ::close(s.lockFd);
+        s.lockFd = -1;
+    }
     // rmdir removes the folder only when it is empty.
     if (!s.folder.empty()) ::rmdir(s.folder.c_str());
     s.file.clear();
@@ -72,19 +92,47 @@ void RemoveOwn(TempState& s) {
     s.ino = 0;
 }
 
+// Takes the lock of the new folder `s.folder`. False when a start's
+// clean-up took the folder first (it then removes it): the caller makes
+// another.
+bool LockFolder(TempState& s) {
+    const std::string lock = s.folder + "/" + kLockName;
+    const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat held {}, named {};
+    // Still the file made here, under its name, once locked: a clean-up that
+    // locked it first removed it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
+        ::lstat(lock.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+        held.st_ino != named.st_ino) {
+        ::close(fd);
+        return false;
+    }
+    s.lockFd = fd;
+    return true;
+}
+
 void Create(TempState& s) {
     int lastErr = 0;
     std::string lastDir;
-    for (const auto& dir : Candidates()) {
-        std::string tmpl = dir + (dir.back() == '/' ? "" : "/") + "kodavi-XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) {
-            s.folder = buf.data();
-            break;
+    for (int attempt = 0; attempt < 10 && s.folder.empty(); ++attempt) {
+        for (const auto& dir : Candidates()) {
+            std::string tmpl = dir + (dir.back() == '/' ? "" : "/") + "kodavi-XXXXXX";
+            std::vector<char> buf(tmpl.begin(), tmpl.end());
+            buf.push_back('\0');
+            if (::mkdtemp(buf.data())) {
+                s.folder = buf.data();
+                break;
+            }
+            lastErr = errno;
+            lastDir = dir;
         }
-        lastErr = errno;
-        lastDir = dir;
+        if (!s.folder.empty() && !LockFolder(s)) {
+            lastErr = errno;
+            lastDir = s.folder;
+            ::rmdir(s.folder.c_str());
+            s.folder.clear();
+        }
     }
     if (s.folder.empty())
         Fail(daoerr::kCannotOpen, "No se puede crear la carpeta temporal en " + lastDir + ": " +
@@ -129,4 +177,102 @@ Database* TempDatabase(int mode) {
     return s.db.get();
 }
 
+namespace {
+
+std::vector<std::string>& FoldersForTests() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
+bool IsRunFolderName(const std::string& name) {
+    // mkdtemp's "kodavi-XXXXXX": six letters or digits (the benchmarks'
+    // "kodavi-bench-…" folders are longer).
+    if (name.size() != 13 || name.compare(0, 7, "kodavi-") != 0) return false;
+    for (std::size_t i = 7; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
+// "NNNNN_vn.MDB" and its journal: what a run puts in its folder.
+bool IsRunFile(const std::string& name) {
+    std::string base = name;
+    if (base.size() > 8 && base.compare(base.size() - 8, 8, "-journal") == 0)
+        base.resize(base.size() - 8);
+    if (base.size() != 12 || base.compare(5, 7, "_vn.MDB") != 0) return false;
+    for (std::size_t i = 0; i < 5; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(base[i]))) return false;
+    return true;
+}
+
+// Removes the folder of a killed run: ours, not locked by a living run, and
+// holding nothing but the run's files. The clean-up holds the folder's lock
+// (made here when the folder has none) while it removes, so a run starting
+// meanwhile can never take it.
+void RemoveIfAbandoned(const std::string& folder) {
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return;
+    const std::string lock = folder + "/" + kLockName;
+    bool made = false;
+    int fd = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        made = fd >= 0;
+    }
+    if (fd < 0) return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);  // a living run holds it
+        return;
+    }
+    std::vector<std::string> files;
+    bool onlyOurs = true;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name == "." || name == ".." || name == kLockName) continue;
+            struct stat fst {};
+            const std::string path = folder + "/" + name;
+            if (!IsRunFile(name) || ::lstat(path.c_str(), &fst) != 0 || !S_ISREG(fst.st_mode)) {
+                onlyOurs = false;
+                break;
+            }
+            files.push_back(path);
+        }
+        ::closedir(dir);
+    } else {
+        onlyOurs = false;
+    }
+    if (onlyOurs) {
+        for (const auto& f : files) ::unlink(f.c_str());
+        ::unlink(lock.c_str());
+        ::rmdir(folder.c_str());
+    } else if (made) {
+        ::unlink(lock.c_str());
+    }
+    ::close(fd);
+}
+
+}  // namespace
+
+void RemoveAbandonedFolders() {
+    std::vector<std::string> folders =
+        FoldersForTests().empty() ? Candidates() : FoldersForTests();
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    for (const auto& parent : folders) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end;
+             it.increment(ec)) {
+            if (IsRunFolderName(it->path().filename().string()))
+                RemoveIfAbandoned(it->path().string());
+        }
+    }
+}
+
 }  // namespace kodavi::temp_database
+
+namespace kodavi::temp_database_testing {
+std::vector<std::string> CleanOnlyIn(std::vector<std::string> folders) {
+    return std::exchange(temp_database::FoldersForTests(), std::move(folders));
+}
+}  // namespace kodavi::temp_database_testing

@@ -15,13 +15,21 @@ void RemoveLeftovers();
 // Checks the database of the data folder (a missing one is fine: it will be
 // created). A damaged one is not opened: the message says so, names the
 // file, the newest sound copy of "Copias" and the command that puts it back,
-// and false is returned; the program must end. Nothing is written.
+// and false is returned; the program must end. So is, when "Copias" holds a
+// sound copy, a file that cannot be read as the program's database (a
+// damaged first page, another program's file) and an empty one (no tables):
+// without a copy those go on as before (the open refuses the first, the
+// second is a first start). Nothing of the database is written; once the
+// check has opened a sound database, the journals the engine never removes
+// go (RemoveDeadJournals).
 bool DatabaseIsSound();
 
-// The message for a damaged database: the file, what the check found, the
-// copy (empty: none) and the restore command.
+// The messages for a database that is not opened: the file, what the check
+// found, the copy (empty: none) and the restore command.
 std::string DamagedMessage(const std::string& database, const std::string& problems,
                            const std::string& copy);
+std::string NotReadableMessage(const std::string& database, const std::string& copy);
+std::string EmptyMessage(const std::string& database, const std::string& copy);
 
 // A text as one word of the shell: between single quotes.
 std::string ShellQuoted(const std::string& text);

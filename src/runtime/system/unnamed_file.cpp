@@ -49,13 +49,12 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
     Discard();
     target_ = target;
 #ifdef O_TMPFILE
-    fd_ = PassingNamesOnly() ? -1 : ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    fd_ = PassingNamesOnly() ? -1 : ::open(FolderOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd_ >= 0) {
-        // The mode asked for, whatever the umask; locked, so that the
-        // passing name it may get on its way to its own is never taken for
-        // an abandoned one.
-        ::fchmod(fd_, mode);
+        // Locked, so that the passing name it may get on its way to its own
+        // is never taken for an abandoned one.
         ::flock(fd_, LOCK_EX);
+        mode_ = mode;
         return true;
     }
     if (!PassingNamesOnly() && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
@@ -65,14 +64,22 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
         const std::string name = PassingName(target);
         fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ >= 0) {
+            // Readable by the owner only while it is written, under a name
+            // others can see; it takes its own mode when whole.
             named_ = name;
             ::flock(fd_, LOCK_EX);
-            ::fchmod(fd_, mode);
+            mode_ = mode;
             return true;
         }
         if (errno != EEXIST) return false;
     }
     return false;
+}
+
+void PendingFile::TakeFinalMode() {
+    // The mode asked for, whatever the umask. A file system that keeps no
+    // modes refuses the change: no error, the file is as it can be.
+    ::fchmod(fd_, mode_);
 }
 
 bool PendingFile::LinkAs(const std::string& name) {
@@ -86,6 +93,7 @@ bool PendingFile::Publish(bool replace) {
         errno = EBADF;
         return false;
     }
+    TakeFinalMode();
     bool ok = ::fsync(fd_) == 0;
     if (ok && !named_.empty() && replace) {
         // Renamed while still open and locked: no clean-up can take it first.
@@ -114,6 +122,7 @@ bool PendingFile::Publish(bool replace) {
 
 std::string PendingFile::PublishUnder(int candidates) {
     const std::string target = target_;
+    if (fd_ >= 0) TakeFinalMode();
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         Discard();
         return {};

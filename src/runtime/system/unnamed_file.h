@@ -19,7 +19,9 @@ public:
     ~PendingFile();
 
     // Starts the file that is to become `target`, with the permissions
-    // `mode`. False (errno set) when the folder cannot take it.
+    // `mode` once published (until then, where it has a passing name, it is
+    // readable by its owner only). False (errno set) when the folder cannot
+    // take it.
     bool Open(const std::string& target, mode_t mode);
     int fd() const { return fd_; }
 
@@ -38,7 +40,9 @@ public:
 
 private:
     bool LinkAs(const std::string& name);
+    void TakeFinalMode();
     int fd_ = -1;
+    mode_t mode_ = 0600;
     std::string target_;
     std::string named_;  // the passing name where the file has one
 };
