@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -15,8 +16,12 @@ namespace {
 // A frame before the window manager has drawn one: a title bar and thin
 // borders, on the generous side.
 constexpr QMargins kEstimatedFrame(6, 32, 6, 6);
-// How long after showing the window is fitted again to its real frame.
+// How long after showing the window is fitted again to its real frame, how
+// often it is looked at meanwhile, and after how long a window without a
+// frame is taken to have none.
 constexpr int kSettleMs = 2000;
+constexpr int kLookMs = 50;
+constexpr int kNoFrameMs = 600;
 
 // The frame's margins: estimated until the window is shown; then what the
 // window manager drew (none without one).
@@ -50,52 +55,46 @@ QMargins Place(QWidget* window, const QSize& wanted) {
 }
 
 // Fits the window again once its real frame is known after showing (the
-// window manager draws it a moment later): whenever the frame differs from
-// the one it was placed with, for a short while.
+// window manager draws it a moment later, without always telling the
+// window): looked at for a short while, and placed again whenever the
+// frame differs from the one it was placed with. A window still without a
+// frame after a moment has none (no window manager).
 class Refit : public QObject {
 public:
     Refit(QWidget* window, QSize wanted, QMargins placedWith)
         : QObject(window), window_(window), wanted_(wanted), placedWith_(placedWith) {
         window->installEventFilter(this);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_) return false;
-        switch (event->type()) {
-            case QEvent::Show:
-                if (!shown_.isValid()) shown_.start();
-                Check();
-                break;
-            case QEvent::Move:
-            case QEvent::Resize:
-                if (shown_.isValid()) Check();
-                break;
-            default: break;
+        if (watched == window_ && event->type() == QEvent::Show && !shown_.isValid()) {
+            shown_.start();
+            timer_.start(kLookMs);
         }
         return false;
     }
 
 private:
     void Check() {
-        // A maximised window is the window manager's to place.
-        if (!window_ || busy_ || window_->isMaximized() || window_->isFullScreen()) return;
-        if (shown_.elapsed() > kSettleMs) {
-            window_->removeEventFilter(this);
+        if (!window_ || shown_.elapsed() > kSettleMs) {
+            timer_.stop();
             deleteLater();
             return;
         }
-        if (FrameOf(window_) == placedWith_) return;
-        busy_ = true;
+        // A maximised window is the window manager's to place.
+        if (window_->isMaximized() || window_->isFullScreen()) return;
+        const QMargins frame = FrameOf(window_);
+        if (frame == placedWith_ || (frame.isNull() && shown_.elapsed() < kNoFrameMs)) return;
         placedWith_ = Place(window_, wanted_);
-        busy_ = false;
     }
 
     QPointer<QWidget> window_;
     QSize wanted_;
     QMargins placedWith_;
     QElapsedTimer shown_;
-    bool busy_ = false;
+    QTimer timer_;
 };
 
 }  // namespace
