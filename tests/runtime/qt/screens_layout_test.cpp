@@ -207,6 +207,13 @@ public:
                     Misfit(def.name, text, "a button with neither caption nor picture");
                     continue;
                 }
+                // Without its picture a button shows the caption standing
+                // for it: never "..." for the plus, minus or edit picture.
+                const QString picture = QString::fromStdString(def.image).toLower();
+                if (button->icon().isNull() && text == "..." &&
+                    (picture.contains("botonmas") || picture.contains("botonmenos") ||
+                     picture.contains("botonedit")))
+                    Misfit(def.name, text, "\"...\" stands for the prompt, not for " + def.image);
                 if (text.trimmed().isEmpty() || !button->icon().isNull()) continue;
                 QStyleOptionButton opt;
                 opt.initFrom(button);
