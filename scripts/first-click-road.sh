@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # The first click after a child window closes, in a real X11 window: starts
 # Xvfb on a free display (or the one in KODAVI_X_DISPLAY, e.g. ":72") with
-# openbox as window manager and runs the widget test that drives the windows
-# with xdotool (FirstClick.*) on Qt's X11 platform.
+# openbox as window manager and runs the widget tests that drive the windows
+# with xdotool (FirstClick.*, or the tests FILTER names) on Qt's X11
+# platform, on a screen of SCREEN (width x height x depth).
 #
-#   scripts/first-click-road.sh [TEST_UI]
+#   scripts/first-click-road.sh [TEST_UI [FILTER [SCREEN]]]
 #
-# TEST_UI defaults to build/tests/test_ui. Exits 77 (skipped) when Xvfb,
-# openbox or xdotool is missing.
+# TEST_UI defaults to build/tests/test_ui, FILTER to 'FirstClick.*', SCREEN
+# to 1280x1024x24. Exits 77 (skipped) when Xvfb, openbox or xdotool is
+# missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TEST_UI=${1:-build/tests/test_ui}
+FILTER=${2:-FirstClick.*}
+SCREEN=${3:-1280x1024x24}
 for t in Xvfb openbox xdotool; do
   command -v "$t" >/dev/null || { echo "first-click-road: $t missing, skipped" >&2; exit 77; }
 done
@@ -27,11 +31,11 @@ trap cleanup EXIT
 
 if [[ -n ${KODAVI_X_DISPLAY:-} ]]; then
   DISPLAY_NAME=$KODAVI_X_DISPLAY
-  Xvfb "$DISPLAY_NAME" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
+  Xvfb "$DISPLAY_NAME" -screen 0 "$SCREEN" -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
 else
   # The server picks a free display and writes its number.
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
   for _ in $(seq 1 50); do [[ -s $WORK/display ]] && break; sleep 0.1; done
   [[ -s $WORK/display ]] || { echo "first-click-road: Xvfb did not start" >&2; exit 1; }
@@ -43,4 +47,4 @@ openbox >"$WORK/openbox.log" 2>&1 &
 OB_PID=$!
 sleep 1
 
-QT_QPA_PLATFORM=xcb "$TEST_UI" --gtest_filter='FirstClick.*'
+QT_QPA_PLATFORM=xcb "$TEST_UI" --gtest_filter="$FILTER"

@@ -42,9 +42,10 @@ const ViewDef& PartyDialog::View() const {
                                   .align = right ? Align::Right : Align::Left,
                                   .font = "Courier New", .fontSize = 9});
         };
-        const auto button = [&](const char* name, const char* image, int left, int top,
-                                const char* tooltip = "") {
-            v.controls.push_back({.name = name, .kind = ControlKind::Button, .caption = "...",
+        // Without its picture a button shows the caption standing for it.
+        const auto button = [&](const char* name, const char* caption, const char* image,
+                                int left, int top, const char* tooltip = "") {
+            v.controls.push_back({.name = name, .kind = ControlKind::Button, .caption = caption,
                                   .left = left, .top = top, .width = 330, .height = 300,
                                   .tabIndex = tab++, .image = image, .tooltip = tooltip});
         };
@@ -54,16 +55,16 @@ const ViewDef& PartyDialog::View() const {
                               .fontSize = 12, .bold = true, .foreColor = kWhite});
         label("lblContratante", "* Contratante:", 480);
         box(kPerson, 480, 1500, 11, true);
-        button(kChoosePerson, "Imagenes\\btnPrompt.jpg", 3650, 480);
-        button(kEditPerson, "Imagenes\\BotonEdit.jpg", 4000, 480, "Modifica datos del contratante");
-        button(kAddPerson, "Imagenes\\BotonMas.jpg", 4350, 480);
+        button(kChoosePerson, "...", "Imagenes\\btnPrompt.jpg", 3650, 480);
+        button(kEditPerson, "E", "Imagenes\\BotonEdit.jpg", 4000, 480, "Modifica datos del contratante");
+        button(kAddPerson, "+", "Imagenes\\BotonMas.jpg", 4350, 480);
         label("lblNombre", "Nombre:", 880);
         box(kName, 880, 4300, 70, false);
         label("lblDomicilio", "Domicilio:", 1280);
         box(kAddress, 1280, 4300, 40, false);
         label("lblCaracter", "* Caracter Investido:", 1680);
         box(kCapacity, 1680, 700, 4, true);
-        button(kChooseCapacity, "Imagenes\\btnPrompt.jpg", 2850, 1680);
+        button(kChooseCapacity, "...", "Imagenes\\btnPrompt.jpg", 2850, 1680);
         label("lblCaracterDet", "Nombre:", 2080);
         box(kCapacityDet, 2080, 3000, 25, false);
         label("lblObligatorio", "* Campo obligatorio", 3120);

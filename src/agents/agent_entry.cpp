@@ -139,7 +139,7 @@ void AgentEntry::StartSteps() {
         // Asked before the agent is even read.
         std::string answer;
         IsBusy = true;
-        ScreenInstance<YesNoDialog>().VNObjDsp(kMsgAskDelete, answer);
+        ScreenInstance<YesNoDialog>().Ask(kMsgAskDelete, answer, YesNoFocus::Cancel);
         IsBusy = false;
         if (answer != "T") {
             CloseRequested = true;

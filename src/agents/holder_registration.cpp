@@ -154,6 +154,7 @@ int16_t HolderRegistration::VNObjDsp(Money& personId) {
 }
 
 void HolderRegistration::vn_Init_all() {
+    cuitWarned_.reset();
     name_.clear();
     docDesc_.clear();
     provinceName_.clear();
@@ -310,9 +311,14 @@ void HolderRegistration::CheckDocument() {
 
 void HolderRegistration::CheckCuit() {
     if (!cuit_check::IsValid(cuit_)) {
+        // A warning, not a refusal: the CUIT keeps its value and a button
+        // pressed to leave it still runs. Left again unchanged, the user has
+        // seen the warning and goes on.
+        if (cuitWarned_ == cuit_) return;
+        cuitWarned_ = cuit_;
         ShowField(kCuit);
         Inform("Por favor revise el ingreso del CUIT, parece haber errores");
-        SetFocusTo({kCuit});
+        ReturnFocusAfterWarning(kCuit);
         return;
     }
     SetFocusTo({"Btn_selprov"});

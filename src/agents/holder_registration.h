@@ -6,6 +6,7 @@
 // run; the new user then logs in with what was typed here. It installs no
 // menu bar (the shell removes any while it is shown).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,7 @@ private:
             subPostal_ = 0, street_ = 0, door_ = 0, floor_ = 0;
     Money docNumber_, cuit_, agentNumber_, condition_, personId_;
     int32_t register_ = 0;
+    std::optional<Money> cuitWarned_;  // the wrong CUIT last warned about
 };
 
 }  // namespace kodavi

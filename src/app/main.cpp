@@ -29,6 +29,7 @@
 #include "runtime/qt/qt_translations.h"
 #include "runtime/qt/report_viewer.h"
 #include "runtime/qt/subfile_view.h"
+#include "runtime/qt/window_placement.h"
 #include "runtime/screens/screen_registry.h"
 #include "runtime/shell/program_start.h"
 #include "runtime/shell/screen_dispatch.h"
@@ -149,13 +150,10 @@ int main(int argc, char** argv) {
 
     // The size the window returns to when it is no longer maximised (and
     // keeps without a window manager): most of the screen, centred, its
-    // title bar on the screen.
+    // whole frame on the screen.
     if (QScreen* screen = mainForm.screen()) {
         const QRect available = screen->availableGeometry();
-        const QSize size(available.width() * 9 / 10, available.height() * 9 / 10);
-        mainForm.resize(size);
-        mainForm.move(available.x() + (available.width() - size.width()) / 2,
-                      available.y() + (available.height() - size.height()) / 2);
+        FitOnScreen(&mainForm, QSize(available.width() * 9 / 10, available.height() * 9 / 10));
     }
     mainForm.showMaximized();
     QApplication::processEvents();

@@ -16,6 +16,7 @@ namespace {
 constexpr uint32_t kBack = Rgb(48, 105, 139);
 constexpr uint32_t kWhite = Rgb(255, 255, 255);
 constexpr int kSmall = 360;  // the square picture buttons on the right
+constexpr int kSmallHigh = 345;  // their height: a pixel apart
 constexpr int kButtonsLeft = 11310;
 
 // The deed panel's modes as its callers pass them.
@@ -136,7 +137,7 @@ const ViewDef& DeclarationsAdministrator::View() const {
         close.isCancel = true;
         close.fontSize = 0;
         ControlDef help = Picture("Btn_help", "Ayuda", "Imagenes\\btnAyuda.jpg", 8460, 6120,
-                                  1425, 300, 15);
+                                  1365, 300, 15);
         help.fontSize = 0;
         ControlDef count = Label(kCount, "Declaraciones Juradas en el sistema local", 4800, 150,
                                  5490, Align::Right);
@@ -150,24 +151,24 @@ const ViewDef& DeclarationsAdministrator::View() const {
             count,
             {.name = kGrid, .kind = ControlKind::Grid, .left = 300, .top = 390, .width = 11010,
              .height = 5430, .tabIndex = 0},
-            Picture("Btn_mas", "+", "Imagenes\\BotonMas.jpg", kButtonsLeft, 390, kSmall, kSmall,
+            Picture("Btn_mas", "+", "Imagenes\\BotonMas.jpg", kButtonsLeft, 390, kSmall, kSmallHigh,
                     3, "Agregar una nueva DDJJ"),
             Picture("Btn_menos", "-", "Imagenes\\BotonMenos.jpg", kButtonsLeft, 750, kSmall,
-                    kSmall, 4, "Borrar DDJJ seleccionada"),
+                    kSmallHigh, 4, "Borrar DDJJ seleccionada"),
             Picture("Btn_anular", "An", "Imagenes\\btnAnular.jpg", kButtonsLeft, 1110, kSmall,
-                    kSmall, 5, "Anular DDJJ seleccionada"),
+                    kSmallHigh, 5, "Anular DDJJ seleccionada"),
             Picture("Btn_rectificativa", "Rec", "Imagenes\\btnRectifica.jpg", kButtonsLeft, 1500,
-                    kSmall, kSmall, 6, "Rectificar DDJJ ya presentada"),
+                    kSmall, kSmallHigh, 6, "Rectificar DDJJ ya presentada"),
             Picture("Btn_pendientes", "Pen", "Imagenes\\btnPendiente.jpg", kButtonsLeft, 1875,
-                    kSmall, kSmall, 7, "Ver DDJJ pendientes de presentación"),
+                    kSmall, kSmallHigh, 7, "Ver DDJJ pendientes de presentación"),
             Picture("Btn_enviados", "Pre", "Imagenes\\btnEnviados.jpg", kButtonsLeft, 2250,
-                    kSmall, kSmall, 8, "Ver DDJJ Presentadas"),
-            Picture("Btn_ver", "Ver", "Imagenes\\btnVer.jpg", kButtonsLeft, 2610, kSmall, kSmall,
+                    kSmall, kSmallHigh, 8, "Ver DDJJ Presentadas"),
+            Picture("Btn_ver", "Ver", "Imagenes\\btnVer.jpg", kButtonsLeft, 2610, kSmall, kSmallHigh,
                     9, "Visualizar DDJJ"),
             Picture("Btn_edit", "Ed", "Imagenes\\BotonEdit.jpg", kButtonsLeft, 2970, kSmall,
-                    kSmall, 10, "Editar DDJJ"),
+                    kSmallHigh, 10, "Editar DDJJ"),
             Picture("Btn_exportar", "Exp", "Imagenes\\btnExportarEscritura.jpg", kButtonsLeft,
-                    3330, kSmall, kSmall, 11, "Exportar a un archivo"),
+                    3330, kSmall, kSmallHigh, 11, "Exportar a un archivo"),
             hidden(Picture("Btn_nuevo", "Nuevo", "Imagenes\\btnNuevo.jpg", 2550, 4650, 1425, 285,
                            -1)),
             hidden(Picture("Btn_ir", "Ver Registro", "Imagenes\\btnVerRegistro.jpg", 3210, 4620,
@@ -366,8 +367,9 @@ void DeclarationsAdministrator::OpenCalled(const std::string& screen, std::vecto
 }
 
 bool DeclarationsAdministrator::Ask(const std::string& question) {
+    // Both questions delete or annul a declaration: they open on "Cancelar".
     bool yes = false;
-    WhileBusy([&] { yes = AskYesNoDialog(question); });
+    WhileBusy([&] { yes = AskYesNoDialog(question, YesNoFocus::Cancel); });
     return yes;
 }
 

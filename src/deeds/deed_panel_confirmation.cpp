@@ -212,6 +212,9 @@ void DeedPanel::Impl::Confirm() {
             } else {
                 toView = false;
             }
+        } else {
+            // Nothing was written: the panel keeps editing what was typed.
+            toView = false;
         }
     }
     if (saved) {

@@ -124,11 +124,11 @@ ViewDef MakeView() {
                        "Agrega un contratante a la escritura"));
     c.push_back(Button("Btn_contratantemenos", "-", "Imagenes\\BotonMenos.jpg", 11220, 1290,
                        360, 360, "Borra un contratante de la escritura"));
-    c.push_back(Button("Btn_inmueblemas", "+", "Imagenes\\BotonMas.jpg", 11220, 2535, 360, 360,
+    c.push_back(Button("Btn_inmueblemas", "+", "Imagenes\\BotonMas.jpg", 11220, 2535, 360, 345,
                        "Agrega un inmueble a la escritura"));
     c.push_back(Button("Btn_inmueblemenos", "-", "Imagenes\\BotonMenos.jpg", 11220, 2880, 360,
                        375, "Borra un inmueble de la escritura"));
-    c.push_back(Button("Btn_impuestomas", "+", "Imagenes\\BotonMas.jpg", 11220, 4035, 360, 360,
+    c.push_back(Button("Btn_impuestomas", "+", "Imagenes\\BotonMas.jpg", 11220, 4035, 360, 345,
                        "Agrega un Acto/Tasa/Exención a la escritura"));
     c.push_back(Button("Btn_impuestomenos", "-", "Imagenes\\BotonMenos.jpg", 11220, 4380, 360,
                        360, "Borra un Acto/Tasa/Exención de la escritura"));

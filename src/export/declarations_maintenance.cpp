@@ -131,7 +131,7 @@ Money LeadingNumber(const std::string& text) {
 }
 
 void AskAndDelete(Database& db) {
-    if (!AskYesNoDialog(kAskContinue)) return;
+    if (!AskYesNoDialog(kAskContinue, YesNoFocus::Cancel)) return;
     std::string answer;
     ScreenInstance<InputDialog>().VNObjDsp(kAskNumber, 0, answer);
     const Money agent = LeadingNumber(answer);

@@ -23,7 +23,8 @@ constexpr const char* kCodePicture = "##0;-#0";
 
 ControlDef Pictured(const char* name, const char* image, int left, int top, int tabIndex,
                     const char* caption, bool enabled = true) {
-    ControlDef d = ImageButton(name, image, left, top, 1215, 375, tabIndex, caption);
+    // A few pixels apart from the next one.
+    ControlDef d = ImageButton(name, image, left, top, 1150, 375, tabIndex, caption);
     d.caption = caption;
     d.enabled = enabled;
     return d;
@@ -116,12 +117,13 @@ const ViewDef& DocumentTypesList::View() const {
         d.icon = "Imagenes\\Folder.ico";
         d.background = "imagenes\\Maestros.jpg";
         d.backColor = registries::kBack;
-        AddWorkListControls(d, "ctrS4gs", 120, 540, 4750, 3300);
+        // The grid leaves its hints the room above "Cerrar".
+        AddWorkListControls(d, "ctrS4gs", 120, 540, 4750, 3100);
+        // No tooltips here; without their pictures the buttons keep the
+        // captions standing for them ("+", "-", "E").
         for (auto& c : d.controls)
-            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit") {
+            if (c.name == "Btn_mas" || c.name == "Btn_menos" || c.name == "Btn_edit")
                 c.tooltip.clear();
-                c.caption.clear();
-            }
         ControlDef cancel = Pictured("Btn_cancel", "Imagenes\\btnCerrar.jpg", 3650, 4200, 4, "Cerrar");
         cancel.isCancel = true;
         d.controls.push_back(cancel);

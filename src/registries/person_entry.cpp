@@ -653,7 +653,8 @@ void PersonEntry::Delete() {
     } else {
         std::string answer;
         IsBusy = true;
-        ScreenInstance<YesNoDialog>().VNObjDsp("Esta seguro que desea borrar el registro?", answer);
+        ScreenInstance<YesNoDialog>().Ask("Esta seguro que desea borrar el registro?", answer,
+                                          YesNoFocus::Cancel);
         IsBusy = false;
         if (answer == "T") {
             const StoreOutcome out = person_delete::Execute(ProgramDatabase(), key_);

@@ -37,7 +37,7 @@ const ViewDef& ActTypesList::View() const {
                                               .gridWidth = 10275,
                                               .gridHeight = 5445,
                                               .buttonsLeft = 10815,
-                                              .buttonsTop = {360, 735, 1110, 1455},
+                                              .buttonsTop = {360, 735, 1110, 1485},
                                               .closeLeft = 9315,
                                               .closeTop = 6015,
                                               .closeWidth = 1500,

@@ -49,8 +49,8 @@ const ViewDef& RegimeEntry::View() const {
             days,
         };
         AddEntryButtons(v, {.navTop = 90, .navLeft = {4335, 4725, 5130, 5535}, .selectLeft = 5940,
-                            .bottomTop = 3435, .deleteLeft = 1950, .helpLeft = 3285,
-                            .enterLeft = 4620, .cancelLeft = 6330, .firstTabIndex = 4});
+                            .bottomTop = 3435, .deleteLeft = 1950, .helpLeft = 3345,
+                            .enterLeft = 4740, .cancelLeft = 6330, .firstTabIndex = 4});
         return v;
     }();
     return view;

@@ -324,6 +324,29 @@ TEST_F(ActPanelTest, AcceptNeedsAnActAndItsFee) {
     EXPECT_EQ(args.act.total, args.act.totalImpuesto + args.act.totTasa);
 }
 
+// The act panel keeps its own Enter (it has no default confirm button):
+// a fee code that does not exist, typed last, is only taken in, the act is
+// not accepted; the click on "Aceptar" then runs the fee's rule and stops.
+TEST_F(ActPanelTest, EnterAfterAFeeCodeThatDoesNotExistAcceptsNothing) {
+    bool openAfterEnter = false;
+    ActPanelArgs args = Open([&](W& w) {
+        Enter(w, W::kMOA, "1000");
+        Enter(w, W::kActCode, "100");
+        w.UserFocus(W::kFeeCode);
+        w.UserType(W::kFeeCode, "99");
+        w.UserKey(keys::Enter);
+        openAfterEnter = w.Loaded() && !w.DoneEvent;
+        EXPECT_TRUE(Messages().empty());
+        w.UserClick("Btn_aceptar");
+        EXPECT_EQ(w.FocusedControl(), W::kFeeCode);
+        EXPECT_EQ(w.Record().fee.code, 0);
+    });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"La tasa no existe"});
+    EXPECT_NE(args.result, "F");
+    EXPECT_EQ(args.act.tasaId, 0);
+}
+
 TEST_F(ActPanelTest, OpeningRefreshesTheYearlyValuesFromTheReservedCodes) {
     Open([](W& w) { w.UserClick("Btn_cancel"); });
     const auto p = testing::ReadParametersRow(db(), 1);

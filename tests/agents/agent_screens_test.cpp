@@ -4,6 +4,9 @@
 // selection lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "agents/agent_prompts.h"
 #include "agents/agents_screens.h"
 #include "agents/agent_entry.h"
@@ -179,6 +182,48 @@ TEST_F(AgentScreensTest, HolderFieldChecksOnLeaving) {
               (std::vector<std::string>{"No se puede dejar en cero el número de documento",
                                         "Atencion, el Documento ingresado ya existe",
                                         "Por favor revise el ingreso del CUIT, parece haber errores"}));
+}
+
+// The CUIT's warning is not a refusal: the focus goes back to the CUIT, but
+// the button whose click left it still runs (the prompts open, Confirmar
+// stores the CUIT as typed), and Enter does what that click does. Left
+// again unchanged, the CUIT is not warned about twice.
+TEST_F(AgentScreensTest, HolderCuitWarningLetsTheClickThatLeftItRun) {
+    const std::string warning = "Por favor revise el ingreso del CUIT, parece haber errores";
+    struct Case {
+        const char* how;
+        std::function<void(Screen&)> confirm;
+    };
+    const std::vector<Case> cases = {
+        {"a click on Confirmar", [](Screen& s) { s.UserClick("Btn_enter"); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        db().Execute("DELETE FROM AGENTESSELLOSLINEA");
+        db().Execute("DELETE FROM AGENTESSELLOS");
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS");
+        host.messages.clear();
+        host.opened.clear();
+        host.OnScreen("WSELPROV", [](Screen&) {});
+        host.OnScreen("WINSUSUARIO", [&](Screen& s) {
+            FillHolder(s);
+            Put(s, W::kDocType, "96");  // left, so that the prompt shows it again
+            s.UserFocus(W::kDocNumber);
+            Put(s, W::kCuit, "20-20123456-5");  // a wrong check digit
+            s.UserClick("Btn_selprov");         // warned; the prompt opens all the same
+            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{warning});
+            Put(s, W::kCuit, "20-20123456-7");  // another wrong one, typed last
+            c.confirm(s);
+        });
+        Money id;
+        ScreenInstance<W>().VNObjDsp(id);
+        EXPECT_EQ(std::count(host.opened.begin(), host.opened.end(), "WSELPROV"), 1);
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>(2, warning));
+        ASSERT_GT(id, Money());
+        EXPECT_EQ(db().Select("SELECT ContribuyentesSellosCuit FROM CONTRIBUYENTESSELLOS")->Get(0).toMoney(),
+                  M(20201234567));
+    }
 }
 
 // A password as long as its box is confirmed in a box as long.
@@ -514,6 +559,9 @@ TEST_F(AgentRecordTest, DeletionAsksChecksAsksAgainAndKeepsThePerson) {
     EXPECT_EQ(Count("AGENTESSELLOS"), 0);
     EXPECT_EQ(Count("AGENTESSELLOSLINEA"), 0);
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+    // Every question opened on "Cancelar": a stray Enter deletes nothing.
+    ASSERT_EQ(host.questionFocus.size(), 4u);
+    for (const auto& [question, focus] : host.questionFocus) EXPECT_EQ(focus, "Btn_cancel");
 }
 
 // --- The agents administrator --------------------------------------------------------------------

@@ -46,11 +46,13 @@ std::string Buttons(Screen& s) {
 }
 
 // Answers the next three yes/no questions: the first cancelled, the other
-// two accepted; each question asked is kept.
+// two accepted; each question asked is kept. A yes deletes or annuls: each
+// opens on "Cancelar", so a stray Enter answers no.
 void CancelThenAcceptTwice(testing::ScriptedHost& host, std::vector<std::string>& questions) {
     for (const char* button : {"Btn_cancel", "Btn_enter", "Btn_enter"})
         host.OnScreen("WDIALOGO", [&questions, button](Screen& d) {
             questions.push_back(d.Text("Txtmsg"));
+            EXPECT_EQ(d.FocusedControl(), "Btn_cancel");
             d.UserClick(button);
         });
 }

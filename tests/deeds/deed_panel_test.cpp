@@ -127,21 +127,58 @@ TEST_F(DeedPanelTest, ModifyingASentDeedSavesItsNextRectificationUnderANewKey) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT"), 2);
 }
 
-TEST_F(DeedPanelTest, ADeclinedOverwriteWritesNothingAndEndsInView) {
+// An overwrite answered "Cancelar", or closed with Escape or its close box,
+// writes nothing and leaves the panel editing what was typed (never looking
+// saved, its documents off); Confirmar asks again, closing asks first.
+TEST_F(DeedPanelTest, ADeclinedOverwriteWritesNothingAndKeepsEditing) {
     testing::ScriptedHost host;
     const Money first = SaveNewDeed(host);
     const auto before = deed_fixtures::Picture(db(), first);
+    for (const char* declined : {"F", ""}) {
+        SCOPED_TRACE(std::string("answer \"") + declined + "\"");
+        host.messages.clear();
+        host.questionFocus.clear();
+        host.OnScreen("WESCRITURAS", [&](Screen& s) {
+            Enter(s, W::kObservation, "OTRA", W::kTaxPayDetail);
+            s.UserClick("Btn_enter");
+            EXPECT_EQ(Panel(s).PanelMode(), DeedMode::Modify);
+            EXPECT_EQ(s.Text(W::kObservation), "OTRA");
+            EXPECT_TRUE(s.Enabled("Btn_enter"));
+            for (const char* document : {"Btn_imprimir", "Btn_deposito", "Btn_colegioesc"})
+                EXPECT_FALSE(s.Enabled(document)) << document;
+            s.UserClick("Btn_cancel");  // asks, answered No: stays open
+            EXPECT_TRUE(s.Loaded());
+        });
+        host.AnswerDialog(declined);
+        host.answers.push_back(MsgAnswer::No);
+        Money key = first;
+        std::string mode = "M";
+        ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
+        EXPECT_EQ(key, first);
+        EXPECT_EQ(deed_fixtures::Picture(db(), first), before);
+        const std::vector<std::string> texts = host.MessageTexts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(W::kAskLeaveUnsaved)), 1);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Datos guardados con éxito"), 0);
+        // The overwrite question opens on "Aceptar".
+        ASSERT_EQ(host.questionFocus.size(), 1u);
+        EXPECT_EQ(host.questionFocus[0].second, "Btn_enter");
+    }
+    // Confirmar again asks again, and a yes saves what was typed.
+    host.messages.clear();
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
         Enter(s, W::kObservation, "OTRA", W::kTaxPayDetail);
+        s.UserClick("Btn_enter");
         s.UserClick("Btn_enter");
         EXPECT_EQ(Panel(s).PanelMode(), DeedMode::View);
     });
     host.AnswerDialog("F");
+    host.AnswerDialog("T");
     Money key = first;
     std::string mode = "M";
     ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
-    EXPECT_EQ(key, first);
-    EXPECT_EQ(deed_fixtures::Picture(db(), first), before);
+    EXPECT_NE(key, first);
+    const std::vector<std::string> texts = host.MessageTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Datos guardados con éxito"), 1);
 }
 
 TEST_F(DeedPanelTest, ViewLocksEverythingAndItsButtonsChangeNothing) {

@@ -258,6 +258,8 @@ TEST_F(MaintenanceTest, TheMenuStepsAskBeforeDeletingAnAgent) {
         host.AnswerDialog(c.dialog);
         if (c.asksNumber) host.AnswerInput(c.number);
         app_menu::DispatchMenu("Id_eliminar_agente");
+        ASSERT_FALSE(host.questionFocus.empty());
+        EXPECT_EQ(host.questionFocus.back().second, "Btn_cancel");  // a stray Enter deletes nothing
         EXPECT_EQ(Count("AGENTESSELLOS"), c.agentsLeft);
         EXPECT_EQ(std::count(host.opened.begin(), host.opened.end(), "WINPUT"), c.asksNumber ? 1 : 0);
     }

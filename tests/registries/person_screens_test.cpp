@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "registries/document_types.h"
@@ -123,6 +124,77 @@ TEST_F(PersonScreens, MissingFieldsAndTheCuitChecks) {
     EXPECT_EQ(key, existing);
     EXPECT_EQ(mode, Mode::Insert);
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+}
+
+// Enter on "Alta de Personas" does what a click on Confirmar does: the field
+// typed last is left first and its rules run (a wrong CUIT, another
+// person's CUIT or document, a name to clean), never stored as typed.
+TEST_F(PersonScreens, EnterRunsTheRulesOfTheFieldTypedLastAsAClickDoes) {
+    Person("EXISTENTE", 20123456786);
+    Person("DOC EXISTENTE", 0, 30111222, 1);
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> typedLast;
+    };
+    const std::vector<Case> cases = {
+        {"a CUIT with a wrong check digit",
+         [](Screen& w) { Type(w, PersonEntry::kCuit, "20111111113"); }},
+        {"another person's CUIT", [](Screen& w) { Type(w, PersonEntry::kCuit, "20123456786"); }},
+        {"another person's document",
+         [](Screen& w) {
+             w.UserClick(PersonEntry::kSwitch);
+             Type(w, PersonEntry::kDocNumber, "30111222");
+         }},
+        {"a name to clean", [](Screen& w) { Type(w, PersonEntry::kName, "PEREZ; JUAN 2"); }},
+    };
+    // What a way of confirming leads to: the messages and the persons stored.
+    const auto outcome = [&](const Case& c, bool enter) {
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosNombreRs NOT "
+                     "LIKE '%EXISTENTE%'");
+        host.messages.clear();
+        host.answers = {MsgAnswer::Ok, MsgAnswer::No};
+        host.OnScreen("WSELLOCALIDADES", [](Screen& s) {
+            static_cast<LocalityPrompt&>(s).UserGridSelect("ctrS4gs", 0);
+            s.UserKey(keys::Enter);
+        });
+        host.OnScreen("WSELCALLES", [](Screen& s) {
+            static_cast<StreetPrompt&>(s).UserGridSelect("ctrS4gs", 1);
+            s.UserKey(keys::Enter);
+        });
+        Money key;
+        ScreenMode mode = Mode::Insert;
+        Entry(key, mode, [&](Screen& w) {
+            Type(w, PersonEntry::kName, "GOMEZ ANA");
+            Type(w, PersonEntry::kCuit, "20111111112");
+            w.UserClick("Btn_selloc");
+            w.UserClick("Btn_selcalle");
+            Type(w, PersonEntry::kDoor, "123");
+            c.typedLast(w);
+            if (enter) w.UserKey(keys::Enter);
+            else w.UserClick("Btn_enter");
+        });
+        std::vector<std::string> seen = host.MessageTexts();
+        auto q = db().Select(
+            "SELECT ContribuyentesSellosNombreRs || '|' || ContribuyentesSellosCuit || '|' || "
+            "ContribuyentesSellosNroDoc FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid");
+        for (; !q->Eof(); q->MoveNext()) seen.push_back("stored " + q->Get(0).toText());
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> clicked = outcome(c, false);
+        EXPECT_EQ(outcome(c, true), clicked);
+        for (const std::string& line : clicked) {
+            EXPECT_EQ(line.find("20111111113"), std::string::npos) << line;
+            EXPECT_EQ(line.find(";"), std::string::npos) << line;
+        }
+        EXPECT_EQ(std::count_if(clicked.begin(), clicked.end(),
+                                [](const std::string& l) {
+                                    return l.find("20123456786") != std::string::npos ||
+                                           l.find("30111222") != std::string::npos;
+                                }),
+                  2);  // the two persons there before, and no other
+    }
 }
 
 TEST_F(PersonScreens, DuplicateDocumentShowsThePersonReadOnly) {
@@ -336,6 +408,9 @@ TEST_F(PersonScreens, DeleteRefusedForAnAgentAndDoneForAFreePerson) {
     Entry(key, mode, [](Screen& s) { s.UserClick("Btn_enter"); });
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El registro ha sido borrado exitosamente"});
     EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+    // The question opened on "Cancelar": a stray Enter deletes nothing.
+    ASSERT_EQ(host.questionFocus.size(), 1u);
+    EXPECT_EQ(host.questionFocus[0].second, "Btn_cancel");
 }
 
 TEST_F(PersonScreens, PartyPromptFiltersAndAddsAPerson) {

@@ -433,6 +433,10 @@ TEST_F(CommandDispatchTest, CompactBackupAndRestoreStartTheirCompanionAndEndTheP
         if (c.id == "Id_bak") host.folderAnswers.push_back(c.chosen);
         if (c.id == "Id_restaurar") host.fileAnswers.push_back(c.chosen);
         WithProbe([&](ProbeScreen&) { screen_dispatch::RouteCommand(c.id); });
+        // Only the restore replaces data: its question opens on "Cancelar".
+        ASSERT_FALSE(host.questionFocus.empty());
+        EXPECT_EQ(host.questionFocus.back().second,
+                  c.id == "Id_restaurar" ? "Btn_cancel" : "Btn_enter");
         if (c.companion.empty()) {
             EXPECT_TRUE(started.empty());
             EXPECT_TRUE(ended.empty());

@@ -39,11 +39,23 @@ TEST(YesNoDialog, AnswersByTheWayItIsClosed) {
         {"menu Cancelar", [](Screen& s) { s.UserMenu("Cancelar"); }, "F"},
         {"escape", [](Screen& s) { s.UserKey(keys::Escape); }, ""},
         {"close box", [](Screen& s) { s.UserClose(); }, ""},
-        {"enter then close box",
+        {"enter on the accept button it opens on",
          [](Screen& s) {
-             s.UserKey(keys::Enter);
-             EXPECT_FALSE(s.DoneEvent);  // Enter does nothing
              s.UserKey(keys::F1);
+             EXPECT_FALSE(s.DoneEvent);
+             EXPECT_EQ(s.FocusedControl(), "Btn_enter");
+             s.UserKey(keys::Enter);
+         },
+         "T"},
+        {"enter on the cancel button",
+         [](Screen& s) {
+             s.UserFocus("Btn_cancel");
+             s.UserKey(keys::Enter);
+         },
+         "F"},
+        {"shift+enter does nothing",
+         [](Screen& s) {
+             s.UserKey(keys::Enter, keys::ShiftMask);
              EXPECT_FALSE(s.DoneEvent);
              s.UserClose();
          },
@@ -64,6 +76,23 @@ TEST(YesNoDialog, AnswersByTheWayItIsClosed) {
         ScreenInstance<YesNoDialog>().VNObjDsp("¿Desea continuar?", answer);
         EXPECT_EQ(answer, c.answer);
         EXPECT_TRUE(host.closedByHost.empty());
+    }
+}
+
+// A question whose yes deletes or replaces data opens on "Cancelar", so a
+// stray Enter answers no; the others open on "Aceptar".
+TEST(YesNoDialog, OpensOnTheButtonTheCallerAsks) {
+    AppMenuBar().SetEventsForm(nullptr);
+    for (const YesNoFocus focus : {YesNoFocus::Accept, YesNoFocus::Cancel}) {
+        ScriptedHost host;
+        std::string focused;
+        host.OnScreen("WDIALOGO", [&](Screen& s) {
+            focused = s.FocusedControl();
+            s.UserKey(keys::Enter);
+        });
+        const bool yes = AskYesNoDialog("¿Borra?", focus);
+        EXPECT_EQ(focused, focus == YesNoFocus::Accept ? "Btn_enter" : "Btn_cancel");
+        EXPECT_EQ(yes, focus == YesNoFocus::Accept);
     }
 }
 

@@ -64,6 +64,9 @@ void ScriptedHost::UnloadScreen(Screen& screen) {
 
 void ScriptedHost::WaitForScreen(Screen& screen) {
     if (screen.DoneEvent) return;
+    if (screen.Name() == "WDIALOGO")
+        questionFocus.emplace_back(screen.HasControl("Txtmsg") ? screen.Text("Txtmsg") : "",
+                                   screen.FocusedControl());
     auto it = scripts_.find(screen.Name());
     if (it != scripts_.end() && !it->second.empty()) {
         Script script = std::move(it->second.front());

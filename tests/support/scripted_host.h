@@ -74,6 +74,9 @@ public:
     std::vector<std::string> selectedAll;  // controls whose whole text was selected, in order
     int beeps = 0;
     std::map<int, std::string> status;   // panels 1 to 3
+    // Each yes/no question (YesNoDialog) asked and the button that had the
+    // focus when it opened.
+    std::vector<std::pair<std::string, std::string>> questionFocus;
     // Screens left open by their script were closed by the host (their names).
     std::vector<std::string> closedByHost;
     // Messages shown while the host closed a screen the script left open.

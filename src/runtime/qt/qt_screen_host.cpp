@@ -539,4 +539,8 @@ void QtScreenHost::SetBusyPointer(bool busy) {
         QApplication::restoreOverrideCursor();
 }
 
+void QtScreenHost::ShowNormalPointer() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
 }  // namespace kodavi

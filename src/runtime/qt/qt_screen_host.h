@@ -84,6 +84,7 @@ public:
     void Beep() override;
     void ProcessEvents() override;
     void SetBusyPointer(bool busy) override;
+    void ShowNormalPointer() override;
 
 private:
     struct Entry {

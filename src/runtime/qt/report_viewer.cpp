@@ -9,9 +9,9 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QStandardPaths>
 
+#include "runtime/qt/window_placement.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/reports/report_render.h"
 
@@ -52,10 +52,8 @@ QPrintPreviewDialog* QtReportOutput::ShowPreview(const ReportDocument& doc) {
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [shown](QPrinter* target) { PrintReport(*shown, *target); });
     QObject::connect(dialog, &QObject::destroyed, [printer] { delete printer; });
-    QSize size(900, 1000);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableGeometry().size());
-    dialog->resize(size);
+    // As large as a page wants, its whole frame on the screen.
+    FitOnScreen(dialog, QSize(900, 1000));
     previews_.append(QPointer<QPrintPreviewDialog>(dialog));
     dialog->show();
     return dialog;

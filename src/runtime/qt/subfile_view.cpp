@@ -431,6 +431,11 @@ void SubfileGridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdi
         });
 }
 
+bool SubfileGridView::focusNextPrevChild(bool next) {
+    if (!HasEnterableColumn()) return QAbstractScrollArea::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
 bool SubfileGridView::HasEnterableColumn() const {
     for (const auto& c : grid_.Columns())
         if (c.visible && !c.locked && !c.checkBox) return true;

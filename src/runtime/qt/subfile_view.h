@@ -104,6 +104,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // Tab out of a cell editor goes the screen's way over the cells too.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    // In a grid nobody types into (tick boxes aside), Tab and Shift+Tab
+    // leave it for the next or previous control and the current row stays;
+    // the arrows, Page and Home/End keys move within it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void Follow(int row, int topRow);

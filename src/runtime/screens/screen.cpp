@@ -604,6 +604,8 @@ void Screen::Activate() {
     if (!loaded_) return;
     ScreenHost& host = Host();
     if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Activated);
+    // A window that waits for the user never shows the busy pointer.
+    host.ShowNormalPointer();
     if (kind_ == ScreenKind::RecordEntry) host.SetStatusText(1, form_helpers::ModeText(2, Vn_mode));
     if (kind_ == ScreenKind::List) host.SetStatusText(1, "");
     host.SetStatusText(2, "");
@@ -659,9 +661,13 @@ void Screen::UserClick(const std::string& control) {
     // left runs before the button's work.
     const ControlDef* def = View().Find(control);
     if (def && def->kind == ControlKind::Button && CanFocus(control)) {
+        leaveWarned_ = false;
         MoveFocus(control);
-        // A field rule that refused its value keeps the focus: no click.
-        if (!loaded_ || DoneEvent || focused_ != control) return;
+        const bool warned = leaveWarned_;
+        leaveWarned_ = false;
+        // A field rule that refused its value keeps the focus: no click. A
+        // rule that only warned and sent the focus back lets the click run.
+        if (!loaded_ || DoneEvent || (focused_ != control && !warned)) return;
     }
     if (def && !State(control).locked) {
         if (def->kind == ControlKind::CheckBox) SetChecked(control, !Checked(control));
@@ -711,6 +717,11 @@ void Screen::UserKey(int keyCode, int shift) {
     bool wantDefault = keyCode == keys::Enter && (shift & keys::ShiftMask) == 0;
     bool wantCancel = keyCode == keys::Escape;
     if (!wantDefault && !wantCancel) return;
+    if (wantDefault && EnterClicksConfirm()) {
+        // As a click on it: the field being left runs its rules first.
+        UserClick("Btn_enter");
+        return;
+    }
     for (const auto& def : View().controls) {
         if ((wantDefault && def.isDefault) || (wantCancel && def.isCancel)) {
             const auto& c = State(def.name);
@@ -720,6 +731,19 @@ void Screen::UserKey(int keyCode, int shift) {
     }
 }
 
+bool Screen::EnterClicksConfirm() const {
+    if (kind_ != ScreenKind::Panel && kind_ != ScreenKind::Dialog) return false;
+    const ControlDef* def = View().Find("Btn_enter");
+    if (!def || def->kind != ControlKind::Button || !def->isDefault) return false;
+    const ControlState& c = State("Btn_enter");
+    return c.enabled && c.visible;
+}
+
+void Screen::ReturnFocusAfterWarning(const std::string& control) {
+    SetFocusTo({control});
+    leaveWarned_ = true;
+}
+
 bool Screen::OnKeyDown(int keyCode, int shift) {
     if (keyCode == keys::Shift || keyCode == keys::Control || keyCode == keys::Alt) return true;
     if (keyCode == keys::F1) return true;  // help is not available
@@ -727,6 +751,9 @@ bool Screen::OnKeyDown(int keyCode, int shift) {
     if (!loaded_ || DoneEvent) return true;
     if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0 &&
         (kind_ == ScreenKind::Panel || kind_ == ScreenKind::List || kind_ == ScreenKind::Dialog)) {
+        // A panel or dialog whose confirm button is its default button
+        // leaves Enter to it (UserKey clicks it).
+        if (EnterClicksConfirm()) return false;
         Vn_Enter_exec();
         return true;
     }

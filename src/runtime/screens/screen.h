@@ -343,9 +343,19 @@ protected:
     // consumed (the default and cancel buttons then do not see it). The base
     // ignores Shift/Ctrl/Alt alone and F1, passes other keys to the
     // application key handler when PassesKeysToApp(), and for Enter without
-    // Shift runs Vn_Enter_exec on panels, lists and dialogs.
+    // Shift runs Vn_Enter_exec on lists, and on panels and dialogs unless
+    // EnterClicksConfirm(): then Enter is a click on Btn_enter.
     virtual bool OnKeyDown(int keyCode, int shift);
     virtual bool PassesKeysToApp() const { return true; }
+    // Whether Enter does what a click on Btn_enter does (the focus moves to
+    // it, so the field being left runs its rules, and a rule that keeps the
+    // focus stops the confirmation): on a panel or dialog whose default
+    // button is Btn_enter, while it is enabled and visible.
+    bool EnterClicksConfirm() const;
+    // For a field rule that warns without refusing the value: the focus goes
+    // back to `control`, yet the button whose click left the field still
+    // runs.
+    void ReturnFocusAfterWarning(const std::string& control);
 public:
     // Whether the screen agrees to close now: asked before it is closed by
     // its own buttons, keys or close box, and before the program ends while
@@ -425,6 +435,7 @@ private:
     bool counted_ = false;     // counted in the open-screen count
     bool unloading_ = false;
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
+    bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 

@@ -146,6 +146,9 @@ public:
     // The hourglass pointer over the program while a long load runs (true),
     // and the normal pointer again (false).
     virtual void SetBusyPointer(bool /*busy*/) {}
+    // The normal pointer again, however many busy pointers are set: a window
+    // waiting for the user shows it.
+    virtual void ShowNormalPointer() {}
 
     // Convenience over Message: Yes/No with the question icon; true for Yes.
     bool AskYesNo(const std::string& text, const std::string& title = kAppTitle) {

@@ -37,15 +37,29 @@ const ViewDef& YesNoDialog::View() const {
 }
 
 int16_t YesNoDialog::VNObjDsp(const std::string& frAV5Mensaje, std::string& frAV7SN) {
-    return Envelope([&] { message_ = frAV5Mensaje; }, [&] { frAV7SN = answer_; });
+    return Ask(frAV5Mensaje, frAV7SN, YesNoFocus::Accept);
+}
+
+int16_t YesNoDialog::Ask(const std::string& question, std::string& answer, YesNoFocus focus) {
+    return Envelope(
+        [&] {
+            message_ = question;
+            focus_ = focus;
+        },
+        [&] { answer = answer_; });
 }
 
 void YesNoDialog::vn_Init_all() {
     message_.clear();
     answer_.clear();
+    focus_ = YesNoFocus::Accept;
 }
 
 void YesNoDialog::Start() { SetText("Txtmsg", message_); }
+
+void YesNoDialog::OnShown() {
+    if (focus_ == YesNoFocus::Cancel) FocusControl("Btn_cancel");
+}
 
 void YesNoDialog::Answer(const std::string& answer) {
     answer_ = answer;
@@ -66,7 +80,10 @@ bool YesNoDialog::OnClick(const std::string& control) {
 
 bool YesNoDialog::OnKeyDown(int keyCode, int shift) {
     if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0) {
-        Vn_Enter_exec();
+        // Enter chooses the button that has the focus, as a click would.
+        if (FocusedControl() == "Btn_enter") Answer("T");
+        else if (FocusedControl() == "Btn_cancel") Answer("F");
+        else Vn_Enter_exec();
         return true;
     }
     if (keyCode == keys::Escape) {
@@ -98,9 +115,9 @@ void YesNoDialog::VNDspMnu(const std::string& id) {
     if (beneath && beneath != this && !id.empty()) beneath->VNDspMnu(id);
 }
 
-bool AskYesNoDialog(const std::string& question) {
+bool AskYesNoDialog(const std::string& question, YesNoFocus focus) {
     std::string answer;
-    ScreenInstance<YesNoDialog>().VNObjDsp(question, answer);
+    ScreenInstance<YesNoDialog>().Ask(question, answer, focus);
     return answer == "T";
 }
 

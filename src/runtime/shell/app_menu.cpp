@@ -180,7 +180,7 @@ void Backup() {
 }
 
 void Restore() {
-    if (!AskYesNoDialog(kAskRestore)) return;
+    if (!AskYesNoDialog(kAskRestore, YesNoFocus::Cancel)) return;
     ScreenHost* host = CurrentScreenHost();
     if (!host) return;
     FileDialogRequest request;

@@ -1,12 +1,15 @@
 // The declarations administrator in a real window, off screen: its grid
 // shows the pending deeds with the total under the regional separators, the
-// "Trámites Varios" box switches the list, and the close button closes it.
+// "Trámites Varios" box switches the list, the close button closes it, and
+// Tab leaves the grid without moving the chosen deed.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "deeds/declarations_administrator.h"
@@ -72,6 +75,56 @@ TEST(DeclarationsAdminView, TheListOpensInARealWindowAndSwitchesItsTypeGroup) {
     EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 
     SetRegional(oldRegional);
+}
+
+// Nobody types into the list: Tab and Shift+Tab go to the next and previous
+// control, and the deed chosen stays current.
+TEST(DeclarationsAdminView, TabLeavesTheListAndKeepsTheChosenDeed) {
+    testing::TempDir dir;
+    testing::ScopedProgramDatabase program(dir);
+    for (int i = 1; i <= 3; ++i)
+        program.db().Execute("INSERT INTO DECJURESCRIBANOSSELLOS (StAgenteResponsableId, "
+                             "DecJurEscribanosSellosTipoTr, DecJurEscribanosSellosEscritur) "
+                             "VALUES (?, 1, ?)",
+                             {Value(Money::fromInt(4)), Value(Money::fromInt(100 + i))});
+    testing::OffscreenDesktop desktop;
+    desktop.area.show();
+    desktop.area.activateWindow();
+    auto& screen = ScreenInstance<DeclarationsAdministrator>();
+    bool looked = false;
+    desktop.CloseAllAfter(10000);
+    QTimer::singleShot(0, [&] {
+        ScreenForm* form = desktop.host.FormOf(screen);
+        ASSERT_NE(form, nullptr);
+        auto* grid = qobject_cast<SubfileGridView*>(form->Widget(DeclarationsAdministrator::kGrid));
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.area.isActiveWindow(); }));
+        grid->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+        grid->setCurrentIndex(grid->model()->index(1, 2));
+        ASSERT_EQ(screen.Grid().CurrentRow(), 1);
+        ASSERT_EQ(screen.FocusedControl(), DeclarationsAdministrator::kGrid);
+
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_NE(screen.FocusedControl(), DeclarationsAdministrator::kGrid);
+        EXPECT_FALSE(grid->hasFocus());
+        EXPECT_EQ(screen.Grid().CurrentRow(), 1);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(screen.FocusedControl(), DeclarationsAdministrator::kGrid);
+        EXPECT_EQ(screen.Grid().CurrentRow(), 1);
+        QTest::keyClick(grid, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_NE(screen.FocusedControl(), DeclarationsAdministrator::kGrid);
+        EXPECT_EQ(screen.Grid().CurrentRow(), 1);
+
+        looked = true;
+        desktop.host.CloseAllScreens();
+    });
+    Money agent = Money::fromInt(4);
+    screen.VNObjDsp(agent);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(looked);
 }
 
 }  // namespace

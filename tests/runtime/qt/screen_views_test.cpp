@@ -66,8 +66,9 @@ TEST_F(ViewsTest, YesNoDialogIsBuiltFromItsControlTable) {
         EXPECT_EQ(msg->geometry(), QRect(345 / 15, 810 / 15, 4185 / 15, 825 / 15));
         auto* accept = Find<QPushButton>(dlg, "Btn_enter");
         ASSERT_NE(accept, nullptr);
-        // Enter means nothing here.
-        Press(accept, Qt::Key_Return);
+        // Shift+Enter means nothing here (Enter chooses the focused button).
+        QKeyEvent shiftEnter(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+        QCoreApplication::sendEvent(accept, &shiftEnter);
         EXPECT_TRUE(dlg.IsRunning);
         looked = true;
         accept->click();
@@ -107,6 +108,40 @@ TEST_F(ViewsTest, EscapeAndTheCloseBoxLeaveTheYesNoAnswerEmpty) {
     answer = "T";
     dlg.VNObjDsp("?", answer);
     EXPECT_EQ(answer, "");
+}
+
+// Enter in the yes/no dialog chooses the button that has the focus; a
+// question whose yes deletes opens on "Cancelar".
+TEST_F(ViewsTest, EnterInTheYesNoDialogChoosesTheFocusedButton) {
+    YesNoDialog& dlg = ScreenInstance<YesNoDialog>();
+    for (const YesNoFocus focus : {YesNoFocus::Accept, YesNoFocus::Cancel}) {
+        Later([&] {
+            const char* button = focus == YesNoFocus::Accept ? "Btn_enter" : "Btn_cancel";
+            EXPECT_EQ(dlg.FocusedControl(), button);
+            Press(Find<QPushButton>(dlg, button), Qt::Key_Return);
+        });
+        std::string answer;
+        dlg.Ask("¿Seguro?", answer, focus);
+        EXPECT_EQ(answer, focus == YesNoFocus::Accept ? "T" : "F");
+    }
+}
+
+// A window waiting for the user shows the normal pointer, whatever busy
+// pointer the work that opened it had set (the start-up's, until the login
+// window, opens the welcome and the holder registration).
+TEST_F(ViewsTest, AWindowWaitingForTheUserShowsTheNormalPointer) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    YesNoDialog& dlg = ScreenInstance<YesNoDialog>();
+    bool busyWhileShown = true;
+    Later([&] {
+        busyWhileShown = QApplication::overrideCursor() != nullptr;
+        host.WindowOf(dlg)->close();
+    });
+    std::string answer;
+    dlg.VNObjDsp("?", answer);
+    EXPECT_FALSE(busyWhileShown);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {

@@ -113,12 +113,14 @@ public:
         return QRect(left, g.top(), width, std::min(need.height(), g.height()));
     }
 
-    // A caption runs into no other visible control of the form.
+    // A caption runs into no other visible control of the form (a wrapped
+    // one into no button), and no two buttons overlap.
     void Apart(ScreenForm& form) {
         struct Placed {
             std::string name;
             QRect rect;
             bool caption;
+            bool wrapped = false;
         };
         std::vector<Placed> placed;
         for (const ControlDef& def : form.screen().View().controls) {
@@ -131,8 +133,19 @@ public:
                 default: break;
             }
             if (auto* label = qobject_cast<QLabel*>(w)) {
-                if (label->text().trimmed().isEmpty() || label->wordWrap()) continue;
-                placed.push_back({def.name, Ink(w, label->sizeHint(), label->alignment()), true});
+                if (label->text().trimmed().isEmpty()) continue;
+                QSize need = label->sizeHint();
+                bool wrapped = false;
+                if (label->wordWrap()) {
+                    // Only a text that takes more than one line at its
+                    // width: its lines, the label's width across.
+                    const int width = w->width();
+                    wrapped = label->fontMetrics().horizontalAdvance(label->text()) +
+                                  2 * label->margin() > width;
+                    if (!wrapped) continue;
+                    need = QSize(width, label->heightForWidth(width));
+                }
+                placed.push_back({def.name, Ink(w, need, label->alignment()), true, wrapped});
             } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
                 auto* box = static_cast<QAbstractButton*>(w);
                 if (box->text().trimmed().isEmpty()) continue;
@@ -143,11 +156,23 @@ public:
         }
         for (const Placed& a : placed) {
             if (!a.caption) continue;
-            for (const Placed& b : placed)
-                if (&a != &b && a.rect.intersects(b.rect) && (!b.caption || &a < &b))
+            for (const Placed& b : placed) {
+                const bool button = qobject_cast<QPushButton*>(form.Widget(b.name)) != nullptr;
+                if (&a != &b && a.rect.intersects(b.rect) && (!b.caption || &a < &b) &&
+                    (!a.wrapped || button))
                     Misfit(a.name, form.Widget(a.name)->property("text").toString(),
                            "runs into " + b.name);
+            }
         }
+        std::vector<const Placed*> buttons;
+        for (const Placed& p : placed)
+            if (qobject_cast<QPushButton*>(form.Widget(p.name))) buttons.push_back(&p);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                if (buttons[i]->rect.intersects(buttons[j]->rect))
+                    Misfit(buttons[i]->name,
+                           form.Widget(buttons[i]->name)->property("text").toString(),
+                           "overlaps button " + buttons[j]->name);
     }
 
     // `apart`: captions must also keep clear of the other controls (in a
@@ -177,6 +202,18 @@ public:
                 Fits(def.name, w, text, need, room);
             } else if (auto* button = qobject_cast<QPushButton*>(w)) {
                 const QString text = StripMnemonic(button->text());
+                if (apart && text.trimmed().isEmpty() && button->icon().isNull()) {
+                    ++out_.texts;
+                    Misfit(def.name, text, "a button with neither caption nor picture");
+                    continue;
+                }
+                // Without its picture a button shows the caption standing
+                // for it: never "..." for the plus, minus or edit picture.
+                const QString picture = QString::fromStdString(def.image).toLower();
+                if (button->icon().isNull() && text == "..." &&
+                    (picture.contains("botonmas") || picture.contains("botonmenos") ||
+                     picture.contains("botonedit")))
+                    Misfit(def.name, text, "\"...\" stands for the prompt, not for " + def.image);
                 if (text.trimmed().isEmpty() || !button->icon().isNull()) continue;
                 QStyleOptionButton opt;
                 opt.initFrom(button);
