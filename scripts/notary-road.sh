@@ -316,7 +316,10 @@ click 811 760 1
 wait_named "Vista previa - .*" 1
 sleep 1.5
 shot viewer
-click 852 18 1.5
+# The preview is placed whole on the screen, centred: its print button is
+# found from the window's own corner.
+VIEWER=$(xdotool search --onlyvisible --name "^Vista previa - " | head -1)
+xdotool mousemove --window "$VIEWER" 661 19 click 1; sleep 1.5
 wait_named Imprimir 1
 # The print dialog's place varies: its output file box is reached by its
 # shortcut (Alt+F, "Fichero de salida"), and Enter prints.
