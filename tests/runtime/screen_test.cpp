@@ -344,6 +344,12 @@ protected:
             MsgBox("El valor no puede ser cero", MsgButtons::Ok, MsgIcon::Information);
             SetFocusTo({"edtVNA1"});
         }
+        // A value that is only warned about: the focus comes back, the value
+        // stays and a button pressed meanwhile still runs.
+        if (control == "edtVNA2" && Text(control).rfind("13", 0) == 0) {
+            MsgBox("Revise el importe", MsgButtons::Ok, MsgIcon::Information);
+            ReturnFocusAfterWarning("edtVNA2");
+        }
     }
     void Vn_Enter_exec() override { ++confirms; }
 };
@@ -396,6 +402,33 @@ TEST(ScreenFields, ARefusedValueKeepsTheFocusAndTheButtonIsNotPressed) {
     });
     s.VNObjDsp("UPD");
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El valor no puede ser cero"});
+}
+
+// A window's mouse press moves the focus to the button first (UserFocus); the
+// warning's message box then takes the release, so the view asks which button
+// is still owed its click.
+TEST(ScreenFields, APressedButtonIsOwedItsClickOnlyAfterAWarning) {
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.UserType("edtVNA1", "5");
+        scr.UserFocus("edtVNA2");
+        scr.UserType("edtVNA2", "13");
+        scr.UserFocus("Btn_enter");  // warned: owed once
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA2");
+        EXPECT_EQ(scr.TakeWarnedButton(), "Btn_enter");
+        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        scr.UserFocus("edtVNA1");  // warned, but no button was pressed
+        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        scr.UserType("edtVNA2", "7");
+        scr.UserFocus("edtVNA1");
+        scr.UserType("edtVNA1", "0");
+        scr.UserFocus("Btn_enter");  // refused: nothing owed
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
+        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(s.confirms, 0);
+    });
+    s.VNObjDsp("INS");
 }
 
 TEST(ScreenFields, RecordEntryScreensNameTheirModeInPanelOne) {

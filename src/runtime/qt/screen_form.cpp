@@ -592,6 +592,17 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
         }
     }
     Guarded([&] { screen_.UserFocus(name); });
+    // A button pressed while the field being left only warned still runs its
+    // click: the warning's window took the release, so the click is made here
+    // once the press is over (the button is let up first, so a release that
+    // does arrive clicks nothing twice).
+    const std::string warned = screen_.TakeWarnedButton();
+    if (!warned.empty() && focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason) {
+        if (auto* button = qobject_cast<QAbstractButton*>(now)) button->setDown(false);
+        QTimer::singleShot(0, this, [this, warned] {
+            if (Live()) Guarded([&] { screen_.UserClick(warned); });
+        });
+    }
     // A refused move puts the focus back where the screen keeps it.
     if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
         screen_.FocusedControl() != name)

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <stdexcept>
+#include <utility>
 
 #include "runtime/screens/screen_host.h"
 #include "runtime/values/utf8.h"
@@ -646,7 +647,11 @@ void Screen::UserType(const std::string& control, const std::string& text) {
 
 void Screen::UserFocus(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
+    leaveWarned_ = false;
     MoveFocus(control);
+    const ControlDef* def = View().Find(control);
+    warnedButton_ = leaveWarned_ && def && def->kind == ControlKind::Button ? control : std::string();
+    leaveWarned_ = false;
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
         IsRunning = true;
         Unload(UnloadMode::Code);
@@ -738,6 +743,8 @@ bool Screen::EnterClicksConfirm() const {
     const ControlState& c = State("Btn_enter");
     return c.enabled && c.visible;
 }
+
+std::string Screen::TakeWarnedButton() { return std::exchange(warnedButton_, std::string()); }
 
 void Screen::ReturnFocusAfterWarning(const std::string& control) {
     SetFocusTo({control});

@@ -285,6 +285,10 @@ public:
     void UserType(const std::string& control, const std::string& text);
     // The focus moves into a control (Tab, click): the control that had it
     // loses it first (its typed value is read back and its rule runs).
+    // The button a pressed mouse was taking the focus to when the rule of the
+    // field being left only warned (UserFocus), once; empty otherwise. The
+    // warning's window swallows the release, so the view clicks it itself.
+    std::string TakeWarnedButton();
     void UserFocus(const std::string& control);
     void UserClick(const std::string& control);
     void UserDoubleClick(const std::string& control);
@@ -436,6 +440,7 @@ private:
     bool unloading_ = false;
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
     bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
+    std::string warnedButton_;  // see TakeWarnedButton
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 
