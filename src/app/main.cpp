@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
     InstallAskDia2();
     InstallGridWidgets();
 
+    // A database or data folder this user cannot write is said at once,
+    // before the lock is made there: its first write would fail late.
+    if (!program_start::DatabaseCanBeWritten()) return 1;
     // One copy per data folder: a copy that cannot take the lock never opens
     // the database.
     if (!LoginWindow::TakeProgramLock()) return 1;

@@ -109,7 +109,7 @@ TEST(DbMaintenance, ACopyOfAMissingOrForeignFileIsRefused) {
     std::ofstream(dir.file("texto.MDB")) << "esto no es una base de datos";
     EXPECT_THROW(db_maintenance::CopyDatabaseTo(dir.file("texto.MDB"), dir.file("Copias")),
                  MaintenanceError);
-    EXPECT_TRUE(!fs::exists(dir.file("Copias")) || fs::is_empty(dir.file("Copias")));
+    EXPECT_FALSE(fs::exists(dir.file("Copias")));
 }
 
 // Flips the row id of the first entry of an index whose root is a leaf page
@@ -201,13 +201,45 @@ TEST(DbMaintenance, TheCompanionsLeaveAFileTheyCannotReadAsItIs) {
     }
     EXPECT_TRUE(ReadAll(live) == bytes);
     EXPECT_TRUE(fs::is_empty(chosen.path()));
-    EXPECT_TRUE(!fs::exists(fresh.dir().file("Copias")) || fs::is_empty(fresh.dir().file("Copias")));
+    EXPECT_FALSE(fs::exists(fresh.dir().file("Copias")));
 
     fs::resize_file(live, 0);
     const companion::Outcome compact = companion::Compact(live);
     EXPECT_EQ(compact.kind, companion::OutcomeKind::CompactFailed);
     EXPECT_NE(compact.message.find("vacía"), std::string::npos) << compact.message;
     EXPECT_EQ(fs::file_size(live), 0u);
+}
+
+// An empty file and a database that never got a table: the copies and the
+// compaction say the same of it (it is empty), and make nothing, not even
+// the folder of the copies.
+TEST(DbMaintenance, TheCopiesAndTheCompactionSayAnEmptyDatabaseIsEmptyAndMakeNothing) {
+    const std::pair<const char*, void (*)(const std::string&)> cases[] = {
+        {"empty file", [](const std::string& path) { std::ofstream(path).close(); }},
+        {"database without tables",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE x (a); DROP TABLE x", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        testing::TempDir dir;
+        const std::string live = dir.file("VN_DATA.MDB");
+        make(live);
+        const std::string bytes = ReadAll(live);
+        const std::string says = db_maintenance::EmptyDatabase(live);
+        for (const companion::Outcome& outcome :
+             {companion::BackupCopy(live), companion::SecurityCopy(dir.file("elegida"), live),
+              companion::Compact(live)}) {
+            EXPECT_FALSE(outcome.Succeeded());
+            EXPECT_NE(outcome.message.find("\n" + says), std::string::npos) << outcome.message;
+        }
+        EXPECT_TRUE(ReadAll(live) == bytes);
+        EXPECT_EQ(Others(dir.path(), ""), std::vector<std::string>{"VN_DATA.MDB"});
+    }
 }
 
 TEST(DbMaintenance, RestoreRefusesAFileThatIsNotACopyOfOurDatabase) {

@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     tools::KeepNewFilesPrivate();
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
+    // A database it cannot write is refused before the lock is made beside it.
+    if (auto refused = companion::RefuseUnwritable(companion::OutcomeKind::CompactFailed, database))
+        return companion::ReportOutcome(*refused, argc, argv);
     std::string failure;
     if (!tools::HoldProgramLock(database, failure))
         return companion::ReportOutcome({companion::OutcomeKind::CompactFailed, failure}, argc,

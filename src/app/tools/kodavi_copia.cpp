@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     tools::KeepNewFilesPrivate();
     const std::string database = argc > 1 ? argv[1] : tools::ProgramDatabase();
+    // A database it cannot write is refused before the lock is made beside it.
+    if (auto refused = companion::RefuseUnwritable(companion::OutcomeKind::BackupFailed, database))
+        return companion::ReportOutcome(*refused, argc, argv);
     // Its work file lies beside the database: it waits for the program to
     // end and holds the lock while it copies, so no start removes it.
     std::string failure;

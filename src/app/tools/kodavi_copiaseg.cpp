@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     if (argc < 2) return tools::Failed("Uso: kodavi_copiaseg <carpeta de destino> [base de datos]");
     const std::string folder = argv[1];
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
+    // A database it cannot write is refused before the lock is made beside it.
+    if (auto refused = companion::RefuseUnwritable(companion::OutcomeKind::CopyFailed, database))
+        return companion::ReportOutcome(*refused, argc, argv);
     std::string failure;
     if (!tools::HoldProgramLock(database, failure))
         return companion::ReportOutcome({companion::OutcomeKind::CopyFailed, failure}, argc, argv);

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "runtime/database/database_access.h"
+
 namespace kodavi {
 
 using namespace dao_internal;
@@ -64,6 +66,14 @@ std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode)
         throw DaoError(daoerr::kCannotOpen, "No se encuentra la base de datos " + path);
     sqlite3* h = OpenHandle(path, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE));
     std::unique_ptr<Database> db(new Database(h, path));
+    // The engine falls back to reading only, without a word, when the file
+    // cannot be written: the first write would fail late and without its
+    // cause.
+    if (sqlite3_db_readonly(h, "main") == 1) {
+        const std::string whyNot = database_access::WhyNotWritable(path);
+        throw DaoError(daoerr::kCannotOpen,
+                       whyNot.empty() ? "No se puede escribir en la base de datos " + path + "." : whyNot);
+    }
     db->SetBusyTimeout(db->busyTimeout_);
     try {
         db->Execute("PRAGMA journal_mode=DELETE");

@@ -263,6 +263,10 @@ std::string NotReadableAsOurs(const std::string& path) {
            "otro programa.";
 }
 
+std::string EmptyDatabase(const std::string& path) {
+    return "La base de datos " + path + " está vacía: no tiene ningún dato.";
+}
+
 namespace {
 
 // Copies the database `source` into the new file `temp` (made by
@@ -468,9 +472,18 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     if (!fs::is_regular_file(databasePath, ec))
         throw MaintenanceError("No se encuentra la base de datos " + databasePath);
     if (folder.empty()) throw MaintenanceError("No se indicó la carpeta de la copia.");
-    fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec))
-        throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+    try {
+        if (ContentsOf(databasePath) == Contents::Empty)
+            throw MaintenanceError(EmptyDatabase(databasePath));
+    } catch (const DaoError& e) {
+        throw MaintenanceError(e.description());
+    }
+    // The folder is made only for a copy that is kept.
+    const auto makeFolder = [&] {
+        fs::create_directories(folder, ec);
+        if (!fs::is_directory(folder, ec))
+            throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+    };
 
     const std::string name = CopyFileName(databasePath, Clock::now());
     // The copy is made beside the database, where the next start removes
@@ -483,6 +496,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     try {
         temp = CreateTemp(dbFolder, kCopyTag);
     } catch (const MaintenanceError&) {
+        makeFolder();
         temp = CreateTemp(folder, kCopyTag);
     }
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
@@ -500,6 +514,12 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     if (check != "ok") {
         fs::remove(temp, ec);
         throw MaintenanceError(damaged + ": " + check);
+    }
+    try {
+        makeFolder();
+    } catch (const MaintenanceError&) {
+        fs::remove(temp, ec);
+        throw;
     }
     return PlaceWithoutOverwrite(temp, folder, name).string();
 }
@@ -607,9 +627,7 @@ void CompactDatabase(const std::string& databasePath) {
         if (fs::exists(databasePath, ec)) {
             switch (ContentsOf(databasePath)) {
                 case Contents::Ours: break;
-                case Contents::Empty:
-                    throw MaintenanceError("La base de datos " + databasePath +
-                                           " está vacía y no se compactó.");
+                case Contents::Empty: throw MaintenanceError(EmptyDatabase(databasePath));
                 case Contents::Foreign: throw MaintenanceError(NotReadableAsOurs(databasePath));
             }
         }

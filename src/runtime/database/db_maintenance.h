@@ -32,8 +32,10 @@ std::string CopiesFolder(const std::string& databasePath);
 // database, checked, synced, and only then given its final name in `folder`
 // (in another file system, written there without a name and named when
 // whole). A copy that fails the integrity check (the full one, as the
-// restore runs it) is not kept: the database is damaged. Returns the path of
-// the copy; an existing file is never overwritten.
+// restore runs it) is not kept: the database is damaged. An empty database
+// is not copied. Nothing is made for a copy that is refused, not even the
+// folder. Returns the path of the copy; an existing file is never
+// overwritten.
 std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
 
 // Replaces the database with the copy `copyPath` once the copy is known to
@@ -90,6 +92,10 @@ Contents ContentsOf(const std::string& databasePath);
 // one of its databases: "El archivo … no se puede leer como una base de
 // datos de Kodavi: …".
 std::string NotReadableAsOurs(const std::string& path);
+
+// How they speak of a database that holds nothing (a 0-byte file, or no
+// tables): "La base de datos … está vacía: no tiene ningún dato."
+std::string EmptyDatabase(const std::string& path);
 
 // The newest copy of the "Copias" folder (by the time it was written) that
 // carries the program's mark and passes the integrity check (the full one:

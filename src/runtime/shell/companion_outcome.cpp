@@ -2,24 +2,44 @@
 
 #include <exception>
 
+#include "runtime/database/database_access.h"
 #include "runtime/database/db_maintenance.h"
 
 namespace kodavi::companion {
 
 namespace {
 
-// Runs the work; any failure becomes the failed outcome: what was not done,
-// then the reason.
+// What a failed outcome says was not done, before the reason.
+std::string NotDone(OutcomeKind failed) {
+    switch (failed) {
+        case OutcomeKind::BackupFailed: return "No se pudo realizar la copia de respaldo al salir.";
+        case OutcomeKind::CopyFailed: return "No se pudo realizar la copia de seguridad.";
+        case OutcomeKind::RestoreRefused:
+            return "No se restauró la copia: la base de datos quedó como estaba.";
+        case OutcomeKind::CompactFailed: return "No se pudo compactar la base de datos.";
+        default: return {};
+    }
+}
+
+// Runs the work on the database once it is known to be writable; any
+// failure becomes the failed outcome: what was not done, then the reason.
 template <class Work>
-Outcome Run(OutcomeKind failed, const std::string& notDone, Work&& work) {
+Outcome Run(OutcomeKind failed, const std::string& databasePath, Work&& work) {
+    if (auto refused = RefuseUnwritable(failed, databasePath)) return *refused;
     try {
         return work();
     } catch (const std::exception& e) {
-        return {failed, notDone + "\n" + e.what()};
+        return {failed, NotDone(failed) + "\n" + e.what()};
     }
 }
 
 }  // namespace
+
+std::optional<Outcome> RefuseUnwritable(OutcomeKind failed, const std::string& databasePath) {
+    const std::string whyNot = database_access::WhyNotWritable(databasePath);
+    if (whyNot.empty()) return std::nullopt;
+    return Outcome{failed, NotDone(failed) + "\n" + whyNot};
+}
 
 bool Outcome::Succeeded() const {
     switch (kind) {
@@ -32,8 +52,7 @@ bool Outcome::Succeeded() const {
 }
 
 Outcome BackupCopy(const std::string& databasePath) {
-    return Run(OutcomeKind::BackupFailed, "No se pudo realizar la copia de respaldo al salir.",
-               [&]() -> Outcome {
+    return Run(OutcomeKind::BackupFailed, databasePath, [&]() -> Outcome {
         const std::string copy = db_maintenance::CopyDatabaseTo(
             databasePath, db_maintenance::CopiesFolder(databasePath));
         return {OutcomeKind::BackupWritten, "Copia realizada: " + copy};
@@ -41,8 +60,7 @@ Outcome BackupCopy(const std::string& databasePath) {
 }
 
 Outcome SecurityCopy(const std::string& folder, const std::string& databasePath) {
-    return Run(OutcomeKind::CopyFailed, "No se pudo realizar la copia de seguridad.",
-               [&]() -> Outcome {
+    return Run(OutcomeKind::CopyFailed, databasePath, [&]() -> Outcome {
         const std::string copy = db_maintenance::CopyDatabaseTo(databasePath, folder);
         return {OutcomeKind::CopyWritten, "Copia de seguridad realizada: " + copy};
     });
@@ -51,8 +69,7 @@ Outcome SecurityCopy(const std::string& folder, const std::string& databasePath)
 Outcome Restore(const std::string& copyPath, const std::string& databasePath) {
     // The restore checks the copy and sets the current data aside before it
     // replaces anything; a refusal at any step leaves the database as it was.
-    return Run(OutcomeKind::RestoreRefused,
-               "No se restauró la copia: la base de datos quedó como estaba.", [&]() -> Outcome {
+    return Run(OutcomeKind::RestoreRefused, databasePath, [&]() -> Outcome {
         const std::string aside = db_maintenance::RestoreDatabase(copyPath, databasePath);
         std::string message = "Copia restaurada en " + databasePath + ".";
         if (!aside.empty()) message += " La base de datos anterior quedó en " + aside + ".";
@@ -61,8 +78,7 @@ Outcome Restore(const std::string& copyPath, const std::string& databasePath) {
 }
 
 Outcome Compact(const std::string& databasePath) {
-    return Run(OutcomeKind::CompactFailed, "No se pudo compactar la base de datos.",
-               [&]() -> Outcome {
+    return Run(OutcomeKind::CompactFailed, databasePath, [&]() -> Outcome {
         db_maintenance::CompactDatabase(databasePath);
         return {OutcomeKind::CompactDone, "Base de datos compactada: " + databasePath};
     });

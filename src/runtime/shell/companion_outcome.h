@@ -4,6 +4,7 @@
 // of a copy and the compaction, each run to an outcome instead of throwing.
 // The automatic backup is the only one that stays silent, and only when it
 // succeeds; every other outcome is shown to the user.
+#include <optional>
 #include <string>
 
 namespace kodavi::companion {
@@ -30,6 +31,13 @@ struct Outcome {
     // exit that succeeded.
     bool ShowsWindow() const { return kind != OutcomeKind::BackupWritten; }
 };
+
+// Every companion refuses to work on a database that this user cannot
+// write, or whose folder it cannot write: the failed outcome of `failed`,
+// saying which and that it cannot be written (the start's words); nothing
+// when both can be written. Asked before anything is touched, the one-copy
+// lock included. Each work below asks it too.
+std::optional<Outcome> RefuseUnwritable(OutcomeKind failed, const std::string& databasePath);
 
 // The backup copy on exit: "Copias" beside the database.
 Outcome BackupCopy(const std::string& databasePath);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "runtime/database/database_access.h"
 #include "runtime/database/db_maintenance.h"
 #include "runtime/database/program_files.h"
 #include "runtime/database/program_state.h"
@@ -78,10 +79,21 @@ std::string NotReadableMessage(const std::string& database, const std::string& c
 }
 
 std::string EmptyMessage(const std::string& database, const std::string& copy) {
-    return "La base de datos " + database +
-           " está vacía: no tiene ningún dato. El programa no la toma por una instalación nueva "
+    return db_maintenance::EmptyDatabase(database) +
+           " El programa no la toma por una instalación nueva "
            "porque hay copias en la carpeta " + db_maintenance::CopiesFolder(database) +
            ".\n\n" + WayBack(database, copy, "el archivo vacío se guarda aparte") + kClosing;
+}
+
+std::string NotWritableMessage(const std::string& whyNot) {
+    return whyNot + " El programa no abre la base de datos: no podría guardar ningún cambio." + kClosing;
+}
+
+bool DatabaseCanBeWritten() {
+    const std::string whyNot = database_access::WhyNotWritable(DatabasePath());
+    if (whyNot.empty()) return true;
+    MsgBox(NotWritableMessage(whyNot), MsgButtons::Ok, MsgIcon::Critical);
+    return false;
 }
 
 bool DatabaseIsSound() {

@@ -12,6 +12,12 @@ namespace kodavi::program_start {
 // exports in the program folder. Only while the lock is held.
 void RemoveLeftovers();
 
+// Whether the database of the data folder (when it exists) and the folder
+// can be written. When not, the message says which and that it cannot be
+// written, and false is returned; the program must end. Asked before the
+// one-copy lock is taken: nothing is created or written.
+bool DatabaseCanBeWritten();
+
 // Checks the database of the data folder (a missing one is fine: it will be
 // created). A damaged one is not opened: the message says so, names the
 // file, the newest sound copy of "Copias" and the command that puts it back,
@@ -30,6 +36,7 @@ std::string DamagedMessage(const std::string& database, const std::string& probl
                            const std::string& copy);
 std::string NotReadableMessage(const std::string& database, const std::string& copy);
 std::string EmptyMessage(const std::string& database, const std::string& copy);
+std::string NotWritableMessage(const std::string& whyNot);
 
 // A text as one word of the shell: between single quotes.
 std::string ShellQuoted(const std::string& text);

@@ -1,0 +1,296 @@
+// A database the user cannot write (a file of another owner, a data folder
+// without write permission): the start and every companion say which file
+// or folder and that it cannot be written, and touch nothing.
+//
+// The checks run as a user other than the files' owner. Root may write any
+// file, so when the tests run as root a child process drops to nobody for
+// them; otherwise they run as the current user on files it made read-only.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/database/dao.h"
+#include "runtime/database/database_mark.h"
+#include "runtime/database/program_state.h"
+#include "runtime/shell/companion_outcome.h"
+#include "runtime/shell/program_start.h"
+#include "runtime/system/msgbox.h"
+#include "database_files.h"
+
+namespace kodavi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNoGroup = 65534;
+
+bool AsRoot() { return ::geteuid() == 0; }
+
+// What a child process running as the user wrote, and how it ended.
+struct ChildRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// Runs `body` in a child process as the user of these checks; the body
+// writes what it has to say to the descriptor it gets and returns the exit
+// code (or replaces the process).
+ChildRun AsTheUser(const std::function<int(int)>& body) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (AsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 ||
+                         ::setuid(kNobody) != 0 || ::geteuid() != kNobody)) {
+            const char failed[] = "could not become nobody";
+            [[maybe_unused]] auto n = ::write(pipeFds[1], failed, sizeof failed - 1);
+            ::_exit(125);
+        }
+        ::_exit(body(pipeFds[1]));
+    }
+    ::close(pipeFds[1]);
+    ChildRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        run.output.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// Work in-process, as the user: its text, exit code 0.
+std::string InProcessAsTheUser(const std::function<std::string()>& work) {
+    const ChildRun run = AsTheUser([&](int fd) {
+        const std::string text = work();
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0) return 1;
+            done += static_cast<size_t>(n);
+        }
+        return 0;
+    });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
+}
+
+// A companion program run as the user: its exit code and everything it wrote.
+ChildRun CompanionAsTheUser(const std::string& program, const std::vector<std::string>& args) {
+    return AsTheUser([&](int fd) {
+        ::dup2(fd, 1);
+        ::dup2(fd, 2);
+        // The outcome is written out; no window waits for a click.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        return 127;
+    });
+}
+
+// A folder under /tmp that every user can enter, removed at the end.
+struct OpenFolder {
+    fs::path path;
+    OpenFolder() {
+        std::string name = "/tmp/kodavi-escritura-XXXXXX";
+        if (::mkdtemp(name.data())) path = name;
+        ::chmod(path.c_str(), 0755);
+    }
+    ~OpenFolder() {
+        std::error_code ec;
+        // Folders made unwritable for the check are opened again first.
+        for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
+        fs::remove_all(path, ec);
+    }
+};
+
+// Gives `path` to the user of the checks (it stays the current user's when
+// the tests do not run as root) with `mode`.
+void GiveToTheUser(const fs::path& path, mode_t mode) {
+    if (AsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), kNobody, kNoGroup), 0) << path;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+void Fill(const std::string& path, int rows) {
+    auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
+    database_mark::MarkIfNeeded(db->handle());
+    Transaction tx(*db);
+    for (int i = 1; i <= rows; ++i)
+        db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, 'V1')",
+                    {Value(i)});
+    tx.Commit();
+}
+
+// `folder` and every entry under it with its owner, mode, size, time and,
+// for files, a hash of the bytes: what "nothing touched" compares.
+std::string Snapshot(const fs::path& folder) {
+    std::string out;
+    std::error_code ec;
+    std::vector<fs::path> entries{folder};
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        entries.push_back(it->path());
+    std::sort(entries.begin(), entries.end());
+    for (const auto& p : entries) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        out += p.string() + " " + std::to_string(st.st_uid) + " " + std::to_string(st.st_mode) + " " +
+               std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
+               std::to_string(st.st_mtim.tv_nsec) + "\n";
+        if (S_ISREG(st.st_mode))
+            out += "  bytes " + std::to_string(std::hash<std::string>{}(testing::ReadBytes(p.string()))) + "\n";
+    }
+    return out;
+}
+
+// Each companion's work on `database` (in this process), as its exit code
+// and message.
+std::string CompanionWork(const std::string& which, const std::string& database,
+                          const std::string& destination, const std::string& copy) {
+    companion::Outcome outcome{companion::OutcomeKind::CompactDone, ""};
+    if (which == "kodavi_copia") outcome = companion::BackupCopy(database);
+    if (which == "kodavi_copiaseg") outcome = companion::SecurityCopy(destination, database);
+    if (which == "kodavi_restaura") outcome = companion::Restore(copy, database);
+    if (which == "kodavi_compactar") outcome = companion::Compact(database);
+    return std::to_string(outcome.ExitCode()) + "\n" + outcome.message;
+}
+
+TEST(UnwritableDatabase, TheStartAndEveryCompanionSayWhichCannotBeWrittenAndTouchNothing) {
+    OpenFolder root;
+    ASSERT_FALSE(root.path.empty());
+    // The companions as built, where the user can run them.
+    const fs::path bin = root.path / "bin";
+    fs::create_directory(bin);
+    ::chmod(bin.c_str(), 0755);
+    const std::vector<std::string> companions{"kodavi_copia", "kodavi_copiaseg", "kodavi_restaura",
+                                              "kodavi_compactar"};
+    for (const auto& name : companions) {
+        const fs::path built = fs::path(KODAVI_BINARY_DIR) / name;
+        ASSERT_TRUE(fs::exists(built)) << built;
+        std::error_code ec;
+        fs::create_hard_link(built, bin / name, ec);
+        if (ec) fs::copy_file(built, bin / name);
+        ::chmod((bin / name).c_str(), 0755);
+    }
+    // A copy to restore and a folder to copy into, both the user's to use.
+    const std::string copy = (root.path / "copia.MDB").string();
+    Fill(copy, 5);
+    ::chmod(copy.c_str(), 0644);
+    const fs::path destination = root.path / "destino";
+    fs::create_directory(destination);
+    GiveToTheUser(destination, 0755);
+
+    struct Case {
+        const char* what;
+        const char* folderName;
+        void (*limit)(const fs::path& folder, const fs::path& database);
+        bool fileRefused;  // else the folder
+    };
+    const Case cases[] = {
+        {"a file the user may only read", "archivo",
+         [](const fs::path& folder, const fs::path& database) {
+             // Root's file, mode 0644, in the user's folder; as the user:
+             // the file made read-only.
+             GiveToTheUser(folder, 0755);
+             if (AsRoot()) ::chmod(database.c_str(), 0644);
+             else ::chmod(database.c_str(), 0444);
+         },
+         true},
+        {"a folder without write permission", "carpeta",
+         [](const fs::path& folder, const fs::path& database) {
+             // The user's file in root's folder; as the user: the folder
+             // made read-only.
+             GiveToTheUser(database, 0600);
+             ::chmod(folder.c_str(), AsRoot() ? 0755 : 0555);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = root.path / c.folderName;
+        fs::create_directory(folder);
+        const std::string database = (folder / "VN_DATA.MDB").string();
+        Fill(database, 20);
+        c.limit(folder, database);
+        const std::string says =
+            c.fileRefused ? "No se puede escribir en la base de datos " + database +
+                                ": el usuario actual no tiene permiso para modificar el archivo."
+                          : "No se puede escribir en la carpeta " + folder.string() +
+                                " de la base de datos " + database +
+                                ": el usuario actual no tiene permiso para crear archivos en ella.";
+        // Everything the user could touch (the companions themselves aside).
+        const auto touchable = [&] { return Snapshot(folder) + Snapshot(destination) + Snapshot(copy); };
+        const std::string before = touchable();
+
+        // The start: the one message, and the program ends.
+        const std::string start = InProcessAsTheUser([&] {
+            LoadProgramSettings((folder / "none.INI").string(), folder.string());
+            std::string shown;
+            SetMessageHandler([&](const std::string& text, MsgButtons, MsgIcon, const std::string&) {
+                shown += text;
+                return MsgAnswer::Ok;
+            });
+            return std::string(program_start::DatabaseCanBeWritten() ? "goes on" : "ends") + "\n" + shown;
+        });
+        EXPECT_EQ(start, "ends\n" + program_start::NotWritableMessage(says));
+
+        // The data layer's open says the same of a file it could only read.
+        if (c.fileRefused) {
+            const std::string open = InProcessAsTheUser([&] {
+                try {
+                    Database::Open(database, Database::OpenMode::ExistingOnly);
+                    return std::string("opened");
+                } catch (const DaoError& e) {
+                    return e.description();
+                }
+            });
+            EXPECT_EQ(open, says);
+        }
+
+        // Each companion, its work in-process and the program itself: the
+        // failure, what was not done, then the same words.
+        for (const auto& name : companions) {
+            SCOPED_TRACE(name);
+            const std::string work = InProcessAsTheUser(
+                [&] { return CompanionWork(name, database, destination.string(), copy); });
+            EXPECT_EQ(work.rfind("1\n", 0), 0u) << work;
+            EXPECT_NE(work.find("\n" + says), std::string::npos) << work;
+
+            std::vector<std::string> args{database};
+            if (name == "kodavi_copiaseg") args.insert(args.begin(), destination.string());
+            if (name == "kodavi_restaura") args.insert(args.begin(), copy);
+            const ChildRun program = CompanionAsTheUser((bin / name).string(), args);
+            EXPECT_EQ(program.exitCode, 1) << program.output;
+            EXPECT_NE(program.output.find(work.substr(2)), std::string::npos)
+                << program.output << "\nexpected: " << work.substr(2);
+        }
+        // Nothing made, written or removed: no lock, no copy, no journal.
+        EXPECT_EQ(touchable(), before);
+    }
+}
+
+}  // namespace
+}  // namespace kodavi
