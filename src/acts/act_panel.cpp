@@ -64,7 +64,7 @@ struct ActPanel::Impl {
     bool assistantTotal = false;
 };
 
-ActPanel::ActPanel() : Screen("WCARGAACTO", ScreenKind::Panel) {}
+ActPanel::ActPanel() : Screen(kCode, ScreenKind::Panel) {}
 ActPanel::~ActPanel() = default;
 
 const ActLiquidation& ActPanel::Record() const {

@@ -49,6 +49,7 @@ struct ActPanelArgs {
 
 class ActPanel : public Screen {
 public:
+    static constexpr const char* kCode = "WCARGAACTO";
     ActPanel();
     ~ActPanel() override;
     const ViewDef& View() const override;

@@ -19,7 +19,7 @@ Money MulDiv(Money a, Money b, int64_t c) { return money_ratio::Div(a * b, c); }
 
 PropertySelection::PropertySelection()
     : GridListScreen(
-          "WSELECCIONAINMUEBLES", ScreenKind::List, kGrid,
+          kCode, ScreenKind::List, kGrid,
           {{.field = "tmpInmueblesId", .type = FieldType::Int16, .caption = "Nro",
             .picture = "###0;-##0", .visible = false},
            {.field = "tmpInmueblesCertificado", .type = FieldType::Currency,

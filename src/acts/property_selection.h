@@ -17,6 +17,7 @@ namespace kodavi {
 
 class PropertySelection : public GridListScreen {
 public:
+    static constexpr const char* kCode = "WSELECCIONAINMUEBLES";
     PropertySelection();
     const ViewDef& View() const override;
 

@@ -6,12 +6,14 @@
 // acts over the working tables, the liquidation, the confirmation that saves
 // it through the deed store, and the documents of a stored declaration.
 //
-//   Money key = 0;                 // DecJurEscribanosSellosid; 0 for a new one
+//   Money key;                     // DecJurEscribanosSellosid; 0 for a new one
 //   std::string mode = "A";        // "A", "M" or "V"
 //   ScreenInstance<DeedPanel>().VNObjDsp(key, mode);
 //   // key: the declaration last saved or shown; mode: the mode at closing
 //
-// By name: OpenScreen("WESCRITURAS", {Value(Money key), Value("M")}).
+// By name, the key and the mode coming back in the same vector:
+//   std::vector<Value> args{Value(key), Value("M")};
+//   OpenScreen("WESCRITURAS", args);
 #include <cstdint>
 #include <memory>
 #include <string>

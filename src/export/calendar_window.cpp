@@ -27,7 +27,7 @@ std::string DayMonthYear(Date d, bool fourDigitYear) {
 
 }  // namespace
 
-CalendarWindow::CalendarWindow() : Screen("WCALENDAR", ScreenKind::Panel) {}
+CalendarWindow::CalendarWindow() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& CalendarWindow::View() const {
     static const ViewDef view = [] {

@@ -14,6 +14,7 @@ namespace kodavi {
 
 class CalendarWindow : public Screen {
 public:
+    static constexpr const char* kCode = "WCALENDAR";
     static constexpr int kCells = 37;
 
     CalendarWindow();

@@ -27,7 +27,7 @@ std::string ExportDestinationPanel::StartFolder() {
     return home && *home ? std::string(home) : std::string("/");
 }
 
-ExportDestinationPanel::ExportDestinationPanel() : Screen("WEXTRAIBLE", ScreenKind::Panel) {}
+ExportDestinationPanel::ExportDestinationPanel() : Screen(kCode, ScreenKind::Panel) {}
 
 const ViewDef& ExportDestinationPanel::View() const {
     static const ViewDef view{

@@ -13,6 +13,7 @@ namespace kodavi {
 
 class ExportDestinationPanel : public Screen {
 public:
+    static constexpr const char* kCode = "WEXTRAIBLE";
     // The folder the folder browser starts on: the setting "CarpetaDestino"
     // of section [VNFiles], else the user's home folder.
     static constexpr const char* kStartFolderSection = "VNFiles";

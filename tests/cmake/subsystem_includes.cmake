@@ -4,6 +4,9 @@ cmake_minimum_required(VERSION 3.25)
 # its KODAVI_TEST_DEPS_<name>. The lists are read from the tree's own
 # CMakeLists.txt files, so the check follows them. The widget tests (tests/*/qt)
 # make one program that links every library and are not checked.
+# An include is followed as the compiler finds it: "..." first beside the file
+# that includes it (so "../folder/x.h" counts as well as "folder/x.h"), then,
+# like <...>, under src/.
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -P subsystem_includes.cmake
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -DSELF_TEST=ON -P subsystem_includes.cmake
 #     (the check refuses what it should, on small trees made for the purpose)
@@ -13,16 +16,25 @@ if(SELF_TEST)
   set(work "${CMAKE_CURRENT_BINARY_DIR}/subsystem_includes_${tag}")
   set(top "set(KODAVI_SUBSYSTEMS runtime alpha beta)\nset(KODAVI_DEPS_runtime \"\")\nset(KODAVI_DEPS_alpha runtime)\nset(KODAVI_DEPS_beta runtime alpha)\n")
   set(test_top "set(KODAVI_TEST_DEPS_alpha kodavi_beta)\n")
-  # name | file | its include | expected (accepted or the error's words)
+  # name | file | its include as written | expected (accepted or the error's words)
   set(cases
-    "listed|src/beta/b.cpp|alpha/a.h|accepted"
-    "own|src/alpha/a2.cpp|alpha/a.h|accepted"
-    "unlisted|src/alpha/a2.cpp|beta/b.h|src/alpha/a2.cpp: beta/b.h \\(alpha does not list beta\\)"
-    "program|src/alpha/a2.cpp|app/main.h|src/alpha/a2.cpp: app/main.h \\(alpha does not list app\\)"
-    "test_deps|tests/alpha/a_test.cpp|beta/b.h|accepted"
-    "test_unlisted|tests/beta/b_test.cpp|gamma/g.h|accepted"
-    "qt_test|tests/runtime/qt/w_test.cpp|beta/b.h|accepted"
-    "runtime_up|src/runtime/r.cpp|alpha/a.h|src/runtime/r.cpp: alpha/a.h \\(runtime does not list alpha\\)")
+    "listed|src/beta/b.cpp|\"alpha/a.h\"|accepted"
+    "own|src/alpha/a2.cpp|\"alpha/a.h\"|accepted"
+    "unlisted|src/alpha/a2.cpp|\"beta/b.h\"|src/alpha/a2.cpp: beta/b.h \\(alpha does not list beta\\)"
+    "program|src/alpha/a2.cpp|\"app/main.h\"|src/alpha/a2.cpp: app/main.h \\(alpha does not list app\\)"
+    "test_deps|tests/alpha/a_test.cpp|\"beta/b.h\"|accepted"
+    "test_unlisted|tests/beta/b_test.cpp|\"gamma/g.h\"|accepted"
+    "qt_test|tests/runtime/qt/w_test.cpp|\"beta/b.h\"|accepted"
+    "runtime_up|src/runtime/r.cpp|\"alpha/a.h\"|src/runtime/r.cpp: alpha/a.h \\(runtime does not list alpha\\)"
+    "angle_listed|src/beta/b.cpp|<alpha/a.h>|accepted"
+    "angle_unlisted|src/alpha/a2.cpp|<beta/b.h>|src/alpha/a2.cpp: beta/b.h \\(alpha does not list beta\\)"
+    "angle_spaced|src/runtime/r.cpp|  #  include <alpha/a.h>|src/runtime/r.cpp: alpha/a.h \\(runtime does not list alpha\\)"
+    "up_listed|src/beta/b.cpp|\"../alpha/a.h\"|accepted"
+    "up_own|src/alpha/qt/w.cpp|\"../a.h\"|accepted"
+    "up_unlisted|src/alpha/a2.cpp|\"../beta/b.h\"|src/alpha/a2.cpp: ../beta/b.h \\(alpha does not list beta\\)"
+    "up_twice|src/alpha/qt/w.cpp|\"../../beta/b.h\"|src/alpha/qt/w.cpp: ../../beta/b.h \\(alpha does not list beta\\)"
+    "up_from_tests|tests/runtime/r_test.cpp|\"../../src/alpha/a.h\"|tests/runtime/r_test.cpp: ../../src/alpha/a.h \\(runtime does not list alpha\\)"
+    "up_test_fixture|tests/runtime/r_test.cpp|\"../alpha/fixture.h\"|accepted")
   set(failed 0)
   foreach(entry IN LISTS cases)
     string(REPLACE "|" ";" parts "${entry}")
@@ -33,10 +45,14 @@ if(SELF_TEST)
     file(REMOVE_RECURSE ${work})
     file(WRITE ${work}/CMakeLists.txt "${top}")
     file(WRITE ${work}/tests/CMakeLists.txt "${test_top}")
-    foreach(header runtime/r.h alpha/a.h beta/b.h app/main.h)
-      file(WRITE ${work}/src/${header} "#pragma once\n")
+    foreach(header src/runtime/r.h src/alpha/a.h src/beta/b.h src/app/main.h
+                   tests/alpha/fixture.h)
+      file(WRITE ${work}/${header} "#pragma once\n")
     endforeach()
-    file(WRITE ${work}/${file} "#include <string>\n#include \"runtime/r.h\"\n#include \"${include}\"\n")
+    if(NOT include MATCHES "include")
+      set(include "#include ${include}")
+    endif()
+    file(WRITE ${work}/${file} "#include <string>\n#include \"runtime/r.h\"\n${include}\n")
     execute_process(
       COMMAND ${CMAKE_COMMAND} -DKODAVI_SOURCE_DIR=${work} -P ${CMAKE_CURRENT_LIST_FILE}
       RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -112,13 +128,38 @@ foreach(sub IN LISTS subsystems)
       if(kind STREQUAL "tests" AND shown MATCHES "^tests/[^/]+/qt/")
         continue()
       endif()
-      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^/\"]+/")
+      get_filename_component(beside ${source} DIRECTORY)
+      file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
       foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-        string(REGEX REPLACE "/.*$" "" used "${header}")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(<([^>]+)>|\"([^\"]+)\")")
+          continue()
+        endif()
+        set(header "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
+        set(quoted "${CMAKE_MATCH_3}")
+        set(found "")
+        if(NOT quoted STREQUAL "")
+          get_filename_component(candidate "${header}" ABSOLUTE BASE_DIR ${beside})
+          if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+            set(found ${candidate})
+          endif()
+        endif()
+        if(found STREQUAL "")
+          get_filename_component(candidate "${header}" ABSOLUTE BASE_DIR ${root}/src)
+          if(EXISTS ${candidate} AND NOT IS_DIRECTORY ${candidate})
+            set(found ${candidate})
+          endif()
+        endif()
         # Only headers of src/ count: tests/ keeps fixtures under the same
-        # folder names.
-        if(NOT used IN_LIST folders OR NOT EXISTS ${root}/src/${header})
+        # folder names, and <...> of the system is found nowhere here.
+        if(found STREQUAL "")
+          continue()
+        endif()
+        file(RELATIVE_PATH inside ${root}/src ${found})
+        if(inside MATCHES "^\\.\\./")
+          continue()
+        endif()
+        string(REGEX REPLACE "/.*$" "" used "${inside}")
+        if(NOT used IN_LIST folders)
           continue()
         endif()
         if(NOT used IN_LIST allowed)

@@ -65,7 +65,8 @@ ReportDocument DocumentJobNamingNoPrinter() {
 TEST(CommonDialogs, ThePrinterChosenIsWhereJobsThatNameNoneGo) {
     ScriptedHost host;
     auto saved = print_jobs::ChosenPrinter();
-    host.printerAnswers = {PrinterChoice{.name = "Oficina", .copies = 3, .color = false, .duplex = true},
+    host.printerAnswers = {PrinterChoice{.name = "Oficina", .copies = 3, .color = false, .duplex = 2,
+                                         .colorModes = {1, 2}, .duplexModes = {1, 2, 3}},
                            std::nullopt};
     std::string selected;
     int ret = -1;
@@ -122,6 +123,45 @@ TEST(CommonDialogs, APrinterKeepsOnlyWhatItTakesAndAJobKeepsItsA4Portrait) {
     EXPECT_EQ(chosen.paperBin, 2);
     EXPECT_EQ(chosen.quality, 600);
     EXPECT_EQ(chosen.orientation, 2);
+    print_jobs::ChosenPrinter() = saved;
+}
+
+// The copies, colour and sides too go with the printer only where it takes
+// them: one copy every printer takes, more only one that makes copies.
+TEST(CommonDialogs, APrinterKeepsOnlyTheCopiesColourAndSidesItTakes) {
+    ScriptedHost host;
+    const auto saved = print_jobs::ChosenPrinter();
+    const PrinterChoice office{.name = "Oficina", .copies = 3, .color = false, .duplex = 3,
+                               .colorModes = {1, 2}, .duplexModes = {1, 2, 3}};
+    const PrinterChoice receipts{.name = "Recibos", .copies = 2, .color = true, .duplex = 2,
+                                 .takesCopies = false, .colorModes = {1}, .duplexModes = {1}};
+    PrinterChoice receiptsOnce = receipts;
+    receiptsOnce.copies = 1;
+    receiptsOnce.color = false;
+    receiptsOnce.duplex = 1;
+    PrinterChoice colourOffice = office;
+    colourOffice.color = true;
+    colourOffice.duplex = 4;  // no such sides
+    host.printerAnswers = {office, receipts, receiptsOnce, colourOffice};
+    struct Expected {
+        const char* printer;
+        int copies, color, duplex;
+    };
+    const print_jobs::PrinterSettings& chosen = print_jobs::ChosenPrinter();
+    for (const Expected& e : {Expected{"Oficina", 3, 1, 3}, Expected{"Recibos", 3, 1, 3},
+                              Expected{"Recibos", 1, 1, 1}, Expected{"Oficina", 3, 2, 1}}) {
+        std::string selected;
+        int ret = -1;
+        ASSERT_EQ(common_dialogs::SelectPrinter(selected, ret), 1);
+        EXPECT_EQ(selected, e.printer);
+        EXPECT_EQ(chosen.copies, e.copies) << e.printer;
+        EXPECT_EQ(chosen.color, e.color) << e.printer;
+        EXPECT_EQ(chosen.duplex, e.duplex) << e.printer;
+        const ReportPrintSettings job = DocumentJobNamingNoPrinter().settings;
+        EXPECT_EQ(job.copies, e.copies) << e.printer;
+        EXPECT_EQ(job.color, e.color) << e.printer;
+        EXPECT_EQ(job.duplex, e.duplex) << e.printer;
+    }
     print_jobs::ChosenPrinter() = saved;
 }
 

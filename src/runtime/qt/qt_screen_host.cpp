@@ -50,6 +50,16 @@ int WindowsBin(QPrinter::PaperSource source) {
     }
 }
 
+// The sides by their Windows code; the printer's own choice (DuplexAuto) is
+// taken as both sides on the long edge.
+int WindowsDuplex(QPrinter::DuplexMode mode) {
+    switch (mode) {
+        case QPrinter::DuplexNone: return 1;
+        case QPrinter::DuplexShortSide: return 3;
+        default: return 2;
+    }
+}
+
 // The calendar pop-up: a click (or Enter) on a day chooses it; Escape or a
 // click outside dismisses it.
 class CalendarPopup : public QWidget {
@@ -460,7 +470,7 @@ std::optional<PrinterChoice> QtScreenHost::ChoosePrinter() {
                          .copies = printer.copyCount(),
                          .landscape = printer.pageLayout().orientation() == QPageLayout::Landscape,
                          .color = printer.colorMode() == QPrinter::Color,
-                         .duplex = printer.duplex() != QPrinter::DuplexNone,
+                         .duplex = WindowsDuplex(printer.duplex()),
                          .paperSize = printer.pageLayout().pageSize().windowsId(),
                          .paperBin = WindowsBin(printer.paperSource()),
                          .quality = printer.resolution()};
@@ -468,6 +478,11 @@ std::optional<PrinterChoice> QtScreenHost::ChoosePrinter() {
     for (const QPageSize& size : info.supportedPageSizes())
         choice.paperSizes.push_back(size.windowsId());
     for (int dpi : info.supportedResolutions()) choice.qualities.push_back(dpi);
+    choice.takesCopies = printer.supportsMultipleCopies();
+    for (QPrinter::ColorMode mode : info.supportedColorModes())
+        choice.colorModes.push_back(mode == QPrinter::Color ? 2 : 1);
+    for (QPrinter::DuplexMode mode : info.supportedDuplexModes())
+        if (mode != QPrinter::DuplexAuto) choice.duplexModes.push_back(WindowsDuplex(mode));
 #ifdef Q_OS_WIN
     for (QPrinter::PaperSource source : printer.supportedPaperSources())
         choice.paperBins.push_back(WindowsBin(source));

@@ -12,7 +12,8 @@
 //
 //   class CivilStatusEntry : public BrowsingEntryScreen {
 //   public:
-//       CivilStatusEntry() : BrowsingEntryScreen("CivilStatusEntry", "ESTCIVIL",
+//       static constexpr const char* kCode = "TESTCIVIL";
+//       CivilStatusEntry() : BrowsingEntryScreen(kCode, "ESTCIVIL",
 //           {{"edtVNA125", "EstCod"}, {"edtVNA124", "EstDesc"}}) {}
 //       const ViewDef& View() const override;  // + Btn_first ... Btn_last, Btn_select, Btn_delete
 //       int16_t VNObjDsp() { return BrowseCall(); }

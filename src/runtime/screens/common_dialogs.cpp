@@ -153,13 +153,16 @@ int SelectPrinter(std::string& selected, int& retCode) {
     if (!printer || printer->name.empty()) return 0;
     print_jobs::PrinterSettings& chosen = print_jobs::ChosenPrinter();
     chosen.name = printer->name;
-    chosen.copies = printer->copies > 0 ? printer->copies : 1;
-    chosen.color = printer->color ? 2 : 1;
-    chosen.duplex = printer->duplex ? 2 : 1;
-    // Each of these only when the printer takes it; else the earlier value stays.
+    // Each setting only when the printer takes it; else the earlier value stays.
     const auto takes = [](const std::vector<int>& values, int value) {
         return value > 0 && std::find(values.begin(), values.end(), value) != values.end();
     };
+    // One copy every printer prints; more only one that makes them itself.
+    if (printer->copies == 1 || (printer->copies > 1 && printer->takesCopies))
+        chosen.copies = printer->copies;
+    if (const int color = printer->color ? 2 : 1; takes(printer->colorModes, color))
+        chosen.color = color;
+    if (takes(printer->duplexModes, printer->duplex)) chosen.duplex = printer->duplex;
     if (takes(printer->paperSizes, printer->paperSize)) chosen.paperSize = printer->paperSize;
     if (takes(printer->paperBins, printer->paperBin)) chosen.paperBin = printer->paperBin;
     if (takes(printer->qualities, printer->quality)) chosen.quality = printer->quality;

@@ -54,10 +54,10 @@ int SelectFont(std::string& selectedFont, double& selectedSize, std::string& sel
                int& retCode);
 
 // Print dialog: the printer chosen becomes the program's printer
-// (print_jobs::ChosenPrinter) with the copies, colour and sides chosen, and
-// the paper size, paper bin, print quality and orientation each only when
-// that printer takes it (else the earlier value stays); `selected` gets its
-// name; an empty name when cancelled.
+// (print_jobs::ChosenPrinter) with the copies, colour, sides, paper size,
+// paper bin, print quality and orientation chosen, each only when that
+// printer takes it (else the earlier value stays; one copy it always takes);
+// `selected` gets its name; an empty name when cancelled.
 int SelectPrinter(std::string& selected, int& retCode);
 
 // Opens nothing: an empty selection and 0 at once (no screen chooses a

@@ -45,15 +45,15 @@ struct FontChoice {
     bool strikeOut = false;
 };
 
-// A printer chosen in the print dialog, with the settings taken there. The
-// paper size, paper bin and print quality come with what the printer takes
-// of each: a value the printer does not take is not carried over.
+// A printer chosen in the print dialog, with the settings taken there. Each
+// setting comes with what the printer takes of it: a value the printer does
+// not take is not carried over.
 struct PrinterChoice {
     std::string name;
     int copies = 1;
     bool landscape = false;
     bool color = true;
-    bool duplex = false;
+    int duplex = 1;     // the Windows code: 1 one side, 2 both on the long edge, 3 on the short
     int paperSize = 0;  // the Windows paper code (9 is A4); 0 for none
     int paperBin = 0;   // the Windows bin code (1 upper, 7 automatic ...); 0 for none
     int quality = 0;    // dots per inch; 0 for none
@@ -61,6 +61,9 @@ struct PrinterChoice {
     std::vector<int> paperBins = {};
     std::vector<int> qualities = {};
     bool takesOrientation = true;
+    bool takesCopies = true;             // more than one copy in one job
+    std::vector<int> colorModes = {};   // 1 monochrome, 2 colour
+    std::vector<int> duplexModes = {};  // Windows codes, as duplex
 };
 
 class ScreenHost {
