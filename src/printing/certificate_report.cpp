@@ -116,7 +116,9 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kCourier, paid, 383, 314, 452, 328, 256);
     S(kSansBold, "TOTAL A DEPOSITAR", 501, 314, 628, 326, 256);
     S(kCourier, v.amountText, amountLeft, 314, 736, 328, 18);
-    S(kCourier, v.foreignLine, 19, 363, 508, 377, 256);
+    // The foreign agent's line is fitted as an address is, in the free
+    // width of its row.
+    AddressText(kCourier, v.foreignLine, 19, 363 + dy, 508, 377 + dy, 741, true);
     S(kSans, "Son Pesos:", 19, 405, 72, 417, 256);
     FittedText(Font{"Courier New", 8}, Upper(v.words), 84, 405 + dy, 737, 418 + dy, 0);
     S(kSans, "Firma y Sello", 641, 503, 699, 515, 256);

@@ -219,7 +219,8 @@ void Report::Header() {
         V(Upper(agentPhone_), 322, 33, 513, 47, 0);
         L("Nro. CUIT:", 556, 33, 617, 45, 256);
         V(Num(agentCuit_, kAgentCuit), 623, 33, 713, 47, 258);
-        V(foreignText_, 243, 55, 732, 69, 256);
+        // Fitted into its line as an address is, to the frame's edge.
+        AddressText(kValue, foreignText_, 243, pos_ + 55, 732, pos_ + 69, 741, true);
         L("INSTRUMENTO Nº:", 22, 89, 135, 101, 256);
         V(numberText_, 139, 87, 215, 101, 16);
         L("FECHA CERTIFICACIÓN:", 475, 89, 617, 101, 256);
@@ -242,7 +243,7 @@ void Report::Header() {
         L("Nro. CUIT:", 34, 55, 95, 67, 256);
         V(Num(agentCuit_, kAgentCuit), 104, 53, 194, 67, 258);
         L("FORANEO:", 255, 55, 318, 67, 256);
-        V(foreignText_, 323, 53, 737, 67, 0);
+        AddressText(kValue, foreignText_, 323, pos_ + 53, 737, pos_ + 67, 741, true);
         L("INSTRUMENTO Nº:", 23, 89, 136, 101, 256);
         V(numberText_, 140, 87, 216, 101, 16);
         L("FECHA :", 269, 89, 317, 101, 256);
@@ -370,7 +371,8 @@ void Report::Totals() {
     Box(467, 182, 745, 211);
     L("Observaciones:", 8, 9, 96, 21, 256);
     L("Totales", 467, 9, 747, 21, 1);
-    V(observations_, 11, 28, 462, 206, 1);
+    // Whole in its box: wrapped, each line centred.
+    WrappedText(kValue, observations_, 11, pos_ + 28, 462, pos_ + 206, 1);
     const std::string printed = Day(printDate_, "dd/mm/yy");
     L("Total Impuestos:", 476, 29, 570, 41, 0);
     A(Num(taf_, kTotal), 654, 29, 737, 43, 2);
