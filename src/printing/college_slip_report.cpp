@@ -68,7 +68,10 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
     }
     for (int c = 0; c < 4; ++c) {
         SetFont(kCourier);
-        text(c, s.name, 132, 125, 379, 139, 0);
+        // The name in smaller letters where it is longer than its box, on
+        // its one line: the address's row lies right below.
+        AddressText(kCourier, s.name, 132 + kCopyX[c], top + 125 + kCopyY[c], 379 + kCopyX[c],
+                    top + 139 + kCopyY[c], 389 + kCopyX[c], false);
         text(c, Num(s.reg, "#########0;-########0"), 132, 142, 158, 156, 2);
         // A long address may widen up to the copy's frame and take a second
         // line down to the next row, from under its label when the rest

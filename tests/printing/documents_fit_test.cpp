@@ -31,8 +31,8 @@ using testing::Ymd;
 // person entry composes it.
 const std::string kLongestAddress =
     "GENERAL JUAN MANUEL DE ROSAS 1234 PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR";
-// The longest name of a person (70 letters), that of the foreign agent, and
-// the longest observations of a declaration (120).
+// The longest name of a person (70 letters) and the longest observations of
+// a declaration (120).
 const std::string kLongestName =
     "MARIA DE LOS ANGELES GUTIERREZ ECHEVERRIA DE SAN MARTIN Y ALBARRACINES";
 const std::string kForeignText = kLongestName + " - CUIT: 20-11111111-2";
@@ -224,8 +224,8 @@ protected:
         db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?", {Value(Money::fromInt(2))});
     }
     // A saved declaration with the longest observations, whose persons, the
-    // agents and the parties, all live at the longest address, the foreign
-    // agent (agent 2) having the longest name.
+    // agents (2 the foreign one) and the parties, all have the longest name
+    // and live at the longest address.
     Money SaveDeed(int parties, int properties, int acts,
                    DeclarationHeader h = deed_fixtures::SampleHeader()) {
         h.observacion = kLongestObservations;
@@ -235,8 +235,7 @@ protected:
         EXPECT_EQ(kLongestObservations.size(), 120u);
         db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = ?",
                      {Value(kLongestAddress)});
-        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosNombreRs = ? "
-                     "WHERE ContribuyentesSellosid = 2",
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosNombreRs = ?",
                      {Value(kLongestName)});
         return key;
     }
@@ -292,9 +291,13 @@ protected:
 TEST_F(DocumentsFit, ADeedWithItsAnnex) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.agenteForaneo = Money::fromInt(2);
+    h.adicional = Money::fromInt(2);  // the substitute
     Print(SaveDeed(3, 3, 10, h));
     Expect("deed");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 3);
+    // The holder's name and the three parties'.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName + " - Nro. Agente: 502"), 1);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kForeignText), 1);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestObservations), 1);
 }
@@ -319,6 +322,8 @@ TEST_F(DocumentsFit, OtherProcedures) {
     h.agenteForaneo = Money::fromInt(2);
     Print(SaveDeed(1, 0, 2, h));
     Expect("other procedures");
+    // The notary's name and the party's.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 2);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kForeignText), 1);
 }
 
@@ -330,6 +335,8 @@ TEST_F(DocumentsFit, TheReceipts) {
     PrintReceipts(key);
     Expect("receipts");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 2);
+    // The agent's and the party's, on each receipt.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), "AGENTE FORANEO: " + kForeignText), 2);
 }
 
