@@ -170,9 +170,12 @@ const ViewDef& CollegeSlipPanel::View() const {
              .top = 4575, .width = 4725, .height = 1275, .tabIndex = 13, .maxLength = 140,
              .multiline = true, .border = false, .font = "Courier New", .fontSize = 9,
              .foreColor = 0, .backColor = kWhite},
+            // Kept for the panel, not for the eye: borderless in the form's
+            // background, under the buttons.
             {.name = "edtVNA34", .kind = ControlKind::TextBox, .left = 6840, .top = 6315,
              .width = 1425, .height = 285, .tabIndex = -1, .maxLength = 10, .locked = true,
-             .border = false, .align = Align::Right, .font = "Courier New", .fontSize = 9},
+             .border = false, .transparent = true, .align = Align::Right,
+             .font = "Courier New", .fontSize = 9},
             {.name = "edtVNA42", .kind = ControlKind::TextBox, .left = 8295, .top = 6345,
              .width = 570, .height = 225, .tabIndex = -1, .maxLength = 4, .locked = true,
              .align = Align::Right, .font = "Courier New", .fontSize = 9},

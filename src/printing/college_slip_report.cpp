@@ -68,12 +68,17 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
     }
     for (int c = 0; c < 4; ++c) {
         SetFont(kCourier);
-        text(c, s.name, 132, 125, 379, 139, 0);
+        // The name in smaller letters where it is longer than its box, on
+        // its one line: the address's row lies right below.
+        AddressText(kCourier, s.name, 132 + kCopyX[c], top + 125 + kCopyY[c], 379 + kCopyX[c],
+                    top + 139 + kCopyY[c], 389 + kCopyX[c], false);
         text(c, Num(s.reg, "#########0;-########0"), 132, 142, 158, 156, 2);
         // A long address may widen up to the copy's frame and take a second
-        // line down to the next row.
+        // line down to the next row, from under its label when the rest
+        // needs it.
         AddressText(kCourier, s.address, 214 + kCopyX[c], top + 142 + kCopyY[c], 379 + kCopyX[c],
-                    top + 156 + kCopyY[c], 389 + kCopyX[c], true);
+                    top + 156 + kCopyY[c], 389 + kCopyX[c], true,
+                    Wrapback{163 + kCopyX[c], top + 152 + kCopyY[c]});
         text(c, Num(s.deed, "#########0;-########0"), 132, 159, 170, 173, 2);
         text(c, Num(static_cast<int64_t>(s.rectification), "###0;-##0"), 214, 159, 241, 173, 258);
         text(c, Day(s.date, "dd/mm/yy"), 324, 159, 379, 173, 256);

@@ -3,6 +3,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "runtime/database/error_translation.h"
 #include "runtime/values/regional.h"
@@ -116,44 +120,103 @@ void FittedText(const Font& font, const std::string& text, int left, int top, in
     SetFont(font);
 }
 
+namespace {
+// The text cut `bytes` in: the head without its trailing blanks, the rest
+// without its leading ones.
+std::pair<std::string, std::string> CutAt(const std::string& text, std::size_t bytes) {
+    const std::string rest = text.substr(bytes);
+    return {TrimRight(text.substr(0, bytes)),
+            rest.substr(std::min(rest.find_first_not_of(' '), rest.size()))};
+}
+
+// The first line of at most `perLine` letters, broken at the last blank
+// that fits (where the line is full when none does), and the rest.
+std::pair<std::string, std::string> FirstLine(const std::string& text, int perLine) {
+    if (static_cast<int>(utf8::Length(text)) <= perLine) return {text, {}};
+    const std::string head = utf8::Cut(text, perLine + 1);
+    const std::size_t blank = head.rfind(' ');
+    if (blank != std::string::npos && !TrimRight(head.substr(0, blank)).empty())
+        return CutAt(text, blank);
+    return CutAt(text, utf8::Cut(text, std::max(perLine, 1)).size());
+}
+
+// The text's lines of at most `perLine` letters, each broken as FirstLine
+// breaks it.
+std::vector<std::string> BreakAtBlanks(const std::string& text, int perLine) {
+    std::vector<std::string> lines;
+    std::string rest = Trim(text);
+    while (!rest.empty()) {
+        auto [line, next] = FirstLine(rest, perLine);
+        lines.push_back(std::move(line));
+        rest = std::move(next);
+    }
+    return lines;
+}
+
+// Lines of a wrapped text follow each other at a little more than their
+// size.
+int LinePitch(int points) {
+    return static_cast<int>(std::ceil(points * 96.0 / 72.0 * 1.15));
+}
+}  // namespace
+
 void AddressText(const Font& font, const std::string& text, int left, int top, int right,
-                 int bottom, int roomRight, bool secondLine) {
+                 int bottom, int roomRight, bool secondLine, std::optional<Wrapback> wrapback) {
     const std::string whole = TrimRight(text);
     const int letters = static_cast<int>(utf8::Length(whole));
-    auto draw = [&](int points, const std::string& s, int r, int t, int b) {
+    auto draw = [&](int points, const std::string& s, int l, int r, int t, int b) {
         Font f = font;
         f.size = points;
-        Text(f, s, left, t, r, b, 0);
+        Text(f, s, l, t, r, b, 0);
     };
     for (int r : {right, std::max(right, roomRight)}) {
         if (const int points = FittingSize(font, letters, r - left)) {
-            draw(points, whole, r, top, bottom);
+            draw(points, whole, left, r, top, bottom);
             SetFont(font);
             return;
         }
     }
     const int r = std::max(right, roomRight);
     if (!secondLine) {
-        draw(kSmallestAddressSize, whole, r, top, bottom);
+        draw(kSmallestAddressSize, whole, left, r, top, bottom);
         SetFont(font);
         return;
     }
-    // Broken at the last blank that leaves a first line that fits and a
-    // second one that does too; else where the first line is full.
+    // Broken at a blank when the rest fits below the first line, or from
+    // the wrapback; else where the first line is full.
     const int perLine = LettersFitting(r - left, kSmallestAddressSize);
-    int cut = perLine;
-    for (int i = std::min(perLine, letters - 1); i > 0; --i) {
-        if (utf8::Cut(whole, i + 1).back() == ' ' && letters - i - 1 <= perLine) {
-            cut = i;
-            break;
+    auto [first, second] = FirstLine(whole, perLine);
+    const int rest = static_cast<int>(utf8::Length(second));
+    int secondLeft = left, secondTop = top + kSmallestAddressPitch;
+    if (rest > perLine) {
+        if (wrapback && rest <= LettersFitting(r - wrapback->left, kSmallestAddressSize)) {
+            secondLeft = wrapback->left;
+            secondTop = wrapback->top;
+        } else {
+            std::tie(first, second) = CutAt(whole, utf8::Cut(whole, perLine).size());
         }
     }
-    const std::string first = TrimRight(utf8::Cut(whole, cut));
-    std::string second = whole.substr(utf8::Cut(whole, cut).size());
-    second = second.substr(std::min(second.find_first_not_of(' '), second.size()));
-    draw(kSmallestAddressSize, first, r, top, top + kSmallestAddressPitch);
-    draw(kSmallestAddressSize, second, r, top + kSmallestAddressPitch,
-         top + 2 * kSmallestAddressPitch);
+    draw(kSmallestAddressSize, first, left, r, top, top + kSmallestAddressPitch);
+    draw(kSmallestAddressSize, second, secondLeft, r, secondTop,
+         secondTop + kSmallestAddressPitch);
+    SetFont(font);
+}
+
+void WrappedText(const Font& font, const std::string& text, int left, int top, int right,
+                 int bottom, int align) {
+    Font f = font;
+    std::vector<std::string> lines;
+    for (f.size = font.size;; --f.size) {
+        lines = BreakAtBlanks(text, LettersFitting(right - left, f.size));
+        const int height = static_cast<int>(lines.size()) * LinePitch(f.size);
+        if (f.size <= kSmallestAddressSize || height <= bottom - top) break;
+    }
+    if (lines.empty()) lines.emplace_back();
+    const int pitch = LinePitch(f.size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int t = top + static_cast<int>(i) * pitch;
+        Text(f, lines[i], left, t, right, std::min(bottom, t + pitch), align & 3);
+    }
     SetFont(font);
 }
 

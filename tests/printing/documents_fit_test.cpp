@@ -1,7 +1,8 @@
 // Every text the documents draw fits the box their layout gives it, measured
 // on the PDF writer's own device in the faces that stand in for the
 // layout's fonts, and every mark lies at least 5 mm from each edge of the A4
-// sheet, where a printer can print.
+// sheet, where a printer can print; the longest data (names, addresses,
+// observations) neither reduces a page nor prints under 6 points.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -30,19 +31,29 @@ using testing::Ymd;
 // person entry composes it.
 const std::string kLongestAddress =
     "GENERAL JUAN MANUEL DE ROSAS 1234 PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR";
+// The longest name of a person (70 letters) and the longest observations of
+// a declaration (120).
+const std::string kLongestName =
+    "MARIA DE LOS ANGELES GUTIERREZ ECHEVERRIA DE SAN MARTIN Y ALBARRACINES";
+const std::string kForeignText = kLongestName + " - CUIT: 20-11111111-2";
+const std::string kLongestObservations =
+    "SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE GRAVAMENES E INHIBICIONES "
+    "SEGUN CERTIFICADOS 4512 Y 4513 DEL RP";
 
 // How many times the document shows the text whole in letters of 6 points
-// or more: in one item, or in two following ones broken at a blank.
+// or more: in one item, or in following ones broken at blanks.
 int TimesShownWhole(const ReportDocument& doc, const std::string& text) {
     int times = 0;
     for (const ReportPage& page : doc.pages)
         for (std::size_t i = 0; i < page.items.size(); ++i) {
-            const ReportItem& a = page.items[i];
-            if (a.kind != ReportItemKind::Text || a.font.size < 6) continue;
-            if (a.text == text) ++times;
-            else if (i + 1 < page.items.size() && page.items[i + 1].font.size >= 6 &&
-                     a.text + " " + page.items[i + 1].text == text)
-                ++times;
+            std::string shown;
+            for (std::size_t j = i; j < page.items.size(); ++j) {
+                const ReportItem& a = page.items[j];
+                if (a.kind != ReportItemKind::Text || a.font.size < 6) break;
+                shown += (j == i ? "" : " ") + a.text;
+                if (shown == text) ++times;
+                if (text.compare(0, shown.size() + 1, shown + " ") != 0) break;
+            }
         }
     return times;
 }
@@ -212,14 +223,20 @@ protected:
                          {Value(70 + agent), Value(Money::fromInt(agent))});
         db().Execute("UPDATE PARAMETROS SET ParametrosAgente = ?", {Value(Money::fromInt(2))});
     }
-    // A saved declaration whose persons, the agents and the parties, all
-    // live at the longest address.
+    // A saved declaration with the longest observations, whose persons, the
+    // agents (2 the foreign one) and the parties, all have the longest name
+    // and live at the longest address.
     Money SaveDeed(int parties, int properties, int acts,
                    DeclarationHeader h = deed_fixtures::SampleHeader()) {
+        h.observacion = kLongestObservations;
         const Money key = DocumentsFixture::SaveDeed(parties, properties, acts, h);
         EXPECT_EQ(kLongestAddress.size(), 70u);
+        EXPECT_EQ(kLongestName.size(), 70u);
+        EXPECT_EQ(kLongestObservations.size(), 120u);
         db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = ?",
                      {Value(kLongestAddress)});
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosNombreRs = ?",
+                     {Value(kLongestName)});
         return key;
     }
     void Print(Money key) {
@@ -257,15 +274,32 @@ protected:
             }
         EXPECT_EQ(count, 0u) << what << ": texts wider than their boxes or marks near an edge:"
                              << all.str();
+        // Data never reduces a page, nor does it print under 6 points (the
+        // cut line's caption is drawn at 4 on purpose).
+        for (const ReportDocument& doc : output->documents) {
+            EXPECT_EQ(doc.placement.scale, 1.0) << what << ": " << doc.name << " is reduced";
+            for (const ReportPage& page : doc.pages)
+                for (const ReportItem& item : page.items)
+                    if (item.kind == ReportItemKind::Text &&
+                        item.text != "Cortar por la línea punteada") {
+                        EXPECT_GE(item.font.size, 6) << what << ": \"" << item.text << "\"";
+                    }
+        }
     }
 };
 
 TEST_F(DocumentsFit, ADeedWithItsAnnex) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.agenteForaneo = Money::fromInt(2);
+    h.adicional = Money::fromInt(2);  // the substitute
     Print(SaveDeed(3, 3, 10, h));
     Expect("deed");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 3);
+    // The holder's name and the three parties'.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName + " - Nro. Agente: 502"), 1);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kForeignText), 1);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestObservations), 1);
 }
 
 // Amounts of ten figures (1000000,00) in every column of the act rows.
@@ -285,8 +319,12 @@ TEST_F(DocumentsFit, OtherProcedures) {
     DeclarationHeader h = deed_fixtures::SampleHeader();
     h.tipoTr = 3;
     h.fechaCer = Ymd(2024, 1, 31);
+    h.agenteForaneo = Money::fromInt(2);
     Print(SaveDeed(1, 0, 2, h));
     Expect("other procedures");
+    // The notary's name and the party's.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 2);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kForeignText), 1);
 }
 
 TEST_F(DocumentsFit, TheReceipts) {
@@ -297,6 +335,9 @@ TEST_F(DocumentsFit, TheReceipts) {
     PrintReceipts(key);
     Expect("receipts");
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 2);
+    // The agent's and the party's, on each receipt.
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
+    EXPECT_EQ(TimesShownWhole(output->documents.back(), "AGENTE FORANEO: " + kForeignText), 2);
 }
 
 TEST_F(DocumentsFit, TheCollegeSlip) {
@@ -304,9 +345,19 @@ TEST_F(DocumentsFit, TheCollegeSlip) {
     h.fechaEsc = Ymd(2019, 5, 8);
     h.taf = Amount("123456.78");
     Money key = SaveDeed(1, 0, 1, h);
-    PrintCollegeSlip(key);
-    Expect("college slip");
-    EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestAddress), 4);
+    // The second address has no blank where its first line is full: its
+    // rest starts under the label, broken between words.
+    for (const std::string& address :
+         {kLongestAddress,
+          std::string("AVENIDA PRESIDENTE JUAN DOMINGO PERON 1234 PISO 1 -PUERTO LENAR-VALDOR")}) {
+        SCOPED_TRACE(address);
+        db().Execute("UPDATE CONTRIBUYENTESSELLOS SET ContribuyentesSellosDomicilio = ?",
+                     {Value(address)});
+        output->documents.clear();
+        PrintCollegeSlip(key);
+        Expect("college slip");
+        EXPECT_EQ(TimesShownWhole(output->documents.back(), address), 4);
+    }
 }
 
 // A deed whose amount to deposit is above ten thousand millions: its acts

@@ -10,12 +10,13 @@ namespace {
 
 // What AddressText draws for an address in a box of the declaration (347 to
 // 620, no room beside it) and of the college slip (214 to 379, room up to
-// 389): the face's size when it fits, smaller letters down to 6 points, the
-// room of the row, and last two lines of 6 points broken at a blank.
+// 389, a second line from under its label at 163, 109): the face's size
+// when it fits, smaller letters down to 6 points, the room of the row, and
+// last two lines of 6 points broken at a blank.
 TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
     struct Line {
         std::string text;
-        int size, top, right;
+        int size, top, right, left = 0;  // 0: the box's left
     };
     struct Case {
         std::string address;
@@ -36,6 +37,15 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
         {s70, 379, 389,
          {{"GENERAL JUAN MANUEL DE ROSAS 1234", 6, 100, 389},
           {"PISO 10 DEPTO 7 -PUERTO LENAR-VALDOR", 6, 108, 389}}},
+        // No blank within the first line leaves a rest short enough for
+        // the box: the rest starts under the label.
+        {"AVENIDA PRESIDENTE JUAN DOMINGO PERON 1234 PISO 1 -PUERTO LENAR-VALDOR", 379, 389,
+         {{"AVENIDA PRESIDENTE JUAN DOMINGO", 6, 100, 389},
+          {"PERON 1234 PISO 1 -PUERTO LENAR-VALDOR", 6, 109, 389, 163}}},
+        // A rest too long even from the label is broken where the first
+        // line is full.
+        {"AVENIDA " + word, 379, 389,
+         {{"AVENIDA " + word.substr(0, 28), 6, 100, 389}, {word.substr(28), 6, 108, 389}}},
     };
     const int left[] = {347, 214};
     testing::ScriptedHost host;
@@ -46,8 +56,10 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
         const int l = c.right == 620 ? left[0] : left[1];
         ASSERT_NE(report_kit::OpenJob("Domicilio"), 0);
         ReportBridge::Instance().VNNewPage();
+        std::optional<report_kit::Wrapback> wrapback;
+        if (l == left[1]) wrapback = report_kit::Wrapback{163, 109};
         report_kit::AddressText(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
-                                true);
+                                true, wrapback);
         EXPECT_EQ(ReportBridge::Instance().Font().size, report_kit::kValue.size);
         report_kit::CloseJob();
         ASSERT_FALSE(output->documents.empty());
@@ -57,8 +69,58 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
             EXPECT_EQ(items[i].text, c.lines[i].text);
             EXPECT_EQ(items[i].font.size, c.lines[i].size);
             EXPECT_EQ(items[i].top, c.lines[i].top);
-            EXPECT_EQ(items[i].left, l);
+            EXPECT_EQ(items[i].left, c.lines[i].left ? c.lines[i].left : l);
             EXPECT_EQ(items[i].right, c.lines[i].right);
+        }
+    }
+    print_jobs::SetReportOutput(previous);
+}
+
+// What WrappedText draws for a text in a box 451 units wide: lines broken
+// at blanks as wide as the box, each centred, at 9 points when they fit the
+// box's height, else smaller.
+TEST(ReportKit, AWrappedTextIsPrintedWholeInItsBox) {
+    struct Case {
+        std::string text;
+        int bottom;  // the box's, from a top of 100
+        int size;
+        std::vector<std::string> lines;
+    };
+    const std::string said =
+        "SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE GRAVAMENES E INHIBICIONES "
+        "SEGUN CERTIFICADOS 4512 Y 4513 DEL RP";
+    const std::vector<Case> cases = {
+        {"  OBSERVACION ", 278, 9, {"OBSERVACION"}},
+        {said, 278, 9,
+         {"SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE",
+          "GRAVAMENES E INHIBICIONES SEGUN CERTIFICADOS 4512 Y 4513 DEL", "RP"}},
+        // Three lines of 9 points, or two of 8, are taller than the box.
+        {said, 124, 7,
+         {"SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE GRAVAMENES E",
+          "INHIBICIONES SEGUN CERTIFICADOS 4512 Y 4513 DEL RP"}},
+        {std::string(70, 'X') + " FIN", 278, 9, {std::string(62, 'X'), std::string(8, 'X') + " FIN"}},
+    };
+    testing::ScriptedHost host;
+    auto output = std::make_shared<testing::CaptureOutput>();
+    auto previous = print_jobs::SetReportOutput(output);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_NE(report_kit::OpenJob("Observaciones"), 0);
+        ReportBridge::Instance().VNNewPage();
+        report_kit::WrappedText(report_kit::kValue, c.text, 11, 100, 462, c.bottom, 1);
+        EXPECT_EQ(ReportBridge::Instance().Font().size, report_kit::kValue.size);
+        report_kit::CloseJob();
+        ASSERT_FALSE(output->documents.empty());
+        const auto& items = output->documents.back().pages.at(0).items;
+        ASSERT_EQ(items.size(), c.lines.size());
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_EQ(items[i].text, c.lines[i]);
+            EXPECT_EQ(items[i].font.size, c.size);
+            EXPECT_EQ(items[i].align, 1);
+            EXPECT_LE(items[i].bottom, c.bottom);
+            if (i > 0) {
+                EXPECT_GE(items[i].top, items[i - 1].bottom);
+            }
         }
     }
     print_jobs::SetReportOutput(previous);

@@ -78,6 +78,20 @@ TEST(DocumentsViews, ThePanelsOpenInRealWindows) {
         ASSERT_NE(total, nullptr);
         EXPECT_FALSE(fixed->isReadOnly());
         EXPECT_TRUE(total->isReadOnly());
+        // The locked box of the declaration's id under "Imprimir" and
+        // "Ayuda" is borderless in the form's background: the gap between
+        // the buttons shows the form, above the box's letters too.
+        QWidget* box = form->Widget("edtVNA34");
+        QWidget* print = form->Widget("Btn_print");
+        QWidget* help = form->Widget("Btn_help");
+        ASSERT_TRUE(box && print && help);
+        testing::SaveViewShot(form, "college_slip");
+        const QImage shot = form->grab().toImage();
+        const int y = box->geometry().top() + 1;
+        const QColor background = shot.pixelColor(print->geometry().left() - 3, y);
+        ASSERT_LT(print->geometry().right() + 1, help->geometry().left());
+        for (int x = print->geometry().right() + 1; x < help->geometry().left(); ++x)
+            EXPECT_EQ(shot.pixelColor(x, y).rgb(), background.rgb()) << "at " << x << "," << y;
         looked = true;
         qobject_cast<QPushButton*>(form->Widget("Btn_cancel"))->click();
     });
