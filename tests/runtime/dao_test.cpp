@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/database/dao.h"
+#include "runtime/database/engine_reason.h"
 #include "runtime/database/error_translation.h"
 #include "runtime/system/msgbox.h"
 #include "support/test_db.h"
@@ -615,6 +617,92 @@ TEST(ErrorTranslation, MessagesFollowTheTable) {
     db_errors::LastErrorNumber() = 0;
     db_errors::SetEndProgramHandler([] { std::exit(1); });
     SetMessageHandler(prev);
+}
+
+// The engine's codes, primary or extended, in the user's words: what the
+// disk, the file or another program did; a fault of the statement itself has
+// none, and keeps the engine's text of it.
+TEST(ErrorTranslation, TheEngineCodesAreSaidInTheUsersWords) {
+    const std::string full = "no hay espacio suficiente en el disco";
+    const std::string readOnly = "el archivo o su carpeta es de solo lectura";
+    const std::string io = "error de lectura o escritura en el disco";
+    const std::string busy = "la base de datos está en uso por otro programa";
+    const std::string locked = "la base de datos está bloqueada por otra operación";
+    const std::string damaged = "el archivo está dañado";
+    const std::string memory = "no hay memoria suficiente";
+    const std::string cantOpen = "no se puede abrir el archivo o no existe su carpeta";
+    const struct Case {
+        int code;
+        std::string text;
+    } cases[] = {
+        {SQLITE_FULL, full},
+        {SQLITE_READONLY, readOnly},
+        {SQLITE_READONLY_DIRECTORY, readOnly},
+        {SQLITE_READONLY_ROLLBACK, readOnly},
+        {SQLITE_READONLY_DBMOVED, "el archivo se movió o se borró mientras estaba abierto"},
+        {SQLITE_IOERR, io},
+        {SQLITE_IOERR_WRITE, io},
+        {SQLITE_IOERR_FSYNC, io},
+        {SQLITE_IOERR_SHORT_READ, io},
+        {SQLITE_IOERR_NOMEM, memory},
+        {SQLITE_BUSY, busy},
+        {SQLITE_BUSY_SNAPSHOT, busy},
+        {SQLITE_LOCKED, locked},
+        {SQLITE_LOCKED_SHAREDCACHE, locked},
+        {SQLITE_CORRUPT, damaged},
+        {SQLITE_CORRUPT_INDEX, damaged},
+        {SQLITE_NOTADB, "el archivo no es una base de datos"},
+        {SQLITE_PERM, "no hay permiso para usar el archivo"},
+        {SQLITE_CANTOPEN, cantOpen},
+        {SQLITE_CANTOPEN_ISDIR, cantOpen},
+        {SQLITE_NOMEM, memory},
+        {SQLITE_PROTOCOL, "no se pudo bloquear la base de datos"},
+        {SQLITE_NOLFS, "el archivo es demasiado grande para este sistema"},
+        {SQLITE_INTERRUPT, "la operación se interrumpió"},
+        {SQLITE_ABORT_ROLLBACK, "la operación se interrumpió"},
+        // Faults of the statement.
+        {SQLITE_ERROR, ""},
+        {SQLITE_CONSTRAINT_UNIQUE, ""},
+        {SQLITE_TOOBIG, ""},
+        {SQLITE_MISMATCH, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EngineReason(c.code), c.text) << c.code;
+        if (!c.text.empty()) {
+            EXPECT_EQ(EngineFailure(nullptr, c.code), c.text) << c.code;
+        }
+    }
+    auto db = Database::OpenInMemory();
+    sqlite3_stmt* st = nullptr;
+    const int rc = sqlite3_prepare_v2(db->handle(), "SELECT * FROM NADA", -1, &st, nullptr);
+    EXPECT_EQ(EngineFailure(db->handle(), rc), "no such table: NADA");
+}
+
+// A write the disk cannot take (the engine's page limit stands for a full
+// disk) is said in Spanish in the translation's box.
+TEST(ErrorTranslation, AWriteOnAFullDiskIsSaidInSpanish) {
+    TempDir dir;
+    auto db = Database::Open(dir.file("VN_DATA.MDB"));
+    ASSERT_EQ(sqlite3_exec(db->handle(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> shown;
+    auto prev = SetMessageHandler([&](const std::string& t, MsgButtons, MsgIcon, const std::string&) {
+        shown.push_back(t);
+        return MsgAnswer::Ok;
+    });
+    try {
+        Transaction tx(*db);
+        for (int i = 1; i <= 2000; ++i)
+            db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, ?)",
+                        {Value(i), Value(std::string(8, 'A'))});
+        tx.Commit();
+        ADD_FAILURE() << "the disk took it all";
+    } catch (const DaoError& e) {
+        db_errors::HandleError(e);
+    }
+    SetMessageHandler(prev);
+    EXPECT_EQ(shown, std::vector<std::string>{
+                         "Error No.  3146 : Error de la base de datos: no hay espacio suficiente en el disco"});
 }
 
 TEST(DatabaseOpen, RefusesAFileThatIsNotOurs) {

@@ -43,6 +43,8 @@ void AddParametros(Database& db, int id) {
 
 std::string ReadAll(const std::string& path) { return testing::ReadBytes(path); }
 
+std::set<int> Ids(const std::string& path) { return testing::ParametrosIds(path); }
+
 // The files of a folder, without the database itself.
 std::vector<std::string> Others(const fs::path& folder, const std::string& except) {
     std::vector<std::string> names;
@@ -242,6 +244,87 @@ TEST(DbMaintenance, TheCopiesAndTheCompactionSayAnEmptyDatabaseIsEmptyAndMakeNot
     }
 }
 
+// A disk that takes no more pages for the files whose paths hold `part`:
+// every connection opened to one of them gets the engine's page limit at the
+// size the file has then (pages freed inside it stay usable).
+class FullDisk {
+public:
+    explicit FullDisk(std::string part) {
+        Part() = std::move(part);
+        sqlite3_auto_extension(Entry());
+    }
+    ~FullDisk() {
+        sqlite3_cancel_auto_extension(Entry());
+        Part().clear();
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    static std::string& Part() {
+        static std::string part;
+        return part;
+    }
+    static int Limit(sqlite3* db, char**, const sqlite3_api_routines*) {
+        const char* file = sqlite3_db_filename(db, "main");
+        if (file && std::string(file).find(Part()) != std::string::npos)
+            sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
+        return SQLITE_OK;
+    }
+    static void (*Entry())() { return reinterpret_cast<void (*)()>(&Limit); }
+};
+
+// A restore or a copy that meets a full disk says so in Spanish, whole, and
+// leaves the database and the destination as they were.
+TEST(DbMaintenance, AFullDiskIsSaidInSpanishByTheRestoreAndTheCopies) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    const std::string live = fresh.path();
+    testing::TempDir dir;
+    const std::string copy = dir.file("copia.MDB");
+    {
+        // Far more than the database holds.
+        auto db = Database::Open(copy);
+        database_mark::MarkIfNeeded(db->handle());
+        Transaction tx(*db);
+        for (int i = 1; i <= 3000; ++i)
+            db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, ?)",
+                        {Value(i), Value(std::string(8, 'B'))});
+        tx.Commit();
+    }
+    {
+        FullDisk disk("/VN_DATA.MDB");
+        const companion::Outcome restore = companion::Restore(copy, live);
+        EXPECT_EQ(restore.kind, companion::OutcomeKind::RestoreRefused);
+        EXPECT_EQ(restore.message,
+                  "No se restauró la copia: la base de datos quedó como estaba.\n"
+                  "No se pudo restaurar la copia: no hay espacio suficiente en el disco. "
+                  "La base de datos quedó como estaba.");
+    }
+    EXPECT_EQ(Ids(live), std::set<int>{1});
+    EXPECT_TRUE(Others(fresh.dir().path(), "VN_DATA.MDB").empty());
+
+    testing::TempDir chosen;
+    {
+        FullDisk disk("/.kodavi-copia-");
+        const std::string cannot = "No se pudo copiar " + live + ": no hay espacio suficiente en el disco.";
+        const companion::Outcome backup = companion::BackupCopy(live);
+        EXPECT_EQ(backup.kind, companion::OutcomeKind::BackupFailed);
+        EXPECT_EQ(backup.message, "No se pudo realizar la copia de respaldo al salir.\n" + cannot);
+        const companion::Outcome security = companion::SecurityCopy(chosen.path().string(), live);
+        EXPECT_EQ(security.kind, companion::OutcomeKind::CopyFailed);
+        EXPECT_EQ(security.message, "No se pudo realizar la copia de seguridad.\n" + cannot);
+    }
+    EXPECT_TRUE(fs::is_empty(chosen.path()));
+    const std::string copies = fresh.dir().file("Copias");
+    EXPECT_TRUE(!fs::exists(copies) || fs::is_empty(copies));
+    for (const auto& name : Others(fresh.dir().path(), "VN_DATA.MDB"))
+        EXPECT_EQ(name, "Copias");
+    // Without the full disk, the same copy is made.
+    EXPECT_EQ(companion::SecurityCopy(chosen.path().string(), live).kind,
+              companion::OutcomeKind::CopyWritten);
+}
+
 TEST(DbMaintenance, RestoreRefusesAFileThatIsNotACopyOfOurDatabase) {
     testing::FreshDatabase fresh;
     AddParametros(fresh.db(), 1);
@@ -285,8 +368,6 @@ TEST(DbMaintenance, RestorePutsTheCopyInPlaceAndKeepsTheCurrentContentsAside) {
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Get(0).toInt(), 1);
 }
-
-std::set<int> Ids(const std::string& path) { return testing::ParametrosIds(path); }
 
 TEST(DbMaintenance, NoCommittedWriteIsLostWhileARestoreRuns) {
     // Another program commits just before the restore locks the database,

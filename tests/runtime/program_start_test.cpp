@@ -299,6 +299,29 @@ TEST(ProgramStart, TheJournalsTheEngineNeverRemovesGoAtStart) {
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// A restore killed as it made its journal can leave it empty: the journal
+// rolls nothing back and goes at the next start, as one whose header is
+// zero does, and likewise stays while another connection holds a lock.
+TEST(ProgramStart, AnEmptyJournalGoesAtTheNextStart) {
+    DataFolder data;
+    Fill(data.database(), 50);
+    const std::string journal = data.database() + "-journal";
+    testing::WriteFile(journal, "");
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(data.database().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Messages messages;
+    EXPECT_TRUE(testing::NextStart(data.dir.path()));
+    EXPECT_TRUE(fs::exists(journal));
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+
+    EXPECT_TRUE(testing::NextStart(data.dir.path()));
+    EXPECT_EQ(testing::JournalsIn(data.dir.path()), std::vector<std::string>{});
+    EXPECT_EQ(testing::ParametrosIds(data.database()).size(), 50u);
+    EXPECT_TRUE(messages.texts.empty());
+}
+
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;

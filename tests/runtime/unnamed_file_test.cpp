@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/database/program_files.h"
 #include "runtime/system/unnamed_file.h"
@@ -111,6 +113,55 @@ TEST_P(UnnamedFile, PublishedOnlyWhenWholeReplacingOrNotAsAsked) {
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 2u);
+}
+
+// Where the folder takes no file without a name (a removable medium), a
+// file killed when whole, just before it takes its final name, is left under
+// its passing name readable by its owner only, whatever mode it is to have;
+// named, it has that mode.
+TEST(UnnamedFileThroughAPassingName, AWholeFileKilledBeforeItsNamingStaysPrivate) {
+    unnamed_file_testing::UsePassingNames(true);
+    const mode_t mask = ::umask(022);
+    const struct Way {
+        const char* how;
+        std::function<bool(PendingFile&)> publish;
+    } ways[] = {
+        {"replacing", [](PendingFile& f) { return f.Publish(true); }},
+        {"never replacing", [](PendingFile& f) { return f.Publish(false); }},
+        {"under a free name", [](PendingFile& f) { return !f.PublishUnder(5).empty(); }},
+    };
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        testing::TempDir dir;
+        const std::string target = dir.file("12_34.xml");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            unnamed_file_testing::SetBeforeNamingHook([] { ::raise(SIGKILL); });
+            PendingFile f;
+            if (!f.Open(target, 0644) || !Write(f, "<DATA/>")) ::_exit(1);
+            way.publish(f);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        std::vector<fs::path> left;
+        for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path());
+        ASSERT_EQ(left.size(), 1u);
+        EXPECT_TRUE(unnamed_file::IsPassingName(left[0].filename().string()));
+        EXPECT_EQ(testing::ReadFile(left[0].string()), "<DATA/>");
+        EXPECT_EQ(fs::status(left[0]).permissions() & fs::perms::all, ownerOnly);
+
+        PendingFile f;
+        ASSERT_TRUE(f.Open(target, 0644));
+        ASSERT_TRUE(Write(f, "<DATA/>"));
+        ASSERT_TRUE(way.publish(f));
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  ownerOnly | fs::perms::group_read | fs::perms::others_read);
+    }
+    ::umask(mask);
+    unnamed_file_testing::UsePassingNames(false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The data layer: the database, its schema, transactions and statements.
 // Recordsets live in dao_recordset*.cpp, queries in dao_query.cpp.
 #include "runtime/database/dao_internal.h"
+#include "runtime/database/engine_reason.h"
 
 #include <filesystem>
 
@@ -50,7 +51,7 @@ static sqlite3* OpenHandle(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        std::string msg = db ? sqlite3_errmsg(db) : "sin memoria";
+        std::string msg = EngineFailure(db, rc);
         if (db) sqlite3_close_v2(db);
         int n = MapError(rc);
         throw DaoError(n == daoerr::kGeneric ? daoerr::kCannotOpen : n,
@@ -290,7 +291,7 @@ namespace {
 
 [[noreturn]] void ThrowEngineError(sqlite3* db, int rc, std::string_view context, Access access) {
     int n = MapError(rc);
-    std::string text = FileReason(rc);
+    std::string text = EngineReason(rc);
     if (text.empty()) {
         text = sqlite3_errmsg(db);
         if (!context.empty() && n == daoerr::kGeneric) text += " [" + std::string(context) + "]";

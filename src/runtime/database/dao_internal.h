@@ -135,19 +135,6 @@ inline int MapError(int rc) {
 // Whether a failing statement only read or was to write.
 enum class Access { Read, Write };
 
-// The engine's reason in the user's words where it is about the disk or the
-// file rather than the statement; empty otherwise.
-inline std::string FileReason(int rc) {
-    switch (rc & 0xFF) {
-        case SQLITE_FULL: return "no hay espacio suficiente en el disco";
-        case SQLITE_IOERR: return "error de lectura o escritura en el disco";
-        case SQLITE_READONLY: return "el archivo o su carpeta es de solo lectura";
-        case SQLITE_PERM: return "no hay permiso para usar el archivo";
-        case SQLITE_CORRUPT: return "el archivo está dañado";
-        default: return {};
-    }
-}
-
 inline std::string Describe(int number, std::string_view engineText, Access access = Access::Write) {
     switch (number) {
         case daoerr::kLocked:

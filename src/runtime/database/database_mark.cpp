@@ -9,6 +9,7 @@
 #include <string>
 
 #include "runtime/database/dao.h"
+#include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
 #include "runtime/database/schema_version.h"
 
@@ -90,12 +91,9 @@ void Mark(sqlite3* db, const char* schema) {
     const std::string s = schema;
     const std::string sql = "PRAGMA " + s + ".application_id = " + std::to_string(kApplicationId) +
                             "; PRAGMA " + s + ".user_version = " + std::to_string(kSchemaVersion) + ";";
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string reason = err ? err : "error desconocido";
-        sqlite3_free(err);
-        throw DaoError(daoerr::kGeneric, "No se pudo marcar la base de datos: " + reason);
-    }
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw DaoError(daoerr::kGeneric, "No se pudo marcar la base de datos: " + EngineFailure(db, rc));
 }
 
 void CheckDatabaseFile(const std::string& path, bool mark) {

@@ -103,18 +103,19 @@ bool SuperJournalIsDead(const fs::path& super) {
     return true;
 }
 
-// Whether the journal's first byte is zero: a header never synced, which
-// the engine does not roll back (the database was not written yet).
+// Whether the journal is empty or its first byte is zero: no header, or one
+// never synced. The engine rolls back neither (the database was not written
+// yet) and leaves them until the next write.
 bool HeaderIsZero(const fs::path& journal) {
     const int fd = ::open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     unsigned char first = 1;
-    const bool zero = ::pread(fd, &first, 1, 0) == 1 && first == 0;
+    const ssize_t n = ::pread(fd, &first, 1, 0);
     ::close(fd);
-    return zero;
+    return n == 0 || (n == 1 && first == 0);
 }
 
-// Removes the zero-header journal of the database while holding the
+// Removes the empty or zero-header journal of the database while holding the
 // database's exclusive lock: no other connection is writing it (a writer
 // holds a lock while its journal is in use), and none can start meanwhile.
 bool RemoveUnusedZeroJournal(const std::string& databasePath, const fs::path& journal) {
@@ -141,7 +142,7 @@ std::vector<std::string> RemoveDeadJournals(const std::string& databasePath) {
     std::error_code ec;
     const fs::path database = fs::absolute(databasePath, ec);
     if (ec) return removed;
-    // The zero-header journal first: a kill during a commit over several
+    // The empty or zero-header journal first: a kill during a commit over several
     // files can leave one that already names the super-journal, which then
     // stays alive only through it.
     const fs::path journal = database.string() + "-journal";

@@ -20,6 +20,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/database/dao.h"
 #include "runtime/database/database_mark.h"
+#include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
 #include "runtime/system/unnamed_file.h"
 
@@ -56,8 +57,8 @@ struct Connection {
 void OpenRaw(Connection& c, const std::string& path, int flags, const std::string& what) {
     int rc = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        std::string reason = c.db ? sqlite3_errmsg(c.db) : "sin memoria";
-        throw MaintenanceError("No se pudo abrir " + what + " " + path + ": " + reason);
+        throw MaintenanceError("No se pudo abrir " + what + " " + path + ": " +
+                               EngineFailure(c.db, rc));
     }
     sqlite3_busy_timeout(c.db, kLockWaitMs);
 }
@@ -201,7 +202,7 @@ void OpenTempDestination(Connection& c, const fs::path& temp) {
 std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
     sqlite3_stmt* st = nullptr;
     rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+    if (rc != SQLITE_OK) return EngineFailure(db, rc);
     std::string out;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         const unsigned char* text = sqlite3_column_text(st, 0);
@@ -209,7 +210,7 @@ std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
         out += text ? reinterpret_cast<const char*>(text) : "";
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    else out = sqlite3_errmsg(db);
+    else out = EngineFailure(db, rc);
     sqlite3_finalize(st);
     return out;
 }
@@ -289,7 +290,8 @@ void CopyAndValidate(const std::string& source, const fs::path& temp, const std:
         fs::remove(temp, ec);
         if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
         if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
-        throw MaintenanceError("No se pudo copiar " + source + ": " + sqlite3_errstr(rc));
+        throw MaintenanceError("No se pudo copiar " + source + ": " + EngineFailure(nullptr, rc) +
+                               ".");
     }
     if (!IsOurs(temp.string(), true)) {
         fs::remove(temp, ec);
@@ -313,12 +315,8 @@ void Step(RestoreStep step) {
 }
 
 void Exec(sqlite3* db, const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string reason = err ? err : sqlite3_errmsg(db);
-        sqlite3_free(err);
-        throw MaintenanceError(reason);
-    }
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) throw MaintenanceError(EngineFailure(db, rc));
 }
 
 // Whether the attached database `schema` (one of ours: "main", "copia",
@@ -344,8 +342,12 @@ void Attach(sqlite3* db, const fs::path& file, const char* schemaName) {
         rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
+    if (rc != SQLITE_OK) {
+        const std::string reason = EngineFailure(db, rc);
+        sqlite3_finalize(st);
+        throw MaintenanceError(reason);
+    }
     sqlite3_finalize(st);
-    if (rc != SQLITE_OK) throw MaintenanceError(sqlite3_errmsg(db));
 }
 
 // Copies the rows of every table of the schema, and the AutoNumber
@@ -563,19 +565,20 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     }
 
     const Health health = CheckHealth(databasePath);
-    auto busy = [&](const std::string& detail) {
-        fail("La base de datos " + databasePath + " está en uso por otro programa: " + detail +
-             ". La base de datos quedó como estaba.");
+    // The engine's word for a lock is the same as this message's: said once.
+    auto busy = [&] {
+        fail("La base de datos " + databasePath +
+             " está en uso por otro programa. La base de datos quedó como estaba.");
     };
-    if (health.state == Health::State::Busy) busy(health.detail);
+    if (health.state == Health::State::Busy) busy();
     // Only the program's own data is kept aside row by row; an empty file
     // and another program's database are kept aside whole, as a damaged one.
     bool ours = false;
     if (health.state == Health::State::Sound) {
         try {
             ours = ContentsOf(databasePath) == Contents::Ours;
-        } catch (const DaoError& e) {
-            busy(e.description());
+        } catch (const DaoError&) {
+            busy();
         }
     }
     if (ours) {
@@ -640,13 +643,10 @@ void CompactDatabase(const std::string& databasePath) {
     if (check != "ok")
         throw MaintenanceError("La base de datos " + databasePath +
                                " tiene errores y no se compactó: " + check);
-    char* err = nullptr;
-    if (sqlite3_exec(db->handle(), "VACUUM", nullptr, nullptr, &err) != SQLITE_OK) {
-        std::string reason = err ? err : "error desconocido";
-        sqlite3_free(err);
+    const int rc = sqlite3_exec(db->handle(), "VACUUM", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
         throw MaintenanceError("No se pudo compactar la base de datos " + databasePath + ": " +
-                               reason);
-    }
+                               EngineFailure(db->handle(), rc));
     check = IntegrityOf(db->handle());
     if (check != "ok")
         throw MaintenanceError("La base de datos " + databasePath +
@@ -688,7 +688,7 @@ Health CheckHealth(const std::string& databasePath, std::chrono::milliseconds lo
     // written.
     int rc = sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
-        return {Health::State::Unreadable, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)};
+        return {Health::State::Unreadable, EngineFailure(c.db, rc)};
     sqlite3_busy_timeout(c.db, static_cast<int>(lockWait.count()));
     rc = SQLITE_OK;
     const std::string problems = RunCheck(c.db, "PRAGMA quick_check", rc);

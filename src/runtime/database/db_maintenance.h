@@ -113,8 +113,9 @@ std::vector<std::string> TidyLeftovers(const std::string& databasePath);
 // The journals beside the database that the engine never removes: each
 // super-journal ("VN_DATA.MDB-mj…", left by a kill during a commit over
 // several files) that no existing journal it lists names, and a
-// "VN_DATA.MDB-journal" whose header was never written (first byte zero: the
-// engine does not roll it back and it would survive until the next write),
+// "VN_DATA.MDB-journal" whose header was never written (empty, or first
+// byte zero: the engine does not roll it back and it would survive until the
+// next write),
 // only while no other connection holds a lock on the database. To be run
 // after a connection has opened the database (which rolls back a hot
 // journal) and while the one-copy lock of the folder is held. Returns the

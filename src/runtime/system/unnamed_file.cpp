@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -39,6 +40,16 @@ std::string PassingName(const std::string& target) {
 bool& PassingNamesOnly() {
     static bool only = false;
     return only;
+}
+
+std::function<void()>& BeforeNamingHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The file is whole and on disk, not yet under its final name.
+void BeforeNaming() {
+    if (BeforeNamingHook()) BeforeNamingHook()();
 }
 
 }  // namespace
@@ -77,8 +88,11 @@ bool PendingFile::Open(const std::string& target, mode_t mode) {
 }
 
 void PendingFile::TakeFinalMode() {
-    // The mode asked for, whatever the umask. A file system that keeps no
-    // modes refuses the change: no error, the file is as it can be.
+    // The mode asked for, whatever the umask, once the file has its final
+    // name: under a passing name it stays readable by its owner only, even
+    // whole (a kill after the naming leaves the final file private: no harm
+    // done). A file system that keeps no modes refuses the change: no error,
+    // the file is as it can be.
     ::fchmod(fd_, mode_);
 }
 
@@ -93,8 +107,8 @@ bool PendingFile::Publish(bool replace) {
         errno = EBADF;
         return false;
     }
-    TakeFinalMode();
     bool ok = ::fsync(fd_) == 0;
+    if (ok) BeforeNaming();
     if (ok && !named_.empty() && replace) {
         // Renamed while still open and locked: no clean-up can take it first.
         ok = ::rename(named_.c_str(), target_.c_str()) == 0;
@@ -114,7 +128,10 @@ bool PendingFile::Publish(bool replace) {
         if (!ok && !passing.empty()) ::unlink(passing.c_str());
     }
     const int err = errno;
-    if (ok) SyncFolder(FolderOf(target_));
+    if (ok) {
+        TakeFinalMode();
+        SyncFolder(FolderOf(target_));
+    }
     Discard();
     errno = err;
     return ok;
@@ -122,11 +139,11 @@ bool PendingFile::Publish(bool replace) {
 
 std::string PendingFile::PublishUnder(int candidates) {
     const std::string target = target_;
-    if (fd_ >= 0) TakeFinalMode();
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         Discard();
         return {};
     }
+    BeforeNaming();
     const fs::path t(target);
     std::string used;
     for (int n = 1; n <= candidates && used.empty(); ++n) {
@@ -139,7 +156,10 @@ std::string PendingFile::PublishUnder(int candidates) {
         else if (errno != EEXIST) break;
     }
     const int err = errno;
-    if (!used.empty()) SyncFolder(FolderOf(target));
+    if (!used.empty()) {
+        TakeFinalMode();
+        SyncFolder(FolderOf(target));
+    }
     Discard();
     errno = err;
     return used;
@@ -195,4 +215,7 @@ bool SyncFolder(const std::string& folder) {
 
 namespace kodavi::unnamed_file_testing {
 void UsePassingNames(bool use) { unnamed_file::PassingNamesOnly() = use; }
+void SetBeforeNamingHook(std::function<void()> hook) {
+    unnamed_file::BeforeNamingHook() = std::move(hook);
+}
 }  // namespace kodavi::unnamed_file_testing

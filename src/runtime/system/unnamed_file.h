@@ -6,6 +6,7 @@
 // so a later clean-up can tell an abandoned one from one in progress.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 
 namespace kodavi::unnamed_file {
@@ -64,4 +65,7 @@ bool SyncFolder(const std::string& folder);
 namespace kodavi::unnamed_file_testing {
 // Tests: write through passing names, as where O_TMPFILE is missing.
 void UsePassingNames(bool use);
+// Tests: called when a file being published is whole and on disk, just
+// before it gets its final name.
+void SetBeforeNamingHook(std::function<void()> hook);
 }  // namespace kodavi::unnamed_file_testing
