@@ -200,7 +200,8 @@ void DeedPanel::Impl::Confirm() {
             toView = false;
         }
     } else {
-        if (Ask(kMsgOverwrite)) {
+        // The user has just asked to save: the question opens on "Aceptar".
+        if (Ask(kMsgOverwrite, YesNoFocus::Accept)) {
             Liquidate();
             Money key = id;
             std::string answer;
