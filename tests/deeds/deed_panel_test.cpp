@@ -329,6 +329,10 @@ TEST_F(DeedPanelTest, OnlyWorkNotSavedIsAskedAbout) {
              s.UserType(W::kObservation, "NOTA");
          }, true},
         {"stored, untouched", "M", false, [](Screen&) {}, false},
+        // The panel's texts lose trailing blanks and tabs: a tab typed after
+        // the (empty) observation changes nothing to save.
+        {"stored, a tab after the observation", "M", false,
+         [](Screen& s) { Enter(s, W::kObservation, "\t", W::kTaxPayDetail); }, false},
         {"sent, its next rectification shown", "M", true, [](Screen&) {}, false},
         {"stored, an act added", "M", false,
          [this](Screen& s) {
