@@ -25,7 +25,14 @@
 #include "runtime/database/program_state.h"
 #include "runtime/database/tempdb.h"
 #include "support/calc_fixtures.h"
+#include "support/program_questions.h"
 #include "support/scripted_host.h"
+
+// The scripted host's check of the program's questions: without the test
+// framework, a question off the list is told on standard error.
+void kodavi::testing::ReportQuestionProblem(const std::string& problem) {
+    std::fprintf(stderr, "bench_deed_panel: %s\n", problem.c_str());
+}
 
 using namespace kodavi;
 using namespace kodavi::deed_fixtures;

@@ -346,7 +346,11 @@ void AgentEntry::DeleteAgent() {
         return;
     }
     IsBusy = true;
-    const bool yes = Host().AskYesNo(std::string("Eliminar toda la información en") + "Agentes de Sellos?");
+    // A yes deletes the agent: the box opens on "No".
+    const bool yes = Host().Message(std::string("Eliminar toda la información en") +
+                                        "Agentes de Sellos?",
+                                    MsgButtons::YesNoDefaultNo, MsgIcon::Question,
+                                    kAppTitle) == MsgAnswer::Yes;
     IsBusy = false;
     if (!yes) return;
 

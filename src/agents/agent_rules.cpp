@@ -24,13 +24,6 @@ std::optional<Money> State(Database& db, const Money& agentId) {
     return q->Get(0).toMoney();
 }
 
-Money RegistrationNumber(Database& db, const Money& agentId) {
-    auto q = db.Select(
-        "SELECT AgentesSellosNroInscripcion FROM AGENTESSELLOS WHERE AgentessellosId = ?",
-        {Value(agentId)});
-    return q->Eof() ? Money() : q->Get(0).toMoney();
-}
-
 std::string PersonName(Database& db, const Money& id) {
     auto persons = db.OpenTable("CONTRIBUYENTESSELLOS", "ICONTRIBUYENTESSELLOS");
     persons->Seek("=", {Value(id)});

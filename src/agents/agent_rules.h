@@ -28,10 +28,6 @@ bool UserNameTaken(Database& db, const std::string& userName, const Money& self)
 // agent has it.
 std::optional<Money> State(Database& db, const Money& agentId);
 
-// AgentesSellosNroInscripcion of the agent with exactly this id; 0 when no
-// agent has it.
-Money RegistrationNumber(Database& db, const Money& agentId);
-
 // ContribuyentesSellosNombreRs of the person with exactly this id; empty
 // when there is none.
 std::string PersonName(Database& db, const Money& id);

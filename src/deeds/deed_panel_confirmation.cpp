@@ -54,12 +54,11 @@ void DeedPanel::Impl::Liquidate() {
 // ---------------------------------------------------------------------------
 
 bool DeedPanel::Impl::StoredDuplicate() {
-    // A foreign deed is the same deed only with the same foreign agent: every
-    // stored one has its own, so it is looked for with the one chosen here.
-    const Money foreignNumber =
-        h.tipoTr == 2 ? agent_rules::RegistrationNumber(Db(), h.agenteForaneo) : Money();
+    // A foreign deed is the same deed only with the same foreign agent: it is
+    // looked for with the one chosen here.
+    const Money foreignAgent = h.tipoTr == 2 ? h.agenteForaneo : Money();
     std::string answer;
-    deed_duplicates::Execute(Db(), ag.responsableInscripcion, foreignNumber, h.escritura, h.anio,
+    deed_duplicates::Execute(Db(), ag.responsableInscripcion, foreignAgent, h.escritura, h.anio,
                              h.tipoTr, answer);
     return answer == "T";
 }
@@ -201,7 +200,8 @@ void DeedPanel::Impl::Confirm() {
             toView = false;
         }
     } else {
-        if (Ask(kMsgOverwrite)) {
+        // The user has just asked to save: the question opens on "Aceptar".
+        if (Ask(kMsgOverwrite, YesNoFocus::Accept)) {
             Liquidate();
             Money key = id;
             std::string answer;

@@ -319,7 +319,9 @@ void DeedPanel::Impl::DeedDateRule() {
     if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && working_tables::ActCount(Db()) > 0) {
         actsAsked = true;
         self.IsBusy = true;
-        const MsgAnswer a = MsgBox(kMsgActsQuestion, MsgButtons::YesNo, MsgIcon::Question);
+        // A yes empties the acts: the box opens on "No".
+        const MsgAnswer a =
+            MsgBox(kMsgActsQuestion, MsgButtons::YesNoDefaultNo, MsgIcon::Question);
         self.IsBusy = false;
         if (a == MsgAnswer::Yes) {
             working_acts_clear::Execute(Db());
@@ -490,10 +492,10 @@ void DeedPanel::Impl::FolioAmountRule(bool tax) {
     CommonEnding();
 }
 
-bool DeedPanel::Impl::Ask(const std::string& question) {
+bool DeedPanel::Impl::Ask(const std::string& question, YesNoFocus focus) {
     std::string answer = "F";
     self.IsBusy = true;
-    ScreenInstance<YesNoDialog>().VNObjDsp(question, answer);
+    ScreenInstance<YesNoDialog>().Ask(question, answer, focus);
     self.IsBusy = false;
     return RTrim(answer) == "T";
 }
@@ -515,7 +517,8 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
     // Acts are computed at the rate they were entered with: a new rate is
     // taken only when no act remains.
     if ((currencyChanged || dateChanged) && working_tables::ActCount(Db()) > 0) {
-        if (Ask(kMsgRateQuestion)) {
+        // A yes empties the acts: the question opens on "Cancelar".
+        if (Ask(kMsgRateQuestion, YesNoFocus::Cancel)) {
             working_acts_clear::Execute(Db());
             refActs = true;
             RefreshGrid(2);

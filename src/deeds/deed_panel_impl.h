@@ -248,7 +248,8 @@ struct DeedPanel::Impl {
     void CollegeSlip();                      // U22V3627
     void InterestCalculator();               // U14V3627
 
-    bool Ask(const std::string& question);   // the yes/no dialog, "T" answered
+    // The yes/no dialog, opened on `focus`; true for "T".
+    bool Ask(const std::string& question, YesNoFocus focus);
 
     // What the notary has entered: the header fields typed or picked (not
     // the ones the panel computes) and the rows of the working tables.

@@ -608,21 +608,22 @@ bool Execute(Database& db, Money key, LoadedHeader& out) {
 
 namespace deed_duplicates {
 
-void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money deedNumber,
+void Execute(Database& db, Money responsibleNumber, Money foreignAgent, Money deedNumber,
              int16_t year, int16_t procedureType, std::string& answer) {
     answer = "F";
     // An agent missing from AGENTESSELLOS counts with registration number 0.
+    // Foreign agents are registered without a number (every one has 0): a
+    // foreign deed is told apart by its foreign agent itself.
     auto q = db.Select(
         "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS d "
         "LEFT JOIN AGENTESSELLOS r ON r.AgentessellosId = d.StAgenteResponsableId "
-        "LEFT JOIN AGENTESSELLOS f ON f.AgentessellosId = d.StAgenteForaneoId "
         "WHERE COALESCE(r.AgentesSellosNroInscripcion, 0) = ? AND d.DecJurEscribanosSellosTipoTr = "
         "? "
         "AND d.DecJurEscribanosSellosEscritur = ? AND d.DecJurEscribanosSellosAnio = ? "
-        "AND (? <> 2 OR COALESCE(f.AgentesSellosNroInscripcion, 0) = ?)",
+        "AND (? <> 2 OR d.StAgenteForaneoId = ?)",
         {Value(responsibleNumber), Value(static_cast<int64_t>(procedureType)), Value(deedNumber),
          Value(static_cast<int64_t>(year)), Value(static_cast<int64_t>(procedureType)),
-         Value(foreignNumber)});
+         Value(foreignAgent)});
     if (q->Get(0).toInt() > 0) answer = "T";
 }
 

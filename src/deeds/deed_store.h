@@ -135,8 +135,9 @@ namespace deed_duplicates {
 
 // answer "T" when a stored declaration has that deed number, year and
 // procedure type, and a responsible agent with that registration number
-// (for type 2 also a foreign agent with that registration number); else "F".
-void Execute(Database& db, Money responsibleNumber, Money foreignNumber, Money deedNumber,
+// (for type 2 also that foreign agent, `foreignAgent` being its id); else
+// "F".
+void Execute(Database& db, Money responsibleNumber, Money foreignAgent, Money deedNumber,
              int16_t year, int16_t procedureType, std::string& answer);
 
 }  // namespace deed_duplicates

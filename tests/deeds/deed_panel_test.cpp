@@ -3,6 +3,7 @@
 // the currency and its rate.
 #include "deed_panel_fixture.h"
 
+#include "agents/new_agent_panel.h"
 #include "registries/exchange_rate_entry.h"
 #include "liquidation/working_days.h"
 #include "runtime/shell/app_menu.h"
@@ -328,6 +329,10 @@ TEST_F(DeedPanelTest, OnlyWorkNotSavedIsAskedAbout) {
              s.UserType(W::kObservation, "NOTA");
          }, true},
         {"stored, untouched", "M", false, [](Screen&) {}, false},
+        // The panel's texts lose trailing blanks and tabs: a tab typed after
+        // the (empty) observation changes nothing to save.
+        {"stored, a tab after the observation", "M", false,
+         [](Screen& s) { Enter(s, W::kObservation, "\t", W::kTaxPayDetail); }, false},
         {"sent, its next rectification shown", "M", true, [](Screen&) {}, false},
         {"stored, an act added", "M", false,
          [this](Screen& s) {
@@ -667,19 +672,39 @@ TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
 }
 
-// A foreign deed is the same deed only with the same foreign agent: the
-// search looks for the one chosen, on the deed date and at confirmation.
+// A foreign deed is the same deed only with the same foreign agent. Foreign
+// agents are registered as the registration panel does, without a number
+// (a typed one becomes 0): the search looks for the agent chosen, on the
+// deed date and at confirmation, whatever its number.
 TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
-    const Money other = deed_fixtures::AddPerson(db(), "FORANEO TRES");
-    auto agents = db().OpenTable("AGENTESSELLOS");
-    agents->AddNew();
-    agents->Set("AgentessellosId", other);
-    agents->Set("AgentesSellosNroInscripcion", Money::fromInt(503));
-    agents->Set("AgentesSellosEstado", Money::fromInt(4));
-    agents->Update();
-    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosEstado = 4 WHERE AgentessellosId = 2");
-
     testing::ScriptedHost host;
+    using A = NewAgentPanel;
+    const auto registerForeign = [&](const std::string& name, const char* typedNumber) {
+        const Money person = deed_fixtures::AddPerson(db(), name);
+        host.OnScreen(A::kCode, [typedNumber](Screen& s) {
+            s.UserType(A::kNumber, typedNumber);
+            s.UserType(A::kRegister, "7");
+            s.UserFocus(A::kCondition);
+            s.UserType(A::kCondition, "Foraneo");
+            s.UserFocus(A::kRegime);
+            s.UserClick("Btn_aceptar");
+        });
+        Money id = person;
+        std::string action = "INS";
+        ScreenInstance<A>().VNObjDsp(id, action);
+        return person;
+    };
+    const Money one = registerForeign("FORANEO UNO", "77");
+    const Money two = registerForeign("FORANEO DOS", "78");
+    ASSERT_EQ(host.MessageTexts(), std::vector<std::string>(2, "Agente ingresado correctamente"));
+    auto numbers = db().Select(
+        "SELECT AgentesSellosNroInscripcion FROM AGENTESSELLOS WHERE AgentessellosId IN (?, ?)",
+        {Value(one), Value(two)});
+    for (int n = 0; n < 2; ++n, numbers->MoveNext()) {
+        ASSERT_FALSE(numbers->Eof());
+        EXPECT_EQ(numbers->Get(0).toMoney(), Money());
+    }
+
     // Type 2, number 10, 01/03/2024 with the foreign agent named; the date
     // before the number when `dateFirst` (the date's search then does not
     // see the number), then confirmed.
@@ -711,23 +736,26 @@ TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
         return host.MessageTexts();
     };
     const std::string saved = "Datos guardados con éxito";
-    EXPECT_EQ(foreignDeed("ESCRIBANO 2", false), std::vector<std::string>{saved});
+    EXPECT_EQ(foreignDeed("FORANEO UNO", false), std::vector<std::string>{saved});
     // The same foreign agent: refused when the date is left ...
-    const auto onDate = foreignDeed("ESCRIBANO 2", false);
+    const auto onDate = foreignDeed("FORANEO UNO", false);
     ASSERT_FALSE(onDate.empty());
     EXPECT_EQ(onDate[0], "La declaración Nro. 10 ya existe, por favor ingrese un nuevo número");
     // ... and at confirmation, naming the foreign agent.
-    EXPECT_EQ(foreignDeed("ESCRIBANO 2", true),
+    EXPECT_EQ(foreignDeed("FORANEO UNO", true),
               std::vector<std::string>{
                   "Atención: Ya existe una escritura con ese Año/Número/Agente Foraneo"});
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
-    // Another foreign agent: another deed.
-    EXPECT_EQ(foreignDeed("FORANEO TRES", false), std::vector<std::string>{saved});
+    // Another foreign agent, with the same number 0: another deed, on the
+    // date and at confirmation.
+    EXPECT_EQ(foreignDeed("FORANEO DOS", false), std::vector<std::string>{saved});
+    db().Execute("DELETE FROM DECJURESCRIBANOSSELLOS WHERE StAgenteForaneoId = ?", {Value(two)});
+    EXPECT_EQ(foreignDeed("FORANEO DOS", true), std::vector<std::string>{saved});
     auto q = db().Select(
         "SELECT StAgenteForaneoId FROM DECJURESCRIBANOSSELLOS ORDER BY DecJurEscribanosSellosid");
     std::vector<Money> foreign;
     for (; !q->Eof(); q->MoveNext()) foreign.push_back(q->Get(0).toMoney());
-    EXPECT_EQ(foreign, (std::vector<Money>{Money::fromInt(2), other}));
+    EXPECT_EQ(foreign, (std::vector<Money>{one, two}));
 }
 
 TEST_F(DeedPanelTest, ASaveTheStoreRefusesLeavesThePanelEditing) {

@@ -378,8 +378,11 @@ TEST_F(DeedStoreTest, DeletingAnActKeepsTheSharesOnTheirActs) {
 
 TEST_F(DeedStoreTest, DuplicateSearch) {
     // Declarations: type 1 by agent 1 (501) 2024/123; type 2 by agent 1 with
-    // foreign agent 2 (502) 2024/124; type 2 by agent 1 with foreign agent 9
-    // (no agent row) 2024/125.
+    // foreign agent 2 2024/124; type 2 by agent 1 with foreign agent 9 (no
+    // agent row) 2024/125. Foreign agents are registered with number 0: a
+    // foreign deed is told apart by its foreign agent's id.
+    db().Execute("UPDATE AGENTESSELLOS SET AgentesSellosNroInscripcion = 0, AgentesSellosEstado = 4 "
+                 "WHERE AgentessellosId = 2");
     FillWorkingDeed(db(), 1, 1, 1);
     Save(SampleHeader());
     DeclarationHeader h = SampleHeader();
@@ -397,9 +400,9 @@ TEST_F(DeedStoreTest, DuplicateSearch) {
     };
     const Case cases[] = {
         {501, 0, 123, 2024, 1, "T"}, {501, 777, 123, 2024, 1, "T"},  // foreign plays no part
-        {502, 0, 123, 2024, 1, "F"}, {501, 0, 123, 2023, 1, "F"},   {501, 0, 123, 2024, 3, "F"},
-        {501, 0, 122, 2024, 1, "F"}, {501, 502, 124, 2024, 2, "T"}, {501, 501, 124, 2024, 2, "F"},
-        {501, 0, 125, 2024, 2, "T"}, {501, 502, 125, 2024, 2, "F"},
+        {502, 0, 123, 2024, 1, "F"}, {501, 0, 123, 2023, 1, "F"}, {501, 0, 123, 2024, 3, "F"},
+        {501, 0, 122, 2024, 1, "F"}, {501, 2, 124, 2024, 2, "T"}, {501, 9, 124, 2024, 2, "F"},
+        {501, 0, 124, 2024, 2, "F"}, {501, 9, 125, 2024, 2, "T"}, {501, 2, 125, 2024, 2, "F"},
     };
     for (const Case& c : cases) {
         std::string answer = "?";

@@ -117,7 +117,7 @@ TEST_F(DeedPanelExport, TheValuationFlagFollowsTheActsTheDeedHoldsWhenSaved) {
 
 TEST_F(DeedPanelExport, NewAfterADeedStartsFromTheActsOfTheNextOne) {
     testing::ScriptedHost host;
-    Money first, second, third;
+    Money first, second, third, bis;
     host.OnScreen("WESCRITURAS", [&](Screen& s) {
         // A foreign deed with a "V" act.
         s.UserFocus(W::kType);
@@ -159,6 +159,19 @@ TEST_F(DeedPanelExport, NewAfterADeedStartsFromTheActsOfTheNextOne) {
         AddAct(s, ActWithFee(201, 10));
         s.UserClick("Btn_enter");
         third = Panel(s).DeclarationId();
+
+        // "Nuevo" again: a Bis deed, the foreign agent still on the panel.
+        s.UserClick("Btn_nuevo");
+        EXPECT_EQ(Panel(s).Header().agenteForaneo, Money::fromInt(2));
+        s.UserFocus(W::kType);
+        s.UserType(W::kType, "Bis");
+        s.UserFocus(W::kObservation);
+        EXPECT_FALSE(s.Visible(W::kForeign));
+        StartDeed(s, "22");
+        AddAct(s, ActWithFee(100, 10));
+        s.UserClick("Btn_enter");
+        bis = Panel(s).DeclarationId();
+
         s.UserClick("Btn_nuevo");
         s.UserFocus(W::kType);
         s.UserType(W::kType, "Escritura Foranea");
@@ -170,18 +183,23 @@ TEST_F(DeedPanelExport, NewAfterADeedStartsFromTheActsOfTheNextOne) {
     ASSERT_FALSE(first.isZero());
     ASSERT_FALSE(second.isZero());
     ASSERT_FALSE(third.isZero());
+    ASSERT_FALSE(bis.isZero());
     EXPECT_EQ(Stored(first, "DecJurEscribanosSellosVanInm"), 1);
     EXPECT_EQ(Stored(second, "DecJurEscribanosSellosVanInm"), 0);
     EXPECT_EQ(Stored(third, "DecJurEscribanosSellosVanInm"), 0);
+    EXPECT_EQ(Stored(bis, "DecJurEscribanosSellosVanInm"), 0);
+    EXPECT_EQ(Stored(bis, "DecJurEscribanosSellosTipoTr"), 4);
+    // Only the foreign deed keeps its foreign agent.
     EXPECT_EQ(Stored(first, "StAgenteForaneoId"), 2);
     EXPECT_EQ(Stored(second, "StAgenteForaneoId"), 0);
     EXPECT_EQ(Stored(third, "StAgenteForaneoId"), 0);
+    EXPECT_EQ(Stored(bis, "StAgenteForaneoId"), 0);
     EXPECT_EQ(Exported("StAgenteForaneoNombre"),
-              (std::vector<std::string>{"ESCRIBANO 2", "", ""}));
+              (std::vector<std::string>{"ESCRIBANO 2", "", "", ""}));
     EXPECT_EQ(Exported("StAgenteForaneoCUIT"),
-              (std::vector<std::string>{"20111111112", "0", "0"}));
+              (std::vector<std::string>{"20111111112", "0", "0", "0"}));
     EXPECT_EQ(Exported("DecJurEscribanosSellosVanInm"),
-              (std::vector<std::string>{"1", "0", "0"}));
+              (std::vector<std::string>{"1", "0", "0", "0"}));
 }
 
 }  // namespace

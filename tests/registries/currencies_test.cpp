@@ -111,7 +111,7 @@ TEST_F(Currencies, ACurrencyInUseIsNotDeletedAndTheRatesCheckComesFirst) {
     for (int64_t c : {both, declared})
         db().Execute("INSERT INTO DECJURESCRIBANOSSELLOS (MonedaId) VALUES (?)", {Value(Money::fromInt(c))});
     StatusRecordingHost host;
-    host.answers = {MsgAnswer::Yes};
+    host.answers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Yes};  // two refusals, one question
     for (int64_t c : {both, declared, unused}) {
         Money key = Money::fromInt(c);
         ScreenMode mode = Mode::Delete;

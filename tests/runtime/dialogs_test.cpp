@@ -67,6 +67,7 @@ TEST(YesNoDialog, AnswersByTheWayItIsClosed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
         ScriptedHost host;
+        host.ownQuestions = true;  // questions of the test's own
         host.OnScreen("WDIALOGO", [&](Screen& s) {
             EXPECT_EQ(s.Text("Txtmsg"), "¿Desea continuar?");
             EXPECT_EQ(s.Caption(), "Atención!!");
@@ -85,6 +86,7 @@ TEST(YesNoDialog, OpensOnTheButtonTheCallerAsks) {
     AppMenuBar().SetEventsForm(nullptr);
     for (const YesNoFocus focus : {YesNoFocus::Accept, YesNoFocus::Cancel}) {
         ScriptedHost host;
+        host.ownQuestions = true;  // questions of the test's own
         std::string focused;
         host.OnScreen("WDIALOGO", [&](Screen& s) {
             focused = s.FocusedControl();
@@ -98,6 +100,7 @@ TEST(YesNoDialog, OpensOnTheButtonTheCallerAsks) {
 
 TEST(YesNoDialog, OnlyTMeansYes) {
     ScriptedHost host;
+    host.ownQuestions = true;  // questions of the test's own
     host.AnswerDialog("T");
     host.AnswerDialog("F");
     host.AnswerDialog("");
@@ -114,6 +117,7 @@ protected:
         saved_ = Shell();
         Shell() = {};
         Shell().screenEvent = ScreenMenuEvent;
+        host.ownQuestions = true;  // questions of the test's own
     }
     void TearDown() override {
         AppMenuBar().ClearMenu(false);
@@ -210,6 +214,7 @@ TEST(Dialogs, StandardCommandsRefreshOrConfirm) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.index));
         ScriptedHost host;
+        host.ownQuestions = true;  // questions of the test's own
         host.OnScreen(c.screen, [&](Screen& s) {
             if (s.HasControl("edtVNVImp")) s.UserType("edtVNVImp", "dato");
             s.VNMoveMnu(c.index);

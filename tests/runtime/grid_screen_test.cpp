@@ -177,6 +177,7 @@ TEST_F(GridScreenTest, DeletingThroughTheListReloadsItWithTheNeighbourAtTheSameH
             list.UserClose();
             EXPECT_TRUE(list.Loaded());
         });
+        host.answers.push_back(MsgAnswer::Yes);
         s.UserClick("Btn_menos");  // the deletion is confirmed (Yes)
         EXPECT_FALSE(list.IsBusy);
         EXPECT_EQ(list.Grid().CurrentRow(), 150);

@@ -241,12 +241,13 @@ TEST_F(RecordEntryTest, DeletingAsksFirstAndWritesOnlyOnYes) {
     const auto* q = Message("Realmente desea eliminar estos datos?");
     ASSERT_NE(q, nullptr);
     EXPECT_EQ(q->icon, MsgIcon::Question);
-    EXPECT_EQ(q->buttons, MsgButtons::YesNo);
+    EXPECT_EQ(q->buttons, MsgButtons::YesNoDefaultNo);  // one Enter deletes nothing
     EXPECT_EQ(sample.RubroDesc(5), "Borrable");
     EXPECT_FALSE(host.ShowedDone());
     EXPECT_FALSE(ClosedByHost());
 
-    Open(key, mode);  // Yes
+    host.answers.push_back(MsgAnswer::Yes);
+    Open(key, mode);
     EXPECT_EQ(sample.Count("RUBRO"), 0);
     EXPECT_TRUE(StatusShowed(1, "Elimina"));
     EXPECT_TRUE(host.ShowedDone());

@@ -305,6 +305,7 @@ TEST(ScreenEnvelope, ObjectCountAndStatusPanels) {
 
 TEST(ScreenEnvelope, HeadlessMessageBoxesGoThroughTheHost) {
     ScriptedHost host;
+    host.ownQuestions = true;
     host.answers.push_back(MsgAnswer::No);
     EXPECT_EQ(MsgBox("Realmente desea eliminar estos datos?", MsgButtons::YesNo,
                      MsgIcon::Question),

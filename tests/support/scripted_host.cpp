@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "support/program_questions.h"
+
 namespace kodavi::testing {
 
 ScriptedHost::ScriptedHost() {
@@ -64,9 +66,16 @@ void ScriptedHost::UnloadScreen(Screen& screen) {
 
 void ScriptedHost::WaitForScreen(Screen& screen) {
     if (screen.DoneEvent) return;
-    if (screen.Name() == "WDIALOGO")
-        questionFocus.emplace_back(screen.HasControl("Txtmsg") ? screen.Text("Txtmsg") : "",
-                                   screen.FocusedControl());
+    if (screen.Name() == "WDIALOGO") {
+        const bool question = screen.HasControl("Txtmsg");  // not a stand-in of that name
+        const std::string text = question ? screen.Text("Txtmsg") : "";
+        const std::string focused = screen.FocusedControl();
+        questionFocus.emplace_back(text, focused);
+        if (question)
+            Asked(text, focused == "Btn_enter"    ? "Aceptar"
+                        : focused == "Btn_cancel" ? "Cancelar"
+                                                  : focused);
+    }
     auto it = scripts_.find(screen.Name());
     if (it != scripts_.end() && !it->second.empty()) {
         Script script = std::move(it->second.front());
@@ -108,9 +117,30 @@ std::optional<ScreenHost::CellEdit> ScriptedHost::TakeCellEdit(Screen&, const st
     return edit;
 }
 
+void ScriptedHost::Asked(const std::string& text, const std::string& opensOn) {
+    questions.push_back({text, opensOn});
+    if (ownQuestions) return;
+    const ProgramQuestion* listed = FindProgramQuestion(text);
+    if (!listed)
+        ReportQuestionProblem("A question missing from the program's questions "
+                              "(tests/support/program_questions.cpp), opening on \"" +
+                              opensOn + "\": " + text);
+    else if (listed->opensOn != opensOn)
+        ReportQuestionProblem("The question \"" + text + "\" opens on \"" + opensOn +
+                              "\"; its listed button is \"" + listed->opensOn + "\"");
+}
+
 MsgAnswer ScriptedHost::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                 const std::string& title) {
     messages.push_back({text, buttons, icon, title});
+    switch (buttons) {
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: Asked(text, "Sí"); break;
+        case MsgButtons::YesNoDefaultNo: Asked(text, "No"); break;
+        case MsgButtons::OkCancel: Asked(text, "Aceptar"); break;
+        case MsgButtons::RetryCancel: Asked(text, "Reintentar"); break;
+        case MsgButtons::Ok: break;
+    }
     if (!answers.empty()) {
         MsgAnswer a = answers.front();
         answers.pop_front();

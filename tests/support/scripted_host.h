@@ -77,6 +77,19 @@ public:
     // Each yes/no question (YesNoDialog) asked and the button that had the
     // focus when it opened.
     std::vector<std::pair<std::string, std::string>> questionFocus;
+    // Every question asked, a message box with more than one button or the
+    // yes/no dialog, and the button it opened on ("Sí", "No", "Aceptar",
+    // "Cancelar"). Each is checked against the program's questions
+    // (support/program_questions.h): one not listed there, or opening on
+    // another button, fails the test.
+    struct AskedQuestion {
+        std::string text;
+        std::string opensOn;
+    };
+    std::vector<AskedQuestion> questions;
+    // A test of the dialogs themselves asks questions of its own: they are
+    // recorded but not checked.
+    bool ownQuestions = false;
     // Screens left open by their script were closed by the host (their names).
     std::vector<std::string> closedByHost;
     // Messages shown while the host closed a screen the script left open.
@@ -119,6 +132,8 @@ public:
     void ProcessEvents() override {}
 
 private:
+    void Asked(const std::string& text, const std::string& opensOn);
+
     std::map<std::string, std::deque<Script>> scripts_;
     std::vector<Screen*> stack_;
     ScreenHost* previousHost_ = nullptr;

@@ -148,6 +148,7 @@ TEST_F(CapacitiesTest, RefusedWhileAPartyHasItThenDeletedWhenUnused) {
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{inUse});
     EXPECT_EQ(Count("CARACTERINVESTIDO"), 1);
     db().Execute("DELETE FROM DECJURESCRIBANOSSELLOSCONTRATA");
+    host.answers.push_back(MsgAnswer::Yes);
     OpenEntry(9, "DLT");
     EXPECT_EQ(Count("CARACTERINVESTIDO"), 0);
     EXPECT_TRUE(host.ShowedDone());

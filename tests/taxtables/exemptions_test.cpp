@@ -67,6 +67,7 @@ TEST_F(ExemptionsTest, AddedThenRefusedWhileAnActUsesItThenDeletedWhenUnused) {
     host.answers.push_back(MsgAnswer::No);
     OpenEntry(static_cast<int16_t>(id), "DLT");
     EXPECT_EQ(Count("EXENSIONESSELLOS"), 1);
+    host.answers.push_back(MsgAnswer::Yes);
     host.OnScreen("WEXENCIONES", [](Screen& s) { s.UserClick("Btn_menos"); });
     ScreenInstance<ExemptionsList>().VNObjDsp();
     EXPECT_EQ(Count("EXENSIONESSELLOS"), 0);
@@ -202,11 +203,13 @@ TEST_F(ExemptionsListTest, EachActionReturnsWhereItShould) {
         EXPECT_EQ(host.opened.size(), shown);
         // Delete the third row: the next exemption is current in it.
         list.UserGridSelect("ctrS4gs", 2, 0);
+        host.answers.push_back(MsgAnswer::Yes);
         list.UserClick("Btn_menos");
         EXPECT_EQ(list.Grid().CurrentRow(), 2);
         EXPECT_EQ(CurrentId(), 4);
         // Delete the last row: the grid starts at its first row.
         list.UserGridSelect("ctrS4gs", list.Grid().RowCount() - 1, 0);
+        host.answers.push_back(MsgAnswer::Yes);
         list.UserClick("Btn_menos");
         EXPECT_EQ(list.Grid().CurrentRow(), 0);
         // Edit: from the first page, whichever row was edited.

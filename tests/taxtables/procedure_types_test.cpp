@@ -50,6 +50,7 @@ TEST_F(ProcedureTypesTest, EveryActionKeepsTheCurrentRowInView) {
         host.answers.push_back(MsgAnswer::No);
         list.UserClick("Btn_menos");  // answered No: still reloaded, nothing deleted
         EXPECT_EQ(list.Grid().RowCount(), 5);
+        host.answers.push_back(MsgAnswer::Yes);
         list.UserClick("Btn_menos");
         EXPECT_EQ(list.Grid().RowCount(), 4);
         // The row now in that line, the one that followed, is current.
@@ -98,6 +99,7 @@ TEST_F(ProcedureTypesTest, AnyTypeCanBeDeletedAndAChangeByAnotherProgramIsKept) 
     EXPECT_EQ(Desc(id), "Ajeno");
 
     mode = Mode::Delete;
+    host.answers.push_back(MsgAnswer::Yes);
     ScreenInstance<ProcedureTypeEntry>().VNObjDsp(key, mode);
     EXPECT_EQ(Count("TIPOTRAMITE"), 0);
 }

@@ -64,6 +64,7 @@ TEST_F(RegimesTest, AddedThenRefusedWhileAnAgentUsesItThenDeletedWhenUnused) {
     db().Execute("DELETE FROM AGENTESSELLOSLINEA");
     db().Execute("UPDATE REGIMENESSELLOS SET RegimenesSellosDetalle = ''");
     host.messages.clear();
+    host.answers.push_back(MsgAnswer::Yes);
     OpenEntry(id, "DLT");
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Realmente desea eliminar estos datos?"});
     EXPECT_EQ(Count("REGIMENESSELLOS"), 0);

@@ -592,7 +592,9 @@ bool RecordEntryScreen::ProcessConfirm(ScreenMode In_mode) {
                 return false;
             }
         }
-        if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) {
+        // A yes deletes: the box opens on "No", so a stray Enter keeps the row.
+        if (Host().Message("Realmente desea eliminar estos datos?", MsgButtons::YesNoDefaultNo,
+                           MsgIcon::Question, kAppTitle) != MsgAnswer::Yes) {
             DeleteNotDone();
             return false;
         }

@@ -237,7 +237,10 @@ bool RecordEntryScreen::ProcessLine(Mode mode) {
     } back{*this};
     if (mode == Mode::Delete) {
         if (!LineDeleteAllowed(lineVars_)) return false;
-        if (!Host().AskYesNo("Realmente desea eliminar estos datos?")) return false;
+        // A yes deletes: the box opens on "No", so a stray Enter keeps the line.
+        if (Host().Message("Realmente desea eliminar estos datos?", MsgButtons::YesNoDefaultNo,
+                           MsgIcon::Question, kAppTitle) != MsgAnswer::Yes)
+            return false;
     }
     try {
         if (mode != Mode::Insert) {
