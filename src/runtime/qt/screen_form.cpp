@@ -591,9 +591,6 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
             return;
         }
     }
-    // Read before the rule runs: a message window it shows hands the focus
-    // back on closing, for another reason.
-    const bool byMouse = focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason;
     Guarded([&] { screen_.UserFocus(name); });
     // A button pressed while the rule of the field being left showed a
     // message without refusing the value still runs its click: the message's
@@ -601,11 +598,12 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     // over (the button is let up first, so a release that does arrive clicks
     // nothing twice).
     const std::string warned = screen_.TakeWarnedButton();
-    if (!warned.empty() && byMouse) {
+    if (!warned.empty() && focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason) {
         QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(now);
         if (button) button->setDown(false);
         // The press reaches the button after this returns: it is let up
-        // again before the click, so a late release clicks nothing twice.
+        // again before the click, so it is not left drawn pressed and a late
+        // release clicks nothing twice.
         QTimer::singleShot(0, this, [this, warned, button] {
             if (button) button->setDown(false);
             if (Live()) Guarded([&] { screen_.UserClick(warned); });

@@ -2,6 +2,7 @@
 // control table builds, its grids show their rows, and the screen closes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -191,7 +192,12 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                      return sinceConfirm.isValid() && sinceConfirm.elapsed() > 500 &&
                             !QApplication::activeModalWidget();
                  },
-                 [&] { host().CloseAllScreens(); }},
+                 [&] {
+                     // The button is not left drawn pressed.
+                     if (qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown())
+                         seen.push_back("Confirmar stays down");
+                     host().CloseAllScreens();
+                 }},
             },
             hands.Real() ? 600 : 50, [&] { host().CloseAllScreens(); });
         Money key;
