@@ -274,10 +274,13 @@ void HolderRegistration::OnLostFocus(const std::string& control) {
     if (!HasControl(control)) return;
     ReadField(control);
     const std::string c = control;
+    // A rule that leads on to the next thing to fill does not stop
+    // "Confirmar" or Enter: only a refusal (the focus sent back to put the
+    // value right) does.
     if (c == kName) {
-        if (!registries::Blank(name_)) SetFocusTo({"Btn_seltipodoc"});
+        if (!registries::Blank(name_)) MoveFocusOn("Btn_seltipodoc");
     } else if (c == kDocType) {
-        if (docType_ != 0) SetFocusTo({kDocNumber});
+        if (docType_ != 0) MoveFocusOn(kDocNumber);
     } else if (c == kDocNumber) {
         CheckDocument();
     } else if (c == kCuit) {
@@ -287,9 +290,9 @@ void HolderRegistration::OnLostFocus(const std::string& control) {
         ShowField(kLocality);
         ShowField(kLocalityName);
     } else if (c == kLocalityName) {
-        SetFocusTo({"Btn_selcalle"});
+        MoveFocusOn("Btn_selcalle");
     } else if (c == kStreetName) {
-        SetFocusTo({kDoor});
+        MoveFocusOn(kDoor);
     } else if (c == kFlat) {
         address_ = ComposeAddress(streetName_, door_, floor_, flat_, localityName_, provinceName_);
         ShowField(kAddress);
@@ -321,7 +324,7 @@ void HolderRegistration::CheckCuit() {
         ReturnFocusAfterWarning(kCuit);
         return;
     }
-    SetFocusTo({"Btn_selprov"});
+    MoveFocusOn("Btn_selprov");
 }
 
 // Among the localities of the chosen province only, so that a person never

@@ -2,6 +2,8 @@
 // assistant and its work sheet, the property dialog and the party dialog.
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "acts/sale_loan_sheet.h"
 #include "acts/party_dialog.h"
@@ -462,6 +464,57 @@ TEST_F(PropertyDialogTest, NumberChecksMandatoryValuesAndClosing) {
     });
     EXPECT_EQ(escaped.cancel, "");
     EXPECT_EQ(escaped.valuacion, Money::fromInt(4));
+}
+
+// Enter on the dialog does what a click on its default button "Confirmar"
+// does: the field typed last is left first and its rule runs, so a value the
+// rule refuses stops the confirmation at the rule's own message.
+TEST_F(PropertyDialogTest, EnterRunsTheRulesOfTheFieldBeingLeftAsAClickDoes) {
+    struct Case {
+        const char* what;
+        const char* field;
+        const char* typed;
+        std::vector<std::string> messages;  // by a click
+        const char* cancel;
+    };
+    const std::vector<Case> cases = {
+        {"a negative valuation", PropertyDialog::kValuacion, "-3",
+         {"No se admiten valores negativos"}, ""},
+        {"a certificate over ten digits", PropertyDialog::kCertificado, "10000000000",
+         {"No se admiten valores mayores a 9999999999"}, ""},
+        {"a partida of five digits", PropertyDialog::kPartidaText, "12345",
+         {"El campo partida debe ser numérico y de seis dígitos"}, ""},
+        {"an accepted value", PropertyDialog::kNControl, "79", {}, "F"},
+    };
+    // What a way of confirming leads to: the messages, the answer and the
+    // values returned.
+    const auto outcome = [&](const Case& c, bool enter) {
+        host.messages.clear();
+        const Out o = Open([&](Screen& s) {
+            if (c.field != std::string(PropertyDialog::kPartidaText))
+                Type(s, PropertyDialog::kPartidaText, "012345");
+            FillOthers(s);
+            s.UserFocus(c.field);
+            s.UserType(c.field, c.typed);  // typed last, not left
+            if (enter) s.UserKey(keys::Enter);
+            else s.UserClick("Btn_enter");
+        });
+        std::vector<std::string> seen = host.MessageTexts();
+        seen.push_back("answer " + o.cancel);
+        for (const Money& m : {o.partida, o.certificado, o.certLib, o.valuacion, o.nControl})
+            seen.push_back(m.toString());
+        return seen;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> clicked = outcome(c, false);
+        std::vector<std::string> expected = c.messages;
+        expected.push_back(std::string("answer ") + c.cancel);
+        ASSERT_GE(clicked.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(clicked.begin(), clicked.begin() + expected.size()),
+                  expected);
+        EXPECT_EQ(outcome(c, true), clicked);
+    }
 }
 
 // --- Party dialog, and the parties paired and closed ----------------------------------

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "agents/agent_prompts.h"
 #include "agents/agents_screens.h"
@@ -224,6 +225,71 @@ TEST_F(AgentScreensTest, HolderCuitWarningLetsTheClickThatLeftItRun) {
         EXPECT_EQ(db().Select("SELECT ContribuyentesSellosCuit FROM CONTRIBUYENTESSELLOS")->Get(0).toMoney(),
                   M(20201234567));
     }
+}
+
+// Enter from any field the keyboard reaches, holding a value its rule
+// accepts, confirms at once: a rule that leads on to the next thing to fill
+// (the name, the document code, a valid CUIT, the street name) does not
+// stop it. Only a rule that refuses the value (a document number of 0: the
+// focus sent back to put it right) does.
+TEST_F(AgentScreensTest, HolderIsRegisteredByOneEnterFromAnyField) {
+    struct Case {
+        const char* field;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {W::kName, "PEREZ JUAN"},  {W::kDocType, "96"},          {W::kDocNumber, "20123456"},
+        {W::kVat, "Exento"},       {W::kCuit, "20-20123456-6"},  {W::kPostal, "3600"},
+        {W::kSubPostal, "1"},      {W::kStreetName, "SAN MARTIN"}, {W::kDoor, "123"},
+        {W::kFloor, "2"},          {W::kFlat, "B"},              {W::kUser, "titular"},
+        {W::kPassword, "Clave.1"}, {W::kConfirm, "Clave.1"},     {W::kAgentNumber, "345"},
+        {W::kRegister, "12"},
+    };
+    // The table holds every field the keyboard reaches.
+    std::set<std::string> reachable, listed;
+    for (const ControlDef& d : ScreenInstance<W>().View().controls)
+        if (d.tabIndex >= 0 && !d.locked &&
+            (d.kind == ControlKind::TextBox || d.kind == ControlKind::ComboBox))
+            reachable.insert(d.name);
+    for (const Case& c : cases) listed.insert(c.field);
+    EXPECT_EQ(listed, reachable);
+
+    // Opens the window on empty tables and runs the script; the id returned.
+    const auto registered = [&](ScriptedHost::Script script) {
+        db().Execute("DELETE FROM AGENTESSELLOSLINEA");
+        db().Execute("DELETE FROM AGENTESSELLOS");
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS");
+        host.messages.clear();
+        host.OnScreen("WINSUSUARIO", std::move(script));
+        Money id;
+        ScreenInstance<W>().VNObjDsp(id);
+        return id;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const Money id = registered([&](Screen& s) {
+            FillHolder(s);
+            Put(s, c.field, c.value);
+            s.UserKey(keys::Enter);
+            EXPECT_FALSE(s.Loaded());  // one Enter, and the window is gone
+        });
+        EXPECT_GT(id, Money());
+        EXPECT_TRUE(host.messages.empty()) << host.MessageTexts().front();
+        EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 1);
+        EXPECT_EQ(Count("AGENTESSELLOS"), 1);
+    }
+    // A document number of 0 is refused: Enter stops at its message.
+    const Money refused = registered([&](Screen& s) {
+        FillHolder(s);
+        Put(s, W::kDocNumber, "0");
+        s.UserKey(keys::Enter);
+        EXPECT_TRUE(s.Loaded());
+        EXPECT_EQ(s.FocusedControl(), "Btn_seltipodoc");
+    });
+    EXPECT_EQ(refused, Money());
+    EXPECT_EQ(host.MessageTexts(),
+              std::vector<std::string>{"No se puede dejar en cero el número de documento"});
+    EXPECT_EQ(Count("CONTRIBUYENTESSELLOS"), 0);
 }
 
 // A password as long as its box is confirmed in a box as long.

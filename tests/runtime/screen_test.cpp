@@ -432,6 +432,95 @@ TEST(ScreenFields, APressedButtonIsOwedItsClickOnlyAfterAWarning) {
     s.VNObjDsp("INS");
 }
 
+// A panel whose default button is Btn_enter, and a field whose rule, by the
+// value left in it, refuses it (the focus sent back), warns, only speaks,
+// leads on to the next field (silently or speaking), or says nothing.
+class RulesPanel : public Screen {
+public:
+    RulesPanel() : Screen("TREGLAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.controls = {
+                {.name = "edtVNA0", .kind = ControlKind::TextBox, .tabIndex = 0},
+                {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 1},
+                {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 2},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 3,
+                 .isDefault = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    int confirms = 0;
+
+protected:
+    void OnLostFocus(const std::string& control) override {
+        if (control != "edtVNA1") return;
+        const std::string t = Text(control);
+        if (t == "0") {
+            MsgBox("El valor no puede ser cero", MsgButtons::Ok, MsgIcon::Information);
+            SetFocusTo({"edtVNA0"});
+        } else if (t == "13") {
+            MsgBox("Revise el importe", MsgButtons::Ok, MsgIcon::Information);
+            ReturnFocusAfterWarning("edtVNA1");
+        } else if (t == "14") {
+            MsgBox("El importe ya existe", MsgButtons::Ok, MsgIcon::Information);
+        } else if (t == "5") {
+            MoveFocusOn("edtVNA2");
+        } else if (t == "6") {
+            MsgBox("Importe alto", MsgButtons::Ok, MsgIcon::Information);
+            MoveFocusOn("edtVNA2");
+        }
+    }
+    void Vn_Enter_exec() override { ++confirms; }
+};
+
+// A click on Confirmar and Enter leave the field first, and only a rule that
+// refuses the value stops them. A mouse press reaches the view as a focus
+// move (UserFocus); when the rule showed a message, the message's window took
+// the release, so the view asks which button is still owed its click.
+TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo) {
+    struct Case {
+        const char* left;
+        bool confirms;
+        bool owedToAPress;
+    };
+    const Case cases[] = {
+        {"0", false, false},  // refused: the focus sent back
+        {"13", true, true},   // warned: the focus back, the value kept
+        {"14", true, true},   // a message, the focus left where it went
+        {"5", true, false},   // led on silently: the release arrives
+        {"6", true, true},    // led on with a message
+        {"7", true, false},   // no rule
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        const auto confirmed = [&](const std::function<void(Screen&)>& confirm) {
+            ScriptedHost host;
+            RulesPanel s;
+            host.OnScreen("TREGLAS", [&](Screen& scr) {
+                scr.UserFocus("edtVNA1");
+                scr.UserType("edtVNA1", c.left);
+                confirm(scr);
+            });
+            s.VNObjDsp();
+            return s.confirms;
+        };
+        const int expected = c.confirms ? 1 : 0;
+        EXPECT_EQ(confirmed([](Screen& scr) { scr.UserClick("Btn_enter"); }), expected) << "click";
+        EXPECT_EQ(confirmed([](Screen& scr) { scr.UserKey(keys::Enter); }), expected) << "Enter";
+        std::string owed;
+        confirmed([&](Screen& scr) {
+            scr.UserFocus("Btn_enter");
+            owed = scr.TakeWarnedButton();
+            EXPECT_EQ(scr.TakeWarnedButton(), "");  // once
+        });
+        EXPECT_EQ(owed, c.owedToAPress ? "Btn_enter" : "");
+    }
+}
+
 TEST(ScreenFields, RecordEntryScreensNameTheirModeInPanelOne) {
     struct Case {
         const char* mode;

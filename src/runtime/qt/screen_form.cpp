@@ -592,14 +592,20 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
         }
     }
     Guarded([&] { screen_.UserFocus(name); });
-    // A button pressed while the field being left only warned still runs its
-    // click: the warning's window took the release, so the click is made here
-    // once the press is over (the button is let up first, so a release that
-    // does arrive clicks nothing twice).
+    // A button pressed while the rule of the field being left showed a
+    // message without refusing the value still runs its click: the message's
+    // window took the release, so the click is made here once the press is
+    // over (the button is let up first, so a release that does arrive clicks
+    // nothing twice).
     const std::string warned = screen_.TakeWarnedButton();
     if (!warned.empty() && focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason) {
-        if (auto* button = qobject_cast<QAbstractButton*>(now)) button->setDown(false);
-        QTimer::singleShot(0, this, [this, warned] {
+        QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(now);
+        if (button) button->setDown(false);
+        // The press reaches the button after this returns: it is let up
+        // again before the click, so it is not left drawn pressed and a late
+        // release clicks nothing twice.
+        QTimer::singleShot(0, this, [this, warned, button] {
+            if (button) button->setDown(false);
             if (Live()) Guarded([&] { screen_.UserClick(warned); });
         });
     }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "runtime/screens/screen_host.h"
+#include "runtime/system/msgbox.h"
 #include "runtime/values/utf8.h"
 #include "runtime/menus/menu_bar_model.h"
 #include "runtime/screens/form_values.h"
@@ -647,11 +648,17 @@ void Screen::UserType(const std::string& control, const std::string& text) {
 
 void Screen::UserFocus(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
-    leaveWarned_ = false;
+    leaveWarned_ = leaveMovedOn_ = false;
+    const uint64_t messages = MessageCount();
     MoveFocus(control);
     const ControlDef* def = View().Find(control);
-    warnedButton_ = leaveWarned_ && def && def->kind == ControlKind::Button ? control : std::string();
-    leaveWarned_ = false;
+    // A mouse pressed on a button is owed its click when the rule of the
+    // field being left showed a message without refusing the value: as
+    // UserClick would run it, and the message's window took the release.
+    const bool spoke = MessageCount() != messages;
+    const bool owed = leaveWarned_ || (spoke && (focused_ == control || leaveMovedOn_));
+    warnedButton_ = owed && def && def->kind == ControlKind::Button ? control : std::string();
+    leaveWarned_ = leaveMovedOn_ = false;
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
         IsRunning = true;
         Unload(UnloadMode::Code);
@@ -666,13 +673,14 @@ void Screen::UserClick(const std::string& control) {
     // left runs before the button's work.
     const ControlDef* def = View().Find(control);
     if (def && def->kind == ControlKind::Button && CanFocus(control)) {
-        leaveWarned_ = false;
+        leaveWarned_ = leaveMovedOn_ = false;
         MoveFocus(control);
-        const bool warned = leaveWarned_;
-        leaveWarned_ = false;
-        // A field rule that refused its value keeps the focus: no click. A
-        // rule that only warned and sent the focus back lets the click run.
-        if (!loaded_ || DoneEvent || (focused_ != control && !warned)) return;
+        const bool goesOn = leaveWarned_ || leaveMovedOn_;
+        leaveWarned_ = leaveMovedOn_ = false;
+        // A field rule that refused its value keeps the focus (or sends it
+        // back): no click. A rule that only warned and sent the focus back,
+        // or that accepted the value and moved the focus on, lets it run.
+        if (!loaded_ || DoneEvent || (focused_ != control && !goesOn)) return;
     }
     if (def && !State(control).locked) {
         if (def->kind == ControlKind::CheckBox) SetChecked(control, !Checked(control));
@@ -749,6 +757,11 @@ std::string Screen::TakeWarnedButton() { return std::exchange(warnedButton_, std
 void Screen::ReturnFocusAfterWarning(const std::string& control) {
     SetFocusTo({control});
     leaveWarned_ = true;
+}
+
+void Screen::MoveFocusOn(const std::string& control) {
+    SetFocusTo({control});
+    leaveMovedOn_ = true;
 }
 
 bool Screen::OnKeyDown(int keyCode, int shift) {

@@ -286,8 +286,10 @@ public:
     // The focus moves into a control (Tab, click): the control that had it
     // loses it first (its typed value is read back and its rule runs).
     // The button a pressed mouse was taking the focus to when the rule of the
-    // field being left only warned (UserFocus), once; empty otherwise. The
-    // warning's window swallows the release, so the view clicks it itself.
+    // field being left showed a message and did not refuse the value (it
+    // only warned, let the focus reach the button or moved it on), once;
+    // empty otherwise. The message's window swallows the release, so the
+    // view clicks it itself.
     std::string TakeWarnedButton();
     void UserFocus(const std::string& control);
     void UserClick(const std::string& control);
@@ -360,6 +362,11 @@ protected:
     // back to `control`, yet the button whose click left the field still
     // runs.
     void ReturnFocusAfterWarning(const std::string& control);
+    // For a field rule that accepts the value and leads the user on to the
+    // next thing to fill: the focus goes to `control`, yet the button whose
+    // click (or Enter) left the field still runs. A plain SetFocusTo from a
+    // rule stops that click, as a refusal does.
+    void MoveFocusOn(const std::string& control);
 public:
     // Whether the screen agrees to close now: asked before it is closed by
     // its own buttons, keys or close box, and before the program ends while
@@ -440,6 +447,7 @@ private:
     bool unloading_ = false;
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
     bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
+    bool leaveMovedOn_ = false;  // a rule accepted the value and moved the focus on
     std::string warnedButton_;  // see TakeWarnedButton
     ScreenHost* host_ = nullptr;  // the host of the current call
 };

@@ -2,22 +2,35 @@
 // control table builds, its grids show their rows, and the screen closes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "registries/document_types.h"
 #include "registries/person_lists.h"
 #include "registries/place_prompts.h"
+#include "registries/person_checks.h"
 #include "registries/person_entry.h"
 #include "registries/registries_fixture.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
+#include "support/qt/real_desktop.h"
 #include "support/qt/view_test_support.h"
 
 namespace kodavi {
@@ -105,6 +118,106 @@ TEST_F(RegistriesViews, EveryScreenOpensInARealWindow) {
         EXPECT_TRUE(looked) << vc.caption;
         EXPECT_TRUE(area().subWindowList().isEmpty()) << vc.caption;
     }
+}
+
+// A mouse click on "Confirmar" right after a CUIT with a wrong check digit
+// does what Enter does: the CUIT's warning, then the confirmation, which
+// names the CUIT missing. The warning opens on the press, and its window
+// takes the release (a modal window lets no mouse event through to the
+// window below). Under X11 the click and the key are real ones sent by
+// xdotool (scripts/first-click-road.sh); off screen the press goes to the
+// window and the release follows while the warning is up.
+TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesAndRows) {
+    desktop->CloseAllAfter(40000);
+    testing::Hands hands;
+    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+        GTEST_SKIP() << "xdotool is needed to drive the window";
+    PersonEntry& entry = ScreenInstance<PersonEntry>();
+    QWindow* top = area().windowHandle();
+    ASSERT_NE(top, nullptr);
+    const auto outcome = [&](bool click) {
+        area().activateWindow();
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosNombreRs <> 'PEREZ JUAN'");
+        std::vector<std::string> seen;
+        QPoint pressedAt;
+        bool releasePending = false;
+        // Every message box is read and answered with its default button; a
+        // release still to come is sent first, while the box is up.
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (releasePending) {
+                releasePending = false;
+                QTest::mouseRelease(top, Qt::LeftButton, {}, pressedAt);
+            }
+            seen.push_back(box->text().toStdString());
+            if (QPushButton* b = box->defaultButton()) b->click();
+            else box->buttons().front()->click();
+        });
+        boxes.start(20);
+        auto widget = [&](const char* name) { return host().FormOf(entry)->Widget(name); };
+        QElapsedTimer sinceConfirm;
+        testing::Road road(
+            {
+                {[&] {
+                     QMdiSubWindow* w = host().WindowOf(entry);
+                     return entry.Loaded() && w && w->isVisible() &&
+                            area().activeSubWindow() == w && area().isActiveWindow();
+                 },
+                 [&] {
+                     for (auto [field, text] : {std::pair{PersonEntry::kName, "GOMEZ ANA"},
+                                                std::pair{PersonEntry::kStreetName, "SAN MARTIN"},
+                                                std::pair{PersonEntry::kDoor, "12"},
+                                                std::pair{PersonEntry::kCuit, "20111111113"}}) {
+                         entry.UserFocus(field);
+                         entry.UserType(field, text);
+                     }
+                 }},
+                {[&] { return QApplication::focusWidget() == widget(PersonEntry::kCuit); },
+                 [&] {
+                     QWidget* confirm = widget("Btn_enter");
+                     if (click && hands.Real()) {
+                         hands.Click(confirm);
+                     } else if (click) {
+                         pressedAt = confirm->mapTo(&area(), confirm->rect().center());
+                         releasePending = true;
+                         QTest::mousePress(top, Qt::LeftButton, {}, pressedAt);
+                     } else {
+                         hands.Enter();
+                     }
+                     sinceConfirm.start();
+                 }},
+                {[&] {
+                     return sinceConfirm.isValid() && sinceConfirm.elapsed() > 500 &&
+                            !QApplication::activeModalWidget();
+                 },
+                 [&] {
+                     // The button is not left drawn pressed.
+                     if (qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown())
+                         seen.push_back("Confirmar stays down");
+                     host().CloseAllScreens();
+                 }},
+            },
+            hands.Real() ? 600 : 50, [&] { host().CloseAllScreens(); });
+        Money key;
+        ScreenMode mode = Mode::Insert;
+        entry.VNObjDsp(key, mode);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(road.Finished());
+        EXPECT_FALSE(releasePending);
+        auto q = db().Select("SELECT ContribuyentesSellosNombreRs || '|' || ContribuyentesSellosCuit "
+                             "FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid");
+        for (; !q->Eof(); q->MoveNext()) seen.push_back("stored " + q->Get(0).toText());
+        return seen;
+    };
+    const std::vector<std::string> clicked = outcome(true);
+    ASSERT_EQ(clicked.size(), 3u) << ::testing::PrintToString(clicked);
+    EXPECT_EQ(clicked[0], "Por favor revise el ingreso del CUIT, parece haber errores");
+    EXPECT_EQ(clicked[1].rfind(person_checks::kMissingFieldsMessage, 0), 0u) << clicked[1];
+    EXPECT_NE(clicked[1].find(" CUIT "), std::string::npos) << clicked[1];
+    EXPECT_EQ(clicked[2].rfind("stored PEREZ JUAN", 0), 0u) << clicked[2];
+    EXPECT_EQ(outcome(false), clicked);
 }
 
 }  // namespace

@@ -1,0 +1,114 @@
+// The first user's registration on a desktop: the name typed last and one
+// Enter register the holder. Under X11 the click, the typing and the key are
+// real ones sent by xdotool into a window managed by openbox
+// (scripts/first-click-road.sh); off screen the same road runs with
+// synthetic events.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "agents/holder_registration.h"
+#include "runtime/qt/screen_form.h"
+#include "runtime/values/trim.h"
+#include "support/program_database.h"
+#include "support/qt/real_desktop.h"
+#include "support/qt/view_test_support.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+using testing::Hands;
+using testing::Road;
+using W = HolderRegistration;
+
+TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
+    testing::TempDir dir;
+    testing::ScopedProgramDatabase program(dir);
+    testing::OffscreenDesktop desktop;
+    desktop.CloseAllAfter(30000);
+    desktop.area.resize(1000, 700);
+    desktop.area.show();
+    desktop.area.activateWindow();
+    Hands hands;
+    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+        GTEST_SKIP() << "xdotool is needed to drive the window";
+
+    // A message box would be a stop on the road: each is read and closed.
+    std::vector<std::string> boxes;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+        }
+    });
+    boxWatch.start(50);
+
+    W& holder = ScreenInstance<W>();
+    auto widget = [&](const char* name) -> QWidget* {
+        ScreenForm* form = desktop.host.FormOf(holder);
+        return form ? form->Widget(name) : nullptr;
+    };
+    Road road(
+        {
+            {[&] {
+                 QMdiSubWindow* w = desktop.host.WindowOf(holder);
+                 return holder.Loaded() && w && w->isVisible() &&
+                        desktop.area.activeSubWindow() == w && desktop.area.isActiveWindow();
+             },
+             [&] {
+                 // Everything but the name, as the user would have typed it.
+                 const std::vector<std::pair<const char*, const char*>> typed = {
+                     {W::kDocType, "96"},        {W::kDocNumber, "20123456"},
+                     {W::kCuit, "20-20123456-6"}, {W::kStreetName, "SAN MARTIN"},
+                     {W::kDoor, "123"},          {W::kUser, "titular"},
+                     {W::kPassword, "Clave.1"},  {W::kConfirm, "Clave.1"},
+                     {W::kAgentNumber, "345"},   {W::kRegister, "12"}};
+                 for (const auto& [field, text] : typed) {
+                     holder.UserFocus(field);
+                     holder.UserType(field, text);
+                 }
+                 hands.Click(widget(W::kName));
+             }},
+            {[&] {
+                 return QApplication::focusWidget() == widget(W::kName) &&
+                        holder.FocusedControl() == W::kName;
+             },
+             [&] { hands.Type("PEREZ JUAN"); }},
+            {[&] { return holder.Text(W::kName) == "PEREZ JUAN"; },
+             [&] {
+                 hands.Enter();
+                 // Not registered by that one Enter: the window is closed
+                 // a while later, so that the test ends.
+                 QTimer::singleShot(5000, &desktop.area, [&] {
+                     if (holder.Loaded()) desktop.host.CloseAllScreens();
+                 });
+             }},
+        },
+        hands.Real() ? 600 : 50, [&] { desktop.host.CloseAllScreens(); });
+    Money id;
+    holder.VNObjDsp(id);
+    boxWatch.stop();
+
+    EXPECT_TRUE(road.Finished());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_GT(id, Money());
+    auto person = program.db().Select("SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS");
+    ASSERT_FALSE(person->Eof());
+    EXPECT_EQ(TrimTrailingBlanks(person->Get(0).toText()), "PEREZ JUAN");
+    person->MoveNext();
+    EXPECT_TRUE(person->Eof());
+}
+
+}  // namespace
+}  // namespace kodavi
