@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -399,6 +400,69 @@ TEST(ReportBridge, PlacementKeepsTheMarksWithinTheMargins) {
         EXPECT_GE(top, m - 1e-9);
         EXPECT_LE(bottom, h - m + 1e-9);
     }
+}
+
+// The marks of a document are those of its items taken one by one, however
+// often a text comes back: the same words in another size or placement, a
+// clipped text reaching past the ruled frame, an unclipped one running past
+// its box inside it, over two pages.
+TEST(ReportBridge, TheMarksOfADocumentAreThoseOfItsItemsTogether) {
+    ReportDocument doc;
+    doc.pageWidth = 794;
+    doc.pageHeight = 1123;
+    doc.pages.resize(2);
+    auto rect = [&](int page, int l, int t, int r, int b) {
+        ReportItem item;
+        item.kind = ReportItemKind::Rect;
+        item.left = l, item.top = t, item.right = r, item.bottom = b, item.pen = 1;
+        doc.pages[page].items.push_back(item);
+    };
+    auto text = [&](int page, const std::string& s, int l, int t, int r, int b, int align,
+                    int size) {
+        ReportItem item;
+        item.text = s;
+        item.left = l, item.top = t, item.right = r, item.bottom = b, item.align = align;
+        item.font = {"Arial", size, false, false, false, false};
+        doc.pages[page].items.push_back(item);
+    };
+    using namespace report_align;
+    const std::string wide = "MMMMMMMMMMMMMMMMMMMM";
+    rect(0, 100, 100, 600, 600);
+    text(0, wide, 120, 120, 160, 135, 0, 10);                 // clipped inside the frame
+    text(0, wide, 560, 140, 590, 155, kNoClip, 10);           // runs out on the right
+    text(0, wide, 150, 300, 200, 330, kNoClip | kRight, 20);  // larger, out on the left
+    text(0, "Texto", 50, 400, 300, 415, 0, 10);               // box reaches past the frame
+    text(0, "   ", 10, 10, 790, 1100, kNoClip, 10);           // blank: no ink
+    rect(1, 100, 100, 600, 600);
+    text(1, wide, 300, 580, 350, 700, kNoClip | kCenter, 20);  // out at the bottom
+    text(1, "uno\ndos tres", 200, 200, 230, 260, kWordBreak | kNoClip, 10);
+    text(1, "Pie", 200, 650, 300, 680, kSingleLine | kBottom, 10);
+    text(0, "Total", 300, 200, 400, 215, kNoClip, 10);
+    text(1, "Total", 700, 520, 820, 535, kNoClip | kRight, 10);  // out furthest on the right
+
+    ReportExtent together;
+    bool any = false;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p)
+        for (const ReportItem& item : doc.pages[p].items) {
+            ReportDocument alone = doc;
+            alone.pages.assign(1, {});
+            alone.pages[0].items = {item};
+            const ReportExtent e = ReportMarksExtent(alone);
+            if (e.empty()) continue;
+            together = !any ? e
+                            : ReportExtent{std::min(together.left, e.left), std::min(together.top, e.top),
+                                           std::max(together.right, e.right),
+                                           std::max(together.bottom, e.bottom)};
+            any = true;
+        }
+    const ReportExtent all = ReportMarksExtent(doc);
+    EXPECT_EQ(std::make_tuple(all.left, all.top, all.right, all.bottom),
+              std::make_tuple(together.left, together.top, together.right, together.bottom));
+    // The texts, not the frame, make the extent on three sides.
+    EXPECT_LT(all.left, 50);
+    EXPECT_GT(all.right, 794);
+    EXPECT_GT(all.bottom, 650);
+    EXPECT_EQ(all.top, 99.5);
 }
 
 // A box drawn on the paper's corner ends up 5 mm (19 units) in, on the

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
+#include <list>
 #include <optional>
 
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -114,15 +117,75 @@ QPageLayout ReportPageLayout(const ReportDocument& doc) {
                        QMarginsF(0, 0, 0, 0));
 }
 
+namespace {
+
+bool SameFont(const ReportFont& a, const ReportFont& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic &&
+           a.underline == b.underline && a.strikeOut == b.strikeOut && a.name == b.name;
+}
+
+// Measures texts on one device, keeping one metrics object per distinct
+// font and the measures of every one-line text already met in it: a
+// document has thousands of texts in a handful of fonts, and the same
+// captions and figures come back on every page. Making a font's metrics,
+// and shaping a text, cost far more than looking them up.
+class TextMeasures {
+public:
+    struct Font {
+        ReportFont font;
+        QFontMetricsF metrics;
+        double ascent, descent, height;
+        struct Line {
+            double advance = 0;
+            std::optional<QRectF> ink;  // tight, about the start of the baseline
+        };
+        QHash<QString, Line> lines;
+
+        Line& LineOf(const QString& text) {
+            auto it = lines.find(text);
+            if (it == lines.end()) it = lines.insert(text, {metrics.horizontalAdvance(text), {}});
+            return *it;
+        }
+        const QRectF& InkOf(Line& line, const QString& text) {
+            if (!line.ink) line.ink = metrics.tightBoundingRect(text);
+            return *line.ink;
+        }
+    };
+
+    explicit TextMeasures(QPaintDevice* device) : device_(device) {}
+
+    Font& Of(const ReportFont& font) {
+        if (last_ && SameFont(last_->font, font)) return *last_;
+        auto it = std::find_if(fonts_.begin(), fonts_.end(),
+                               [&](const Font& f) { return SameFont(f.font, font); });
+        if (it == fonts_.end()) {
+            QFontMetricsF fm(ReportQFont(font), device_);
+            fonts_.push_back({font, fm, fm.ascent(), fm.descent(), fm.height(), {}});
+            it = std::prev(fonts_.end());
+        }
+        last_ = &*it;
+        return *last_;
+    }
+
+private:
+    QPaintDevice* device_;
+    std::list<Font> fonts_;  // stable addresses for last_
+    Font* last_ = nullptr;
+};
+
+}  // namespace
+
 ReportExtent ReportMarksExtent(const ReportDocument& doc) {
     const double resX = doc.resolutionX > 0 ? doc.resolutionX : 96;
     const double resY = doc.resolutionY > 0 ? doc.resolutionY : 96;
     // Texts are measured on a writer that is never painted on.
     QBuffer sink;
     std::optional<QPdfWriter> writer;
+    std::optional<TextMeasures> measures;
     if (EnsureGuiApplication()) {
         writer.emplace(&sink);
         writer->setResolution(kMeasureDpi);
+        measures.emplace(&*writer);
     }
     const double tx = kMeasureDpi / resX, ty = kMeasureDpi / resY;
     ReportExtent all;
@@ -139,44 +202,71 @@ ReportExtent ReportMarksExtent(const ReportDocument& doc) {
         all.right = std::max(all.right, r.right());
         all.bottom = std::max(all.bottom, r.bottom());
     };
+    auto boxOf = [](const ReportItem& item) {
+        return QRectF(QPointF(item.left, item.top), QPointF(item.right, item.bottom)).normalized();
+    };
+    auto clipped = [](const ReportItem& item) {
+        return item.kind == ReportItemKind::Text && !(item.align & report_align::kNoClip);
+    };
+    auto addText = [&](const ReportItem& item, const QRectF& box) {
+        const QString text = ToLayoutText(item.text);
+        if (text.trimmed().isEmpty()) return;
+        if (!measures) {
+            add(box);
+            return;
+        }
+        TextMeasures::Font& font = measures->Of(item.font);
+        const int flags = ReportTextFlags(item.align);
+        const QRectF device(box.left() * tx, box.top() * ty, box.width() * tx, box.height() * ty);
+        // One line when it has no break and either must stay on one line or
+        // fits its box: placed by its advance and alignment.
+        TextMeasures::Font::Line* line = nullptr;
+        if (!text.contains(QLatin1Char('\n'))) {
+            line = &font.LineOf(text);
+            if (!(flags & Qt::TextSingleLine) && line->advance > device.width()) line = nullptr;
+        }
+        QRectF ink;
+        if (line) {
+            double x = device.left();
+            if (flags & Qt::AlignRight) x = device.right() - line->advance;
+            else if (flags & Qt::AlignHCenter) x = device.left() + (device.width() - line->advance) / 2;
+            double baseline = device.top() + font.ascent;
+            if (flags & Qt::AlignBottom) baseline = device.bottom() - font.descent;
+            else if (flags & Qt::AlignVCenter)
+                baseline = device.top() + (device.height() - font.height) / 2 + font.ascent;
+            ink = font.InkOf(*line, text).translated(x, baseline);
+        } else {
+            ink = font.metrics.boundingRect(device, flags, text);
+        }
+        if (!(item.align & report_align::kNoClip)) ink = ink.intersected(device);
+        add(QRectF(ink.left() / tx, ink.top() / ty, ink.width() / tx, ink.height() / ty));
+    };
+
+    // Lines, boxes and the texts that may run past their boxes first.
     for (const ReportPage& page : doc.pages)
         for (const ReportItem& item : page.items) {
-            const QRectF box = QRectF(QPointF(item.left, item.top), QPointF(item.right, item.bottom))
-                                   .normalized();
-            if (item.kind != ReportItemKind::Text) {
-                // Square caps: a line reaches half its pen past its ends.
-                const double half = std::max(item.pen, 1) / 2.0;
-                add(box.adjusted(-half, -half, half, half));
+            if (clipped(item)) continue;
+            const QRectF box = boxOf(item);
+            if (item.kind == ReportItemKind::Text) {
+                addText(item, box);
                 continue;
             }
-            const QString text = ToLayoutText(item.text);
-            if (text.trimmed().isEmpty()) continue;
-            if (!writer) {
-                add(box);
+            // Square caps: a line reaches half its pen past its ends.
+            const double half = std::max(item.pen, 1) / 2.0;
+            add(box.adjusted(-half, -half, half, half));
+        }
+    // A clipped text leaves no ink outside its box: one whose box already
+    // lies within the marks (by more than the rounding of its measure)
+    // cannot widen them, and needs no measuring.
+    constexpr double kRounding = 1e-6;
+    for (const ReportPage& page : doc.pages)
+        for (const ReportItem& item : page.items) {
+            if (!clipped(item)) continue;
+            const QRectF box = boxOf(item);
+            if (any && box.left() - kRounding > all.left && box.top() - kRounding > all.top &&
+                box.right() + kRounding < all.right && box.bottom() + kRounding < all.bottom)
                 continue;
-            }
-            const QFontMetricsF fm(ReportQFont(item.font), &*writer);
-            const int flags = ReportTextFlags(item.align);
-            const QRectF device(box.left() * tx, box.top() * ty, box.width() * tx,
-                                box.height() * ty);
-            QRectF ink;
-            if (!text.contains(QLatin1Char('\n')) &&
-                ((flags & Qt::TextSingleLine) || fm.horizontalAdvance(text) <= device.width())) {
-                // One line: placed by its advance and alignment.
-                const double advance = fm.horizontalAdvance(text);
-                double x = device.left();
-                if (flags & Qt::AlignRight) x = device.right() - advance;
-                else if (flags & Qt::AlignHCenter) x = device.left() + (device.width() - advance) / 2;
-                double baseline = device.top() + fm.ascent();
-                if (flags & Qt::AlignBottom) baseline = device.bottom() - fm.descent();
-                else if (flags & Qt::AlignVCenter)
-                    baseline = device.top() + (device.height() - fm.height()) / 2 + fm.ascent();
-                ink = fm.tightBoundingRect(text).translated(x, baseline);
-            } else {
-                ink = fm.boundingRect(device, flags, text);
-            }
-            if (!(item.align & report_align::kNoClip)) ink = ink.intersected(device);
-            add(QRectF(ink.left() / tx, ink.top() / ty, ink.width() / tx, ink.height() / ty));
+            addText(item, box);
         }
     return all;
 }
