@@ -1,14 +1,25 @@
 // The parameter import on a full-size file, side by side with a bare
 // baseline: the same file parsed by pugixml and the same rows written with
-// prepared statements in one transaction, nothing else.
+// prepared statements in one transaction, nothing else. And the same import
+// into a database in use: 100,000 declarations with their 300,000 persons
+// spread over the localities (a quarter of them on 30,000 streets of the
+// home locality), placed as the previous year's file numbered the places,
+// which lacked one locality of a province: the import moves the persons of
+// that province's later localities to their new numbers.
 //
 //   bench_param_import [--file <parameter file>] [--runs <n>]
 //
-// Every measurement runs in a child process of its own on a fresh database,
-// so that its peak memory can be told apart. The two sides take turns (the
-// one that goes first alternates), after one warm-up round that is not
-// counted. Targets: the import within 2.0 times the baseline (ratio of the
-// medians), and its peak memory within 1.5 times the baseline's.
+// Every measurement runs in a child process of its own, on a fresh database
+// or on a copy of the one in use made before the clock starts, so that its
+// peak memory can be told apart. The three sides take turns (the one that
+// goes first turns about), after one warm-up round that is not counted.
+// Targets (ratios of the medians): the import within 2.0 times the baseline
+// and its peak memory within 1.5 times the baseline's; the import into the
+// database in use within 1.15 times the import into an empty one and its
+// peak memory within 1.2 times. After the runs every person of the database
+// in use is checked to be on the same province, locality and street by name
+// as before the import, and a digest of the persons' numbers is printed to
+// compare builds with.
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -45,19 +56,133 @@ std::unique_ptr<Database> FreshDatabase(const std::string& path) {
     return db;
 }
 
-double RunImport(const std::string& file, const std::string& dbPath) {
-    auto db = FreshDatabase(dbPath);
+constexpr int kDeclarations = 100000;
+constexpr int kPersonsPerDeclaration = 3;
+constexpr int kHomeStreets = 30000;
+
+// Where the database in use is prepared once; each run imports into a copy.
+std::string& InUseTemplate() {
+    static std::string path;
+    return path;
+}
+
+double Import(Database& db, const std::string& file) {
     SetMessageHandler([](const std::string&, MsgButtons, MsgIcon, const std::string&) { return MsgAnswer::Ok; });
     param_import::Ui ui;
     ui.confirm = [](const std::string&) { return true; };
     auto t0 = Clock::now();
-    auto r = param_import::ImportFile(*db, file, "1.5", ui);
+    auto r = param_import::ImportFile(db, file, "1.5", ui);
     auto t1 = Clock::now();
     if (r != param_import::Result::Imported) {
         std::fprintf(stderr, "la importación no terminó bien (%d)\n", static_cast<int>(r));
         std::exit(3);
     }
     return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+double RunImport(const std::string& file, const std::string& dbPath) {
+    auto db = FreshDatabase(dbPath);
+    return Import(*db, file);
+}
+
+double RunImportInUse(const std::string& file, const std::string& dbPath) {
+    fs::copy_file(InUseTemplate(), dbPath, fs::copy_options::overwrite_existing);
+    auto db = Database::Open(dbPath, Database::OpenMode::ExistingOnly);
+    return Import(*db, file);
+}
+
+// The database in use: the places of the file as the previous year's file
+// numbered them (it lacked locality 100 of province 3), the persons on them
+// and the declarations whose parties they are.
+void PrepareInUse(const std::string& file, const std::string& path) {
+    {
+        auto db = FreshDatabase(path);
+        Import(*db, file);
+        Transaction t(*db);
+        db->Execute("DELETE FROM PROVINCIASLOCALIDADES WHERE ProCod = 3 AND LocCod = 100");
+        db->Execute("UPDATE PROVINCIASLOCALIDADES SET LocCod = LocCod + 1000 WHERE ProCod = 3 AND LocCod > 100");
+        db->Execute("UPDATE PROVINCIASLOCALIDADES SET LocCod = LocCod - 1001 WHERE ProCod = 3 AND LocCod > 1000");
+        const int persons = kDeclarations * kPersonsPerDeclaration;
+        // Every fourth person on a street of the home locality, the others
+        // spread over every locality without a street.
+        db->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?), "
+            "locs AS (SELECT l.ProCod, l.LocCod, l.LocCPost, l.LocDescripcion, p.ProDenominacion, "
+            "row_number() OVER (ORDER BY l.ProCod, l.LocCod) - 1 AS k "
+            "FROM PROVINCIASLOCALIDADES l JOIN PROVINCIAS p ON p.ProCod = l.ProCod), "
+            "home AS (SELECT * FROM locs WHERE LocCPost = 3600), "
+            "placed AS (SELECT n.i, CASE WHEN n.i % 4 = 0 THEN (SELECT k FROM home) "
+            "ELSE n.i * 7919 % (SELECT count(*) FROM locs) END AS k, "
+            "CASE WHEN n.i % 4 = 0 THEN n.i / 4 % ? + 1 ELSE 0 END AS street FROM n) "
+            "INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosid, ContribuyentesSellosNombreRs, DocCod, "
+            "ContribuyentesSellosNroDoc, ProCod, LocCod, CalCod, ContribuyentesSellosNroPuerta, "
+            "ContribuyentesSellosTipoIva, ContribuyentesSellosDomicilio) "
+            "SELECT placed.i, 'PERSONA NUMERO ' || placed.i, 6, (20000000 + placed.i) * 10000, locs.ProCod, "
+            "locs.LocCod, placed.street, placed.i % 2000, 2, "
+            "'CALLE ' || placed.street || ' ' || placed.i % 2000 || '-' || locs.LocDescripcion || '-' || "
+            "locs.ProDenominacion FROM placed JOIN locs ON locs.k = placed.k",
+            {Value(persons), Value(kHomeStreets)});
+        db->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO DECJURESCRIBANOSSELLOS (DecJurEscribanosSellosid, DecJurEscribanosSellosAnio, "
+            "DecJurEscribanosSellosEscritur, DecJurEscribanosSellosFecha, DecJurEscribanosSellosFechaEsc, "
+            "MonedaId, DecJurEscribanosSellosObservac) "
+            "SELECT i, 2017 + i % 10, (i / 10 + 1) * 10000, 42736 + i % 3650, 42736 + i % 3650, 10000, "
+            "'DECLARACION DE PRUEBA ' || i FROM n",
+            {Value(kDeclarations)});
+        db->Execute(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+            "INSERT INTO DECJURESCRIBANOSSELLOSCONTRATA (DecJurEscribanosSellosid, DecJurEscribanosSellosContrId, "
+            "ContratantesId, CaracterInvestidoId) "
+            "SELECT (i / ? + 1) * 10000, (i % ? + 1) * 10000, (i + 1) * 10000, i % 50 + 1 FROM n",
+            {Value(persons), Value(kPersonsPerDeclaration), Value(kPersonsPerDeclaration)});
+        t.Commit();
+    }
+}
+
+// The persons of the database left by an import into the one in use: how
+// many moved, how many are not on the province, locality and street of the
+// same names as before, and a digest of every person's numbers.
+struct PersonsCheck {
+    long long persons = 0, places = 0, moved = 0, elsewhere = 0;
+    uint64_t digest = 1469598103934665603ull;
+};
+
+PersonsCheck CheckPersons(const std::string& before, const std::string& after) {
+    PersonsCheck c;
+    auto db = Database::Open(after, Database::OpenMode::ExistingOnly);
+    sqlite3* h = db->handle();
+    const std::string attach = "ATTACH DATABASE '" + before + "' AS old";
+    if (sqlite3_exec(h, attach.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) std::exit(9);
+    auto q = db->Select(
+        "SELECT n.ContribuyentesSellosid, n.ProCod, n.LocCod, n.CalCod, "
+        "o.ProCod <> n.ProCod OR o.LocCod <> n.LocCod OR o.CalCod <> n.CalCod, "
+        "COALESCE(op.ProDenominacion, '?') IS NOT COALESCE(np.ProDenominacion, '!') OR "
+        "COALESCE(ol.LocDescripcion, '?') IS NOT COALESCE(nl.LocDescripcion, '!') OR "
+        "COALESCE(os.CalDescripcion, '') IS NOT COALESCE(ns.CalDescripcion, '') "
+        "FROM CONTRIBUYENTESSELLOS n JOIN old.CONTRIBUYENTESSELLOS o USING (ContribuyentesSellosid) "
+        "LEFT JOIN old.PROVINCIAS op ON op.ProCod = o.ProCod "
+        "LEFT JOIN old.PROVINCIASLOCALIDADES ol ON ol.ProCod = o.ProCod AND ol.LocCod = o.LocCod "
+        "LEFT JOIN old.PROVINCIASLOCALIDADESCALLES os ON os.ProCod = o.ProCod AND os.LocCod = o.LocCod "
+        "AND os.CalCod = o.CalCod "
+        "LEFT JOIN PROVINCIAS np ON np.ProCod = n.ProCod "
+        "LEFT JOIN PROVINCIASLOCALIDADES nl ON nl.ProCod = n.ProCod AND nl.LocCod = n.LocCod "
+        "LEFT JOIN PROVINCIASLOCALIDADESCALLES ns ON ns.ProCod = n.ProCod AND ns.LocCod = n.LocCod "
+        "AND ns.CalCod = n.CalCod "
+        "ORDER BY n.ContribuyentesSellosid");
+    for (; !q->Eof(); q->MoveNext()) {
+        ++c.persons;
+        c.moved += q->Get(4).toInt() != 0;
+        c.elsewhere += q->Get(5).toInt() != 0;
+        for (int i = 0; i < 4; ++i) {
+            uint64_t v = static_cast<uint64_t>(q->Get(i).toInt());
+            for (int b = 0; b < 8; ++b) c.digest = (c.digest ^ ((v >> (8 * b)) & 0xff)) * 1099511628211ull;
+        }
+    }
+    q.reset();
+    c.places = db->Select("SELECT count(*) FROM (SELECT DISTINCT ProCod, LocCod, CalCod FROM "
+                          "old.CONTRIBUYENTESSELLOS)")->Get(0).toInt();
+    return c;
 }
 
 // ---------------------------------------------------------------- baseline
@@ -242,44 +367,67 @@ int main(int argc, char** argv) {
     }
     std::printf("archivo: %s (%.1f MB)\n", file.c_str(), fs::file_size(file) / 1048576.0);
 
-    std::vector<double> imp, base, impMem, baseMem;
+    InUseTemplate() = (dir / "en_uso.mdb").string();
+    PrepareInUse(file, InUseTemplate());
+    std::printf("base en uso: %d declaraciones, %d personas (%.1f MB)\n", kDeclarations,
+                kDeclarations * kPersonsPerDeclaration, fs::file_size(InUseTemplate()) / 1048576.0);
+
+    using Run = double (*)(const std::string&, const std::string&);
+    struct Side {
+        Run run;
+        std::string db;
+        std::vector<double> ms, mb;
+    } sides[] = {{RunBaseline, (dir / "base.mdb").string(), {}, {}},
+                 {RunImport, (dir / "import.mdb").string(), {}, {}},
+                 {RunImportInUse, (dir / "en_uso_importada.mdb").string(), {}, {}}};
+    auto& base = sides[0];
+    auto& imp = sides[1];
+    auto& inUse = sides[2];
     for (int r = -1; r < runs; ++r) {  // round -1 warms up and is not counted
-        std::pair<double, double> b, i;
-        if (r % 2) {
-            b = InChild(RunBaseline, file, (dir / "base.mdb").string());
-            i = InChild(RunImport, file, (dir / "import.mdb").string());
-        } else {
-            i = InChild(RunImport, file, (dir / "import.mdb").string());
-            b = InChild(RunBaseline, file, (dir / "base.mdb").string());
+        for (int k = 0; k < 3; ++k) {
+            Side& side = sides[(r + 1 + k) % 3];
+            auto [ms, mb] = InChild(side.run, file, side.db);
+            if (r < 0) continue;
+            side.ms.push_back(ms);
+            side.mb.push_back(mb);
         }
-        if (r < 0) continue;
-        auto [bt, bm] = b;
-        auto [it, im] = i;
-        base.push_back(bt);
-        baseMem.push_back(bm);
-        imp.push_back(it);
-        impMem.push_back(im);
     }
     {
-        auto a = Database::Open((dir / "import.mdb").string());
-        auto b = Database::Open((dir / "base.mdb").string());
-        std::printf("%-30s %10s %10s\n", "tabla", "import", "base");
+        auto a = Database::Open(imp.db);
+        auto b = Database::Open(base.db);
+        auto c = Database::Open(inUse.db);
+        std::printf("%-30s %10s %10s %10s\n", "tabla", "import", "base", "en uso");
         for (const char* t : {"ALICUOTASSELLOS", "ALICUOTASSELLOSLINEAACTOS", "TASASSELLOS", "TASASSELLOSLINEA",
                               "DIASLAB", "TASASINTERES", "PROVINCIAS", "PROVINCIASLOCALIDADES",
                               "PROVINCIASLOCALIDADESCALLES", "COTIZACIONES", "CARACTERINVESTIDO"})
-            std::printf("%-30s %10zu %10zu\n", t, Count(*a, t), Count(*b, t));
+            std::printf("%-30s %10zu %10zu %10zu\n", t, Count(*a, t), Count(*b, t), Count(*c, t));
     }
-    double mi = bench::Median(imp), mb = bench::Median(base);
-    double pi = *std::max_element(impMem.begin(), impMem.end());
-    double pb = *std::max_element(baseMem.begin(), baseMem.end());
+    const PersonsCheck check = CheckPersons(InUseTemplate(), inUse.db);
+    std::printf("personas: %lld en %lld lugares; movidas por la importación: %lld; en otro lugar por nombre: %lld; "
+                "huella de sus números: %016llx\n",
+                check.persons, check.places, check.moved, check.elsewhere,
+                static_cast<unsigned long long>(check.digest));
+    auto peak = [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); };
+    double mi = bench::Median(imp.ms), mb = bench::Median(base.ms), mu = bench::Median(inUse.ms);
+    double pi = peak(imp.mb), pb = peak(base.mb), pu = peak(inUse.mb);
     std::printf("\nmediana de %d corridas alternadas\n", runs);
-    std::printf("importación: %8.1f ms   pico de memoria %6.1f MB\n", mi, pi);
-    std::printf("base:        %8.1f ms   pico de memoria %6.1f MB\n", mb, pb);
+    std::printf("importación:        %8.1f ms   pico de memoria %6.1f MB\n", mi, pi);
+    std::printf("importación en uso: %8.1f ms   pico de memoria %6.1f MB\n", mu, pu);
+    std::printf("base:               %8.1f ms   pico de memoria %6.1f MB\n", mb, pb);
     std::printf("relación importación / base: %.2f (objetivo: 2.0 o menos); memoria %.2f (objetivo: 1.5 o menos)\n",
                 mi / mb, pi / pb);
+    std::printf("relación en uso / vacía: %.2f (objetivo: 1.15 o menos); memoria %.2f (objetivo: 1.2 o menos)\n",
+                mu / mi, pu / pi);
     bench::PrintRatio("bench_param_import", "import time / bare parse-and-insert", mi / mb, runs, "<= 2.00");
     bench::PrintRatio("bench_param_import", "import peak memory / baseline", pi / pb, runs, "<= 1.50");
+    bench::PrintRatio("bench_param_import", "import into 100,000 declarations / into empty", mu / mi, runs,
+                      "<= 1.15");
+    bench::PrintRatio("bench_param_import", "its peak memory / into empty", pu / pi, runs, "<= 1.20");
     std::error_code ec;
     fs::remove_all(dir, ec);
+    if (check.elsewhere != 0) {
+        std::fprintf(stderr, "%lld personas quedaron en otro lugar\n", check.elsewhere);
+        return 10;
+    }
     return 0;
 }
