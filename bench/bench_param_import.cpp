@@ -27,6 +27,7 @@
 // as before the import, and a digest of the persons' numbers is printed to
 // compare builds with.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -111,6 +112,11 @@ double RunImport(const std::string& file, const std::string& dbPath) {
 
 double RunImportInto(const std::string& from, const std::string& file, const std::string& dbPath) {
     fs::copy_file(from, dbPath, fs::copy_options::overwrite_existing);
+    // On disk before the clock starts: the import's own sync is to write
+    // what the import wrote, not the copy.
+    const int fd = ::open(dbPath.c_str(), O_RDONLY);
+    if (fd < 0 || ::fsync(fd) != 0) std::exit(11);
+    ::close(fd);
     auto db = Database::Open(dbPath, Database::OpenMode::ExistingOnly);
     return Import(*db, file);
 }

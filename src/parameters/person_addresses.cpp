@@ -229,6 +229,9 @@ HeldPlaces Remember(Database& db) {
     const LocalityIndex localityAt(held.localities);
     // The persons on them: how many on each, whether some are on no street
     // (most are), and the street codes the others hold.
+    // (Small arrays of their own: they stay in the cache while the persons
+    // stream by.)
+    std::vector<uint32_t> persons(held.localities.size(), 0);
     std::vector<char> withoutStreet(held.localities.size(), 0);
     std::vector<std::pair<uint32_t, int>> onStreet;  // the locality's index, CalCod
     {
@@ -236,11 +239,12 @@ HeldPlaces Remember(Database& db) {
         while (q.Next()) {
             const uint32_t locality = localityAt.Find(q.Int(0), q.Int(1));
             if (locality == LocalityIndex::kNone) continue;
-            ++held.localities[locality].persons;
+            ++persons[locality];
             if (const int street = q.Int(2); street == 0) withoutStreet[locality] = 1;
             else onStreet.emplace_back(locality, street);
         }
     }
+    for (size_t i = 0; i < persons.size(); ++i) held.localities[i].persons = persons[i];
     std::sort(onStreet.begin(), onStreet.end());
     onStreet.erase(std::unique(onStreet.begin(), onStreet.end()), onStreet.end());
     held.places.reserve(onStreet.size() + held.localities.size());
