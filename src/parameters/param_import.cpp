@@ -178,7 +178,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
         bool localitiesRead = false;
         // The persons' places as the numbers name them before the places
         // are numbered afresh.
-        std::vector<person_addresses::HeldPlace> heldPlaces;
+        person_addresses::HeldPlaces heldPlaces;
         for (const Step& s : kSteps) {
             if (!param_section::HasSection(*doc, s.section)) {
                 // The localities step empties the streets with the localities

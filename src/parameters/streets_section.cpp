@@ -2,6 +2,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
+#include "runtime/database/home_locality.h"
 
 namespace kodavi::streets_section {
 
@@ -9,18 +10,11 @@ using namespace param_fields;
 
 bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, int homePostalCode) {
     if (!param_section::HasSection(*doc, "calles")) return false;
-    // The home locality: of the localities with the home postal code and
-    // sub-code 0, the last one in key order.
+    // Every street belongs to the home locality (none found: 0 and 0).
     int homeProvince = 0, homeLocality = 0;
-    {
-        auto q = db.Select(
-            "SELECT ProCod, LocCod FROM PROVINCIASLOCALIDADES WHERE LocCPost = ? AND LocSPost = 0 "
-            "ORDER BY ProCod DESC, LocCod DESC LIMIT 1",
-            {Value(homePostalCode)});
-        if (!q->Eof()) {
-            homeProvince = static_cast<int>(q->Get(0).toInt());
-            homeLocality = static_cast<int>(q->Get(1).toInt());
-        }
+    if (auto home = home_place::FindHomeLocality(db, homePostalCode)) {
+        homeProvince = home->province;
+        homeLocality = home->locality;
     }
     param_section::EmptyTables(db, {"PROVINCIASLOCALIDADESCALLES"});
     param_section::RowAdder streets(db, "PROVINCIASLOCALIDADESCALLES");

@@ -9,6 +9,7 @@
 #include "registries/name_letters.h"
 #include "registries/registries_common.h"
 #include "runtime/database/error_translation.h"
+#include "runtime/database/home_locality.h"
 #include "runtime/system/home_place.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
@@ -30,7 +31,8 @@ namespace {
 constexpr const char* kNumberPicture = "###########;-##########";
 constexpr const char* kShortPicture = "####;-###";
 
-// The capital of the home province: the defaults of a new person.
+// The capital of the home province: where a new person starts when the
+// stored places hold no home locality.
 constexpr int16_t kHomeProvince = 12;
 constexpr const char* kHomeProvinceName = "VALDORRA";
 constexpr int16_t kHomeLocality = 68;
@@ -236,11 +238,21 @@ void PersonEntry::Defaults() {
     docType_ = 6;
     docNumber_ = Money();
     cuit_ = Money();
-    province_ = kHomeProvince;
-    provinceName_ = kHomeProvinceName;
-    locality_ = kHomeLocality;
-    postal_ = static_cast<int16_t>(home_place::HomePostalCode());
-    localityName_ = kHomeLocalityName;
+    // A new person starts in the home locality under the numbers the last
+    // import gave it, so that the codes stored agree with the names shown.
+    const int homePostal = home_place::HomePostalCode();
+    if (auto home = home_place::FindHomeLocality(ProgramDatabase(), homePostal)) {
+        province_ = static_cast<int16_t>(home->province);
+        provinceName_ = home->provinceName;
+        locality_ = static_cast<int16_t>(home->locality);
+        localityName_ = home->localityName;
+    } else {
+        province_ = kHomeProvince;
+        provinceName_ = kHomeProvinceName;
+        locality_ = kHomeLocality;
+        localityName_ = kHomeLocalityName;
+    }
+    postal_ = static_cast<int16_t>(homePostal);
     street_ = 0;
     streetName_.clear();
     streetCodeName_.clear();

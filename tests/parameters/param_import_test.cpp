@@ -296,6 +296,53 @@ TEST_F(ParamImport, PersonsKeepTheirLocalityWhenTheFileRenumbersIt) {
               (Strings{"2|4|0", "2|1|25", "2|2|0", "2|1|0", "0|0|0"}));
 }
 
+// Localities and streets that trade numbers trade their persons too: every
+// person is moved from the numbers it held, never twice, whatever order the
+// places are looked at in; persons sharing a place are counted one by one.
+TEST_F(ParamImport, PersonsOfPlacesThatTradeNumbersTradeToo) {
+    SetParametros("", Date::empty());
+    for (const char* table : {"PROVINCIASLOCALIDADESCALLES", "PROVINCIASLOCALIDADES", "PROVINCIAS"})
+        db.Execute(std::string("DELETE FROM ") + table);
+    db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (1, 'VALDORRA'), (2, 'OTRA')");
+    db.Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
+               "(1, 1, 'PUERTO LENAR', 3600), (1, 2, 'ALFA', 3601), (1, 3, 'BETA', 3602), (2, 1, 'GAMMA', 5000)");
+    db.Execute("INSERT INTO PROVINCIASLOCALIDADESCALLES (ProCod, LocCod, CalCod, CalDescripcion) VALUES "
+               "(1, 1, 10, 'SAN MARTIN'), (1, 1, 20, 'BELGRANO')");
+    const struct {
+        const char* name;
+        int province, locality, street;
+        const char* after;
+    } persons[] = {
+        {"ALFA 1", 1, 2, 0, "1|3|0"},         {"BETA 1", 1, 3, 0, "1|2|0"},
+        {"SAN MARTIN 1", 1, 1, 10, "1|1|20"}, {"ALFA 2", 1, 2, 0, "1|3|0"},
+        {"BELGRANO", 1, 1, 20, "1|1|10"},     {"BETA 2", 1, 3, 0, "1|2|0"},
+        {"SAN MARTIN 2", 1, 1, 10, "1|1|20"}, {"ALFA SIN CALLE", 1, 2, 7, "1|3|0"},  // 7 names no street
+        {"GAMMA 1", 2, 1, 0, "2|1|0"},        {"GAMMA 2", 2, 1, 0, "2|1|0"},       // a locality the file lacks
+    };
+    Strings expected;
+    for (const auto& p : persons) {
+        db.Execute("INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, ProCod, LocCod, CalCod) "
+                   "VALUES (?, ?, ?, ?)",
+                   {Value(p.name), Value(p.province), Value(p.locality), Value(p.street)});
+        expected.push_back(std::string(p.name) + "|" + p.after);
+    }
+    auto loc = [](const char* postal, const char* name) {
+        return std::string("<CodPost><NombreProv>VALDORRA</NombreProv><CodProv>V</CodProv><codloc>") + postal +
+               "</codloc><codSubloc>0</codSubloc><Nombreloc>" + name + "</Nombreloc></CodPost>";
+    };
+    const std::string places =
+        "<codigoPostales>" + loc("3600", "PUERTO LENAR") + loc("3602", "BETA") + loc("3601", "ALFA") +
+        "</codigoPostales><calles><Calle><CODCALLE>10</CODCALLE><NOMBRE>BELGRANO</NOMBRE></Calle>"
+        "<Calle><CODCALLE>20</CODCALLE><NOMBRE>San Martin </NOMBRE></Calle></calles>";
+    EXPECT_EQ(Import(File(ParamXml(places, "02/01/2026", "1.5"))), Result::Imported);
+    EXPECT_EQ(Rows(db, "SELECT ContribuyentesSellosNombreRs, ProCod, LocCod, CalCod FROM CONTRIBUYENTESSELLOS "
+                       "ORDER BY ContribuyentesSellosid"),
+              expected);
+    EXPECT_EQ(messages.texts,
+              (Strings{param_import::kMsgDone,
+                       "2 persona(s) conservan una localidad que no figura en el archivo; revise su domicilio."}));
+}
+
 TEST_F(ParamImport, TheSampleFileImports) {
     SetParametros("1.5", Date::empty());
     EXPECT_EQ(Import(std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml"), Result::Imported);

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 
+#include "parameters/param_import.h"
 #include "registries/document_types.h"
 #include "registries/person_checks.h"
 #include "registries/person_lists.h"
@@ -326,6 +328,64 @@ TEST_F(PersonScreens, AnotherProvinceIsNotSavedWithTheLocalityOfTheFormerOne) {
 // A person stored with both numbers (the holder's) keeps both when another
 // field is corrected, also when the switch was turned and turned back;
 // turned to the CUIT, the document number it hides is stored as 0.
+// An import numbers the places afresh in file order. A new person starts in
+// the home locality (the home postal code with sub-code 0) under the numbers
+// the import gave it; with no such locality stored, under the capital's
+// fixed numbers.
+TEST_F(PersonScreens, ANewPersonStartsInTheHomeLocalityAsTheLastImportNumberedIt) {
+    db().Execute("DELETE FROM PARAMETROS");
+    db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (0, '')");
+    auto loc = [](const char* province, const char* letter, const char* postal, const char* name) {
+        return std::string("<CodPost><NombreProv>") + province + "</NombreProv><CodProv>" + letter +
+               "</CodProv><codloc>" + postal + "</codloc><codSubloc>0</codSubloc><Nombreloc>" + name +
+               "</Nombreloc></CodPost>";
+    };
+    // Another province first, and a locality before the capital in its own.
+    const std::string file = dir.file("Parametros.xml");
+    {
+        std::ofstream out(file);
+        out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ArchivoParametros><Parametros><Fecha>05/01/2026</Fecha>"
+               "<Version>1.5</Version></Parametros><codigoPostales>"
+            << loc("CORDOBA", "X", "5800", "RIO CUARTO") << loc("VALDORRA", "V", "3590", "ALFA")
+            << loc("VALDORRA", "V", "3600", "PUERTO LENAR")
+            << "</codigoPostales></ArchivoParametros>";
+    }
+    param_import::Ui ui;
+    ui.confirm = [](const std::string&) { return true; };
+    ASSERT_EQ(param_import::ImportFile(db(), file, "", ui), param_import::Result::Imported);
+
+    struct Case {
+        const char* what;
+        const char* before;  // what is done to the places first
+        std::string province, provinceName, locality, localityName;
+        const char* stored;  // ProCod|LocCod
+    } cases[] = {
+        {"after the import", "", "2", "VALDORRA", "2", "PUERTO LENAR", "2|2"},
+        {"no home locality", "UPDATE PROVINCIASLOCALIDADES SET LocSPost = 1 WHERE LocCPost = 3600", "12", "VALDORRA",
+         "68", "PUERTO LENAR", "12|68"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (*c.before) db().Execute(c.before);
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS");
+        host.answers = {MsgAnswer::Ok, MsgAnswer::No};  // ingresado correctamente; otro registro?
+        host.OnScreen("WTCCONTRIBUYENTES", [](Screen& l) { l.UserClick("Btn_mas"); });
+        host.OnScreen("WPERSONAINS", [&](Screen& w) {
+            EXPECT_EQ(w.Text(PersonEntry::kProvince), c.province);
+            EXPECT_EQ(w.Text(PersonEntry::kProvinceName), c.provinceName);
+            EXPECT_EQ(w.Text(PersonEntry::kLocality), c.locality);
+            EXPECT_EQ(w.Text(PersonEntry::kLocalityName), c.localityName);
+            EXPECT_EQ(w.Text(PersonEntry::kPostal), "3600");
+            FillNewPerson(w);
+            w.UserClick("Btn_enter");
+        });
+        ScreenInstance<PersonsAdministrator>().VNObjDsp();
+        auto q = db().Select("SELECT ProCod || '|' || LocCod FROM CONTRIBUYENTESSELLOS");
+        ASSERT_FALSE(q->Eof());
+        EXPECT_EQ(q->Get(0).toText(), c.stored);
+    }
+}
+
 TEST_F(PersonScreens, ModifyKeepsTheHiddenNumberUnlessTheSwitchWasTurned) {
     const Money holder = Person("TITULAR", 20201234566, 20123456, 96);
     for (int clicks : {0, 2, 1}) {
