@@ -44,15 +44,7 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
         GTEST_SKIP() << "xdotool is needed to drive the window";
 
     // A message box would be a stop on the road: each is read and closed.
-    std::vector<std::string> boxes;
-    QTimer boxWatch;
-    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text().toStdString());
-            box->buttons().front()->click();
-        }
-    });
-    boxWatch.start(50);
+    testing::MessageBoxReader boxes;
 
     W& holder = ScreenInstance<W>();
     auto widget = [&](const char* name) -> QWidget* {
@@ -61,11 +53,7 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
     };
     Road road(
         {
-            {[&] {
-                 QMdiSubWindow* w = desktop.host.WindowOf(holder);
-                 return holder.Loaded() && w && w->isVisible() &&
-                        desktop.area.activeSubWindow() == w && desktop.area.isActiveWindow();
-             },
+            {[&] { return testing::ActiveOnDesktop(desktop, holder); },
              [&] {
                  // Everything but the name, as the user would have typed it.
                  const std::vector<std::pair<const char*, const char*>> typed = {
@@ -98,10 +86,10 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
         hands.Real() ? 600 : 50, [&] { desktop.host.CloseAllScreens(); });
     Money id;
     holder.VNObjDsp(id);
-    boxWatch.stop();
+    boxes.Stop();
 
     EXPECT_TRUE(road.Finished());
-    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
     EXPECT_GT(id, Money());
     auto person = program.db().Select("SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS");
     ASSERT_FALSE(person->Eof());

@@ -99,15 +99,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     desktop.CloseAllAfter(20000);
 
     // Every message box is read and accepted as the notary would.
-    std::vector<std::string> boxes;
-    QTimer boxWatch;
-    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            boxes.push_back(box->text().toStdString());
-            box->buttons().front()->click();
-        }
-    });
-    boxWatch.start(20);
+    testing::MessageBoxReader boxes(20);
 
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     auto widget = [&](const char* name) { return host.FormOf(panel)->Widget(name); };
@@ -145,7 +137,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     EXPECT_EQ(args[1].toText(), "V");
     const Money key = args[0].toMoney();
     EXPECT_FALSE(key.isZero());
-    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Datos guardados con éxito"), boxes.end());
+    EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "Datos guardados con éxito"), boxes.texts.end());
     ASSERT_FALSE(pdfOutput->lastPath().empty());
     const std::string printed = testing::PdfText(pdfOutput->lastPath());
     EXPECT_NE(printed.find("GOMEZ ANA"), std::string::npos);
@@ -167,7 +159,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     EXPECT_EQ(again[1].toText(), "M");
     EXPECT_TRUE(desktop.area.subWindowList().isEmpty());
 
-    boxWatch.stop();
+    boxes.Stop();
     deed_panel_testing::SetActPanel({});
     print_jobs::SetReportOutput(previousOutput);
 }

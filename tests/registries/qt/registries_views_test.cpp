@@ -160,11 +160,7 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         QElapsedTimer sinceConfirm;
         testing::Road road(
             {
-                {[&] {
-                     QMdiSubWindow* w = host().WindowOf(entry);
-                     return entry.Loaded() && w && w->isVisible() &&
-                            area().activeSubWindow() == w && area().isActiveWindow();
-                 },
+                {[&] { return testing::ActiveOnDesktop(*desktop, entry); },
                  [&] {
                      for (auto [field, text] : {std::pair{PersonEntry::kName, "GOMEZ ANA"},
                                                 std::pair{PersonEntry::kStreetName, "SAN MARTIN"},

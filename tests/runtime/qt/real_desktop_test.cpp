@@ -82,11 +82,7 @@ TEST(RealDesktop, EnterAnswersTheQuestionWithItsFocusedButton) {
         std::string focusedWidget;
         Road road(
             {
-                {[&] {
-                     QMdiSubWindow* w = desktop.host.WindowOf(dialog);
-                     return dialog.Loaded() && w && w->isVisible() &&
-                            desktop.area.activeSubWindow() == w && desktop.area.isActiveWindow();
-                 },
+                {[&] { return testing::ActiveOnDesktop(desktop, dialog); },
                  [&] {
                      if (QWidget* w = QApplication::focusWidget())
                          focusedWidget = w->objectName().toStdString();

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
@@ -89,6 +91,22 @@ void ExpectOpensInRealWindow(OffscreenDesktop& desktop, const ViewCase& c) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(looked) << c.caption;
     EXPECT_TRUE(desktop.area.subWindowList().isEmpty()) << c.caption;
+}
+
+MessageBoxReader::MessageBoxReader(int intervalMs) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+        }
+    });
+    timer_.start(intervalMs);
+}
+
+bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen) {
+    QMdiSubWindow* w = desktop.host.WindowOf(screen);
+    return screen.Loaded() && w && w->isVisible() && desktop.area.activeSubWindow() == w &&
+           desktop.area.isActiveWindow();
 }
 
 }  // namespace kodavi::testing

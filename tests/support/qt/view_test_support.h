@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/screens/screen.h"
 #include "runtime/screens/screen_host.h"
@@ -63,6 +64,23 @@ template <class S>
 std::function<Screen&()> Of() {
     return []() -> Screen& { return ScreenInstance<S>(); };
 }
+
+// Reads every message box as soon as it is the active modal window and
+// answers it with its first button, as the notary would: `texts` keeps what
+// each said, in order.
+class MessageBoxReader {
+public:
+    explicit MessageBoxReader(int intervalMs = 50);
+    void Stop() { timer_.stop(); }
+    std::vector<std::string> texts;
+
+private:
+    QTimer timer_;
+};
+
+// Whether the screen is loaded and its window shown, active, in the active
+// desktop: the moment a real user's keys reach it.
+bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen);
 
 // Opens the case's screen on the desktop, checks its window, and closes it
 // with its close button (its close box when the case names none); the
