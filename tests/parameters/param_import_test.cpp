@@ -33,6 +33,19 @@ class ParamImport : public ::testing::Test {
 protected:
     void SetUp() override { param_test::SeedReferenceTables(db); }
 
+    // Two provinces, four localities and two streets of the capital, as a
+    // previous file left them, and no parameters' date yet.
+    void PlacesOfThePreviousFile() {
+        SetParametros("", Date::empty());
+        for (const char* table : {"PROVINCIASLOCALIDADESCALLES", "PROVINCIASLOCALIDADES", "PROVINCIAS"})
+            db.Execute(std::string("DELETE FROM ") + table);
+        db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (1, 'VALDORRA'), (2, 'OTRA')");
+        db.Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
+                   "(1, 1, 'PUERTO LENAR', 3600), (1, 2, 'ALFA', 3601), (1, 3, 'BETA', 3602), (2, 1, 'GAMMA', 5000)");
+        db.Execute("INSERT INTO PROVINCIASLOCALIDADESCALLES (ProCod, LocCod, CalCod, CalDescripcion) VALUES "
+                   "(1, 1, 10, 'SAN MARTIN'), (1, 1, 20, 'BELGRANO')");
+    }
+
     void SetParametros(const std::string& version, Date date) {
         db.Execute("DELETE FROM PARAMETROS");
         db.Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion, ParametrosParmFecha) VALUES (0, ?, ?)",
@@ -247,15 +260,7 @@ TEST_F(ParamImport, LocalitiesWithoutStreetsSayTheStreetsWentWithThem) {
 // Localities are numbered afresh in file order: a person keeps the locality
 // and street its numbers named before, under their new numbers.
 TEST_F(ParamImport, PersonsKeepTheirLocalityWhenTheFileRenumbersIt) {
-    SetParametros("", Date::empty());
-    for (const char* table : {"PROVINCIASLOCALIDADESCALLES", "PROVINCIASLOCALIDADES", "PROVINCIAS"})
-        db.Execute(std::string("DELETE FROM ") + table);
-    // As the previous file left them.
-    db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (1, 'VALDORRA'), (2, 'OTRA')");
-    db.Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
-               "(1, 1, 'PUERTO LENAR', 3600), (1, 2, 'ALFA', 3601), (1, 3, 'BETA', 3602), (2, 1, 'GAMMA', 5000)");
-    db.Execute("INSERT INTO PROVINCIASLOCALIDADESCALLES (ProCod, LocCod, CalCod, CalDescripcion) VALUES "
-               "(1, 1, 10, 'SAN MARTIN'), (1, 1, 20, 'BELGRANO')");
+    PlacesOfThePreviousFile();
     auto person = [&](const char* name, int province, int locality, int street) {
         db.Execute("INSERT INTO CONTRIBUYENTESSELLOS (ContribuyentesSellosNombreRs, ProCod, LocCod, CalCod, "
                    "ContribuyentesSellosDomicilio) VALUES (?, ?, ?, ?, 'TAL CUAL')",
@@ -300,14 +305,7 @@ TEST_F(ParamImport, PersonsKeepTheirLocalityWhenTheFileRenumbersIt) {
 // person is moved from the numbers it held, never twice, whatever order the
 // places are looked at in; persons sharing a place are counted one by one.
 TEST_F(ParamImport, PersonsOfPlacesThatTradeNumbersTradeToo) {
-    SetParametros("", Date::empty());
-    for (const char* table : {"PROVINCIASLOCALIDADESCALLES", "PROVINCIASLOCALIDADES", "PROVINCIAS"})
-        db.Execute(std::string("DELETE FROM ") + table);
-    db.Execute("INSERT INTO PROVINCIAS (ProCod, ProDenominacion) VALUES (1, 'VALDORRA'), (2, 'OTRA')");
-    db.Execute("INSERT INTO PROVINCIASLOCALIDADES (ProCod, LocCod, LocDescripcion, LocCPost) VALUES "
-               "(1, 1, 'PUERTO LENAR', 3600), (1, 2, 'ALFA', 3601), (1, 3, 'BETA', 3602), (2, 1, 'GAMMA', 5000)");
-    db.Execute("INSERT INTO PROVINCIASLOCALIDADESCALLES (ProCod, LocCod, CalCod, CalDescripcion) VALUES "
-               "(1, 1, 10, 'SAN MARTIN'), (1, 1, 20, 'BELGRANO')");
+    PlacesOfThePreviousFile();
     const struct {
         const char* name;
         int province, locality, street;

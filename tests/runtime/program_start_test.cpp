@@ -61,16 +61,6 @@ struct DataFolder {
     std::string database() const { return dir.file("VN_DATA.MDB"); }
 };
 
-void Fill(const std::string& path, int rows) {
-    auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
-    database_mark::MarkIfNeeded(db->handle());
-    Transaction tx(*db);
-    for (int i = 1; i <= rows; ++i)
-        db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, 'V1')",
-                    {Value(i)});
-    tx.Commit();
-}
-
 void Damage(const std::string& path) {
     const auto size = fs::file_size(path);
     std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -100,7 +90,7 @@ std::string RestoreCommand(const std::string& copy, const std::string& database)
 
 TEST(ProgramStart, ADamagedDatabaseIsRefusedUntouchedNamingTheWayBack) {
     DataFolder data;
-    Fill(data.database(), 3000);
+    testing::FillParametros(data.database(), 3000);
     const std::string copies = db_maintenance::CopiesFolder(data.database());
     fs::create_directories(copies);
     // In "Copias": an older sound copy, a newer damaged one, and the newest
@@ -142,7 +132,7 @@ TEST(ProgramStart, ASoundOrMissingDatabaseGoesOn) {
     DataFolder data;
     Messages messages;
     EXPECT_TRUE(program_start::DatabaseIsSound());  // missing: it will be created
-    Fill(data.database(), 10);
+    testing::FillParametros(data.database(), 10);
     EXPECT_TRUE(program_start::DatabaseIsSound());
     EXPECT_TRUE(messages.texts.empty());
     EXPECT_EQ(program_start::ShellQuoted("/a b/it's"), "'/a b/it'\\''s'");
@@ -190,7 +180,7 @@ TEST(ProgramStart, AFileThatIsNotOurDataNamesTheWayBackWhenThereIsACopy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DataFolder data;
-        Fill(data.database(), 300);
+        testing::FillParametros(data.database(), 300);
         const std::string copy =
             db_maintenance::CopyDatabaseTo(data.database(), db_maintenance::CopiesFolder(data.database()));
         c.make(data.database());
@@ -265,7 +255,7 @@ void WriteZeroHeaderJournal(const std::string& path) {
 
 TEST(ProgramStart, TheJournalsTheEngineNeverRemovesGoAtStart) {
     DataFolder data;
-    Fill(data.database(), 50);
+    testing::FillParametros(data.database(), 50);
     const std::string dead = data.database() + "-mj0A1B2C3D4";
     const std::string named = data.database() + "-mj5E6F70819";
     const std::string other = data.dir.file("otra.db-journal");
@@ -304,7 +294,7 @@ TEST(ProgramStart, TheJournalsTheEngineNeverRemovesGoAtStart) {
 // zero does, and likewise stays while another connection holds a lock.
 TEST(ProgramStart, AnEmptyJournalGoesAtTheNextStart) {
     DataFolder data;
-    Fill(data.database(), 50);
+    testing::FillParametros(data.database(), 50);
     const std::string journal = data.database() + "-journal";
     testing::WriteFile(journal, "");
     sqlite3* holder = nullptr;
@@ -345,7 +335,7 @@ TEST(ProgramStart, TheDatabaseAndItsJournalAreReadableByTheOwnerOnly) {
     {
         // An existing database made under the usual mode is tightened.
         DataFolder data;
-        Fill(data.database(), 1);
+        testing::FillParametros(data.database(), 1);
         ::chmod(data.database().c_str(), 0644);
         Messages messages;
         ASSERT_TRUE(OpenProgramDatabase());

@@ -28,6 +28,7 @@
 #include "runtime/shell/program_start.h"
 #include "runtime/system/msgbox.h"
 #include "database_files.h"
+#include "support/test_db.h"
 
 namespace kodavi {
 namespace {
@@ -135,16 +136,6 @@ void GiveToTheUser(const fs::path& path, mode_t mode) {
     ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
-void Fill(const std::string& path, int rows) {
-    auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
-    database_mark::MarkIfNeeded(db->handle());
-    Transaction tx(*db);
-    for (int i = 1; i <= rows; ++i)
-        db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, 'V1')",
-                    {Value(i)});
-    tx.Commit();
-}
-
 // `folder` and every entry under it with its owner, mode, size, time and,
 // for files, a hash of the bytes: what "nothing touched" compares.
 std::string Snapshot(const fs::path& folder) {
@@ -197,7 +188,7 @@ TEST(UnwritableDatabase, TheStartAndEveryCompanionSayWhichCannotBeWrittenAndTouc
     }
     // A copy to restore and a folder to copy into, both the user's to use.
     const std::string copy = (root.path / "copia.MDB").string();
-    Fill(copy, 5);
+    testing::FillParametros(copy, 5);
     ::chmod(copy.c_str(), 0644);
     const fs::path destination = root.path / "destino";
     fs::create_directory(destination);
@@ -233,7 +224,7 @@ TEST(UnwritableDatabase, TheStartAndEveryCompanionSayWhichCannotBeWrittenAndTouc
         const fs::path folder = root.path / c.folderName;
         fs::create_directory(folder);
         const std::string database = (folder / "VN_DATA.MDB").string();
-        Fill(database, 20);
+        testing::FillParametros(database, 20);
         c.limit(folder, database);
         const std::string says =
             c.fileRefused ? "No se puede escribir en la base de datos " + database +

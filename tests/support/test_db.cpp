@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "runtime/database/database_mark.h"
+
 namespace kodavi::testing {
 
 TempDir::TempDir() {
@@ -33,6 +35,15 @@ std::string ReadFile(const std::string& path) {
 FreshDatabase::FreshDatabase() : path_(dir_.file("VN_DATA.MDB")) {
     db_ = Database::Open(path_);
     db_->SetBusyTimeout(std::chrono::milliseconds(50));
+}
+
+void FillParametros(const std::string& path, int rows) {
+    auto db = Database::Open(path, Database::OpenMode::CreateIfMissing);
+    database_mark::MarkIfNeeded(db->handle());
+    Transaction tx(*db);
+    for (int i = 1; i <= rows; ++i)
+        db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, 'V1')", {Value(i)});
+    tx.Commit();
 }
 
 }  // namespace kodavi::testing

@@ -26,6 +26,11 @@ private:
 void WriteFile(const std::string& path, const std::string& text);
 std::string ReadFile(const std::string& path);
 
+// Creates (or adds to) the database at `path`, marked as the program's, with
+// `rows` rows of PARAMETROS: a database of a known size for the copies and
+// the start's checks.
+void FillParametros(const std::string& path, int rows);
+
 // A new VN_DATA.MDB with the whole schema, in its own temporary folder.
 class FreshDatabase {
 public:
