@@ -98,7 +98,7 @@ int LettersFitting(int width, int points) {
 // The largest size from the font's own down to the smallest at which the
 // letters fit the width; 0 when none does.
 int FittingSize(const Font& font, int letters, int width) {
-    for (int points = font.size; points >= kSmallestAddressSize; --points)
+    for (int points = font.size; points >= kSmallestFittedSize; --points)
         if (letters <= LettersFitting(width, points)) return points;
     return 0;
 }
@@ -160,7 +160,7 @@ int LinePitch(int points) {
 }
 }  // namespace
 
-void AddressText(const Font& font, const std::string& text, int left, int top, int right,
+void FittedWords(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int roomRight, bool secondLine, std::optional<Wrapback> wrapback) {
     const std::string whole = TrimRight(text);
     const int letters = static_cast<int>(utf8::Length(whole));
@@ -178,27 +178,27 @@ void AddressText(const Font& font, const std::string& text, int left, int top, i
     }
     const int r = std::max(right, roomRight);
     if (!secondLine) {
-        draw(kSmallestAddressSize, whole, left, r, top, bottom);
+        draw(kSmallestFittedSize, whole, left, r, top, bottom);
         SetFont(font);
         return;
     }
     // Broken at a blank when the rest fits below the first line, or from
     // the wrapback; else where the first line is full.
-    const int perLine = LettersFitting(r - left, kSmallestAddressSize);
+    const int perLine = LettersFitting(r - left, kSmallestFittedSize);
     auto [first, second] = FirstLine(whole, perLine);
     const int rest = static_cast<int>(utf8::Length(second));
-    int secondLeft = left, secondTop = top + kSmallestAddressPitch;
+    int secondLeft = left, secondTop = top + kSmallestFittedPitch;
     if (rest > perLine) {
-        if (wrapback && rest <= LettersFitting(r - wrapback->left, kSmallestAddressSize)) {
+        if (wrapback && rest <= LettersFitting(r - wrapback->left, kSmallestFittedSize)) {
             secondLeft = wrapback->left;
             secondTop = wrapback->top;
         } else {
             std::tie(first, second) = CutAt(whole, utf8::Cut(whole, perLine).size());
         }
     }
-    draw(kSmallestAddressSize, first, left, r, top, top + kSmallestAddressPitch);
-    draw(kSmallestAddressSize, second, secondLeft, r, secondTop,
-         secondTop + kSmallestAddressPitch);
+    draw(kSmallestFittedSize, first, left, r, top, top + kSmallestFittedPitch);
+    draw(kSmallestFittedSize, second, secondLeft, r, secondTop,
+         secondTop + kSmallestFittedPitch);
     SetFont(font);
 }
 
@@ -209,7 +209,7 @@ void WrappedText(const Font& font, const std::string& text, int left, int top, i
     for (f.size = font.size;; --f.size) {
         lines = BreakAtBlanks(text, LettersFitting(right - left, f.size));
         const int height = static_cast<int>(lines.size()) * LinePitch(f.size);
-        if (f.size <= kSmallestAddressSize || height <= bottom - top) break;
+        if (f.size <= kSmallestFittedSize || height <= bottom - top) break;
     }
     if (lines.empty()) lines.emplace_back();
     const int pitch = LinePitch(f.size);

@@ -8,7 +8,7 @@
 namespace kodavi {
 namespace {
 
-// What AddressText draws for an address in a box of the declaration (347 to
+// What FittedWords draws for an address in a box of the declaration (347 to
 // 620, no room beside it) and of the college slip (214 to 379, room up to
 // 389, a second line from under its label at 163, 109): the face's size
 // when it fits, smaller letters down to 6 points, the room of the row, and
@@ -58,7 +58,7 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
         ReportBridge::Instance().VNNewPage();
         std::optional<report_kit::Wrapback> wrapback;
         if (l == left[1]) wrapback = report_kit::Wrapback{163, 109};
-        report_kit::AddressText(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
+        report_kit::FittedWords(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
                                 true, wrapback);
         EXPECT_EQ(ReportBridge::Instance().Font().size, report_kit::kValue.size);
         report_kit::CloseJob();
