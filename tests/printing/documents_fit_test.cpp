@@ -338,6 +338,15 @@ TEST_F(DocumentsFit, TheReceipts) {
     // The agent's and the party's, on each receipt.
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), "AGENTE FORANEO: " + kForeignText), 2);
+    // The foreign agent's line, with its name of 70 letters, takes the free
+    // width of its row: one line of 8 points on each receipt.
+    int oneLine = 0;
+    for (const ReportItem& item : output->documents.back().pages.at(0).items)
+        if (item.text == "AGENTE FORANEO: " + kForeignText) {
+            EXPECT_EQ(item.font.size, 8);
+            ++oneLine;
+        }
+    EXPECT_EQ(oneLine, 2);
 }
 
 TEST_F(DocumentsFit, TheCollegeSlip) {
