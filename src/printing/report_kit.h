@@ -85,12 +85,14 @@ void FittedWords(const Font& font, const std::string& text, int left, int top, i
                  int bottom, int roomRight, bool secondLine,
                  std::optional<Wrapback> wrapback = std::nullopt);
 // A text of several words in a fixed-pitch face, printed whole inside its
-// box: broken at blanks into lines as wide as the box (a word longer than a
-// line where the line is full), from the box's top, each line aligned by
-// `align` (0 left, 1 centred, 2 right); at the face's size when the lines
-// fit the box's height, else at the largest size down to
-// kSmallestFittedSize at which they do. The font set before is set again
-// afterwards.
+// box: its own lines (at "\n" or "\r\n"; blank ones keep their place but
+// for those before and after the text), each broken at blanks into lines as
+// wide as the box (a word longer than a line where the line is full), from
+// the box's top, each line aligned by `align` (0 left, 1 centred, 2 right);
+// at the face's size when the lines fit the box's height, else at the
+// largest size down to kSmallestFittedSize at which they do. Lines too many
+// for the box even then are printed as one run of words, broken at blanks
+// only. The font set before is set again afterwards.
 void WrappedText(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int align);
 // A value in a fixed-pitch face on one line: at the face's size when it fits

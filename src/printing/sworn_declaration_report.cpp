@@ -380,7 +380,7 @@ void Report::Totals() {
     Box(467, 182, 745, 211);
     L("Observaciones:", 8, 9, 96, 21, 256);
     L("Totales", 467, 9, 747, 21, 1);
-    // Whole in its box: wrapped, each line centred.
+    // Whole in its box: its own lines, wrapped, each centred.
     P(observations_, 11, 28, 462, 206, 1);
     const std::string printed = Day(printDate_, "dd/mm/yy");
     L("Total Impuestos:", 476, 29, 570, 41, 0);
