@@ -73,21 +73,25 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     auto A = [&](const std::string& s, int l, int t, int rr, int bb, int a) {
         FittedText(kCourier, s, l, t + dy, rr, bb + dy, a);
     };
+    // Names, addresses and the foreign agent's line: smaller letters, the
+    // free width of the row up to `room`, then a second line.
+    auto W = [&](const std::string& s, int l, int t, int rr, int bb, int room) {
+        FittedWords(kCourier, s, l, t + dy, rr, bb + dy, room, true);
+    };
     S(kSans, "ESCRIBANO", 22, 121, 83, 133, 256);
     S(kSans, "C.U.I.T.", 313, 121, 349, 133, 256);
     S(kSans, "Nº INSCRIPCION", 393, 121, 476, 133, 256);
-    // Names are fitted into their boxes as addresses are.
-    AddressText(kCourier, r.agentName, 22, 139 + dy, 282, 153 + dy, 282, true);
+    W(r.agentName, 22, 139, 282, 153, 282);
     // Thirteen letters take 94 units: the box ends further right, clear of
     // the line before it.
     S(kCourier, Num(r.agentCuit, "00-00000000-0;-0-00000000-0"), 294, 139, 389, 153, 258);
     S(kCourier, Num(r.agentNumber, "#########0;-########0"), 397, 139, 466, 153, 258);
     S(kSans, "CONTRATANTE", 22, 171, 102, 183, 256);
     S(kSans, "C.U.I.T.", 409, 171, 445, 183, 256);
-    AddressText(kCourier, Upper(v.partyName), 22, 189 + dy, 364, 203 + dy, 364, true);
+    W(Upper(v.partyName), 22, 189, 364, 203, 364);
     S(kCourier, Num(v.partyCuit, "##-########-0;-#-########-0"), 380, 189, 474, 203, 2);
     S(kSans, "DOMICILIO", 22, 217, 76, 229, 256);
-    AddressText(kCourier, Upper(v.partyAddress), 22, 238 + dy, 472, 252 + dy, 472, true);
+    W(Upper(v.partyAddress), 22, 238, 472, 252, 472);
     S(kSans, "DETALLE DE LA LIQUIDACIÓN", 22, 272, 175, 284, 256);
     const std::string paid = Day(r.paymentDate, "dd/mm/yyyy");
     S(kSansBold, "Total Impuesto", 544, 139, 628, 151, 256);
@@ -117,9 +121,8 @@ void DrawReceipt(const Receipt& r, const Values& v, int dy, int bandDy, const ch
     S(kCourier, paid, 383, 314, 452, 328, 256);
     S(kSansBold, "TOTAL A DEPOSITAR", 501, 314, 628, 326, 256);
     S(kCourier, v.amountText, amountLeft, 314, 736, 328, 18);
-    // The foreign agent's line is fitted as an address is, in the free
-    // width of its row.
-    AddressText(kCourier, v.foreignLine, 19, 363 + dy, 508, 377 + dy, 741, true);
+    // The foreign agent's line takes the free width of its row.
+    W(v.foreignLine, 19, 363, 508, 377, 741);
     S(kSans, "Son Pesos:", 19, 405, 72, 417, 256);
     FittedText(Font{"Courier New", 8}, Upper(v.words), 84, 405 + dy, 737, 418 + dy, 0);
     S(kSans, "Firma y Sello", 641, 503, 699, 515, 256);

@@ -1,6 +1,7 @@
 #include "printing/college_slip_report.h"
 
 #include <memory>
+#include <optional>
 
 #include "printing/report_kit.h"
 #include "runtime/reports/report_bridge.h"
@@ -30,8 +31,11 @@ constexpr int kCopyX[] = {0, 331, 0, 331};
 constexpr int kCopyY[] = {0, 0, 506, 506};
 
 void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG) {
+    // Where a place of the layout lies on copy c.
+    auto x = [&](int c, int layoutX) { return layoutX + kCopyX[c]; };
+    auto y = [&](int c, int layoutY) { return top + layoutY + kCopyY[c]; };
     auto line = [&](int c, int x1, int y1, int x2, int y2) {
-        Line(x1 + kCopyX[c], top + y1 + kCopyY[c], x2 + kCopyX[c], top + y2 + kCopyY[c]);
+        Line(x(c, x1), y(c, y1), x(c, x2), y(c, y2));
     };
     auto copyLines = [&](int c) {
         line(c, 72, 118, 378, 118);
@@ -40,12 +44,20 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
         line(c, 222, 486, 378, 486);
     };
     auto text = [&](int c, const std::string& t, int l, int tp, int r, int b, int a) {
-        Text(t, l + kCopyX[c], top + tp + kCopyY[c], r + kCopyX[c], top + b + kCopyY[c], a);
+        Text(t, x(c, l), y(c, tp), x(c, r), y(c, b), a);
     };
     // Amounts: smaller letters where the figure is wider than its box.
     auto amount = [&](int c, const std::string& t, int l, int tp, int r, int b, int a) {
-        FittedText(kCourier, t, l + kCopyX[c], top + tp + kCopyY[c], r + kCopyX[c],
-                   top + b + kCopyY[c], a);
+        FittedText(kCourier, t, x(c, l), y(c, tp), x(c, r), y(c, b), a);
+    };
+    // The name and the address: smaller letters, the free width of the row
+    // up to `room`, and a second line when `secondLine`, from `wrapback`
+    // when given.
+    auto words = [&](int c, const std::string& t, int l, int tp, int r, int b, int room,
+                     bool secondLine, std::optional<Wrapback> wrapback = std::nullopt) {
+        if (wrapback) wrapback = Wrapback{x(c, wrapback->left), y(c, wrapback->top)};
+        FittedWords(kCourier, t, x(c, l), y(c, tp), x(c, r), y(c, b), x(c, room), secondLine,
+                    wrapback);
     };
 
     copyLines(0);
@@ -70,15 +82,12 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
         SetFont(kCourier);
         // The name in smaller letters where it is longer than its box, on
         // its one line: the address's row lies right below.
-        AddressText(kCourier, s.name, 132 + kCopyX[c], top + 125 + kCopyY[c], 379 + kCopyX[c],
-                    top + 139 + kCopyY[c], 389 + kCopyX[c], false);
+        words(c, s.name, 132, 125, 379, 139, 389, false);
         text(c, Num(s.reg, "#########0;-########0"), 132, 142, 158, 156, 2);
         // A long address may widen up to the copy's frame and take a second
         // line down to the next row, from under its label when the rest
         // needs it.
-        AddressText(kCourier, s.address, 214 + kCopyX[c], top + 142 + kCopyY[c], 379 + kCopyX[c],
-                    top + 156 + kCopyY[c], 389 + kCopyX[c], true,
-                    Wrapback{163 + kCopyX[c], top + 152 + kCopyY[c]});
+        words(c, s.address, 214, 142, 379, 156, 389, true, Wrapback{163, 152});
         text(c, Num(s.deed, "#########0;-########0"), 132, 159, 170, 173, 2);
         text(c, Num(static_cast<int64_t>(s.rectification), "###0;-##0"), 214, 159, 241, 173, 258);
         text(c, Day(s.date, "dd/mm/yy"), 324, 159, 379, 173, 256);
@@ -88,7 +97,7 @@ void DrawSlip(const Slip& s, int top, const Money& incisoF, const Money& incisoG
         // The amount in words wraps in its four lines of room, clear of the
         // frame drawn around it.
         text(c, s.words, 77, 323, 376, 389, report_align::kWordBreak);
-        Rect(74 + kCopyX[c], top + 322 + kCopyY[c], 379 + kCopyX[c], top + 389 + kCopyY[c]);
+        Rect(x(c, 74), y(c, 322), x(c, 379), y(c, 389));
     }
     SetFont(kCourier);
     for (int c = 0; c < 4; ++c) {

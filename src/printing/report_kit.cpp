@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -98,7 +99,7 @@ int LettersFitting(int width, int points) {
 // The largest size from the font's own down to the smallest at which the
 // letters fit the width; 0 when none does.
 int FittingSize(const Font& font, int letters, int width) {
-    for (int points = font.size; points >= kSmallestAddressSize; --points)
+    for (int points = font.size; points >= kSmallestFittedSize; --points)
         if (letters <= LettersFitting(width, points)) return points;
     return 0;
 }
@@ -153,6 +154,25 @@ std::vector<std::string> BreakAtBlanks(const std::string& text, int perLine) {
     return lines;
 }
 
+// The text's own lines, at its line breaks ("\n" or "\r\n"), without
+// the blank ones before and after them.
+std::vector<std::string> OwnLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end == std::string::npos ? end : end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(Trim(line));
+        if (end == std::string::npos) break;
+        from = end + 1;
+    }
+    auto blank = [](const std::string& line) { return line.empty(); };
+    lines.erase(lines.begin(), std::find_if_not(lines.begin(), lines.end(), blank));
+    lines.erase(std::find_if_not(lines.rbegin(), lines.rend(), blank).base(), lines.end());
+    return lines;
+}
+
 // Lines of a wrapped text follow each other at a little more than their
 // size.
 int LinePitch(int points) {
@@ -160,7 +180,7 @@ int LinePitch(int points) {
 }
 }  // namespace
 
-void AddressText(const Font& font, const std::string& text, int left, int top, int right,
+void FittedWords(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int roomRight, bool secondLine, std::optional<Wrapback> wrapback) {
     const std::string whole = TrimRight(text);
     const int letters = static_cast<int>(utf8::Length(whole));
@@ -178,27 +198,27 @@ void AddressText(const Font& font, const std::string& text, int left, int top, i
     }
     const int r = std::max(right, roomRight);
     if (!secondLine) {
-        draw(kSmallestAddressSize, whole, left, r, top, bottom);
+        draw(kSmallestFittedSize, whole, left, r, top, bottom);
         SetFont(font);
         return;
     }
     // Broken at a blank when the rest fits below the first line, or from
     // the wrapback; else where the first line is full.
-    const int perLine = LettersFitting(r - left, kSmallestAddressSize);
+    const int perLine = LettersFitting(r - left, kSmallestFittedSize);
     auto [first, second] = FirstLine(whole, perLine);
     const int rest = static_cast<int>(utf8::Length(second));
-    int secondLeft = left, secondTop = top + kSmallestAddressPitch;
+    int secondLeft = left, secondTop = top + kSmallestFittedPitch;
     if (rest > perLine) {
-        if (wrapback && rest <= LettersFitting(r - wrapback->left, kSmallestAddressSize)) {
+        if (wrapback && rest <= LettersFitting(r - wrapback->left, kSmallestFittedSize)) {
             secondLeft = wrapback->left;
             secondTop = wrapback->top;
         } else {
             std::tie(first, second) = CutAt(whole, utf8::Cut(whole, perLine).size());
         }
     }
-    draw(kSmallestAddressSize, first, left, r, top, top + kSmallestAddressPitch);
-    draw(kSmallestAddressSize, second, secondLeft, r, secondTop,
-         secondTop + kSmallestAddressPitch);
+    draw(kSmallestFittedSize, first, left, r, top, top + kSmallestFittedPitch);
+    draw(kSmallestFittedSize, second, secondLeft, r, secondTop,
+         secondTop + kSmallestFittedPitch);
     SetFont(font);
 }
 
@@ -206,10 +226,30 @@ void WrappedText(const Font& font, const std::string& text, int left, int top, i
                  int bottom, int align) {
     Font f = font;
     std::vector<std::string> lines;
-    for (f.size = font.size;; --f.size) {
-        lines = BreakAtBlanks(text, LettersFitting(right - left, f.size));
-        const int height = static_cast<int>(lines.size()) * LinePitch(f.size);
-        if (f.size <= kSmallestAddressSize || height <= bottom - top) break;
+    // The largest size down to the smallest at which the paragraphs, each
+    // broken at blanks, fit the box's height; false when none does.
+    auto fit = [&](const std::vector<std::string>& paragraphs) {
+        for (f.size = font.size;; --f.size) {
+            lines.clear();
+            for (const std::string& paragraph : paragraphs) {
+                std::vector<std::string> broken =
+                    BreakAtBlanks(paragraph, LettersFitting(right - left, f.size));
+                if (broken.empty()) broken.emplace_back();  // a blank line keeps its place
+                lines.insert(lines.end(), std::make_move_iterator(broken.begin()),
+                             std::make_move_iterator(broken.end()));
+            }
+            if (static_cast<int>(lines.size()) * LinePitch(f.size) <= bottom - top) return true;
+            if (f.size <= kSmallestFittedSize) return false;
+        }
+    };
+    const std::vector<std::string> own = OwnLines(text);
+    if (!fit(own)) {
+        // Too many lines even in the smallest letters: the words run on,
+        // whole, rather than past the box.
+        std::string run;
+        for (const std::string& line : own)
+            if (!line.empty()) run += (run.empty() ? "" : " ") + line;
+        fit({run});
     }
     if (lines.empty()) lines.emplace_back();
     const int pitch = LinePitch(f.size);

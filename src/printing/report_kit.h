@@ -59,7 +59,12 @@ void Line(int x1, int y1, int x2, int y2, int red = 0, int green = 0, int blue =
 void Rect(int left, int top, int right, int bottom, bool fill = false, int red = 255,
           int green = 255, int blue = 255);
 
-// Where the second line of an address may start further left, below a
+// The smallest letters a fitted text takes, and the pitch of its lines at
+// that size.
+inline constexpr int kSmallestFittedSize = 6;
+inline constexpr int kSmallestFittedPitch = 8;
+
+// Where the second line of a text of words may start further left, below a
 // label of its row, when the rest does not fit below the first line: its
 // left edge and its top.
 struct Wrapback {
@@ -67,31 +72,31 @@ struct Wrapback {
     int top = 0;
 };
 
-// An address in a fixed-pitch face (Courier New), printed whole: in its box
-// at the face's size when it fits, else at the largest size down to
-// kSmallestAddressSize that fits; else widened into the free space of its
-// row up to `roomRight`; else, when `secondLine`, on two lines of that
-// smallest size from the box's top (a line every kSmallestAddressPitch
-// units), broken at a blank: the last one that leaves a first line that
-// fits and a rest that fits below it, or from `wrapback` when given; only
-// a rest that fits neither is broken where the first line is full. The
-// font set before is set again afterwards.
-inline constexpr int kSmallestAddressSize = 6;
-inline constexpr int kSmallestAddressPitch = 8;
-void AddressText(const Font& font, const std::string& text, int left, int top, int right,
+// Words of one line (a name, an address, an agent's line) in a fixed-pitch
+// face (Courier New), printed whole: in its box at the face's size when it
+// fits, else at the largest size down to kSmallestFittedSize that fits;
+// else widened into the free space of its row up to `roomRight`; else, when
+// `secondLine`, on two lines of that smallest size from the box's top (a
+// line every kSmallestFittedPitch units), broken at a blank: the last one
+// that leaves a first line that fits and a rest that fits below it, or from
+// `wrapback` when given; only a rest that fits neither is broken where the
+// first line is full. The font set before is set again afterwards.
+void FittedWords(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int roomRight, bool secondLine,
                  std::optional<Wrapback> wrapback = std::nullopt);
 // A text of several words in a fixed-pitch face, printed whole inside its
-// box: broken at blanks into lines as wide as the box (a word longer than a
-// line where the line is full), from the box's top, each line aligned by
-// `align` (0 left, 1 centred, 2 right); at the face's size when the lines
-// fit the box's height, else at the largest size down to
-// kSmallestAddressSize at which they do. The font set before is set again
-// afterwards.
+// box: its own lines (at "\n" or "\r\n"; blank ones keep their place but
+// for those before and after the text), each broken at blanks into lines as
+// wide as the box (a word longer than a line where the line is full), from
+// the box's top, each line aligned by `align` (0 left, 1 centred, 2 right);
+// at the face's size when the lines fit the box's height, else at the
+// largest size down to kSmallestFittedSize at which they do. Lines too many
+// for the box even then are printed as one run of words, broken at blanks
+// only. The font set before is set again afterwards.
 void WrappedText(const Font& font, const std::string& text, int left, int top, int right,
                  int bottom, int align);
 // A value in a fixed-pitch face on one line: at the face's size when it fits
-// its box, else at the largest size down to kSmallestAddressSize that fits,
+// its box, else at the largest size down to kSmallestFittedSize that fits,
 // on the same baseline. The font set before is set again afterwards.
 void FittedText(const Font& font, const std::string& text, int left, int top, int right,
                 int bottom, int align);

@@ -144,6 +144,15 @@ private:
     void L(const std::string& s, int l, int t, int r, int b, int a) {
         Text(kLabel, s, l, pos_ + t, r, pos_ + b, a);
     }
+    // Names, addresses and the agents' lines: smaller letters, the free
+    // width of the row up to `room`, then a second line.
+    void W(const std::string& s, int l, int t, int r, int b, int room) {
+        FittedWords(kValue, s, l, pos_ + t, r, pos_ + b, room, true);
+    }
+    // Texts of several lines, wrapped in their box.
+    void P(const std::string& s, int l, int t, int r, int b, int a) {
+        WrappedText(kValue, s, l, pos_ + t, r, pos_ + b, a);
+    }
     void HLine(int x1, int x2, int y) { Line(x1, pos_ + y, x2, pos_ + y); }
     void VLine(int x, int y1, int y2) { Line(x, pos_ + y1, x, pos_ + y2); }
     void Box(int l, int t, int r, int b) { Rect(l, pos_ + t, r, pos_ + b); }
@@ -212,15 +221,14 @@ void Report::Header() {
         L("AGENTE Nº:", 22, 14, 94, 26, 256);
         V(Num(agentNumber_, kNumber), 103, 14, 172, 28, 256);
         L("ESCRIBANO:", 243, 14, 318, 26, 256);
-        // Names and the agents' lines are fitted as addresses are.
-        AddressText(kValue, agentName_, 322, pos_ + 14, 688, pos_ + 28, 741, true);
+        W(agentName_, 322, 14, 688, 28, 741);
         L("CONDICIÓN:", 22, 33, 95, 45, 256);
         V(conditionText_, 103, 33, 172, 47, 16);
         L("TELEFONO:", 243, 33, 312, 45, 256);
         V(Upper(agentPhone_), 322, 33, 513, 47, 0);
         L("Nro. CUIT:", 556, 33, 617, 45, 256);
         V(Num(agentCuit_, kAgentCuit), 623, 33, 713, 47, 258);
-        AddressText(kValue, foreignText_, 243, pos_ + 55, 732, pos_ + 69, 741, true);
+        W(foreignText_, 243, 55, 732, 69, 741);
         L("INSTRUMENTO Nº:", 22, 89, 135, 101, 256);
         V(numberText_, 139, 87, 215, 101, 16);
         L("FECHA CERTIFICACIÓN:", 475, 89, 617, 101, 256);
@@ -233,19 +241,18 @@ void Report::Header() {
         L("AGENTE Nº:", 23, 16, 95, 28, 256);
         V(Num(agentNumber_, kNumber), 104, 14, 173, 28, 256);
         L("TITULAR:", 261, 16, 318, 28, 256);
-        // Names and the agents' lines are fitted as addresses are, clear of
-        // the labels beside them.
-        AddressText(kValue, agentName_, 323, pos_ + 14, 547, pos_ + 28, 550, true);
+        // The holder's name keeps clear of the label beside it.
+        W(agentName_, 323, 14, 547, 28, 550);
         L("TELEFONO:", 556, 13, 625, 25, 256);
         V(Upper(agentPhone_), 631, 14, 736, 28, 0);
         L("CONDICIÓN:", 22, 35, 95, 47, 256);
         V(conditionText_, 104, 33, 173, 47, 16);
         L("SUPLENTE:", 249, 35, 318, 47, 256);
-        AddressText(kValue, substituteText_, 323, pos_ + 33, 737, pos_ + 47, 741, true);
+        W(substituteText_, 323, 33, 737, 47, 741);
         L("Nro. CUIT:", 34, 55, 95, 67, 256);
         V(Num(agentCuit_, kAgentCuit), 104, 53, 194, 67, 258);
         L("FORANEO:", 255, 55, 318, 67, 256);
-        AddressText(kValue, foreignText_, 323, pos_ + 53, 737, pos_ + 67, 741, true);
+        W(foreignText_, 323, 53, 737, 67, 741);
         L("INSTRUMENTO Nº:", 23, 89, 136, 101, 256);
         V(numberText_, 140, 87, 216, 101, 16);
         L("FECHA :", 269, 89, 317, 101, 256);
@@ -283,11 +290,11 @@ void Report::Parties() {
         PrintBlock(0, false, 17);
         for (int x : {9, 233, 344, 621, 744}) VLine(x, 0, 16);
         HLine(9, 744, 16);
-        AddressText(kValue, Upper(person.name), 22, pos_, 229, pos_ + 14, 229, true);
+        W(Upper(person.name), 22, 0, 229, 14, 229);
         V(Num(person.cuit, kPartyCuit), 245, 0, 335, 14, 258);
         // A long name or address takes smaller letters, then a second line
         // in the row's height; their cells have no room beside them.
-        AddressText(kValue, Upper(person.address), 347, pos_, 620, pos_ + 14, 620, true);
+        W(Upper(person.address), 347, 0, 620, 14, 620);
         V(Upper(capacity), 634, 0, 741, 14, 0);
         pos_ += 17;
     }
@@ -373,8 +380,8 @@ void Report::Totals() {
     Box(467, 182, 745, 211);
     L("Observaciones:", 8, 9, 96, 21, 256);
     L("Totales", 467, 9, 747, 21, 1);
-    // Whole in its box: wrapped, each line centred.
-    WrappedText(kValue, observations_, 11, pos_ + 28, 462, pos_ + 206, 1);
+    // Whole in its box: its own lines, wrapped, each centred.
+    P(observations_, 11, 28, 462, 206, 1);
     const std::string printed = Day(printDate_, "dd/mm/yy");
     L("Total Impuestos:", 476, 29, 570, 41, 0);
     A(Num(taf_, kTotal), 654, 29, 737, 43, 2);

@@ -302,6 +302,23 @@ TEST_F(DocumentsFit, ADeedWithItsAnnex) {
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestObservations), 1);
 }
 
+// Observations stored on several lines print every line, in the box.
+TEST_F(DocumentsFit, ObservationsOnSeveralLines) {
+    const Money key = SaveDeed(1, 0, 1);
+    for (const std::string breakText : {"\n", "\r\n"}) {
+        SCOPED_TRACE(::testing::PrintToString(breakText));
+        db().Execute("UPDATE DECJURESCRIBANOSSELLOS SET DecJurEscribanosSellosObservac = ?",
+                     {Value("VENTA CON POSESION" + breakText + "SALDO HIPOTECARIO" + breakText +
+                            "TERCERA LINEA")});
+        output->documents.clear();
+        Print(key);
+        Expect("observations on several lines");
+        EXPECT_EQ(TimesShownWhole(output->documents.back(),
+                                  "VENTA CON POSESION SALDO HIPOTECARIO TERCERA LINEA"),
+                  1);
+    }
+}
+
 // Amounts of ten figures (1000000,00) in every column of the act rows.
 TEST_F(DocumentsFit, ADeedOfMillions) {
     const Money key = SaveDeed(1, 1, 2);
@@ -338,6 +355,15 @@ TEST_F(DocumentsFit, TheReceipts) {
     // The agent's and the party's, on each receipt.
     EXPECT_EQ(TimesShownWhole(output->documents.back(), kLongestName), 4);
     EXPECT_EQ(TimesShownWhole(output->documents.back(), "AGENTE FORANEO: " + kForeignText), 2);
+    // The foreign agent's line, with its name of 70 letters, takes the free
+    // width of its row: one line of 8 points on each receipt.
+    int oneLine = 0;
+    for (const ReportItem& item : output->documents.back().pages.at(0).items)
+        if (item.text == "AGENTE FORANEO: " + kForeignText) {
+            EXPECT_EQ(item.font.size, 8);
+            ++oneLine;
+        }
+    EXPECT_EQ(oneLine, 2);
 }
 
 TEST_F(DocumentsFit, TheCollegeSlip) {

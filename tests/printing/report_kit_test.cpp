@@ -8,7 +8,7 @@
 namespace kodavi {
 namespace {
 
-// What AddressText draws for an address in a box of the declaration (347 to
+// What FittedWords draws for an address in a box of the declaration (347 to
 // 620, no room beside it) and of the college slip (214 to 379, room up to
 // 389, a second line from under its label at 163, 109): the face's size
 // when it fits, smaller letters down to 6 points, the room of the row, and
@@ -58,7 +58,7 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
         ReportBridge::Instance().VNNewPage();
         std::optional<report_kit::Wrapback> wrapback;
         if (l == left[1]) wrapback = report_kit::Wrapback{163, 109};
-        report_kit::AddressText(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
+        report_kit::FittedWords(report_kit::kValue, c.address, l, 100, c.right, 114, c.roomRight,
                                 true, wrapback);
         EXPECT_EQ(ReportBridge::Instance().Font().size, report_kit::kValue.size);
         report_kit::CloseJob();
@@ -76,9 +76,10 @@ TEST(ReportKit, AnAddressIsPrintedWholeInItsBox) {
     print_jobs::SetReportOutput(previous);
 }
 
-// What WrappedText draws for a text in a box 451 units wide: lines broken
-// at blanks as wide as the box, each centred, at 9 points when they fit the
-// box's height, else smaller.
+// What WrappedText draws for a text in a box 451 units wide: its own lines
+// (at "\n" or "\r\n"), each broken at blanks as wide as the box, each
+// centred, at 9 points when they fit the box's height, else smaller down to
+// 6; lines too many even then are printed as one run of words.
 TEST(ReportKit, AWrappedTextIsPrintedWholeInItsBox) {
     struct Case {
         std::string text;
@@ -99,6 +100,21 @@ TEST(ReportKit, AWrappedTextIsPrintedWholeInItsBox) {
          {"SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE GRAVAMENES E",
           "INHIBICIONES SEGUN CERTIFICADOS 4512 Y 4513 DEL RP"}},
         {std::string(70, 'X') + " FIN", 278, 9, {std::string(62, 'X'), std::string(8, 'X') + " FIN"}},
+        {"VENTA CON POSESION\nSALDO HIPOTECARIO\nTERCERA LINEA", 278, 9,
+         {"VENTA CON POSESION", "SALDO HIPOTECARIO", "TERCERA LINEA"}},
+        // Blanks about each line and the breaks before and after the text
+        // go; a blank line between two keeps its place.
+        {"\r\nVENTA CON POSESION  \r\n  SALDO HIPOTECARIO\r\n\r\nFIN\r\n", 278, 9,
+         {"VENTA CON POSESION", "SALDO HIPOTECARIO", "", "FIN"}},
+        {"PAGO\n" + said, 278, 9,
+         {"PAGO", "SE DEJA CONSTANCIA QUE EL INMUEBLE SE ENCUENTRA LIBRE DE",
+          "GRAVAMENES E INHIBICIONES SEGUN CERTIFICADOS 4512 Y 4513 DEL", "RP"}},
+        // Thirteen lines of 9 points are taller than the box, of 8 not.
+        {"1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13", 278, 8,
+         {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13"}},
+        // Twenty lines, even of 6 points, are: one run of words.
+        {"A\nB\nC\nD\nE\nF\nG\nH\nI\nJ\nK\nL\nM\nN\nO\nP\nQ\nR\n\nS", 278, 9,
+         {"A B C D E F G H I J K L M N O P Q R S"}},
     };
     testing::ScriptedHost host;
     auto output = std::make_shared<testing::CaptureOutput>();

@@ -403,7 +403,8 @@ TEST(ReportBridge, PlacementKeepsTheMarksWithinTheMargins) {
 }
 
 // The marks of a document are those of its items taken one by one, however
-// often a text comes back: the same words in another size or placement, a
+// often a text comes back: the same words in another size, weight or
+// placement, a
 // clipped text reaching past the ruled frame, an unclipped one running past
 // its box inside it, over two pages.
 TEST(ReportBridge, TheMarksOfADocumentAreThoseOfItsItemsTogether) {
@@ -418,11 +419,11 @@ TEST(ReportBridge, TheMarksOfADocumentAreThoseOfItsItemsTogether) {
         doc.pages[page].items.push_back(item);
     };
     auto text = [&](int page, const std::string& s, int l, int t, int r, int b, int align,
-                    int size) {
+                    int size, bool bold = false) {
         ReportItem item;
         item.text = s;
         item.left = l, item.top = t, item.right = r, item.bottom = b, item.align = align;
-        item.font = {"Arial", size, false, false, false, false};
+        item.font = {"Arial", size, bold, false, false, false};
         doc.pages[page].items.push_back(item);
     };
     using namespace report_align;
@@ -438,7 +439,8 @@ TEST(ReportBridge, TheMarksOfADocumentAreThoseOfItsItemsTogether) {
     text(1, "uno\ndos tres", 200, 200, 230, 260, kWordBreak | kNoClip, 10);
     text(1, "Pie", 200, 650, 300, 680, kSingleLine | kBottom, 10);
     text(0, "Total", 300, 200, 400, 215, kNoClip, 10);
-    text(1, "Total", 700, 520, 820, 535, kNoClip | kRight, 10);  // out furthest on the right
+    text(1, "Total", 700, 520, 820, 535, kNoClip | kRight, 10);
+    text(1, "Total", 800, 540, 860, 555, kNoClip, 10, true);  // bold, out furthest on the right
 
     ReportExtent together;
     bool any = false;
