@@ -159,7 +159,7 @@ TEST(DbMaintenance, TheCopiesAndTheRestoreWorkInADataFolderReachedThroughALink) 
         EXPECT_FALSE(companion::BackupCopy(database).Succeeded());
         EXPECT_FALSE(companion::Restore((destination / copies[0]).string(), database).Succeeded());
         db_maintenance::SetWorkFileHook(nullptr);
-        EXPECT_EQ(ReadAll(victim), bytes);
+        EXPECT_TRUE(ReadAll(victim) == bytes) << "written through the link";
         EXPECT_EQ(Others(data / "Copias", "").size(), 1u);
         EXPECT_EQ(Ids(database), (std::set<int>{1, 2, 3}));
     }
