@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -22,6 +23,7 @@
 #include "runtime/database/database_mark.h"
 #include "runtime/database/db_maintenance.h"
 #include "runtime/shell/companion_outcome.h"
+#include "runtime/system/unnamed_file.h"
 #include "database_files.h"
 #include "support/test_db.h"
 
@@ -102,6 +104,147 @@ TEST(DbMaintenance, CopiesAreWrittenThroughPrivateFilesThatFollowNoLink) {
     db_maintenance::RestoreDatabase(copy, fresh.path());
     EXPECT_EQ(ReadAll(victim), "no tocar");
     EXPECT_EQ(CountParametros(copy), 1);
+}
+
+// A data folder reached through a link (a folder of another disk linked
+// into the home folder, or a linked folder above it): the copy on leaving,
+// the security copy and the restore work there as anywhere; a work file that
+// is itself a link is still never written through.
+TEST(DbMaintenance, TheCopiesAndTheRestoreWorkInADataFolderReachedThroughALink) {
+    struct Layout {
+        const char* what;
+        const char* link;  // made in the temporary folder, leading to "disco"
+        const char* data;  // the data folder, under the temporary folder
+    };
+    const Layout layouts[] = {
+        {"the data folder is a link", "datos", "datos"},
+        {"a folder above it is a link", "casa", "casa/kodavi"},
+    };
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.what);
+        testing::TempDir dir;
+        const fs::path disk = dir.path() / "disco";
+        fs::create_directories(disk / "kodavi");
+        fs::create_directory_symlink(disk, dir.path() / l.link);
+        const fs::path data = dir.path() / l.data;
+        const std::string database = (data / "VN_DATA.MDB").string();
+        testing::FillParametros(database, 3);
+        const fs::path destination = dir.path() / "destino";
+
+        const auto exitCopy = companion::BackupCopy(database);
+        EXPECT_TRUE(exitCopy.Succeeded()) << exitCopy.message;
+        EXPECT_EQ(Others(data / "Copias", "").size(), 1u);
+        const auto security = companion::SecurityCopy(destination.string(), database);
+        ASSERT_TRUE(security.Succeeded()) << security.message;
+        const auto copies = Others(destination, "");
+        ASSERT_EQ(copies.size(), 1u);
+        {
+            auto db = Database::Open(database, Database::OpenMode::ExistingOnly);
+            AddParametros(*db, 10);
+        }
+        const auto restore = companion::Restore((destination / copies[0]).string(), database);
+        EXPECT_TRUE(restore.Succeeded()) << restore.message;
+        EXPECT_EQ(Ids(database), (std::set<int>{1, 2, 3}));
+        for (const auto& name : Others(data, "VN_DATA.MDB"))
+            EXPECT_NE(name.rfind(".kodavi-", 0), 0u) << "work file left: " << name;
+
+        // Once made, the work file is replaced by a link to another file.
+        const std::string victim = dir.file("victima.MDB");
+        testing::FillParametros(victim, 1);
+        const std::string bytes = ReadAll(victim);
+        db_maintenance::SetWorkFileHook([&](const std::string& work) {
+            fs::remove(work);
+            fs::create_symlink(victim, work);
+        });
+        EXPECT_FALSE(companion::BackupCopy(database).Succeeded());
+        EXPECT_FALSE(companion::Restore((destination / copies[0]).string(), database).Succeeded());
+        db_maintenance::SetWorkFileHook(nullptr);
+        EXPECT_TRUE(ReadAll(victim) == bytes) << "written through the link";
+        EXPECT_EQ(Others(data / "Copias", "").size(), 1u);
+        EXPECT_EQ(Ids(database), (std::set<int>{1, 2, 3}));
+    }
+}
+
+// A copy into a folder of another file system has a hidden passing name
+// until it is whole; the next copy into that folder removes those a killed
+// copy left, and nothing else.
+TEST(DbMaintenance, ACopyRemovesThePassingCopiesKilledCopiesLeftInItsFolder) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    testing::TempDir dest;
+    const std::string target =
+        dest.file(db_maintenance::CopyFileName(fresh.path(), Date::fromYMDHMS(2024, 5, 6, 7, 8, 9)));
+    unnamed_file_testing::UsePassingNames(true);
+    // A copy killed while it was written: its passing file stays, unlocked.
+    const pid_t killed = ::fork();
+    if (killed == 0) {
+        unnamed_file::PendingFile file;
+        ::_exit(file.Open(target, 0600) && ::write(file.fd(), "copia", 5) == 5 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // A copy still being written holds its own.
+    unnamed_file::PendingFile running;
+    ASSERT_TRUE(running.Open(target, 0600));
+    unnamed_file_testing::UsePassingNames(false);
+    const std::vector<std::string> passing = Others(dest.path(), "");
+    ASSERT_EQ(passing.size(), 2u);
+
+    // Names of other patterns, and a link of the pattern.
+    const std::vector<std::string> others{
+        ".20240506_1.xml.aB3xY9",             // an export's
+        ".OTRO_20240506_070809.MDB.aB3xY9",   // another database's
+        ".VN_DATA_20240506_070809.MDB.tmp",   // not a passing suffix
+        "VN_DATA_20240101_000000.MDB",        // a copy
+    };
+    for (const auto& name : others) std::ofstream(dest.file(name)) << "otro";
+    testing::TempDir elsewhere;
+    std::ofstream(elsewhere.file("victima")) << "no tocar";
+    fs::create_symlink(elsewhere.file("victima"), dest.file(".VN_DATA_20240506_070810.MDB.Qw12Er"));
+
+    FixedClock clock(Date::fromYMDHMS(2024, 5, 7, 8, 9, 10));
+    const std::string copy = db_maintenance::CopyDatabaseTo(fresh.path(), dest.path().string());
+    // Of the two passing files, only the one being written is left.
+    std::vector<std::string> passingLeft;
+    for (const auto& name : passing)
+        if (fs::exists(dest.file(name))) passingLeft.push_back(name);
+    ASSERT_EQ(passingLeft.size(), 1u);
+    EXPECT_FALSE(unnamed_file::Abandoned(dest.file(passingLeft[0])));
+    std::vector<std::string> expected = others;
+    expected.push_back(".VN_DATA_20240506_070810.MDB.Qw12Er");
+    expected.push_back(fs::path(copy).filename().string());
+    expected.push_back(passingLeft[0]);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Others(dest.path(), ""), expected);
+    EXPECT_EQ(ReadAll(elsewhere.file("victima")), "no tocar");
+    running.Discard();
+}
+
+// Another program holding the database: the copies say which file.
+TEST(DbMaintenance, TheCopiesNameADatabaseAnotherProgramHolds) {
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(fresh.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; DELETE FROM PARAMETROS;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::string destination = fresh.dir().file("destino");
+    // Each waits for the lock before it gives up: both wait together.
+    auto security = std::async(std::launch::async,
+                               [&] { return companion::SecurityCopy(destination, fresh.path()); });
+    auto exitCopy = std::async(std::launch::async, [&] { return companion::BackupCopy(fresh.path()); });
+    const std::vector<companion::Outcome> outcomes{security.get(), exitCopy.get()};
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    const std::string says =
+        "No se pudo copiar " + fresh.path() + ": la base de datos está en uso por otro programa.";
+    for (const auto& outcome : outcomes) {
+        EXPECT_FALSE(outcome.Succeeded());
+        EXPECT_NE(outcome.message.find("\n" + says), std::string::npos) << outcome.message;
+    }
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_FALSE(fs::exists(db_maintenance::CopiesFolder(fresh.path())));
 }
 
 TEST(DbMaintenance, ACopyOfAMissingOrForeignFileIsRefused) {

@@ -1,6 +1,7 @@
 // A database the user cannot write (a file of another owner, a data folder
-// without write permission): the start and every companion say which file
-// or folder and that it cannot be written, and touch nothing.
+// without write permission, a link to a database in such a folder): the
+// start and every companion say which file or folder and that it cannot be
+// written, and touch nothing.
 //
 // The checks run as a user other than the files' owner. Root may write any
 // file, so when the tests run as root a child process drops to nobody for
@@ -199,6 +200,9 @@ TEST(UnwritableDatabase, TheStartAndEveryCompanionSayWhichCannotBeWrittenAndTouc
         const char* folderName;
         void (*limit)(const fs::path& folder, const fs::path& database);
         bool fileRefused;  // else the folder
+        // Where the database really is when the data folder holds only a
+        // link to it (the engine writes its journal there); null otherwise.
+        const char* linkedFolderName = nullptr;
     };
     const Case cases[] = {
         {"a file the user may only read", "archivo",
@@ -218,22 +222,43 @@ TEST(UnwritableDatabase, TheStartAndEveryCompanionSayWhichCannotBeWrittenAndTouc
              ::chmod(folder.c_str(), AsRoot() ? 0755 : 0555);
          },
          false},
+        {"a link to a database in a folder without write permission", "enlace",
+         [](const fs::path& folder, const fs::path& database) {
+             // The user's file in root's folder, reached from the user's
+             // data folder through a link; as the user: the linked folder
+             // made read-only.
+             GiveToTheUser(database, 0600);
+             ::chmod(folder.c_str(), AsRoot() ? 0755 : 0555);
+         },
+         false, "destino-del-enlace"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path folder = root.path / c.folderName;
         fs::create_directory(folder);
         const std::string database = (folder / "VN_DATA.MDB").string();
-        testing::FillParametros(database, 20);
-        c.limit(folder, database);
+        // The folder and the file the limit applies to: the link's target
+        // where the database is a link.
+        fs::path limitedFolder = folder;
+        if (c.linkedFolderName) {
+            limitedFolder = root.path / c.linkedFolderName;
+            fs::create_directory(limitedFolder);
+            fs::create_symlink(limitedFolder / "VN_DATA.MDB", database);
+            GiveToTheUser(folder, 0755);
+        }
+        const std::string limitedDatabase = (limitedFolder / "VN_DATA.MDB").string();
+        testing::FillParametros(limitedDatabase, 20);
+        c.limit(limitedFolder, limitedDatabase);
         const std::string says =
             c.fileRefused ? "No se puede escribir en la base de datos " + database +
                                 ": el usuario actual no tiene permiso para modificar el archivo."
-                          : "No se puede escribir en la carpeta " + folder.string() +
+                          : "No se puede escribir en la carpeta " + limitedFolder.string() +
                                 " de la base de datos " + database +
                                 ": el usuario actual no tiene permiso para crear archivos en ella.";
         // Everything the user could touch (the companions themselves aside).
-        const auto touchable = [&] { return Snapshot(folder) + Snapshot(destination) + Snapshot(copy); };
+        const auto touchable = [&] {
+            return Snapshot(folder) + Snapshot(limitedFolder) + Snapshot(destination) + Snapshot(copy);
+        };
         const std::string before = touchable();
 
         // The start: the one message, and the program ends.

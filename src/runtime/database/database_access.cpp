@@ -37,11 +37,22 @@ std::string WhyNotWritable(const std::string& databasePath) {
         const std::string why = Reason(WriteError(databasePath, W_OK), "modificar el archivo");
         if (!why.empty()) return "No se puede escribir en la base de datos " + databasePath + ": " + why + ".";
     }
-    // Creating and removing files in it: the journal beside the database.
-    const std::string why = Reason(WriteError(folder, W_OK | X_OK), "crear archivos en ella");
-    if (!why.empty())
-        return "No se puede escribir en la carpeta " + folder + " de la base de datos " + databasePath +
+    // Creating and removing files in it: the program's lock, copies and
+    // work files beside the database.
+    const auto folderRefused = [&](const std::string& dir) -> std::string {
+        const std::string why = Reason(WriteError(dir, W_OK | X_OK), "crear archivos en ella");
+        if (why.empty()) return {};
+        return "No se puede escribir en la carpeta " + dir + " de la base de datos " + databasePath +
                ": " + why + ".";
+    };
+    if (std::string refused = folderRefused(folder); !refused.empty()) return refused;
+    // The engine writes its journal beside the file a link leads to, not
+    // beside the link.
+    if (fs::is_symlink(fs::symlink_status(file, ec)) && !ec) {
+        const fs::path target = fs::canonical(file, ec);
+        if (!ec && !target.parent_path().empty() && !fs::equivalent(target.parent_path(), folder, ec))
+            return folderRefused(target.parent_path().string());
+    }
     return {};
 }
 

@@ -12,7 +12,9 @@ namespace kodavi::database_access {
 // Empty when the database (when it exists) and its folder can be written;
 // else why not, naming the file or the folder: "No se puede escribir en la
 // base de datos …: …" or "No se puede escribir en la carpeta … de la base de
-// datos …: …". A folder that does not exist is not this check's concern (the
+// datos …: …". Where the database is a link, the folder of the file it
+// leads to is asked too (the engine's journal is made there). A folder that
+// does not exist is not this check's concern (the
 // lock or the open says so).
 std::string WhyNotWritable(const std::string& databasePath);
 

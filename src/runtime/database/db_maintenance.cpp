@@ -140,6 +140,45 @@ std::string StreamInto(const fs::path& from, const fs::path& target) {
     return ok ? out.PublishUnder(100) : std::string();
 }
 
+// Whether `fileName` is the passing name a copy of `databasePath` has while
+// it is written into another file system (StreamInto):
+// ".VN_DATA_20240131_153005.MDB.XXXXXX" for "/data/VN_DATA.MDB".
+bool IsPassingCopyName(const std::string& fileName, const std::string& databasePath) {
+    const fs::path db(databasePath);
+    const std::string stem = "." + db.stem().string() + "_";
+    const std::string ext = db.extension().string();
+    // ".<stem>_" + 8 digits + "_" + 6 digits + <ext> + "." + 6 letters or digits.
+    if (fileName.size() != stem.size() + 15 + ext.size() + 7) return false;
+    if (fileName.compare(0, stem.size(), stem) != 0) return false;
+    const auto digits = [&](std::size_t from, std::size_t count) {
+        for (std::size_t i = from; i < from + count; ++i)
+            if (fileName[i] < '0' || fileName[i] > '9') return false;
+        return true;
+    };
+    std::size_t at = stem.size();
+    if (!digits(at, 8) || fileName[at + 8] != '_' || !digits(at + 9, 6)) return false;
+    at += 15;
+    if (fileName.compare(at, ext.size(), ext) != 0) return false;
+    // What follows is the passing suffix ("." + six letters or digits).
+    return unnamed_file::IsPassingName(fileName);
+}
+
+// Removes from `folder` the passing files of copies of `databasePath` that a
+// killed copy left there (written in another file system, killed before the
+// copy got its name): the whole database under a hidden name, for good. One
+// that a running copy is writing (it holds its lock) stays; links and files
+// of any other name are never touched.
+void RemoveAbandonedPassingCopies(const fs::path& folder, const std::string& databasePath) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+        if (IsPassingCopyName(it->path().filename().string(), databasePath) &&
+            unnamed_file::Abandoned(it->path().string()))
+            fs::remove(it->path(), sec);
+    }
+}
+
 // Moves a finished copy (a file made by CreateTemp) to its final name in
 // `folder` without ever replacing a file that is already there. The copy is
 // on disk before it has its final name; in another file system it is
@@ -188,11 +227,23 @@ fs::path CreateTemp(const fs::path& folder, const std::string& tag) {
     throw MaintenanceError("No se pudo crear un archivo temporal en " + dir.string());
 }
 
+std::function<void(const std::string&)>& WorkFileHookSlot() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 // Opens a file made by CreateTemp as the destination of a copy. No journal
 // file beside it (nothing to follow or race for): a failed copy is thrown
-// away whole.
+// away whole. The engine's no-follow refuses a link anywhere in the path,
+// and a data folder may well be reached through one (a folder of another
+// disk linked into the home folder): the folder is named by its real path,
+// so only a work file that is itself a link is refused.
 void OpenTempDestination(Connection& c, const fs::path& temp) {
-    OpenRaw(c, temp.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, "el archivo");
+    if (WorkFileHookSlot()) WorkFileHookSlot()(temp.string());
+    std::error_code ec;
+    const fs::path folder = fs::canonical(temp.parent_path().empty() ? fs::path(".") : temp.parent_path(), ec);
+    const fs::path file = ec ? temp : folder / temp.filename();
+    OpenRaw(c, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, "el archivo");
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
 }
 
@@ -477,8 +528,11 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     try {
         if (ContentsOf(databasePath) == Contents::Empty)
             throw MaintenanceError(EmptyDatabase(databasePath));
-    } catch (const DaoError& e) {
-        throw MaintenanceError(e.description());
+    } catch (const DaoError&) {
+        // A lock held by another program (the only refusal of the look):
+        // said as the copy itself says it, naming the file.
+        throw MaintenanceError("No se pudo copiar " + databasePath + ": " +
+                               EngineFailure(nullptr, SQLITE_BUSY) + ".");
     }
     // The folder is made only for a copy that is kept.
     const auto makeFolder = [&] {
@@ -523,6 +577,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
         fs::remove(temp, ec);
         throw;
     }
+    RemoveAbandonedPassingCopies(folder, databasePath);
     return PlaceWithoutOverwrite(temp, folder, name).string();
 }
 
@@ -619,6 +674,10 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
 }
 
 void SetRestoreHook(std::function<void(RestoreStep)> hook) { RestoreHookSlot() = std::move(hook); }
+
+void SetWorkFileHook(std::function<void(const std::string&)> hook) {
+    WorkFileHookSlot() = std::move(hook);
+}
 
 void CompactDatabase(const std::string& databasePath) {
     std::unique_ptr<Database> db;

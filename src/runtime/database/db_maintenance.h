@@ -31,8 +31,11 @@ std::string CopiesFolder(const std::string& databasePath);
 // file of unguessable name created exclusively (mode 0600) beside the
 // database, checked, synced, and only then given its final name in `folder`
 // (in another file system, written there without a name and named when
-// whole). A copy that fails the integrity check (the full one, as the
-// restore runs it) is not kept: the database is damaged. An empty database
+// whole; the passing files of copies that killed runs left in `folder`, and
+// that no one holds, are removed first). A copy that fails the integrity
+// check (the full one, as the restore runs it) is not kept: the database is
+// damaged. A database another program holds locked is not copied, and the
+// message names it. An empty database
 // is not copied. Nothing is made for a copy that is refused, not even the
 // folder. Returns the path of the copy; an existing file is never
 // overwritten.
@@ -54,6 +57,10 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
 // Tests: called at each step of a restore into an existing database.
 enum class RestoreStep { BeforeLock, AfterCopyAside, AfterCommit, AfterRestore };
 void SetRestoreHook(std::function<void(RestoreStep)> hook);
+
+// Tests: called with the path of each work file a copy or a restore is about
+// to write the database into, just before it is opened.
+void SetWorkFileHook(std::function<void(const std::string&)> hook);
 
 // Checks the database, rebuilds it compactly (VACUUM) and checks it again.
 // A database that fails the first check, an empty file and a file that is
