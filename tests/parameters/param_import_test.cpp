@@ -373,6 +373,9 @@ TEST_F(ParamImport, TheSampleFileImports) {
 // the transaction itself (the file changed, its journal hot beside it).
 class ParamImportOnAFailingDisk : public ::testing::Test {
 protected:
+    static constexpr const char* kDiskError =
+        "Error de la base de datos: error de lectura o escritura en el disco";
+
     void SetUp() override {
         param_test::SeedReferenceTables(db);
         db.Execute("PRAGMA cache_size = 10");
@@ -399,7 +402,7 @@ TEST_F(ParamImportOnAFailingDisk, AFailedWriteIsUndoneBeforeTheMessageSaysNoTabl
     EXPECT_EQ(Import(), Result::Failed);
     EXPECT_EQ(disk.FailedWrites(), 1);
     ASSERT_EQ(messages.texts.size(), 1u);
-    EXPECT_EQ(messages.texts[0], std::string(param_import::kMsgFailed) + "error de lectura o escritura en el disco");
+    EXPECT_EQ(messages.texts[0], std::string(param_import::kMsgFailed) + kDiskError);
     EXPECT_FALSE(JournalBeside());
     EXPECT_TRUE(testing::ReadFile(fresh.path()) == bytes);
     EXPECT_EQ(db.TransactionDepth(), 0);
@@ -415,7 +418,7 @@ TEST_F(ParamImportOnAFailingDisk, WhenTheDatabaseCannotBeSeenBackTheNextStartFin
     EXPECT_EQ(Import(), Result::Failed);
     ASSERT_EQ(messages.texts.size(), 1u);
     EXPECT_EQ(messages.texts[0],
-              std::string(param_import::kMsgFailedNotYetBack) + "error de lectura o escritura en el disco");
+              std::string(param_import::kMsgFailedNotYetBack) + kDiskError);
     EXPECT_EQ(messages.texts[0].find("no se modificó ninguna tabla"), std::string::npos);
     EXPECT_TRUE(JournalBeside());
 

@@ -326,17 +326,18 @@ TEST(DbMaintenance, AFullDiskIsSaidInSpanishByTheRestoreAndTheCopies) {
               companion::OutcomeKind::CopyWritten);
 }
 
-// A copy of `rows` rows of two kilobytes each: far more than the engine's
-// page cache holds, so its pages reach the file before the commit.
+// A copy of `rows` rows of 400 bytes each, so that the restore's pages
+// can outgrow the engine's page cache and reach the file before the commit.
 std::string LargeCopy(const testing::TempDir& dir, int rows) {
     const std::string copy = dir.file("copia.MDB");
     auto db = Database::Open(copy);
     database_mark::MarkIfNeeded(db->handle());
-    Transaction tx(*db);
-    for (int i = 1; i <= rows; ++i)
-        db->Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion) VALUES (?, ?)",
-                    {Value(i), Value(std::string(2000, 'B'))});
-    tx.Commit();
+    const std::string sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(rows) +
+        ") INSERT INTO PARAMETROS (ParametrosId, ParametrosParmCheck, ParametrosImagenes) "
+        "SELECT i, printf('%.254c', 'B'), printf('%.140c', 'C') FROM n";
+    EXPECT_EQ(sqlite3_exec(db->handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     return copy;
 }
 
@@ -353,7 +354,7 @@ size_t Count(const std::string& text, const std::string& part) {
 // is: byte for byte, with no journal beside it. And says it once.
 TEST(DbMaintenance, ARestoreThatFillsTheDiskLeavesTheDatabaseAsItWasBeforeSayingSo) {
     testing::TempDir elsewhere;
-    const std::string copy = LargeCopy(elsewhere, 4000);
+    const std::string copy = LargeCopy(elsewhere, 20000);
     testing::SmallDisk disk(48u << 20);
     const std::string live = disk.file("VN_DATA.MDB");
     testing::FillParametros(live, 50);
