@@ -2,7 +2,8 @@
 // The work of the companion programs on the database file: a consistent copy
 // (safe while the program has the database open), the restore of a copy, and
 // the compaction with its integrity check. Every failure throws
-// MaintenanceError with a message for the user; nothing is left half-written.
+// MaintenanceError with a message for the user; nothing is left half-written
+// (or NotYetBack says that the next start finishes undoing it).
 #include <chrono>
 #include <functional>
 #include <stdexcept>
