@@ -23,6 +23,7 @@
 #include "parameters/interest_rates_section.h"
 #include "parameters/localities_section.h"
 #include "parameters/fee_types_section.h"
+#include "runtime/database/db_maintenance.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/trim.h"
 
@@ -86,6 +87,16 @@ std::string FailureMessage(const std::exception& e) {
     if (auto* dao = dynamic_cast<const DaoError*>(&e); dao && IsLockError(dao->number()))
         return kMsgInUse;
     return std::string(kMsgFailed) + e.what();
+}
+
+// The message for a failure of the writing: "no se modificó ninguna tabla"
+// only once the database is seen back as it was.
+std::string WriteFailureMessage(Database& db, const std::exception& e) {
+    std::string message = FailureMessage(e);
+    // Another program's lock stops the writing before the file is touched
+    // (and would only keep the check waiting).
+    if (message == kMsgInUse || db_maintenance::BackAsItWas(db.path())) return message;
+    return std::string(kMsgFailedNotYetBack) + e.what();
 }
 
 Result ImportChecked(Database& db, const std::string& filePath, const std::string& installedVersion,
@@ -203,7 +214,7 @@ Result ImportChecked(Database& db, const std::string& filePath, const std::strin
         t.Commit();
     } catch (const std::exception& e) {
         log(std::string(". Error: ") + e.what());
-        Inform(FailureMessage(e));
+        Inform(WriteFailureMessage(db, e));
         return Result::Failed;
     }
     Inform(kMsgDone);

@@ -39,6 +39,11 @@ inline constexpr const char* kMsgOlderDate =
     "se quiere importar: ";
 inline constexpr const char* kMsgFailed =
     "No se pudo importar el archivo de parametros; no se modificó ninguna tabla. ";
+// A failure after which the tables could not be seen back as they were
+// (db_maintenance::BackAsItWas): the next start finishes putting them back.
+inline constexpr const char* kMsgFailedNotYetBack =
+    "No se pudo importar el archivo de parametros; las tablas todavía no volvieron a como estaban: "
+    "el próximo inicio del programa terminará de devolverlas a su estado anterior. ";
 inline constexpr const char* kMsgInUse =
     "No se pudo importar el archivo de parametros: la base de datos está en uso por otro programa; "
     "no se modificó ninguna tabla. Intente de nuevo cuando ese programa termine.";
@@ -84,7 +89,10 @@ Date HeaderDate(std::string_view dateText);
 // when the file's localities left persons whose locality it no longer
 // holds, how many kept their address numbers (person_addresses). No
 // database error escapes: one shows kMsgInUse (a lock held by another
-// program) or kMsgFailed with the reason, and ends in Failed.
+// program) or kMsgFailed with the reason, and ends in Failed. kMsgFailed
+// is said only once the database is seen back as it was (a full or failing
+// disk can leave the undoing to the next open); otherwise
+// kMsgFailedNotYetBack.
 Result ImportFile(Database& db, const std::string& filePath, const std::string& installedVersion,
                   const Ui& ui);
 

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "param_test_util.h"
 #include "parameters/param_import.h"
+#include "runtime/database/db_maintenance.h"
+#include "support/failing_disk.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -360,6 +364,70 @@ TEST_F(ParamImport, TheSampleFileImports) {
     EXPECT_EQ(Rows(db, "SELECT DISTINCT ProCod, LocCod FROM PROVINCIASLOCALIDADESCALLES"), Strings{"12|68"});
     EXPECT_EQ(Rows(db, "SELECT count(*) FROM PROVINCIASLOCALIDADESCALLES"), Strings{"60"});
     EXPECT_EQ(Rows(db, "SELECT ParametrosParmFecha, ParametrosBuild FROM PARAMETROS"), Strings{"02/01/2026|1.5"});
+}
+
+// The import against a database whose disk fails under it. The disk comes
+// first: the program's connection reaches the file through it. A small page
+// cache makes the import's pages reach the file before the commit, as a
+// large import's do; a write refused there leaves the engine unable to undo
+// the transaction itself (the file changed, its journal hot beside it).
+class ParamImportOnAFailingDisk : public ::testing::Test {
+protected:
+    static constexpr const char* kDiskError =
+        "Error de la base de datos: error de lectura o escritura en el disco";
+
+    void SetUp() override {
+        param_test::SeedReferenceTables(db);
+        db.Execute("PRAGMA cache_size = 10");
+        before = param_test::Snapshot(db);
+        bytes = testing::ReadFile(fresh.path());
+    }
+    Result Import() {
+        return param_import::ImportFile(db, std::string(KODAVI_SOURCE_DIR) + "/samples/Parametros.xml",
+                                        param_import::InstalledVersion(db), {});
+    }
+    bool JournalBeside() { return std::filesystem::exists(fresh.path() + "-journal"); }
+
+    testing::FailingDisk disk{"/VN_DATA.MDB"};
+    testing::FreshDatabase fresh;
+    Database& db = fresh.db();
+    param_test::MessageCapture messages;
+    std::string before, bytes;
+};
+
+// One write fails: the import says that no table changed only once the
+// database is so, byte for byte, with no journal beside it.
+TEST_F(ParamImportOnAFailingDisk, AFailedWriteIsUndoneBeforeTheMessageSaysNoTableChanged) {
+    disk.FailWrites(1);
+    EXPECT_EQ(Import(), Result::Failed);
+    EXPECT_EQ(disk.FailedWrites(), 1);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0], std::string(param_import::kMsgFailed) + kDiskError);
+    EXPECT_FALSE(JournalBeside());
+    EXPECT_TRUE(testing::ReadFile(fresh.path()) == bytes);
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(param_test::Snapshot(db), before);
+}
+
+// The disk keeps failing and the database cannot be opened again: the
+// message does not say that no table changed, but that the next start
+// finishes putting them back, which the next open does.
+TEST_F(ParamImportOnAFailingDisk, WhenTheDatabaseCannotBeSeenBackTheNextStartFinishesIt) {
+    disk.FailWrites(-1);
+    disk.RefuseOpens(true);
+    EXPECT_EQ(Import(), Result::Failed);
+    ASSERT_EQ(messages.texts.size(), 1u);
+    EXPECT_EQ(messages.texts[0],
+              std::string(param_import::kMsgFailedNotYetBack) + kDiskError);
+    EXPECT_EQ(messages.texts[0].find("no se modificó ninguna tabla"), std::string::npos);
+    EXPECT_TRUE(JournalBeside());
+
+    disk.FailWrites(0);
+    disk.RefuseOpens(false);
+    EXPECT_TRUE(db_maintenance::BackAsItWas(fresh.path()));
+    EXPECT_TRUE(testing::ReadFile(fresh.path()) == bytes);
+    EXPECT_EQ(db.TransactionDepth(), 0);
+    EXPECT_EQ(param_test::Snapshot(db), before);
 }
 
 }  // namespace

@@ -25,6 +25,8 @@
 #include "runtime/shell/companion_outcome.h"
 #include "runtime/system/unnamed_file.h"
 #include "database_files.h"
+#include "support/failing_disk.h"
+#include "support/small_disk.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -441,8 +443,7 @@ TEST(DbMaintenance, AFullDiskIsSaidInSpanishByTheRestoreAndTheCopies) {
         EXPECT_EQ(restore.kind, companion::OutcomeKind::RestoreRefused);
         EXPECT_EQ(restore.message,
                   "No se restauró la copia: la base de datos quedó como estaba.\n"
-                  "No se pudo restaurar la copia: no hay espacio suficiente en el disco. "
-                  "La base de datos quedó como estaba.");
+                  "No se pudo restaurar la copia: no hay espacio suficiente en el disco.");
     }
     EXPECT_EQ(Ids(live), std::set<int>{1});
     EXPECT_TRUE(Others(fresh.dir().path(), "VN_DATA.MDB").empty());
@@ -466,6 +467,88 @@ TEST(DbMaintenance, AFullDiskIsSaidInSpanishByTheRestoreAndTheCopies) {
     // Without the full disk, the same copy is made.
     EXPECT_EQ(companion::SecurityCopy(chosen.path().string(), live).kind,
               companion::OutcomeKind::CopyWritten);
+}
+
+// A copy of `rows` rows of 400 bytes each, so that the restore's pages
+// can outgrow the engine's page cache and reach the file before the commit.
+std::string LargeCopy(const testing::TempDir& dir, int rows) {
+    const std::string copy = dir.file("copia.MDB");
+    auto db = Database::Open(copy);
+    database_mark::MarkIfNeeded(db->handle());
+    const std::string sql =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+        std::to_string(rows) +
+        ") INSERT INTO PARAMETROS (ParametrosId, ParametrosParmCheck, ParametrosImagenes) "
+        "SELECT i, printf('%.254c', 'B'), printf('%.140c', 'C') FROM n";
+    EXPECT_EQ(sqlite3_exec(db->handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    return copy;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A restore that meets a full disk while it writes the copy's rows (the
+// disk refuses a page the engine spills before the commit, which leaves
+// the engine unable to undo the transaction itself: the file grown, its
+// journal hot beside it) says that the database is as it was only once it
+// is: byte for byte, with no journal beside it. And says it once.
+TEST(DbMaintenance, ARestoreThatFillsTheDiskLeavesTheDatabaseAsItWasBeforeSayingSo) {
+    testing::TempDir elsewhere;
+    const std::string copy = LargeCopy(elsewhere, 20000);
+    testing::SmallDisk disk(48u << 20);
+    const std::string live = disk.file("VN_DATA.MDB");
+    testing::FillParametros(live, 50);
+    const std::string before = ReadAll(live);
+    // Room for the copy read in and the current data kept aside, not for
+    // the copy's rows in the database.
+    disk.LeaveFree(fs::file_size(copy) + 3 * before.size() + (1u << 20));
+
+    const companion::Outcome restore = companion::Restore(copy, live);
+    EXPECT_EQ(restore.kind, companion::OutcomeKind::RestoreRefused);
+    EXPECT_EQ(restore.message,
+              "No se restauró la copia: la base de datos quedó como estaba.\n"
+              "No se pudo restaurar la copia: no hay espacio suficiente en el disco.");
+    EXPECT_EQ(Count(restore.message, "quedó como estaba"), 1u);
+    EXPECT_TRUE(ReadAll(live) == before) << fs::file_size(live) << " bytes, " << before.size() << " antes";
+    EXPECT_EQ(Others(disk.path(), "VN_DATA.MDB"), std::vector<std::string>{testing::SmallDisk::kFiller});
+}
+
+// When the database cannot be opened again after the failed write (the
+// disk went away), the restore does not say it is as it was: it says that
+// the next start finishes putting it back, which the next open does.
+TEST(DbMaintenance, ARestoreThatCannotSeeTheDatabaseBackSaysTheNextStartFinishesIt) {
+    testing::TempDir elsewhere;
+    const std::string copy = LargeCopy(elsewhere, 200);
+    testing::FreshDatabase fresh;
+    AddParametros(fresh.db(), 1);
+    const std::string live = fresh.path();
+    const std::string before = ReadAll(live);
+    {
+        testing::FailingDisk disk("/VN_DATA.MDB");
+        db_maintenance::SetRestoreHook([&](db_maintenance::RestoreStep step) {
+            if (step != db_maintenance::RestoreStep::AfterCopyAside) return;
+            disk.FailWrites(-1);
+            disk.RefuseOpens(true);
+        });
+        const companion::Outcome restore = companion::Restore(copy, live);
+        db_maintenance::SetRestoreHook(nullptr);
+        EXPECT_GT(disk.FailedWrites(), 0);
+        EXPECT_EQ(restore.kind, companion::OutcomeKind::RestoreRefused);
+        EXPECT_EQ(restore.message,
+                  std::string("No se restauró la copia.\n"
+                              "No se pudo restaurar la copia: error de lectura o escritura en el "
+                              "disco. ") +
+                      db_maintenance::kNotYetBack);
+        EXPECT_EQ(Count(restore.message, "quedó como estaba"), 0u);
+        EXPECT_TRUE(fs::exists(live + "-journal"));
+    }
+    // The next open rolls the journal back.
+    EXPECT_TRUE(db_maintenance::BackAsItWas(live));
+    EXPECT_TRUE(ReadAll(live) == before);
+    EXPECT_EQ(Ids(live), std::set<int>{1});
 }
 
 TEST(DbMaintenance, RestoreRefusesAFileThatIsNotACopyOfOurDatabase) {

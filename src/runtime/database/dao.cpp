@@ -245,6 +245,13 @@ void Database::CommitTrans() {
 void Database::Rollback() {
     if (depth_ == 0) throw DaoError(3034, "Se deshizo una transacción que no se había iniciado.");
     ++rollbacks_;
+    // A full disk or a failing one ends the whole transaction inside the
+    // engine (undone, or left to the next open to undo): there is nothing
+    // left to roll back, but this level of it is over all the same.
+    if (sqlite3_get_autocommit(db_)) {
+        --depth_;
+        return;
+    }
     if (depth_ == 1) {
         Execute("ROLLBACK");
     } else {

@@ -430,7 +430,9 @@ void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
 // is either in the copy kept aside or comes after the restore. (The engine's
 // page copy cannot read from or write into a connection that is writing, so
 // the tables of the schema are copied row by row.) On any failure the
-// transaction is rolled back: the database is as it was and no copy is left.
+// transaction is rolled back and no copy is left; the database is said to be
+// as it was only once it is seen so (a full or failing disk can leave the
+// rollback to the next open: NotYetBack).
 //
 // The copy kept aside is filled under a passing name and gets the mark
 // inside the same transaction: a kill at any moment leaves it unmarked
@@ -463,8 +465,7 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
         Attach(live.db, asideTemp, "anterior");
     } catch (const MaintenanceError& e) {
         removeCopy();
-        throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
-                               ". La base de datos quedó como estaba.");
+        throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) + ".");
     }
 
     Step(RestoreStep::BeforeLock);
@@ -473,7 +474,7 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
     } catch (const MaintenanceError& e) {
         removeCopy();
         throw MaintenanceError("La base de datos está en uso y no se pudo restaurar la copia: " +
-                               std::string(e.what()) + ". La base de datos quedó como estaba.");
+                               std::string(e.what()) + ".");
     }
     try {
         CopyTables(live.db, "main", "anterior");
@@ -486,9 +487,13 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
     } catch (const std::exception& e) {
         sqlite3_exec(live.db, "ROLLBACK", nullptr, nullptr, nullptr);
         live.Close();
+        // A full or failing disk can keep the rollback from running: the
+        // database is as it was only once it is seen so.
+        const bool back = BackAsItWas(databasePath);
         removeCopy();
-        throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) +
-                               ". La base de datos quedó como estaba.");
+        const std::string failed = "No se pudo restaurar la copia: " + std::string(e.what()) + ".";
+        if (!back) throw NotYetBack(failed + " " + kNotYetBack);
+        throw MaintenanceError(failed);
     }
     sqlite3_exec(live.db, "DETACH DATABASE anterior", nullptr, nullptr, nullptr);
     sqlite3_exec(live.db, "DETACH DATABASE copia", nullptr, nullptr, nullptr);
@@ -622,8 +627,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     const Health health = CheckHealth(databasePath);
     // The engine's word for a lock is the same as this message's: said once.
     auto busy = [&] {
-        fail("La base de datos " + databasePath +
-             " está en uso por otro programa. La base de datos quedó como estaba.");
+        fail("La base de datos " + databasePath + " está en uso por otro programa.");
     };
     if (health.state == Health::State::Busy) busy();
     // Only the program's own data is kept aside row by row; an empty file
@@ -667,7 +671,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     unnamed_file::SyncFile(staging.string());
     if (::rename(staging.c_str(), db.c_str()) != 0)
         fail("No se pudo restaurar la copia en " + databasePath +
-             ". La base de datos quedó como estaba; también se guardó en " + aside.string() + ".");
+             ". La base de datos también se guardó en " + aside.string() + ".");
     unnamed_file::SyncFolder(folder.string());
     Step(RestoreStep::AfterRestore);
     return aside.string();
@@ -715,6 +719,20 @@ void CompactDatabase(const std::string& databasePath) {
     } catch (const DaoError& e) {
         throw MaintenanceError(e.description());
     }
+}
+
+bool BackAsItWas(const std::string& databasePath) {
+    {
+        Connection c;
+        // Read and write: the engine rolls back a hot journal only on a
+        // connection that may write.
+        if (sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_busy_timeout(c.db, kLockWaitMs);
+        if (IntegrityOf(c.db, true) != "ok") return false;
+    }
+    std::error_code ec;
+    return !fs::exists(databasePath + "-journal", ec) && !ec;
 }
 
 std::string IntegrityCheck(const std::string& databasePath) {

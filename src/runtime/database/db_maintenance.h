@@ -2,7 +2,8 @@
 // The work of the companion programs on the database file: a consistent copy
 // (safe while the program has the database open), the restore of a copy, and
 // the compaction with its integrity check. Every failure throws
-// MaintenanceError with a message for the user; nothing is left half-written.
+// MaintenanceError with a message for the user; nothing is left half-written
+// (or NotYetBack says that the next start finishes undoing it).
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -17,6 +18,29 @@ class MaintenanceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A failed work after which the database could not be seen back as it was
+// (see BackAsItWas): the message says that the next start finishes putting
+// it back, never that it is as it was.
+class NotYetBack : public MaintenanceError {
+public:
+    using MaintenanceError::MaintenanceError;
+};
+
+// How a failure says that the database is not yet back as it was: the next
+// open of the database rolls back what the failed write left.
+inline constexpr const char* kNotYetBack =
+    "La base de datos todavía no volvió a como estaba: el próximo inicio del programa terminará "
+    "de devolverla a su estado anterior.";
+
+// After a write that failed, whether the database is back as it was before
+// it. A full disk or a failing one can stop the failed transaction from
+// undoing itself: the file stays grown and its journal hot beside it until
+// the next connection opens it. This opens it once more (which rolls the
+// journal back) and runs the quick check. True only when the check passes
+// and no journal is left beside the file; false when it cannot be opened or
+// read (the next start finishes the work).
+bool BackAsItWas(const std::string& databasePath);
 
 // The name of a copy of `databasePath` taken at `when`:
 // "VN_DATA_20240131_153005.MDB" for "/data/VN_DATA.MDB".
@@ -51,7 +75,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
 // only once it is whole and committed. A database that cannot be read or
 // fails the quick check is kept aside whole (renamed, with its journal) and
 // the copy takes its place; so is a file with no tables (an empty one) or
-// another program's database.
+// another program's database. A failure leaves the database as it was
+// (checked with BackAsItWas once a write failed) and its message does not
+// say so, the caller does; when it cannot be seen back as it was, NotYetBack
+// says that the next start finishes the work.
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
 
 // Tests: called at each step of a restore into an existing database.

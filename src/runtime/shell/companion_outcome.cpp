@@ -68,9 +68,16 @@ Outcome SecurityCopy(const std::string& folder, const std::string& databasePath)
 
 Outcome Restore(const std::string& copyPath, const std::string& databasePath) {
     // The restore checks the copy and sets the current data aside before it
-    // replaces anything; a refusal at any step leaves the database as it was.
+    // replaces anything; a refusal at any step leaves the database as it was,
+    // which the first line says (the reason does not say it again).
     return Run(OutcomeKind::RestoreRefused, databasePath, [&]() -> Outcome {
-        const std::string aside = db_maintenance::RestoreDatabase(copyPath, databasePath);
+        std::string aside;
+        try {
+            aside = db_maintenance::RestoreDatabase(copyPath, databasePath);
+        } catch (const db_maintenance::NotYetBack& e) {
+            // Its reason says the database is not yet as it was.
+            return {OutcomeKind::RestoreRefused, "No se restauró la copia.\n" + std::string(e.what())};
+        }
         std::string message = "Copia restaurada en " + databasePath + ".";
         if (!aside.empty()) message += " La base de datos anterior quedó en " + aside + ".";
         return {OutcomeKind::RestoreDone, message};

@@ -15,7 +15,8 @@ enum class OutcomeKind {
     CopyWritten,     // the security copy was written (the text says where)
     CopyFailed,
     RestoreDone,     // the copy is in place (the text says where the old data went)
-    RestoreRefused,  // the chosen copy was refused: nothing changed
+    RestoreRefused,  // the copy was not restored: the database is as it was, or the
+                     // message says that the next start finishes putting it back
     CompactDone,
     CompactFailed,
 };
