@@ -417,16 +417,16 @@ TEST(ScreenFields, APressedButtonIsOwedItsClickOnlyAfterAWarning) {
         scr.UserType("edtVNA2", "13");
         scr.UserFocus("Btn_enter");  // warned: owed once
         EXPECT_EQ(scr.FocusedControl(), "edtVNA2");
-        EXPECT_EQ(scr.TakeWarnedButton(), "Btn_enter");
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "Btn_enter");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         scr.UserFocus("edtVNA1");  // warned, but no button was pressed
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         scr.UserType("edtVNA2", "7");
         scr.UserFocus("edtVNA1");
         scr.UserType("edtVNA1", "0");
         scr.UserFocus("Btn_enter");  // refused: nothing owed
         EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         EXPECT_EQ(s.confirms, 0);
     });
     s.VNObjDsp("INS");
@@ -514,8 +514,8 @@ TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo
         std::string owed;
         confirmed([&](Screen& scr) {
             scr.UserFocus("Btn_enter");
-            owed = scr.TakeWarnedButton();
-            EXPECT_EQ(scr.TakeWarnedButton(), "");  // once
+            owed = scr.TakeOwedButton();
+            EXPECT_EQ(scr.TakeOwedButton(), "");  // once
         });
         EXPECT_EQ(owed, c.owedToAPress ? "Btn_enter" : "");
     }
