@@ -202,10 +202,8 @@ bool SingleDwellingDialog::OnKeyDown(int keyCode, int shift) {
         CloseRequested = true;  // the last computation's total goes back; not accepted
         return true;
     }
-    if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0) {
-        Vn_Enter_exec();
-        return true;
-    }
+    // Enter is a click on "Aceptar": the loan box is left first.
+    if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0) return false;
     return true;  // the default menu's key handler does nothing with the rest
 }
 

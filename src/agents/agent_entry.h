@@ -51,6 +51,10 @@ protected:
     void OnGotFocus(const std::string& control) override;
     bool OnClick(const std::string& control) override;
     void OnChange(const std::string& control) override;
+    // Enter confirms where the focus is, not as a click on "Confirmar": from
+    // "Teléfono" the agent is written and the screen stays at its lines,
+    // where a click would close it. Every field's rule runs in the confirm.
+    bool EnterClicksConfirm() const override { return false; }
 
 private:
     void EnterLines();

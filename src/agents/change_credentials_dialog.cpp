@@ -111,7 +111,7 @@ void ChangeCredentialsDialog::VNMoveMnu(int index) {
             Display();
         });
     } else if (index == 7) {
-        RunHandler([this] { Vn_Enter_exec(); });
+        Screen::VNMoveMnu(index);  // as a click on "Confirmar"
     }
 }
 

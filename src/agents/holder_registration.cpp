@@ -395,7 +395,7 @@ bool HolderRegistration::OnClick(const std::string& control) {
 
 void HolderRegistration::VNMoveMnu(int index) {
     if (index == 4) RunHandler([this] { Display(); });
-    else if (index == 7) RunHandler([this] { Vn_Enter_exec(); });
+    else if (index == 7) Screen::VNMoveMnu(index);  // as a click on "Confirmar"
 }
 
 std::string HolderRegistration::ComposeAddress(const std::string& street, int16_t door, int16_t floor,

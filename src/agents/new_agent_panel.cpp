@@ -243,7 +243,7 @@ bool NewAgentPanel::OnClick(const std::string& control) {
 
 void NewAgentPanel::VNMoveMnu(int index) {
     if (index == 7) {
-        RunHandler([this] { Vn_Enter_exec(); });
+        Screen::VNMoveMnu(index);  // as a click on "Aceptar"
     } else if (index == 4) {
         RunHandler([this] {
             StartLocks();

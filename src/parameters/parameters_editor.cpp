@@ -205,7 +205,9 @@ void ParametersEditor::OnLostFocus(const std::string& control) {
         bool error = false;
         const std::string text = Text(control);
         field_text::CharToDate(text, picture, error);
-        dateError_[field == kFechaHora ? 0 : 1] = error && text.find_first_not_of(' ') != std::string::npos;
+        const int i = field == kFechaHora ? 0 : 1;
+        dateError_[i] = error && text.find_first_not_of(' ') != std::string::npos;
+        if (dateError_[i]) heldDate_[i] = Var(field);
     }
     BrowsingEntryScreen::OnLostFocus(control);
 }
@@ -220,10 +222,13 @@ bool ParametersEditor::Rule(int field) {
         return false;
     }
     if (field != kFechaHora && field != kParmFecha) return true;
-    bool& error = dateError_[field == kFechaHora ? 0 : 1];
-    if (error) {
-        error = false;
+    const int i = field == kFechaHora ? 0 : 1;
+    if (dateError_[i]) {
+        dateError_[i] = false;
         MsgBox("Fecha inválida", MsgButtons::Ok, MsgIcon::None, "Parametros");
+        // The text read as the empty date: the box gets back the date it
+        // held, so a second confirm cannot store the empty date instead.
+        SetVar(field, heldDate_[i]);
         return false;
     }
     const Date d = Var(field).toDate();

@@ -55,6 +55,8 @@ private:
     // Validates the key of the row on screen and goes on at field 2.
     void ReadShownRow();
     bool dateError_[2] = {false, false};  // the last text left in fields 19 and 21 was no date
+    // Their values before that text was read: an unreadable date gives them back.
+    Value heldDate_[2];
     // The filing periods' values before the text just left: a negative
     // period gives them back.
     Value heldPeriod_[2];

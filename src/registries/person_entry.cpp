@@ -585,7 +585,7 @@ void PersonEntry::VNDspMnu(const std::string& id) {
 
 void PersonEntry::VNMoveMnu(int index) {
     if (index == 4) RunHandler([this] { Display(); });
-    else if (index == 7) RunHandler([this] { Vn_Enter_exec(); });
+    else if (index == 7) Screen::VNMoveMnu(index);  // as a click on "Confirmar"
 }
 
 // --- Confirm ----------------------------------------------------------------------------------

@@ -524,6 +524,38 @@ TEST_F(AgentPanelTest, LeavingTheConditionResetsActiveAndAPersonWithoutCuitIsRef
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Debe ingresar el número CUIT"});
 }
 
+// "Activo" chosen, then "Foraneo" in the condition and the panel confirmed
+// from the list: a click on "Aceptar", Enter and the menu's confirm each
+// leave the condition first, so its rule makes the foreign agent inactive.
+TEST_F(AgentPanelTest, ClickEnterAndTheMenuRunTheConditionRuleAlike) {
+    AddAgent(db(), 900, "t", "N", 1, 0, 7);
+    const struct {
+        const char* name;
+        std::function<void(Screen&)> confirm;
+    } roads[] = {
+        {"click", [](Screen& s) { s.UserClick("Btn_aceptar"); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"menu", [](Screen& s) { s.VNMoveMnu(7); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        db().Execute("DELETE FROM AGENTESSELLOSLINEA WHERE AgentessellosId = ?", {Value(M(person))});
+        db().Execute("DELETE FROM AGENTESSELLOS WHERE AgentessellosId = ?", {Value(M(person))});
+        host.messages.clear();
+        Run([&](Screen& s) {
+            s.UserFocus(P::kCondition);
+            s.UserFocus(P::kActive);  // leaving the condition unlocks "Activo"
+            s.UserType(P::kActive, "Activo");
+            s.UserFocus(P::kCondition);
+            s.UserType(P::kCondition, "Foraneo");
+            road.confirm(s);
+        });
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Agente ingresado correctamente"});
+        EXPECT_EQ(AgentText(person, "AgentesSellosActivo"), "N");
+        EXPECT_EQ(AgentMoney(person, "AgentesSellosEstado"), M(4));
+    }
+}
+
 // --- The agent record transaction --------------------------------------------------------------
 
 class AgentRecordTest : public AgentScreensTest {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include "parameters/admin_password.h"
@@ -280,6 +281,66 @@ TEST_F(ParametersEditorTest, ANegativeFilingPeriodIsRefused) {
             EXPECT_EQ(host.messages[0].icon, MsgIcon::Information);
         }
     }
+}
+
+// A date that does not read as one and a negative period are refused alike
+// by a click on "Confirmar", Enter and the menu's confirm: each leaves the
+// field first, so its rule runs; the box gets its value back, and a second
+// confirm stores that value, never the empty date or 0.
+TEST_F(ParametersEditorTest, ClickEnterAndTheMenuRefuseABadDateOrPeriodAlike) {
+    AddRow(1, "clave");
+    Open("clave", [&](Screen& s) {
+        for (auto [control, text] : {std::pair{"edtVNA149", "05/03/24"},
+                                     std::pair{"edtVNA248", "01/02/26 10:30"},
+                                     std::pair{"edtVNA146", "15"}}) {
+            s.UserFocus(control);
+            s.UserType(control, text);
+        }
+        s.UserClick("Btn_enter");
+    });
+    const auto Row = [&] {
+        return db().Select("SELECT ParametrosParmFecha || '|' || ParametrosFechaHora || '|' || "
+                           "ParametrosPeriodo FROM PARAMETROS WHERE ParametrosId = 1")
+            ->Get(0)
+            .toText();
+    };
+    const std::string stored = Row();
+    ASSERT_EQ(Field(1, "ParametrosPeriodo").toInt(), 15);
+    const struct {
+        const char* control;
+        const char* typed;
+        const char* message;
+        const char* shown;  // given back
+    } cases[] = {
+        {"edtVNA149", "45/13/26", "Fecha inválida", "05/03/24"},
+        {"edtVNA248", "45/13/26 10:00", "Fecha inválida", "01/02/26 10:30"},
+        {"edtVNA146", "-5", T::kMsgNegative, "15"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(Screen&)> confirm;
+    } roads[] = {
+        {"click", [](Screen& s) { s.UserClick("Btn_enter"); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"menu", [](Screen& s) { s.VNMoveMnu(7); }},
+    };
+    for (const auto& c : cases)
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(c.control) + " " + road.name);
+            host.messages.clear();
+            host.statusLog.clear();
+            Open("clave", [&](Screen& s) {
+                s.UserFocus(c.control);
+                s.UserType(c.control, c.typed);
+                road.confirm(s);
+                EXPECT_EQ(s.FocusedControl(), c.control);
+                EXPECT_EQ(s.Text(c.control), c.shown);
+                EXPECT_FALSE(host.ShowedDone());
+                road.confirm(s);  // stores what the box now holds
+            });
+            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message});
+            EXPECT_EQ(Row(), stored);
+        }
 }
 
 // --- The selection list ----------------------------------------------------------

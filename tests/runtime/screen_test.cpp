@@ -417,45 +417,46 @@ TEST(ScreenFields, APressedButtonIsOwedItsClickOnlyAfterAWarning) {
         scr.UserType("edtVNA2", "13");
         scr.UserFocus("Btn_enter");  // warned: owed once
         EXPECT_EQ(scr.FocusedControl(), "edtVNA2");
-        EXPECT_EQ(scr.TakeWarnedButton(), "Btn_enter");
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "Btn_enter");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         scr.UserFocus("edtVNA1");  // warned, but no button was pressed
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         scr.UserType("edtVNA2", "7");
         scr.UserFocus("edtVNA1");
         scr.UserType("edtVNA1", "0");
         scr.UserFocus("Btn_enter");  // refused: nothing owed
         EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
-        EXPECT_EQ(scr.TakeWarnedButton(), "");
+        EXPECT_EQ(scr.TakeOwedButton(), "");
         EXPECT_EQ(s.confirms, 0);
     });
     s.VNObjDsp("INS");
 }
 
-// A panel whose default button is Btn_enter, and a field whose rule, by the
-// value left in it, refuses it (the focus sent back), warns, only speaks,
-// leads on to the next field (silently or speaking), or says nothing.
+// A screen of a kind with a confirm button of a name (its default button),
+// and a field whose rule, by the value left in it, refuses it (the focus
+// sent back), warns, only speaks, leads on to the next field (silently or
+// speaking), or says nothing.
 class RulesPanel : public Screen {
 public:
-    RulesPanel() : Screen("TREGLAS", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.controls = {
-                {.name = "edtVNA0", .kind = ControlKind::TextBox, .tabIndex = 0},
-                {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 1},
-                {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 2},
-                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 3,
-                 .isDefault = true},
-            };
-            return d;
-        }();
-        return v;
+    explicit RulesPanel(ScreenKind kind = ScreenKind::Panel, std::string confirm = "Btn_enter")
+        : Screen("TREGLAS", kind), confirm_(std::move(confirm)) {
+        view_.controls = {
+            {.name = "edtVNA0", .kind = ControlKind::TextBox, .tabIndex = 0},
+            {.name = "edtVNA1", .kind = ControlKind::TextBox, .tabIndex = 1},
+            {.name = "edtVNA2", .kind = ControlKind::TextBox, .tabIndex = 2},
+            {.name = confirm_, .kind = ControlKind::Button, .tabIndex = 3, .isDefault = true},
+        };
     }
+    const ViewDef& View() const override { return view_; }
     int16_t VNObjDsp() { return Envelope(); }
     int confirms = 0;
 
 protected:
+    bool OnClick(const std::string& control) override {
+        if (control != confirm_ || control == "Btn_enter") return false;
+        Vn_Enter_exec();
+        return true;
+    }
     void OnLostFocus(const std::string& control) override {
         if (control != "edtVNA1") return;
         const std::string t = Text(control);
@@ -475,12 +476,18 @@ protected:
         }
     }
     void Vn_Enter_exec() override { ++confirms; }
+
+private:
+    std::string confirm_;
+    ViewDef view_;
 };
 
-// A click on Confirmar and Enter leave the field first, and only a rule that
-// refuses the value stops them. A mouse press reaches the view as a focus
-// move (UserFocus); when the rule showed a message, the message's window took
-// the release, so the view asks which button is still owed its click.
+// A click on the confirm button, Enter and the menu's confirm leave the field
+// first, and only a rule that refuses the value stops them: on a panel, a
+// dialog and a record entry, whatever the confirm button's name. A mouse
+// press reaches the view as a focus move (UserFocus); when the rule showed a
+// message, the message's window took the release, so the view asks which
+// button is still owed its click.
 TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo) {
     struct Case {
         const char* left;
@@ -495,30 +502,41 @@ TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo
         {"6", true, true},    // led on with a message
         {"7", true, false},   // no rule
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.left);
-        const auto confirmed = [&](const std::function<void(Screen&)>& confirm) {
-            ScriptedHost host;
-            RulesPanel s;
-            host.OnScreen("TREGLAS", [&](Screen& scr) {
-                scr.UserFocus("edtVNA1");
-                scr.UserType("edtVNA1", c.left);
-                confirm(scr);
+    struct Kind {
+        ScreenKind kind;
+        const char* confirm;
+    };
+    const Kind kinds[] = {{ScreenKind::Panel, "Btn_enter"},
+                          {ScreenKind::Panel, "Btn_aceptar"},
+                          {ScreenKind::Dialog, "Btn_aceptar"},
+                          {ScreenKind::RecordEntry, "Btn_enter"}};
+    for (const Kind& k : kinds)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(k.confirm) + " " + std::to_string(static_cast<int>(k.kind)) +
+                         " " + c.left);
+            const auto confirmed = [&](const std::function<void(Screen&)>& confirm) {
+                ScriptedHost host;
+                RulesPanel s(k.kind, k.confirm);
+                host.OnScreen("TREGLAS", [&](Screen& scr) {
+                    scr.UserFocus("edtVNA1");
+                    scr.UserType("edtVNA1", c.left);
+                    confirm(scr);
+                });
+                s.VNObjDsp();
+                return s.confirms;
+            };
+            const int expected = c.confirms ? 1 : 0;
+            EXPECT_EQ(confirmed([&](Screen& scr) { scr.UserClick(k.confirm); }), expected) << "click";
+            EXPECT_EQ(confirmed([](Screen& scr) { scr.UserKey(keys::Enter); }), expected) << "Enter";
+            EXPECT_EQ(confirmed([](Screen& scr) { scr.VNMoveMnu(7); }), expected) << "menu";
+            std::string owed;
+            confirmed([&](Screen& scr) {
+                scr.UserFocus(k.confirm);
+                owed = scr.TakeOwedButton();
+                EXPECT_EQ(scr.TakeOwedButton(), "");  // once
             });
-            s.VNObjDsp();
-            return s.confirms;
-        };
-        const int expected = c.confirms ? 1 : 0;
-        EXPECT_EQ(confirmed([](Screen& scr) { scr.UserClick("Btn_enter"); }), expected) << "click";
-        EXPECT_EQ(confirmed([](Screen& scr) { scr.UserKey(keys::Enter); }), expected) << "Enter";
-        std::string owed;
-        confirmed([&](Screen& scr) {
-            scr.UserFocus("Btn_enter");
-            owed = scr.TakeWarnedButton();
-            EXPECT_EQ(scr.TakeWarnedButton(), "");  // once
-        });
-        EXPECT_EQ(owed, c.owedToAPress ? "Btn_enter" : "");
-    }
+            EXPECT_EQ(owed, c.owedToAPress ? k.confirm : "");
+        }
 }
 
 TEST(ScreenFields, RecordEntryScreensNameTheirModeInPanelOne) {

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -591,22 +592,30 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
             return;
         }
     }
+    // The mouse buttons held as a press brought the focus: the pressed one
+    // is among them.
+    const bool byPress = focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason;
+    const Qt::MouseButtons held = byPress ? QGuiApplication::mouseButtons() : Qt::NoButton;
     Guarded([&] { screen_.UserFocus(name); });
     // A button pressed while the rule of the field being left showed a
     // message without refusing the value still runs its click: the message's
     // window took the release, so the click is made here once the press is
-    // over (the button is let up first, so a release that does arrive clicks
-    // nothing twice).
-    const std::string warned = screen_.TakeWarnedButton();
-    if (!warned.empty() && focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason) {
-        QPointer<QAbstractButton> button = qobject_cast<QAbstractButton*>(now);
-        if (button) button->setDown(false);
+    // over. Only the left button clicks: a right or middle press that
+    // brought the focus is owed nothing.
+    const std::string owed = screen_.TakeOwedButton();
+    const bool clickOwed = !owed.empty() && byPress && held == Qt::LeftButton;
+    // A window the rule opened (a message, a question) took the release
+    // whatever came of it: the button would be left drawn pressed.
+    const bool releaseTaken = held != Qt::NoButton && (QGuiApplication::mouseButtons() & held) != held;
+    QPointer<QAbstractButton> button = byPress ? qobject_cast<QAbstractButton*>(now) : nullptr;
+    if (button && (clickOwed || releaseTaken)) {
+        button->setDown(false);
         // The press reaches the button after this returns: it is let up
-        // again before the click, so it is not left drawn pressed and a late
-        // release clicks nothing twice.
-        QTimer::singleShot(0, this, [this, warned, button] {
+        // again then, so it is not left drawn pressed and a late release
+        // clicks nothing twice.
+        QTimer::singleShot(0, this, [this, owed, clickOwed, button] {
             if (button) button->setDown(false);
-            if (Live()) Guarded([&] { screen_.UserClick(warned); });
+            if (clickOwed && Live()) Guarded([&] { screen_.UserClick(owed); });
         });
     }
     // A refused move puts the focus back where the screen keeps it.

@@ -657,7 +657,7 @@ void Screen::UserFocus(const std::string& control) {
     // UserClick would run it, and the message's window took the release.
     const bool spoke = MessageCount() != messages;
     const bool owed = leaveWarned_ || (spoke && (focused_ == control || leaveMovedOn_));
-    warnedButton_ = owed && def && def->kind == ControlKind::Button ? control : std::string();
+    owedButton_ = owed && def && def->kind == ControlKind::Button ? control : std::string();
     leaveWarned_ = leaveMovedOn_ = false;
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
         IsRunning = true;
@@ -732,7 +732,7 @@ void Screen::UserKey(int keyCode, int shift) {
     if (!wantDefault && !wantCancel) return;
     if (wantDefault && EnterClicksConfirm()) {
         // As a click on it: the field being left runs its rules first.
-        UserClick("Btn_enter");
+        UserClick(ConfirmButton());
         return;
     }
     for (const auto& def : View().controls) {
@@ -744,15 +744,28 @@ void Screen::UserKey(int keyCode, int shift) {
     }
 }
 
+std::string Screen::ConfirmButton() const {
+    for (const auto& def : View().controls)
+        if (def.isDefault && def.kind == ControlKind::Button) return def.name;
+    return {};
+}
+
 bool Screen::EnterClicksConfirm() const {
-    if (kind_ != ScreenKind::Panel && kind_ != ScreenKind::Dialog) return false;
-    const ControlDef* def = View().Find("Btn_enter");
-    if (!def || def->kind != ControlKind::Button || !def->isDefault) return false;
-    const ControlState& c = State("Btn_enter");
+    if (kind_ != ScreenKind::Panel && kind_ != ScreenKind::Dialog &&
+        kind_ != ScreenKind::RecordEntry)
+        return false;
+    const std::string button = ConfirmButton();
+    const ControlDef* def = button.empty() ? nullptr : View().Find(button);
+    if (!def || def->kind != ControlKind::Button) return false;
+    if (kind_ == ScreenKind::RecordEntry && !focused_.empty()) {
+        const ControlDef* at = View().Find(focused_);
+        if (at && at->kind == ControlKind::Grid) return false;
+    }
+    const ControlState& c = State(button);
     return c.enabled && c.visible;
 }
 
-std::string Screen::TakeWarnedButton() { return std::exchange(warnedButton_, std::string()); }
+std::string Screen::TakeOwedButton() { return std::exchange(owedButton_, std::string()); }
 
 void Screen::ReturnFocusAfterWarning(const std::string& control) {
     SetFocusTo({control});
@@ -771,8 +784,8 @@ bool Screen::OnKeyDown(int keyCode, int shift) {
     if (!loaded_ || DoneEvent) return true;
     if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0 &&
         (kind_ == ScreenKind::Panel || kind_ == ScreenKind::List || kind_ == ScreenKind::Dialog)) {
-        // A panel or dialog whose confirm button is its default button
-        // leaves Enter to it (UserKey clicks it).
+        // A panel or dialog with a confirm button leaves Enter to it
+        // (UserKey clicks it).
         if (EnterClicksConfirm()) return false;
         Vn_Enter_exec();
         return true;
@@ -790,7 +803,9 @@ void Screen::VNDspMnu(const std::string& id) {
 }
 
 void Screen::VNMoveMnu(int index) {
-    if (index == 7) RunHandler([this] { Vn_Enter_exec(); });
+    if (index != 7) return;
+    if (EnterClicksConfirm()) UserClick(ConfirmButton());
+    else RunHandler([this] { Vn_Enter_exec(); });
 }
 
 }  // namespace kodavi

@@ -289,8 +289,8 @@ public:
     // field being left showed a message and did not refuse the value (it
     // only warned, let the focus reach the button or moved it on), once;
     // empty otherwise. The message's window swallows the release, so the
-    // view clicks it itself.
-    std::string TakeWarnedButton();
+    // view clicks it itself, when the press was the left button's.
+    std::string TakeOwedButton();
     void UserFocus(const std::string& control);
     void UserClick(const std::string& control);
     void UserDoubleClick(const std::string& control);
@@ -315,7 +315,9 @@ public:
     // --- The generated public members ----------------------------------------
     // Menu command: the screen's own entries, else the application dispatcher.
     virtual void VNDspMnu(const std::string& id);
-    // Standard commands of the default menu: 7 confirms.
+    // Standard commands of the default menu: 7 confirms, as Enter does (a
+    // click on the confirm button where EnterClicksConfirm(), else
+    // Vn_Enter_exec).
     virtual void VNMoveMnu(int index);
     // The confirm action (Enter, the confirm button, the standard command 7).
     virtual void Vn_Enter_exec() {}
@@ -350,14 +352,21 @@ protected:
     // ignores Shift/Ctrl/Alt alone and F1, passes other keys to the
     // application key handler when PassesKeysToApp(), and for Enter without
     // Shift runs Vn_Enter_exec on lists, and on panels and dialogs unless
-    // EnterClicksConfirm(): then Enter is a click on Btn_enter.
+    // EnterClicksConfirm(): then Enter is a click on ConfirmButton().
     virtual bool OnKeyDown(int keyCode, int shift);
     virtual bool PassesKeysToApp() const { return true; }
-    // Whether Enter does what a click on Btn_enter does (the focus moves to
-    // it, so the field being left runs its rules, and a rule that keeps the
-    // focus stops the confirmation): on a panel or dialog whose default
-    // button is Btn_enter, while it is enabled and visible.
-    bool EnterClicksConfirm() const;
+    // The button whose click Enter and the menu's confirm (command 7) make:
+    // by default the window's default button, whatever its name; empty when
+    // it has none. A screen whose confirm button is not its default button
+    // names it here.
+    virtual std::string ConfirmButton() const;
+    // Whether Enter and the menu's confirm do what a left click on
+    // ConfirmButton() does (the focus moves to it, so the field being left
+    // runs its rules, and a rule that keeps the focus stops the
+    // confirmation): on a panel, dialog or record entry, while that button
+    // is enabled and visible. A record entry's line grid keeps its own
+    // Enter (the line is confirmed and the focus stays in the grid).
+    virtual bool EnterClicksConfirm() const;
     // For a field rule that warns without refusing the value: the focus goes
     // back to `control`, yet the button whose click left the field still
     // runs.
@@ -448,7 +457,7 @@ private:
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
     bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
     bool leaveMovedOn_ = false;  // a rule accepted the value and moved the focus on
-    std::string warnedButton_;  // see TakeWarnedButton
+    std::string owedButton_;  // see TakeOwedButton
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 

@@ -2,7 +2,9 @@
 // dialogs in child windows of an MDI area, off screen.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QCalendarWidget>
@@ -18,6 +20,7 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "runtime/qt/qt_screen_host.h"
@@ -25,6 +28,7 @@
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/screens/input_dialog.h"
 #include "runtime/screens/pocket_calculator.h"
+#include "support/qt/real_desktop.h"
 #include "support/qt/view_test_support.h"
 
 namespace kodavi {
@@ -539,6 +543,122 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
         s.UserClose();
     });
     s.VNObjDsp();
+}
+
+// A field whose rule speaks without refusing the value ("14": the focus goes
+// on to the button) or refuses it with a message ("0": the focus stays), and
+// a confirm button that counts its clicks.
+class PressedButtonScreen : public Screen {
+public:
+    PressedButtonScreen() : Screen("WPULSADO", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v = [] {
+            ViewDef d;
+            d.width = 4000;
+            d.height = 2000;
+            d.controls = {
+                {.name = "edtImporte", .kind = ControlKind::TextBox, .top = 100,
+                 .width = 2000, .height = 300, .tabIndex = 0},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Confirmar",
+                 .left = 100, .top = 900, .width = 1500, .height = 375, .tabIndex = 1,
+                 .isDefault = true},
+            };
+            return d;
+        }();
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    int confirms = 0;
+
+protected:
+    void OnLostFocus(const std::string& control) override {
+        if (control != "edtImporte") return;
+        if (Text(control) == "14") {
+            MsgBox("El importe ya existe", MsgButtons::Ok, MsgIcon::Information);
+        } else if (Text(control) == "0") {
+            MsgBox("El valor no puede ser cero", MsgButtons::Ok, MsgIcon::Information);
+            SetFocusTo({control});
+        }
+    }
+    void Vn_Enter_exec() override { ++confirms; }
+};
+
+// A mouse press on "Confirmar" moves the focus there, the field's rule shows
+// its message, and the message's window takes the release. Only a press of
+// the left button is then owed its click; a right or middle press runs
+// nothing. Whether the click runs or the rule stopped it, the button is not
+// left drawn pressed.
+TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStaysDown) {
+    desktop.CloseAllAfter(30000);
+    const struct {
+        const char* typed;
+        Qt::MouseButton button;
+        int confirms;
+    } cases[] = {
+        {"14", Qt::LeftButton, 1},
+        {"14", Qt::RightButton, 0},
+        {"14", Qt::MiddleButton, 0},
+        {"0", Qt::LeftButton, 0},  // refused: the click is stopped
+    };
+    QWindow* top = area.windowHandle();
+    ASSERT_NE(top, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(static_cast<int>(c.button)));
+        area.activateWindow();
+        PressedButtonScreen s;
+        std::vector<std::string> seen;
+        QPoint pressedAt;
+        bool releasePending = false;
+        // Each message is read and answered; the release of the press is
+        // sent first, while the message is up.
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            if (releasePending) {
+                releasePending = false;
+                QTest::mouseRelease(top, c.button, {}, pressedAt);
+            }
+            seen.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+        });
+        boxes.start(20);
+        auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
+        QElapsedTimer sincePress;
+        bool down = true;
+        testing::Road road(
+            {
+                {[&] { return testing::ActiveOnDesktop(desktop, s); },
+                 [&] {
+                     s.UserFocus("edtImporte");
+                     s.UserType("edtImporte", c.typed);
+                 }},
+                {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
+                 [&] {
+                     QWidget* confirm = widget("Btn_enter");
+                     pressedAt = confirm->mapTo(&area, confirm->rect().center());
+                     releasePending = true;
+                     QTest::mousePress(top, c.button, {}, pressedAt);
+                     sincePress.start();
+                 }},
+                {[&] {
+                     return sincePress.isValid() && sincePress.elapsed() > 300 &&
+                            !QApplication::activeModalWidget();
+                 },
+                 [&] {
+                     down = qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown();
+                     host.CloseAllScreens();
+                 }},
+            },
+            50, [&] { host.CloseAllScreens(); });
+        s.VNObjDsp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(road.Finished());
+        EXPECT_FALSE(releasePending);
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(s.confirms, c.confirms);
+        EXPECT_FALSE(down) << "Confirmar stays down";
+    }
 }
 
 }  // namespace
