@@ -533,7 +533,8 @@ void DeedPanel::VNMoveMnu(int index) {
     if (index == 4) {
         d_->RefreshAllGrids();
     } else if (index == 7) {
-        Vn_Enter_exec();
+        // As a click on "Confirmar": the field being left runs its rule first.
+        UserClick("Btn_enter");
         CloseIfRequested();
     }
 }
@@ -566,6 +567,17 @@ void DeedPanel::OnDoubleClick(const std::string& control) {
 bool DeedPanel::OnKeyDown(int keyCode, int shift) {
     if (keyCode == keys::F5) {
         d_->RefreshAllGrids();
+        return true;
+    }
+    // Enter outside the grids is a click on "Confirmar" (not the window's
+    // default button): the focus moves to it, so the field being left runs
+    // its rule, and a rule that refuses, asks or opens a window stops the
+    // confirmation. In a grid no field is being left: Enter confirms there.
+    if (keyCode == keys::Enter && (shift & keys::ShiftMask) == 0 && !GridFor(FocusedControl())) {
+        // The click runs under its own handler guard.
+        InEvent = false;
+        UserClick("Btn_enter");
+        InEvent = true;
         return true;
     }
     return SubfileScreen::OnKeyDown(keyCode, shift);
@@ -618,6 +630,8 @@ void DeedPanel::OnLostFocus(const std::string& control) {
     else if (c == kCurrency) {
         const bool changed = d.h.monedaId != d.rateCurrency;
         d.DetermineRate(changed, false);
+    } else if (c == kForeign) {
+        d.ForeignAgentRule();
     } else if (f->kind == FieldKind::List) {
         d.Display();
     }
