@@ -60,7 +60,7 @@ public:
     }
 
     // The stored declarations, key order, without their keys: the header
-    // values the rules decide and the number of act lines.
+    // values the rules decide; then the number of act lines stored.
     std::vector<std::string> Stored() {
         std::vector<std::string> rows;
         auto q = db().Select(
@@ -69,15 +69,15 @@ public:
             "d.DecJurEscribanosSellosVencimie, d.DecJurEscribanosSellosVtoPres, "
             "d.DecJurEscribanosSellosInteresA, d.DecJurEscribanosSellosACtaAlic, "
             "d.DecJurEscribanosSellosACtaTas, d.DecJurEscribanosSellosTGF, "
-            "d.DecJurEscribanosSellosADep, d.StAgenteForaneoId, "
-            "(SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOSLINEAACT l "
-            " WHERE l.DecJurEscribanosSellosid = d.DecJurEscribanosSellosid) "
+            "d.DecJurEscribanosSellosADep, d.StAgenteForaneoId "
             "FROM DECJURESCRIBANOSSELLOS d ORDER BY d.DecJurEscribanosSellosid");
         for (; !q->Eof(); q->MoveNext()) {
             std::string row;
             for (int i = 0; i < q->FieldCount(); ++i) row += q->Get(i).toText() + "|";
             rows.push_back(row);
         }
+        rows.push_back("act lines " +
+                       std::to_string(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOSLINEAACT")));
         return rows;
     }
 };
