@@ -532,9 +532,10 @@ void DeedPanel::VNDspMnu(const std::string& id) {
 void DeedPanel::VNMoveMnu(int index) {
     if (index == 4) {
         d_->RefreshAllGrids();
-    } else if (index == 7) {
-        Vn_Enter_exec();
-        CloseIfRequested();
+    } else {
+        // 7 is a click on "Confirmar" (ConfirmButton): the field being left
+        // runs its rule first.
+        SubfileScreen::VNMoveMnu(index);
     }
 }
 
@@ -569,6 +570,16 @@ bool DeedPanel::OnKeyDown(int keyCode, int shift) {
         return true;
     }
     return SubfileScreen::OnKeyDown(keyCode, shift);
+}
+
+// "Confirmar" is not the window's default button, yet Enter outside the
+// grids is a click on it: the focus moves to it, so the field being left runs
+// its rule, and a rule that refuses, asks or opens a window stops the
+// confirmation. In a grid no field is being left: Enter confirms there.
+std::string DeedPanel::ConfirmButton() const { return "Btn_enter"; }
+
+bool DeedPanel::EnterClicksConfirm() const {
+    return !GridFor(FocusedControl()) && Enabled("Btn_enter") && Visible("Btn_enter");
 }
 
 void DeedPanel::OnGotFocus(const std::string& control) {
@@ -618,6 +629,8 @@ void DeedPanel::OnLostFocus(const std::string& control) {
     else if (c == kCurrency) {
         const bool changed = d.h.monedaId != d.rateCurrency;
         d.DetermineRate(changed, false);
+    } else if (c == kForeign) {
+        d.ForeignAgentRule();
     } else if (f->kind == FieldKind::List) {
         d.Display();
     }

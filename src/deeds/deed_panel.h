@@ -194,6 +194,8 @@ protected:
     bool OnClick(const std::string& control) override;
     void OnDoubleClick(const std::string& control) override;
     bool OnKeyDown(int keyCode, int shift) override;
+    std::string ConfirmButton() const override;
+    bool EnterClicksConfirm() const override;
     void OnGotFocus(const std::string& control) override;
     void OnLostFocus(const std::string& control) override;
     void OnChange(const std::string& control) override;

@@ -300,20 +300,7 @@ void DeedPanel::Impl::DeedDateRule() {
         CommonEnding();
         return;
     }
-    if (Is(DeedMode::Add) && !h.escritura.isZero()) {
-        existsFlag = StoredDuplicate() ? "T" : "F";
-        if (existsFlag == "T") {
-            MsgBox("La declaración Nro. " +
-                       Trim(field_text::NumToStr(h.escritura, 10, 0)) +
-                       " ya existe, por favor ingrese un nuevo número",
-                   MsgButtons::Ok, MsgIcon::Information);
-            h.escritura = Money();
-            // The number is gone: the next confirmation is an insert again,
-            // which looks for duplicates itself.
-            existsFlag.clear();
-            self.FocusControl(W::kNumber);
-        }
-    }
+    if (Is(DeedMode::Add) && !h.escritura.isZero()) SearchDuplicate();
     bool actsCleared = false;
     bool actsAsked = false;
     if (Is(DeedMode::Add) && !actsDate.isEmpty() && h.fechaEsc != actsDate && working_tables::ActCount(Db()) > 0) {
@@ -323,6 +310,8 @@ void DeedPanel::Impl::DeedDateRule() {
         const MsgAnswer a =
             MsgBox(kMsgActsQuestion, MsgButtons::YesNoDefaultNo, MsgIcon::Question);
         self.IsBusy = false;
+        // Whatever the answer, the user sees it before confirming.
+        self.StopLeavingClick();
         if (a == MsgAnswer::Yes) {
             working_acts_clear::Execute(Db());
             refreshAll = true;
@@ -365,6 +354,29 @@ void DeedPanel::Impl::DeedDateRule() {
     Liquidate();
     if (abort) return;
     CommonEnding();
+}
+
+void DeedPanel::Impl::SearchDuplicate() {
+    existsFlag = StoredDuplicate() ? "T" : "F";
+    if (existsFlag == "T") {
+        MsgBox("La declaración Nro. " + Trim(field_text::NumToStr(h.escritura, 10, 0)) +
+                   " ya existe, por favor ingrese un nuevo número",
+               MsgButtons::Ok, MsgIcon::Information);
+        h.escritura = Money();
+        // The number is gone: the next confirmation is an insert again,
+        // which looks for duplicates itself.
+        existsFlag.clear();
+        self.FocusControl(W::kNumber);
+    }
+}
+
+void DeedPanel::Impl::ForeignAgentRule() {
+    ReadScreen();
+    // The deed date's search cannot find a foreign deed before its foreign
+    // agent is chosen (it comes after the date on the panel).
+    if (Is(DeedMode::Add) && h.tipoTr == 2 && !h.escritura.isZero() && !h.fechaEsc.isEmpty())
+        SearchDuplicate();
+    Display();
 }
 
 void DeedPanel::Impl::ClearDeedDueDates() {
@@ -515,10 +527,19 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         currencyList.InSet = false;
     };
     // Acts are computed at the rate they were entered with: a new rate is
-    // taken only when no act remains.
-    if ((currencyChanged || dateChanged) && working_tables::ActCount(Db()) > 0) {
-        // A yes empties the acts: the question opens on "Cancelar".
-        if (Ask(kMsgRateQuestion, YesNoFocus::Cancel)) {
+    // taken only when no act remains. A modified deed asks each time its
+    // currency is left; a new one when its currency or date changed, and
+    // otherwise keeps the rate its acts have.
+    if (working_tables::ActCount(Db()) > 0) {
+        if (!Is(DeedMode::Modify) && !currencyChanged && !dateChanged) {
+            Display();
+            return;
+        }
+        // A yes empties the acts: the question opens on "Cancelar". Either
+        // way the user sees the outcome before confirming.
+        const bool yes = Ask(kMsgRateQuestion, YesNoFocus::Cancel);
+        self.StopLeavingClick();
+        if (yes) {
             working_acts_clear::Execute(Db());
             refActs = true;
             RefreshGrid(2);
@@ -566,6 +587,7 @@ void DeedPanel::Impl::DetermineRate(bool currencyChanged, bool dateChanged) {
         self.IsBusy = true;
         ScreenInstance<ExchangeRateEntry>().VNObjDsp(currency, key, rateMode);
         self.IsBusy = false;
+        self.StopLeavingClick();
         // The rate screen may not have run at all (already open elsewhere):
         // the row added for it goes while it is still blank, so the day is
         // asked for again next time.

@@ -209,6 +209,12 @@ struct DeedPanel::Impl {
     void FolioAmountRule(bool tax);          // U32V362, U33V362
     void DetermineRate(bool currencyChanged, bool dateChanged);  // U28V362
     void ChooseForeignAgent();               // U53V362
+    // On leaving the foreign-agent list of a new foreign deed that has its
+    // number and date: the duplicate search of the deed date, which needs
+    // the foreign agent to find a foreign deed.
+    void ForeignAgentRule();
+    // The duplicate search of a new deed: a stored one refuses the number.
+    void SearchDuplicate();
     void ChooseCurrency();                   // U19V3627
 
     // Grids.

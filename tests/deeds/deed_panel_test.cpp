@@ -674,8 +674,9 @@ TEST_F(DeedPanelTest, ADuplicateAtConfirmationIsRefused) {
 
 // A foreign deed is the same deed only with the same foreign agent. Foreign
 // agents are registered as the registration panel does, without a number
-// (a typed one becomes 0): the search looks for the agent chosen, on the
-// deed date and at confirmation, whatever its number.
+// (a typed one becomes 0): the search looks for the agent chosen, when its
+// list is left after the number and date and at confirmation, whatever its
+// number.
 TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
     testing::ScriptedHost host;
     using A = NewAgentPanel;
@@ -705,23 +706,33 @@ TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
         EXPECT_EQ(numbers->Get(0).toMoney(), Money());
     }
 
-    // Type 2, number 10, 01/03/2024 with the foreign agent named; the date
-    // before the number when `dateFirst` (the date's search then does not
-    // see the number), then confirmed.
-    const auto foreignDeed = [&](const char* foreign, bool dateFirst) {
-        host.OnScreen("WESCRITURAS", [&, foreign, dateFirst](Screen& s) {
+    // Type 2, number 10, 01/03/2024 and the foreign agent, in the panel's
+    // own order (the foreign agent last), or with the foreign agent first
+    // and the date before the number (no search on leaving a field sees
+    // them all); then parties and an act, and confirmed. The messages shown
+    // before "Confirmar", and all of them.
+    enum class Order { Panel, ForeignFirstDateBeforeNumber };
+    struct Shown {
+        std::vector<std::string> beforeConfirm, all;
+    };
+    const auto foreignDeed = [&](const char* foreign, Order order) {
+        Shown shown;
+        host.OnScreen("WESCRITURAS", [&, foreign, order](Screen& s) {
             s.UserFocus(W::kType);
             s.UserType(W::kType, "Escritura Foranea");
-            s.UserFocus(W::kForeign);
-            s.UserType(W::kForeign, foreign);
-            s.UserFocus(W::kNumber);
-            if (dateFirst) {
+            if (order == Order::Panel) {
+                s.UserFocus(W::kNumber);
+                Enter(s, W::kNumber, "10", W::kDeedDate);
+                Enter(s, W::kDeedDate, "01/03/2024", W::kForeign);
+                s.UserType(W::kForeign, foreign);
+                s.UserFocus(W::kObservation);
+            } else {
+                s.UserFocus(W::kForeign);
+                s.UserType(W::kForeign, foreign);
                 Enter(s, W::kDeedDate, "01/03/2024", W::kNumber);
                 Enter(s, W::kNumber, "10", W::kObservation);
-            } else {
-                Enter(s, W::kNumber, "10", W::kDeedDate);
-                Enter(s, W::kDeedDate, "01/03/2024");
             }
+            shown.beforeConfirm = host.MessageTexts();
             QueueSellerAndBuyer();
             acts.push_back({.act = Act(100, M(10), M(1), 0, 0)});
             s.UserClick("Btn_contratantemas");
@@ -733,24 +744,27 @@ TEST_F(DeedPanelTest, AForeignDeedIsADuplicateOnlyWithTheSameForeignAgent) {
         OpenNewDeed();
         parties.clear();
         acts.clear();
-        return host.MessageTexts();
+        shown.all = host.MessageTexts();
+        return shown;
     };
-    const std::string saved = "Datos guardados con éxito";
-    EXPECT_EQ(foreignDeed("FORANEO UNO", false), std::vector<std::string>{saved});
-    // The same foreign agent: refused when the date is left ...
-    const auto onDate = foreignDeed("FORANEO UNO", false);
-    ASSERT_FALSE(onDate.empty());
-    EXPECT_EQ(onDate[0], "La declaración Nro. 10 ya existe, por favor ingrese un nuevo número");
+    const std::vector<std::string> saved{"Datos guardados con éxito"};
+    EXPECT_EQ(foreignDeed("FORANEO UNO", Order::Panel).all, saved);
+    // The same foreign agent: refused when its list is left, before the
+    // parties and acts are entered ...
+    const Shown onLeaving = foreignDeed("FORANEO UNO", Order::Panel);
+    EXPECT_EQ(onLeaving.beforeConfirm,
+              std::vector<std::string>{
+                  "La declaración Nro. 10 ya existe, por favor ingrese un nuevo número"});
     // ... and at confirmation, naming the foreign agent.
-    EXPECT_EQ(foreignDeed("FORANEO UNO", true),
+    EXPECT_EQ(foreignDeed("FORANEO UNO", Order::ForeignFirstDateBeforeNumber).all,
               std::vector<std::string>{
                   "Atención: Ya existe una escritura con ese Año/Número/Agente Foraneo"});
     EXPECT_EQ(deed_fixtures::Count(db(), "DECJURESCRIBANOSSELLOS"), 1);
-    // Another foreign agent, with the same number 0: another deed, on the
-    // date and at confirmation.
-    EXPECT_EQ(foreignDeed("FORANEO DOS", false), std::vector<std::string>{saved});
+    // Another foreign agent, with the same number 0: another deed, on
+    // leaving its list and at confirmation.
+    EXPECT_EQ(foreignDeed("FORANEO DOS", Order::Panel).all, saved);
     db().Execute("DELETE FROM DECJURESCRIBANOSSELLOS WHERE StAgenteForaneoId = ?", {Value(two)});
-    EXPECT_EQ(foreignDeed("FORANEO DOS", true), std::vector<std::string>{saved});
+    EXPECT_EQ(foreignDeed("FORANEO DOS", Order::ForeignFirstDateBeforeNumber).all, saved);
     auto q = db().Select(
         "SELECT StAgenteForaneoId FROM DECJURESCRIBANOSSELLOS ORDER BY DecJurEscribanosSellosid");
     std::vector<Money> foreign;

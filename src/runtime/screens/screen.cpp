@@ -648,7 +648,7 @@ void Screen::UserType(const std::string& control, const std::string& text) {
 
 void Screen::UserFocus(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
-    leaveWarned_ = leaveMovedOn_ = false;
+    leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
     const uint64_t messages = MessageCount();
     MoveFocus(control);
     const ControlDef* def = View().Find(control);
@@ -656,9 +656,10 @@ void Screen::UserFocus(const std::string& control) {
     // field being left showed a message without refusing the value: as
     // UserClick would run it, and the message's window took the release.
     const bool spoke = MessageCount() != messages;
-    const bool owed = leaveWarned_ || (spoke && (focused_ == control || leaveMovedOn_));
+    const bool owed =
+        !leaveStopped_ && (leaveWarned_ || (spoke && (focused_ == control || leaveMovedOn_)));
     owedButton_ = owed && def && def->kind == ControlKind::Button ? control : std::string();
-    leaveWarned_ = leaveMovedOn_ = false;
+    leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
         IsRunning = true;
         Unload(UnloadMode::Code);
@@ -673,14 +674,16 @@ void Screen::UserClick(const std::string& control) {
     // left runs before the button's work.
     const ControlDef* def = View().Find(control);
     if (def && def->kind == ControlKind::Button && CanFocus(control)) {
-        leaveWarned_ = leaveMovedOn_ = false;
+        leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
         MoveFocus(control);
         const bool goesOn = leaveWarned_ || leaveMovedOn_;
-        leaveWarned_ = leaveMovedOn_ = false;
+        const bool stopped = leaveStopped_;
+        leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
         // A field rule that refused its value keeps the focus (or sends it
         // back): no click. A rule that only warned and sent the focus back,
-        // or that accepted the value and moved the focus on, lets it run.
-        if (!loaded_ || DoneEvent || (focused_ != control && !goesOn)) return;
+        // or that accepted the value and moved the focus on, lets it run;
+        // one that asked or opened a window stops it.
+        if (!loaded_ || DoneEvent || stopped || (focused_ != control && !goesOn)) return;
     }
     if (def && !State(control).locked) {
         if (def->kind == ControlKind::CheckBox) SetChecked(control, !Checked(control));
@@ -771,6 +774,8 @@ void Screen::ReturnFocusAfterWarning(const std::string& control) {
     SetFocusTo({control});
     leaveWarned_ = true;
 }
+
+void Screen::StopLeavingClick() { leaveStopped_ = true; }
 
 void Screen::MoveFocusOn(const std::string& control) {
     SetFocusTo({control});

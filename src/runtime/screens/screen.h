@@ -376,6 +376,11 @@ protected:
     // click (or Enter) left the field still runs. A plain SetFocusTo from a
     // rule stops that click, as a refusal does.
     void MoveFocusOn(const std::string& control);
+    // For a field rule that asked the user something or opened a window:
+    // the click (or Enter) whose focus move left the field does not run, and
+    // a pressed mouse is owed none, whatever the answer; the focus stays
+    // where the rule left it and the user confirms again.
+    void StopLeavingClick();
 public:
     // Whether the screen agrees to close now: asked before it is closed by
     // its own buttons, keys or close box, and before the program ends while
@@ -457,6 +462,7 @@ private:
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
     bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
     bool leaveMovedOn_ = false;  // a rule accepted the value and moved the focus on
+    bool leaveStopped_ = false;  // a rule asked or opened a window: no click follows
     std::string owedButton_;  // see TakeOwedButton
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
