@@ -1,13 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 # The runtime's layer folders, lowest first: a file may include its own
 # folder and the folders before it, never one after it. An include is
-# followed as the compiler finds it (included_headers.cmake), whatever its
+# followed as the compiler finds it (check_support.cmake), whatever its
 # form: "runtime/screens/x.h", <runtime/screens/x.h>, "../screens/x.h".
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -P runtime_layers.cmake
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -DSELF_TEST=ON -P runtime_layers.cmake
 #     (the check refuses what it should, on small trees made for the purpose)
 # The source folder may be given relative to the folder the check runs in.
-include(${CMAKE_CURRENT_LIST_DIR}/included_headers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/check_support.cmake)
 set(layers values system database reports menus screens shell qt)
 
 if(SELF_TEST)
@@ -28,38 +28,18 @@ if(SELF_TEST)
     "up_relative_round|src/runtime/values/v2.cpp|\"../../runtime/database/d.h\"|src/runtime/values/v2.cpp: ../../runtime/database/d.h \\(values may not use database\\)"
     "not_a_layer|src/runtime/values/v2.cpp|\"runtime/extra/e.h\"|src/runtime/values/v2.cpp: runtime/extra/e.h \\(not a layer\\)"
     "loose_file|src/runtime/values/v2.cpp|\"../loose.h\"|src/runtime/values/v2.cpp: ../loose.h \\(a file outside the layer folders\\)")
-  set(failed 0)
-  foreach(entry IN LISTS cases)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 file)
-    list(GET parts 2 include)
-    list(GET parts 3 expected)
-    file(REMOVE_RECURSE ${work})
+  function(_prepare work name)
     foreach(header values/v.h system/y.h database/d.h screens/s.h qt/q.h)
       file(WRITE ${work}/src/runtime/${header} "#pragma once\n")
     endforeach()
     file(WRITE ${work}/src/alpha/a.h "#pragma once\n")
-    if(NOT include MATCHES "include")
-      set(include "#include ${include}")
-    endif()
-    file(WRITE ${work}/${file} "#include <string>\n${include}\n")
     if(name STREQUAL "loose_file")
       file(WRITE ${work}/src/runtime/loose.h "#pragma once\n")
     elseif(name STREQUAL "not_a_layer")
       file(WRITE ${work}/src/runtime/extra/e.h "#pragma once\n")
     endif()
-    kodavi_check_small_tree(problem ${CMAKE_CURRENT_LIST_FILE} ${work} "${expected}")
-    if(problem)
-      message("case ${name}: ${problem}")
-      math(EXPR failed "${failed} + 1")
-    endif()
-  endforeach()
-  file(REMOVE_RECURSE ${work})
-  if(failed)
-    message(FATAL_ERROR "${failed} case(s) failed")
-  endif()
-  message("all cases passed")
+  endfunction()
+  kodavi_run_include_cases(${CMAKE_CURRENT_LIST_FILE} ${work} _prepare "#include <string>\n" ${cases})
   return()
 endif()
 

@@ -4,12 +4,12 @@ cmake_minimum_required(VERSION 3.25)
 # its KODAVI_TEST_DEPS_<name>. The lists are read from the tree's own
 # CMakeLists.txt files, so the check follows them. The widget tests (tests/*/qt)
 # make one program that links every library and are not checked.
-# An include is followed as the compiler finds it (included_headers.cmake).
+# An include is followed as the compiler finds it (check_support.cmake).
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -P subsystem_includes.cmake
 #   cmake -DKODAVI_SOURCE_DIR=<tree> -DSELF_TEST=ON -P subsystem_includes.cmake
 #     (the check refuses what it should, on small trees made for the purpose)
 # The source folder may be given relative to the folder the check runs in.
-include(${CMAKE_CURRENT_LIST_DIR}/included_headers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/check_support.cmake)
 
 if(SELF_TEST)
   string(RANDOM LENGTH 8 tag)
@@ -35,35 +35,16 @@ if(SELF_TEST)
     "up_twice|src/alpha/qt/w.cpp|\"../../beta/b.h\"|src/alpha/qt/w.cpp: ../../beta/b.h \\(alpha does not list beta\\)"
     "up_from_tests|tests/runtime/r_test.cpp|\"../../src/alpha/a.h\"|tests/runtime/r_test.cpp: ../../src/alpha/a.h \\(runtime does not list alpha\\)"
     "up_test_fixture|tests/runtime/r_test.cpp|\"../alpha/fixture.h\"|accepted")
-  set(failed 0)
-  foreach(entry IN LISTS cases)
-    string(REPLACE "|" ";" parts "${entry}")
-    list(GET parts 0 name)
-    list(GET parts 1 file)
-    list(GET parts 2 include)
-    list(GET parts 3 expected)
-    file(REMOVE_RECURSE ${work})
+  function(_prepare work name)
     file(WRITE ${work}/CMakeLists.txt "${top}")
     file(WRITE ${work}/tests/CMakeLists.txt "${test_top}")
     foreach(header src/runtime/r.h src/alpha/a.h src/beta/b.h src/app/main.h
                    tests/alpha/fixture.h)
       file(WRITE ${work}/${header} "#pragma once\n")
     endforeach()
-    if(NOT include MATCHES "include")
-      set(include "#include ${include}")
-    endif()
-    file(WRITE ${work}/${file} "#include <string>\n#include \"runtime/r.h\"\n${include}\n")
-    kodavi_check_small_tree(problem ${CMAKE_CURRENT_LIST_FILE} ${work} "${expected}")
-    if(problem)
-      message("case ${name}: ${problem}")
-      math(EXPR failed "${failed} + 1")
-    endif()
-  endforeach()
-  file(REMOVE_RECURSE ${work})
-  if(failed)
-    message(FATAL_ERROR "${failed} case(s) failed")
-  endif()
-  message("all cases passed")
+  endfunction()
+  kodavi_run_include_cases(${CMAKE_CURRENT_LIST_FILE} ${work} _prepare
+                           "#include <string>\n#include \"runtime/r.h\"\n" ${cases})
   return()
 endif()
 

@@ -1,3 +1,6 @@
+# What the configure-time and include checks share: reading the includes of
+# a file, and running a self-test's cases on small trees.
+
 # The headers of src/ that a file includes, followed as the compiler finds
 # them: "..." first beside the including file (so "../folder/x.h" counts as
 # well as "folder/x.h"), then, like <...>, under src/. Every form of the
@@ -82,4 +85,42 @@ function(kodavi_check_small_tree problem script work expected)
     endif()
   endforeach()
   set(${problem} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Runs the include cases of a check's self-test, each on a small tree of its
+# own at <work>: the function <prepare>(<work> <case name>) writes the tree,
+# then the case's file gets <preamble> and its include. Each case reads
+# "name|file|its include as written|expected" (expected as for
+# kodavi_check_small_tree; an include written without the word "include"
+# gets "#include " before it).
+function(kodavi_run_include_cases script work prepare preamble)
+  set(failed 0)
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 name)
+    list(GET parts 1 file)
+    list(GET parts 2 include)
+    list(GET parts 3 expected)
+    file(REMOVE_RECURSE ${work})
+    cmake_language(CALL ${prepare} ${work} ${name})
+    if(NOT include MATCHES "include")
+      set(include "#include ${include}")
+    endif()
+    file(WRITE ${work}/${file} "${preamble}${include}\n")
+    kodavi_check_small_tree(problem ${script} ${work} "${expected}")
+    if(problem)
+      message("case ${name}: ${problem}")
+      math(EXPR failed "${failed} + 1")
+    endif()
+  endforeach()
+  kodavi_finish_cases(${work} ${failed})
+endfunction()
+
+# Ends a self-test: removes its trees and says how its cases went.
+function(kodavi_finish_cases work failed)
+  file(REMOVE_RECURSE ${work})
+  if(failed)
+    message(FATAL_ERROR "${failed} case(s) failed")
+  endif()
+  message("all cases passed")
 endfunction()
