@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 
 #include "runtime/database/program_files.h"
@@ -29,9 +28,70 @@ std::string LowerAscii(std::string s) {
     return s;
 }
 
-std::string ArchiveError(archive* a, const char* fallback) {
-    const char* e = archive_error_string(a);
-    return e && *e ? std::string(e) : std::string(fallback);
+// The library's own error numbers on this platform (its public header only
+// names them): an unrecognised or invalid format, a misuse of the library.
+constexpr int kFormatErrno = EILSEQ;
+constexpr int kMisuseErrno = EINVAL;
+
+// What the system said (an errno), in the user's words.
+std::string SystemReason(int err) {
+    switch (err) {
+        case ENOENT: return "no existe el archivo o su carpeta";
+        case ENOTDIR: return "no existe la carpeta";
+        case EISDIR: return "es una carpeta, no un archivo";
+        case EACCES:
+        case EPERM: return "no hay permiso para usar el archivo";
+        case ENOSPC:
+        case EDQUOT: return "no hay espacio suficiente en el disco";
+        case EROFS: return "el archivo o su carpeta es de solo lectura";
+        case EIO: return "error de lectura o escritura en el disco";
+        case ENOMEM: return "no hay memoria suficiente";
+        case EFBIG: return "el archivo es demasiado grande para este sistema";
+        case ENAMETOOLONG: return "el nombre del archivo es demasiado largo";
+        case EMFILE:
+        case ENFILE: return "hay demasiados archivos abiertos";
+        default: return "error del sistema número " + std::to_string(err);
+    }
+}
+
+// The step of the work on an archive at which the library failed.
+enum class Step {
+    Open,    // opening it for reading: the file, and whether it is a zip or a 7z
+    List,    // reading its directory of entries
+    Unpack,  // unpacking the data of `entry`
+    Pack,    // writing it
+};
+
+// The library's failure said by its error number and the step, never by
+// the library's own (English) text. For reading, a number of the system
+// (a disk error, no memory) is said as such; any other failure of an
+// archive that opened means it is damaged, unless what failed is protected
+// by a password.
+std::string ArchiveFailure(archive* a, Step step, archive_entry* entry = nullptr) {
+    const int err = archive_errno(a);
+    const bool fromSystem = err > 0 && err != kFormatErrno && err != kMisuseErrno;
+    switch (step) {
+        case Step::Open:
+            if (err == kFormatErrno) return "no es un archivo comprimido zip ni 7z";
+            if (fromSystem) return SystemReason(err);
+            return "no se pudo leer el archivo comprimido";
+        case Step::List:
+            if (archive_read_has_encrypted_entries(a) > 0)
+                return "el archivo comprimido está protegido con contraseña";
+            if (fromSystem) return SystemReason(err);
+            return "el archivo comprimido está dañado o incompleto";
+        case Step::Unpack: {
+            const char* name = entry ? archive_entry_pathname(entry) : nullptr;
+            const std::string what = name ? std::string(name) : std::string("el archivo");
+            if (entry && archive_entry_is_encrypted(entry)) return what + " está protegido con contraseña";
+            if (fromSystem) return SystemReason(err);
+            return what + " está dañado o incompleto en el archivo comprimido";
+        }
+        case Step::Pack:
+            if (fromSystem) return "no se pudo escribir el archivo comprimido: " + SystemReason(err);
+            return "no se pudo escribir el archivo comprimido";
+    }
+    return {};
 }
 
 struct ReadHandle {
@@ -56,7 +116,7 @@ bool OpenForReading(ReadHandle& r, const std::string& path, Outcome& out) {
     archive_read_support_filter_all(r.a);
     if (archive_read_open_filename(r.a, path.c_str(), 64 * 1024) != ARCHIVE_OK) {
         out.status = Status::Failed;
-        out.detail = ArchiveError(r.a, "no es un archivo comprimido");
+        out.detail = ArchiveFailure(r.a, Step::Open);
         return false;
     }
     return true;
@@ -122,7 +182,7 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
         return out;
     };
     int in = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return fail("no se puede leer " + filePath + ": " + std::strerror(errno));
+    if (in < 0) return fail("no se puede leer " + filePath + ": " + SystemReason(errno));
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(in);
@@ -142,7 +202,7 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
     if (!pending.Open(archivePath, 0600)) {
         ::close(in);
         return fail("no se puede crear el archivo comprimido en " + folder.string() + ": " +
-                    std::strerror(errno));
+                    SystemReason(errno));
     }
     const int fd = pending.fd();
     bool ok = true;
@@ -158,12 +218,12 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
             if (archive_write_set_format_option(w.a, "zip", "encryption", "zipcrypt") != ARCHIVE_OK ||
                 archive_write_set_passphrase(w.a, password.c_str()) != ARCHIVE_OK) {
                 ok = false;
-                detail = ArchiveError(w.a, "no se pudo proteger el archivo");
+                detail = "no se pudo proteger el archivo con la contraseña";
             }
         }
         if (ok && archive_write_open_fd(w.a, fd) != ARCHIVE_OK) {
             ok = false;
-            detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+            detail = ArchiveFailure(w.a, Step::Pack);
         }
         if (ok) {
             archive_entry_set_pathname(entry.e, fs::path(filePath).filename().string().c_str());
@@ -173,7 +233,7 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
             archive_entry_set_mtime(entry.e, st.st_mtim.tv_sec, 0);
             if (archive_write_header(w.a, entry.e) != ARCHIVE_OK) {
                 ok = false;
-                detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+                detail = ArchiveFailure(w.a, Step::Pack);
             }
         }
         Yielder yield;
@@ -183,25 +243,25 @@ Outcome AddFile(const std::string& archivePath, const std::string& filePath,
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) {
                 ok = false;
-                detail = std::string("no se puede leer ") + filePath + ": " + std::strerror(errno);
+                detail = "no se puede leer " + filePath + ": " + SystemReason(errno);
                 break;
             }
             if (n == 0) break;
             if (archive_write_data(w.a, buf.data(), static_cast<size_t>(n)) != n) {
                 ok = false;
-                detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+                detail = ArchiveFailure(w.a, Step::Pack);
             }
             yield.Tick();
         }
         if (ok && (archive_write_finish_entry(w.a) != ARCHIVE_OK || archive_write_close(w.a) != ARCHIVE_OK)) {
             ok = false;
-            detail = ArchiveError(w.a, "no se pudo escribir el archivo comprimido");
+            detail = ArchiveFailure(w.a, Step::Pack);
         }
     }
     ::close(in);
     if (ok && !pending.Publish(true)) {
         ok = false;
-        detail = "no se pudo reemplazar " + archivePath + ": " + std::strerror(errno);
+        detail = "no se pudo reemplazar " + archivePath + ": " + SystemReason(errno);
     }
     if (!ok) {
         pending.Discard();
@@ -231,7 +291,7 @@ Outcome ListMembers(const std::string& archivePath, std::vector<Member>& members
         if (rc == ARCHIVE_EOF) break;
         if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN) {
             out.status = Status::Failed;
-            out.detail = ArchiveError(r.a, "el archivo comprimido está dañado");
+            out.detail = ArchiveFailure(r.a, Step::List);
             members.clear();
             return out;
         }
@@ -340,7 +400,7 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
         int rc = archive_read_next_header(r.a, &entry);
         if (rc == ARCHIVE_EOF) break;
         if (rc != ARCHIVE_OK && rc != ARCHIVE_WARN)
-            return fail(Status::Failed, ArchiveError(r.a, "el archivo comprimido está dañado"));
+            return fail(Status::Failed, ArchiveFailure(r.a, Step::List));
         if (archive_entry_filetype(entry) == AE_IFDIR || !archive_entry_pathname(entry)) {
             archive_read_data_skip(r.a);
             continue;
@@ -359,7 +419,7 @@ Outcome ExtractMember(const std::string& archivePath, const std::string& member,
     for (;;) {
         la_ssize_t n = archive_read_data(r.a, buf.data(), buf.size());
         if (n == 0) break;
-        if (n < 0) return fail(Status::Failed, ArchiveError(r.a, "no se pudo descomprimir el archivo"));
+        if (n < 0) return fail(Status::Failed, ArchiveFailure(r.a, Step::Unpack, entry));
         written += static_cast<std::size_t>(n);
         if (written > maxBytes) return fail(Status::TooLarge, "");
         if (!WriteAll(fd, buf.data(), static_cast<size_t>(n)))

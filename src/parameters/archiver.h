@@ -23,7 +23,8 @@ enum class Status {
 
 struct Outcome {
     Status status = Status::Ok;
-    std::string detail;              // why, for Failed and Unsafe
+    std::string detail;              // why, for Failed and Unsafe, in the user's words
+                                     // (never the archive library's own text)
     std::vector<std::string> names;  // Ambiguous: the members found
     std::size_t limit = 0;           // TooLarge: the limit in bytes
     bool ok() const { return status == Status::Ok; }

@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs each case of subsystem_case.cmake in its own cmake and compares what
 # it says with what the check must say.
+include(${CMAKE_CURRENT_LIST_DIR}/check_support.cmake)
 set(cases
   "good|accepted"
   "empty_folder|accepted"
@@ -36,8 +37,4 @@ foreach(entry IN LISTS cases)
     math(EXPR failed "${failed} + 1")
   endif()
 endforeach()
-file(REMOVE_RECURSE ${work})
-if(failed)
-  message(FATAL_ERROR "${failed} case(s) failed")
-endif()
-message("all cases passed")
+kodavi_finish_cases(${work} ${failed})

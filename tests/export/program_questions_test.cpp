@@ -105,9 +105,9 @@ protected:
               std::pair{
                   "Los datos fueron modificados por otro usuario (%1).Descarta modificaciones",
                   3197}}) {
-            road(text, [number](Host& host) {
+            road(text, [code = number](Host& host) {
                 host.answers.push_back(MsgAnswer::No);
-                db_errors::LastErrorNumber() = number;
+                db_errors::LastErrorNumber() = code;
                 db_errors::LastErrorText() = "texto";
                 int status = 0;
                 db_errors::TranslateError(status);

@@ -32,11 +32,17 @@ struct Entry {
     std::string symlink;  // not empty: a symbolic link
 };
 
-// Writes an archive with exactly these entries (zip unless `sevenZip`).
-void MakeArchive(const std::string& path, const std::vector<Entry>& entries, bool sevenZip = false) {
+// Writes an archive with exactly these entries (zip unless `sevenZip`; a
+// zip protected by `password` when one is given).
+void MakeArchive(const std::string& path, const std::vector<Entry>& entries, bool sevenZip = false,
+                 const char* password = nullptr) {
     archive* a = archive_write_new();
     if (sevenZip) archive_write_set_format_7zip(a);
     else archive_write_set_format_zip(a);
+    if (password) {
+        ASSERT_EQ(archive_write_set_format_option(a, "zip", "encryption", "zipcrypt"), ARCHIVE_OK);
+        ASSERT_EQ(archive_write_set_passphrase(a, password), ARCHIVE_OK);
+    }
     ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
     for (const auto& e : entries) {
         archive_entry* entry = archive_entry_new();
@@ -190,6 +196,79 @@ TEST_F(Archiver, AMemberPastTheLimitIsRefusedWithoutFillingTheDisk) {
     EXPECT_FALSE(out.ok());
     EXPECT_FALSE(file);
     EXPECT_TRUE(fs::is_empty(tmp));
+}
+
+TEST_F(Archiver, EveryFailureIsToldInSpanishNamingTheArchive) {
+    // Text that deflates into a stream long enough to damage in its middle.
+    std::string text;
+    for (unsigned x = 7; text.size() < 64 * 1024; x = x * 1103515245u + 12345u)
+        text += "<Fila Id=\"" + std::to_string(x % 99991) + "\"/>\n";
+    const std::string good = dir.file("bueno.zip");
+    MakeArchive(good, {{"Parametros.xml", text}});
+    const std::string bytes = param_test::ReadFile(good);
+
+    const std::string garbage = param_test::WriteFile(dir.file("texto.zip"), "esto no es un zip");
+    const std::string empty = param_test::WriteFile(dir.file("vacio.zip"), "");
+    const std::string cut = param_test::WriteFile(dir.file("cortado.zip"), bytes.substr(0, bytes.size() / 2));
+    std::string flipped = bytes;
+    for (size_t i = 200; i < 600; ++i) flipped[i] = static_cast<char>(flipped[i] ^ 0x55);
+    const std::string damaged = param_test::WriteFile(dir.file("danado.zip"), flipped);
+    const std::string locked = dir.file("clave.zip");
+    MakeArchive(locked, {{"Parametros.xml", text}}, false, "secreta");
+    const std::string large = dir.file("grande.zip");
+    MakeArchive(large, {{"Parametros.xml", std::string(2 * kLimit, ' ')}});
+    const std::string link = dir.file("enlace.zip");
+    MakeArchive(link, {{"Parametros.xml", "", "/etc/passwd"}});
+    const std::string climbs = dir.file("sube.zip");
+    MakeArchive(climbs, {{"../Parametros.xml", "<a/>"}});
+
+    struct Case {
+        const char* what;
+        std::string archive;
+        std::string expected;
+    } cases[] = {
+        {"not an archive", garbage,
+         "No se pudo procesar el archivo comprimido " + garbage + ": no es un archivo comprimido zip ni 7z"},
+        {"empty file", empty,
+         "No se pudo procesar el archivo comprimido " + empty + ": no es un archivo comprimido zip ni 7z"},
+        {"cut short", cut,
+         "No se pudo procesar el archivo comprimido " + cut + ": el archivo comprimido está dañado o incompleto"},
+        {"damaged data", damaged,
+         "No se pudo procesar el archivo comprimido " + damaged +
+             ": Parametros.xml está dañado o incompleto en el archivo comprimido"},
+        {"protected by a password", locked,
+         "No se pudo procesar el archivo comprimido " + locked + ": Parametros.xml está protegido con contraseña"},
+        {"entry too large", large,
+         "El archivo Parametros.xml del archivo comprimido " + large + " supera el tamaño máximo admitido de 1 MB"},
+        {"a link", link,
+         "El archivo comprimido " + link + " no se descomprime por seguridad: Parametros.xml es un enlace"},
+        {"a name leaving its folder", climbs,
+         "El archivo comprimido " + climbs + " no se descomprime por seguridad: ../Parametros.xml sale de su carpeta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<archiver::ExtractedFile> file;
+        auto out = archiver::ExtractMember(c.archive, "Parametros.xml", file, kLimit);
+        EXPECT_FALSE(out.ok());
+        EXPECT_FALSE(file);
+        EXPECT_EQ(archiver::DescribeFailure(out, c.archive, "Parametros.xml"), c.expected);
+    }
+    EXPECT_TRUE(fs::is_empty(tmp));
+
+    // Packing: the file to pack missing, the archive's folder missing.
+    const std::string xml = param_test::WriteFile(dir.file("exporta.xml"), "<DATA/>");
+    const std::string missing = dir.file("falta.xml");
+    const std::string nowhere = dir.file("no-existe/exporta.xml.zip");
+    const std::string archive = xml + ".zip";
+    auto out = archiver::AddFile(archive, missing, "clave");
+    EXPECT_EQ(archiver::DescribeFailure(out, archive),
+              "No se pudo procesar el archivo comprimido " + archive + ": no se puede leer " + missing +
+                  ": no existe el archivo o su carpeta");
+    out = archiver::AddFile(nowhere, xml, "clave");
+    EXPECT_EQ(archiver::DescribeFailure(out, nowhere),
+              "No se pudo procesar el archivo comprimido " + nowhere + ": no se puede crear el archivo comprimido en " +
+                  dir.file("no-existe") + ": no existe el archivo o su carpeta");
+    EXPECT_FALSE(fs::exists(archive));
 }
 
 // The zip's records, as a reader independent of the program's sees them.
