@@ -4,24 +4,19 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTimer>
 
 #include <string>
 #include <vector>
 
 #include "agents/main_menu_panel.h"
-#include "runtime/database/program_state.h"
 #include "runtime/qt/qt_screen_host.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/screens/about_windows.h"
-#include "runtime/shell/companions.h"
 #include "runtime/system/current_login.h"
-#include "runtime/system/settings.h"
 #include "runtime/values/clock.h"
-#include "support/program_database.h"
 #include "support/qt/view_test_support.h"
-#include "support/test_db.h"
+#include "panel_program.h"
 
 namespace kodavi {
 namespace {
@@ -30,23 +25,7 @@ namespace {
 // long for it loses its end, and the dates and the version after it are
 // always shown whole.
 TEST(MainMenuPanelView, ALongHolderNameIsShortenedAndTheDatesStayWhole) {
-    testing::TempDir dir;
-    ProgramState& p = Program();
-    p.ProgramFolder = dir.path().string() + "/";
-    p.DataFolder = p.ProgramFolder;
-    testing::ScopedProgramDatabase program(dir);
-    struct PutBack {
-        std::string settings = SettingsFile();
-        CompanionStarter starter;
-        ~PutBack() {
-            SetCompanionStarter(starter);
-            SetSettingsFile(settings);
-            Clock::reset();
-        }
-    } putBack;
-    SetSettingsFile(dir.file("kodavi.INI"));
-    putBack.starter = SetCompanionStarter(
-        [](const std::string&, const std::vector<std::string>&) { return true; });
+    testing::PanelProgram program;
     Clock::setFixed(Date::fromYMDHMS(2026, 12, 13, 11, 0, 0));
 
     const std::string name =
@@ -98,10 +77,7 @@ TEST(MainMenuPanelView, ALongHolderNameIsShortenedAndTheDatesStayWhole) {
     panel.TimerTick();
     EXPECT_EQ(status->text().toStdString(), " Usuario Actual: PEREZ ANA" + tail);
 
-    auto* leave = qobject_cast<QPushButton*>(form->Widget("Btn_salir"));
-    ASSERT_NE(leave, nullptr);
-    leave->click();
-    EXPECT_FALSE(panel.Loaded());
+    program.ExpectLeavesBySalir(panel, *form);
 }
 
 }  // namespace
