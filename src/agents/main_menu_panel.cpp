@@ -150,8 +150,8 @@ const ViewDef& MainMenuPanel::View() const {
              .height = 285, .transparent = true, .align = Align::Right, .underline = true,
              .foreColor = Rgb(255, 255, 160)},
             {.name = "Lbl_usuario", .kind = ControlKind::Label, .left = 120, .top = 7680,
-             .width = 11115, .height = 285, .transparent = true, .align = Align::Center,
-             .foreColor = Rgb(255, 255, 255)},
+             .width = 11115, .height = 285, .transparent = true, .wordWrap = false,
+             .align = Align::Center, .foreColor = Rgb(255, 255, 255)},
         };
         int tab = 0;
         for (const auto& b : Buttons()) {
@@ -254,9 +254,11 @@ void MainMenuPanel::BuildStatusLine() {
     }
     db.Idle();
 
-    SetText("Lbl_usuario", " Usuario Actual: " + agentName_ + " - Fecha Actual: " +
-                               date_rules::FormatDate(today_, "dd/mm/yy") + " - Versión: " +
-                               version_ + " - Parámetros: " + paramDate_);
+    // One line along the panel's foot: a name too long for it is shortened,
+    // never the dates and the version after it.
+    SetShortenableText("Lbl_usuario", " Usuario Actual: ", agentName_,
+                       " - Fecha Actual: " + date_rules::FormatDate(today_, "dd/mm/yy") +
+                           " - Versión: " + version_ + " - Parámetros: " + paramDate_);
 }
 
 void MainMenuPanel::ReadLastExit() {

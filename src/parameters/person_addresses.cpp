@@ -8,35 +8,37 @@
 #include <tuple>
 #include <utility>
 
-#include "runtime/values/trim.h"
 
 namespace kodavi::person_addresses {
 
 namespace {
 
 // Names compare as the database compares them (ASCII letters without case),
-// trailing blanks aside.
-std::string Fold(std::string_view text) {
-    std::string out = TrimTrailingBlanks(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
-// The same comparison without copies, for the walks over every street.
-bool SameName(std::string_view a, std::string_view b) {
+// trailing blanks aside; without copies, for the walks over every street.
+int CompareNames(std::string_view a, std::string_view b) {
     auto trim = [](std::string_view t) {
         while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
         return t;
     };
     a = trim(a);
     b = trim(b);
-    if (a.size() != b.size()) return false;
-    auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    for (size_t i = 0; i < a.size(); ++i)
-        if (up(a[i]) != up(b[i])) return false;
-    return true;
+    auto up = [](char c) {
+        return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    };
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        if (up(a[i]) != up(b[i])) return up(a[i]) < up(b[i]) ? -1 : 1;
+    return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
+
+bool SameName(std::string_view a, std::string_view b) { return CompareNames(a, b) == 0; }
+
+// Orders names by CompareNames (for the sorted tables and maps of names).
+struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const {
+        return CompareNames(a, b) < 0;
+    }
+};
 
 int Int(const Query& q, int i) { return static_cast<int>(q.Get(i).toInt()); }
 
@@ -59,7 +61,8 @@ public:
     int Int(int i) const { return sqlite3_column_int(st_, i); }
     std::string_view Text(int i) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-        return text ? std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(st_, i))) : std::string_view();
+        if (!text) return {};
+        return std::string_view(text, static_cast<size_t>(sqlite3_column_bytes(st_, i)));
     }
 
 private:
@@ -82,14 +85,16 @@ public:
         int provinces = 0, perProvince = 0;
         bool direct = true;
         for (const HeldLocality& l : localities) {
-            direct = direct && l.province >= 0 && l.locality >= 0 && l.province < 4096 && l.locality < 4096;
+            direct = direct && l.province >= 0 && l.locality >= 0 && l.province < 4096 &&
+                     l.locality < 4096;
             provinces = std::max(provinces, l.province + 1);
             perProvince = std::max(perProvince, l.locality + 1);
         }
-        if (direct && static_cast<size_t>(provinces) * static_cast<size_t>(perProvince) <= (size_t{1} << 20)) {
+        const size_t slots = static_cast<size_t>(provinces) * static_cast<size_t>(perProvince);
+        if (direct && slots <= (size_t{1} << 20)) {
             provinces_ = provinces;
             perProvince_ = perProvince;
-            direct_.assign(static_cast<size_t>(provinces) * static_cast<size_t>(perProvince), kNone);
+            direct_.assign(slots, kNone);
             for (uint32_t i = 0; i < localities.size(); ++i)
                 direct_[Slot(localities[i].province, localities[i].locality)] = i;
         } else {
@@ -103,13 +108,15 @@ public:
             auto it = other_.find({province, locality});
             return it == other_.end() ? kNone : it->second;
         }
-        if (province < 0 || locality < 0 || province >= provinces_ || locality >= perProvince_) return kNone;
+        if (province < 0 || locality < 0 || province >= provinces_ || locality >= perProvince_)
+            return kNone;
         return direct_[Slot(province, locality)];
     }
 
 private:
     size_t Slot(int province, int locality) const {
-        return static_cast<size_t>(province) * static_cast<size_t>(perProvince_) + static_cast<size_t>(locality);
+        return static_cast<size_t>(province) * static_cast<size_t>(perProvince_) +
+               static_cast<size_t>(locality);
     }
     int provinces_ = 0, perProvince_ = 0;
     std::vector<uint32_t> direct_;
@@ -123,24 +130,31 @@ public:
     explicit Localities(Database& db) {
         auto q = db.Select(
             "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion, "
-            "l.LocCPost FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod");
+            "l.LocCPost "
+            "FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod");
         for (; !q->Eof(); q->MoveNext())
-            entries_.push_back({Fold(q->Get(2).toText()), Fold(q->Get(3).toText()), Int(*q, 4), {Int(*q, 0), Int(*q, 1)}});
+            entries_.push_back({q->Get(2).toText(), q->Get(3).toText(), Int(*q, 4),
+                                {Int(*q, 0), Int(*q, 1)}});
         std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return std::tie(a.province, a.locality, a.postal, a.place) <
-                   std::tie(b.province, b.locality, b.postal, b.place);
+            if (const int c = CompareNames(a.province, b.province)) return c < 0;
+            if (const int c = CompareNames(a.locality, b.locality)) return c < 0;
+            return std::tie(a.postal, a.place) < std::tie(b.postal, b.place);
         });
     }
 
     // The one with the same names and postal code (of several, the first in
     // key order); failing that, the only one with the same names.
     const Place* Find(const HeldLocality& h) const {
-        const std::string province = Fold(h.provinceName), locality = Fold(h.localityName);
-        auto names = [](const Entry& e) { return std::tie(e.province, e.locality); };
-        const auto wanted = std::tie(province, locality);
+        // Below 0, 0 or above 0 as the entry's names come before, are or come
+        // after the held ones.
+        auto names = [&](const Entry& e) {
+            const int c = CompareNames(e.province, h.provinceName);
+            return c != 0 ? c : CompareNames(e.locality, h.localityName);
+        };
         auto from = std::partition_point(entries_.begin(), entries_.end(),
-                                         [&](const Entry& e) { return names(e) < wanted; });
-        auto to = std::partition_point(from, entries_.end(), [&](const Entry& e) { return names(e) == wanted; });
+                                         [&](const Entry& e) { return names(e) < 0; });
+        auto to = std::partition_point(from, entries_.end(),
+                                       [&](const Entry& e) { return names(e) == 0; });
         for (auto it = from; it != to; ++it)
             if (it->postal == h.postal) return &it->place;
         return to - from == 1 ? &from->place : nullptr;
@@ -148,7 +162,7 @@ public:
 
 private:
     struct Entry {
-        std::string province, locality;  // folded
+        std::string province, locality;
         int postal;
         Place place;
     };
@@ -159,7 +173,8 @@ private:
 // locality having moved to `to`: the held code when it still bears the name
 // there, else the lowest code of that name in the locality, else 0. Places
 // on a locality not found get 0.
-std::vector<int> NewStreetCodes(Database& db, const HeldPlaces& held, const std::vector<const Place*>& to) {
+std::vector<int> NewStreetCodes(Database& db, const HeldPlaces& held,
+                                const std::vector<const Place*>& to) {
     std::vector<int> codes(held.places.size(), 0);
     // The places with a street name, by the numbers their street would keep.
     struct Wanted {
@@ -179,11 +194,12 @@ std::vector<int> NewStreetCodes(Database& db, const HeldPlaces& held, const std:
     // the new streets finds those.
     std::vector<char> kept(wanted.size(), 0);
     {
-        Walk q(db, "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES");
+        Walk q(db,
+               "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES");
         while (q.Next()) {
             const Wanted row{{q.Int(0), q.Int(1), q.Int(2)}, 0};
-            for (auto it = std::lower_bound(wanted.begin(), wanted.end(), row); it != wanted.end() && it->at == row.at;
-                 ++it) {
+            for (auto it = std::lower_bound(wanted.begin(), wanted.end(), row);
+                 it != wanted.end() && it->at == row.at; ++it) {
                 const HeldPlace& h = held.places[it->place];
                 if (SameName(q.Text(3), held.StreetName(h))) {
                     kept[static_cast<size_t>(it - wanted.begin())] = 1;
@@ -200,17 +216,19 @@ std::vector<int> NewStreetCodes(Database& db, const HeldPlaces& held, const std:
     // Those by their name: the lowest code of that name in the new locality.
     std::set<Place> localities;
     for (uint32_t i : byName) localities.insert(*to[held.places[i].at]);
-    std::map<std::tuple<int, int, std::string>, int> codeByName;
+    std::map<Place, std::map<std::string, int, NameLess>> codeByName;
     auto q = db.Select(
         "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES "
         "ORDER BY ProCod, LocCod, CalCod");
     for (; !q->Eof(); q->MoveNext())
-        if (localities.count({Int(*q, 0), Int(*q, 1)}))
-            codeByName.try_emplace({Int(*q, 0), Int(*q, 1), Fold(q->Get(3).toText())}, Int(*q, 2));
+        if (const Place place{Int(*q, 0), Int(*q, 1)}; localities.count(place))
+            codeByName[place].try_emplace(q->Get(3).toText(), Int(*q, 2));
     for (uint32_t i : byName) {
-        const Place& place = *to[held.places[i].at];
-        auto it = codeByName.find({place.first, place.second, Fold(held.StreetName(held.places[i]))});
-        codes[i] = it == codeByName.end() ? 0 : it->second;
+        codes[i] = 0;
+        auto streets = codeByName.find(*to[held.places[i].at]);
+        if (streets == codeByName.end()) continue;
+        auto it = streets->second.find(held.StreetName(held.places[i]));
+        if (it != streets->second.end()) codes[i] = it->second;
     }
     return codes;
 }
@@ -221,10 +239,12 @@ HeldPlaces Remember(Database& db) {
     HeldPlaces held;
     {
         auto q = db.Select(
-            "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion, l.LocCPost "
+            "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion, "
+            "l.LocCPost "
             "FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod");
         for (; !q->Eof(); q->MoveNext())
-            held.localities.push_back({Int(*q, 0), Int(*q, 1), q->Get(2).toText(), q->Get(3).toText(), Int(*q, 4), 0});
+            held.localities.push_back({Int(*q, 0), Int(*q, 1), q->Get(2).toText(),
+                                       q->Get(3).toText(), Int(*q, 4), 0});
     }
     const LocalityIndex localityAt(held.localities);
     // The persons on them: how many on each, whether some are on no street
@@ -254,7 +274,9 @@ HeldPlaces Remember(Database& db) {
     // The names of their streets (places 0 to onStreet.size() - 1).
     if (onStreet.empty()) return held;
     held.streetNames.reserve(onStreet.size() * 32);
-    Walk q(db, "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES WHERE CalCod <> 0");
+    Walk q(db,
+           "SELECT ProCod, LocCod, CalCod, CalDescripcion FROM PROVINCIASLOCALIDADESCALLES "
+           "WHERE CalCod <> 0");
     while (q.Next()) {
         const uint32_t locality = localityAt.Find(q.Int(0), q.Int(1));
         if (locality == LocalityIndex::kNone) continue;
@@ -301,21 +323,23 @@ int Rematch(Database& db, const HeldPlaces& held) {
         db.Execute("DROP TABLE IF EXISTS temp.PersonPlaceMoves");
         db.Execute(
             "CREATE TEMP TABLE PersonPlaceMoves (ProCod INTEGER, LocCod INTEGER, CalCod INTEGER, "
-            "NewProCod INTEGER, NewLocCod INTEGER, NewCalCod INTEGER, PRIMARY KEY (ProCod, LocCod, CalCod)) "
-            "WITHOUT ROWID");
+            "NewProCod INTEGER, NewLocCod INTEGER, NewCalCod INTEGER, "
+            "PRIMARY KEY (ProCod, LocCod, CalCod)) WITHOUT ROWID");
         for (const Move& m : moves) {
             const HeldPlace& h = held.places[m.place];
             const HeldLocality& was = held.localities[h.at];
             db.Execute("INSERT INTO temp.PersonPlaceMoves VALUES (?, ?, ?, ?, ?, ?)",
-                       {Value(was.province), Value(was.locality), Value(h.street), Value(m.province),
-                        Value(m.locality), Value(m.street)});
+                       {Value(was.province), Value(was.locality), Value(h.street),
+                        Value(m.province), Value(m.locality), Value(m.street)});
         }
         db.Execute(
             "UPDATE CONTRIBUYENTESSELLOS SET (ProCod, LocCod, CalCod) = "
             "(SELECT m.NewProCod, m.NewLocCod, m.NewCalCod FROM temp.PersonPlaceMoves m "
-            "WHERE m.ProCod = CONTRIBUYENTESSELLOS.ProCod AND m.LocCod = CONTRIBUYENTESSELLOS.LocCod "
+            "WHERE m.ProCod = CONTRIBUYENTESSELLOS.ProCod "
+            "AND m.LocCod = CONTRIBUYENTESSELLOS.LocCod "
             "AND m.CalCod = CONTRIBUYENTESSELLOS.CalCod) "
-            "WHERE (ProCod, LocCod, CalCod) IN (SELECT ProCod, LocCod, CalCod FROM temp.PersonPlaceMoves)");
+            "WHERE (ProCod, LocCod, CalCod) IN "
+            "(SELECT ProCod, LocCod, CalCod FROM temp.PersonPlaceMoves)");
         db.Execute("DROP TABLE temp.PersonPlaceMoves");
     }
     return static_cast<int>(unmatched);

@@ -2,7 +2,7 @@
 
 #include "parameters/param_fields.h"
 #include "parameters/param_section.h"
-#include "runtime/database/home_locality.h"
+#include "registries/home_locality.h"
 
 namespace kodavi::streets_section {
 
@@ -12,7 +12,7 @@ bool Read(Database& db, const std::shared_ptr<const ParamDocument>& doc, int hom
     if (!param_section::HasSection(*doc, "calles")) return false;
     // Every street belongs to the home locality (none found: 0 and 0).
     int homeProvince = 0, homeLocality = 0;
-    if (auto home = home_place::FindHomeLocality(db, homePostalCode)) {
+    if (auto home = home_locality::Find(db, homePostalCode)) {
         homeProvince = home->province;
         homeLocality = home->locality;
     }

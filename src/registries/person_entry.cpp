@@ -4,12 +4,12 @@
 #include "registries/person_delete.h"
 #include "registries/cuit_check.h"
 #include "registries/person_checks.h"
+#include "registries/home_locality.h"
 #include "registries/place_prompts.h"
 #include "registries/person_update.h"
 #include "registries/name_letters.h"
 #include "registries/registries_common.h"
 #include "runtime/database/error_translation.h"
-#include "runtime/database/home_locality.h"
 #include "runtime/system/home_place.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/database/program_state.h"
@@ -241,7 +241,7 @@ void PersonEntry::Defaults() {
     // A new person starts in the home locality under the numbers the last
     // import gave it, so that the codes stored agree with the names shown.
     const int homePostal = home_place::HomePostalCode();
-    if (auto home = home_place::FindHomeLocality(ProgramDatabase(), homePostal)) {
+    if (auto home = home_locality::Find(ProgramDatabase(), homePostal)) {
         province_ = static_cast<int16_t>(home->province);
         provinceName_ = home->provinceName;
         locality_ = static_cast<int16_t>(home->locality);

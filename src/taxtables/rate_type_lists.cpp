@@ -31,7 +31,7 @@ private:
 };
 
 std::vector<GridColumn> WithUnlistedBlank(std::vector<GridColumn> columns) {
-    columns.at(RateTypesList::kCompare).unlistedBlank = true;
+    columns.at(RateTypesList::kCompareColumn).unlistedBlank = true;
     return columns;
 }
 
@@ -49,7 +49,7 @@ std::unique_ptr<GridRowSource> RateTypesList::OpenSource() {
 }
 
 void RateTypesList::StartSteps() {
-    compare_.SourceControl(Grid(), kCompare);
+    compare_.SourceControl(Grid(), kCompareColumn);
     compare_.Clear();
     for (const auto& [code, caption] : def_.compareCodes) compare_.AddItem(Value(code), caption);
     // U17: the list only shows.
@@ -60,9 +60,9 @@ void RateTypesList::StartSteps() {
 
 void RateTypesList::BlankRowVariables() {
     rowVars_.assign(def_.fields.size(), Value());
-    rowVars_[kCode] = Value(0);
-    rowVars_[kDetail] = Value(std::string());
-    rowVars_[kCompare] = Value(std::string());
+    rowVars_[kCodeColumn] = Value(0);
+    rowVars_[kDetailColumn] = Value(std::string());
+    rowVars_[kCompareColumn] = Value(std::string());
     if (rowVars_.size() > 3) rowVars_[3] = Value(0);
 }
 
@@ -71,14 +71,15 @@ void RateTypesList::ReadGridRow() {
     if (row.empty()) return;  // no current row: the variables stay as they are
     rowVars_ = row;
     // The code of the lookup's entry: none for a code it does not list.
-    if (compare_.GetOrd(rowVars_[kCompare]) < 0) rowVars_[kCompare] = Value(std::string());
+    if (compare_.GetOrd(rowVars_[kCompareColumn]) < 0)
+        rowVars_[kCompareColumn] = Value(std::string());
 }
 
 void RateTypesList::WriteGridRow(int row) {
     std::vector<Value> values = rowVars_;
-    const std::string detail = TrimTrailingBlanks(values[kDetail].toText());
-    values[kDetail] = Value(Capitals(detail));
-    if (compare_.GetOrd(values[kCompare]) < 0) values[kCompare] = Value(std::string());
+    const std::string detail = TrimTrailingBlanks(values[kDetailColumn].toText());
+    values[kDetailColumn] = Value(Capitals(detail));
+    if (compare_.GetOrd(values[kCompareColumn]) < 0) values[kCompareColumn] = Value(std::string());
     Grid().WriteRow(row, values);
 }
 
@@ -103,7 +104,7 @@ void RateTypesList::ShowCurrent() {  // U14
 
 void RateTypesList::ShowFromDetail(int row) {  // U16
     ReadGridRow();
-    Display(static_cast<int16_t>(rowVars_[kCode].toInt()));
+    Display(static_cast<int16_t>(rowVars_[kCodeColumn].toInt()));
     if (row >= 0 && row < Grid().RowCount()) WriteGridRow(row);
 }
 
@@ -117,7 +118,7 @@ bool RateTypesList::OnClick(const std::string& control) {
 }
 
 void RateTypesList::OnGridClick(const std::string& grid, int row, int column) {
-    if (grid == GridControl() && column == kDetail && row >= 0 && row < Grid().RowCount())
+    if (grid == GridControl() && column == kDetailColumn && row >= 0 && row < Grid().RowCount())
         ShowFromDetail(row);
 }
 

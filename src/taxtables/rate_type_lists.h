@@ -30,7 +30,8 @@ class RateTypesList : public TaxWorkList {
 public:
     // Codes from this one up are never listed.
     static constexpr int kFirstSpecialCode = 900;
-    static constexpr int kCode = 0, kDetail = 1, kCompare = 2;
+    // The grid's columns, which are also the places of the row variables.
+    static constexpr int kCodeColumn = 0, kDetailColumn = 1, kCompareColumn = 2;
 
     std::vector<std::string> OwnMenuEntries() const override { return def_.menuIds; }
     void VNDspMnu(const std::string& id) override;

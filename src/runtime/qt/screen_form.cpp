@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,26 @@ ScreenForm::PictureResolver& Resolver() {
 }
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A one-line label's line within its width: when the whole text is wider,
+// the part the screen marked loses its end, which "…" stands for, and the
+// rest shows whole.
+QString LineWithin(const QLabel& label, const ControlState& st) {
+    const QString whole = Q(st.text);
+    const QFontMetrics metrics = label.fontMetrics();
+    const int room = label.contentsRect().width() - 2 * label.margin();
+    if (st.shortenLength == 0 || metrics.horizontalAdvance(whole) <= room) return whole;
+    const size_t from = std::min(st.shortenFrom, st.text.size());
+    const size_t to = std::min(from + st.shortenLength, st.text.size());
+    const QString head = Q(st.text.substr(0, from)), part = Q(st.text.substr(from, to - from)),
+                  tail = Q(st.text.substr(to));
+    // Letters drawn side by side may take a pixel more than measured apart.
+    for (int partRoom = room - metrics.horizontalAdvance(head + tail);; --partRoom) {
+        const QString line =
+            head + metrics.elidedText(part, Qt::ElideRight, std::max(0, partRoom)) + tail;
+        if (partRoom <= 0 || metrics.horizontalAdvance(line) <= room) return line;
+    }
+}
 
 QString ColourName(uint32_t c) {
     return QString("#%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
@@ -467,7 +488,7 @@ void ScreenForm::Apply(const std::string& control) {
     }
     const QString text = Q(st.text);
     if (auto* l = qobject_cast<QLabel*>(w)) {
-        if (def->kind == ControlKind::Label) l->setText(text);
+        if (def->kind == ControlKind::Label) l->setText(def->wordWrap ? text : LineWithin(*l, st));
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         // What the screen shows by its picture may be longer than what may
         // be typed ("1050.500" in a box of 6): it is shown whole, never cut.

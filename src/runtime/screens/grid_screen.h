@@ -11,7 +11,8 @@
 //
 //   class MaritalStatusList : public WorkListScreen {
 //   public:
-//       MaritalStatusList() : WorkListScreen("WESTCIVILES", "grdVN", {
+//       static constexpr const char* kCode = "WESTCIVILES";
+//       MaritalStatusList() : WorkListScreen(kCode, "grdVN", {
 //           {.field = "EstCod", .type = FieldType::Int16, .caption = "Código",
 //            .picture = "###0;-##0"},
 //           {.field = "EstDesc", .type = FieldType::Text, .size = 15,

@@ -11,7 +11,8 @@
 //
 //   class MaritalStatusRecord : public RecordEntryScreen {
 //   public:
-//       MaritalStatusRecord() : RecordEntryScreen("TESTADOCIVIL", "ESTCIVIL",
+//       static constexpr const char* kCode = "TESTADOCIVIL";
+//       MaritalStatusRecord() : RecordEntryScreen(kCode, "ESTCIVIL",
 //           {{"edtVNA1", "EstCod"}, {"edtVNA2", "EstDesc"}}) {}
 //       const ViewDef& View() const override;    // edtVNA1, edtVNA2, Btn_enter ...
 //       int16_t VNObjDsp(int16_t& key, ScreenMode& mode) { return EntryCall(key, mode); }

@@ -173,7 +173,22 @@ void Screen::Notify(const std::string& control) {
 }
 
 void Screen::SetText(const std::string& name, const std::string& text) {
-    Assign<std::string>(name, &ControlState::text, text);
+    auto& c = Ctl(name);
+    if (c.text == text && c.shortenLength == 0) return;
+    c.text = text;
+    c.shortenFrom = c.shortenLength = 0;
+    Notify(name);
+}
+
+void Screen::SetShortenableText(const std::string& name, const std::string& head,
+                                const std::string& part, const std::string& tail) {
+    auto& c = Ctl(name);
+    std::string text = head + part + tail;
+    if (c.text == text && c.shortenFrom == head.size() && c.shortenLength == part.size()) return;
+    c.text = std::move(text);
+    c.shortenFrom = head.size();
+    c.shortenLength = part.size();
+    Notify(name);
 }
 
 void Screen::SetEnabled(const std::string& name, bool enabled) {

@@ -14,6 +14,7 @@
 // the window and waits until the screen is unloaded; then the caller is
 // enabled again and the results are copied back into the by-reference
 // parameters. A call while the screen is already running returns at once.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,6 +114,10 @@ struct ViewDef {
 // The live state of one control, owned by the screen.
 struct ControlState {
     std::string text;  // label caption, text box text, combo text, button caption
+    // The part of a one-line label's text (offset and length in bytes) that
+    // the view shortens, ending it in "…", when the text is wider than the
+    // label, so that the rest shows whole; length 0: none.
+    size_t shortenFrom = 0, shortenLength = 0;
     bool enabled = true;
     bool visible = true;
     bool locked = false;
@@ -213,6 +218,11 @@ public:
     const ControlState& State(const std::string& name) const;  // throws for an unknown name
     const std::string& Text(const std::string& name) const;
     void SetText(const std::string& name, const std::string& text);
+    // A one-line label's text in three parts, of which the view may shorten
+    // the middle one to keep the line within the label; Text() reads the
+    // whole of it.
+    void SetShortenableText(const std::string& name, const std::string& head,
+                            const std::string& part, const std::string& tail);
     bool Enabled(const std::string& name) const;
     void SetEnabled(const std::string& name, bool enabled);
     bool Visible(const std::string& name) const;

@@ -28,38 +28,16 @@
 #include "support/program_database.h"
 #include "support/test_db.h"
 #include "support/qt/view_test_support.h"
+#include "panel_program.h"
 
 namespace kodavi {
 namespace {
 
 TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
-    testing::TempDir dir;
+    testing::PanelProgram program;
     ProgramState& p = Program();
-    p.ProgramFolder = dir.path().string() + "/";
-    p.DataFolder = p.ProgramFolder;
-    testing::ScopedProgramDatabase program(dir);
-    std::vector<std::string> started;
-    // Whatever happens below, failed assertions included, the settings file,
-    // the companion starter, the lock and the login are put back.
-    struct PutBack {
-        std::string settings = SettingsFile();
-        CompanionStarter starter;
-        ~PutBack() {
-            SetCompanionStarter(starter);
-            SetSettingsFile(settings);
-            program_lock::Release();
-            CurrentLogin::Reset();
-        }
-    } putBack;
-    SetSettingsFile(dir.file("kodavi.INI"));
     // A password of its own: the installation's would be warned about first.
     ASSERT_TRUE(SaveSetting("Administrador", "ClaveHash", password_hash::Hash("propia", "")));
-    program_lock::Release();
-    putBack.starter = SetCompanionStarter(
-        [&](const std::string& program, const std::vector<std::string>&) {
-            started.push_back(program);
-            return true;
-        });
     {
         // A person exists: no first-run welcome.
         auto rs = p.database->OpenTable("CONTRIBUYENTESSELLOS");
@@ -130,11 +108,7 @@ TEST(LoginViewTest, AdministratorLogsInAndLeaves) {
     EXPECT_EQ(status->text().toStdString(), panel.StatusLine());
     EXPECT_TRUE(panel.TimerEnabled());
 
-    auto* leave = qobject_cast<QPushButton*>(panelForm->Widget("Btn_salir"));
-    ASSERT_NE(leave, nullptr);
-    leave->click();
-    EXPECT_FALSE(panel.Loaded());
-    EXPECT_EQ(started, std::vector<std::string>{CompanionPath(kBackupCompanion)});
+    program.ExpectLeavesBySalir(panel, *panelForm);
 }
 
 }  // namespace

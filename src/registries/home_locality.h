@@ -10,14 +10,14 @@
 #include "runtime/database/dao.h"
 #include "runtime/system/home_place.h"
 
-namespace kodavi::home_place {
+namespace kodavi::home_locality {
 
-struct HomeLocality {
+struct Locality {
     int province = 0, locality = 0;           // ProCod, LocCod
     std::string provinceName, localityName;   // as stored; no province row: ""
 };
 
 // Nothing when no stored locality has that postal code with sub-code 0.
-std::optional<HomeLocality> FindHomeLocality(Database& db, int postalCode = HomePostalCode());
+std::optional<Locality> Find(Database& db, int postalCode = home_place::HomePostalCode());
 
-}  // namespace kodavi::home_place
+}  // namespace kodavi::home_locality

@@ -1,15 +1,15 @@
-#include "runtime/database/home_locality.h"
+#include "registries/home_locality.h"
 
-namespace kodavi::home_place {
+namespace kodavi::home_locality {
 
-std::optional<HomeLocality> FindHomeLocality(Database& db, int postalCode) {
+std::optional<Locality> Find(Database& db, int postalCode) {
     auto q = db.Select(
         "SELECT l.ProCod, l.LocCod, COALESCE(p.ProDenominacion, ''), l.LocDescripcion "
         "FROM PROVINCIASLOCALIDADES l LEFT JOIN PROVINCIAS p ON p.ProCod = l.ProCod "
         "WHERE l.LocCPost = ? AND l.LocSPost = 0 ORDER BY l.ProCod DESC, l.LocCod DESC LIMIT 1",
         {Value(postalCode)});
     if (q->Eof()) return std::nullopt;
-    HomeLocality home;
+    Locality home;
     home.province = static_cast<int>(q->Get(0).toInt());
     home.locality = static_cast<int>(q->Get(1).toInt());
     home.provinceName = q->Get(2).toText();
@@ -17,4 +17,4 @@ std::optional<HomeLocality> FindHomeLocality(Database& db, int postalCode) {
     return home;
 }
 
-}  // namespace kodavi::home_place
+}  // namespace kodavi::home_locality
