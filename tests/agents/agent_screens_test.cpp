@@ -529,15 +529,7 @@ TEST_F(AgentPanelTest, LeavingTheConditionResetsActiveAndAPersonWithoutCuitIsRef
 // leave the condition first, so its rule makes the foreign agent inactive.
 TEST_F(AgentPanelTest, ClickEnterAndTheMenuRunTheConditionRuleAlike) {
     AddAgent(db(), 900, "t", "N", 1, 0, 7);
-    const struct {
-        const char* name;
-        std::function<void(Screen&)> confirm;
-    } roads[] = {
-        {"click", [](Screen& s) { s.UserClick("Btn_aceptar"); }},
-        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
-        {"menu", [](Screen& s) { s.VNMoveMnu(7); }},
-    };
-    for (const auto& road : roads) {
+    for (const auto& road : testing::ConfirmRoads("Btn_aceptar")) {
         SCOPED_TRACE(road.name);
         db().Execute("DELETE FROM AGENTESSELLOSLINEA WHERE AgentessellosId = ?", {Value(M(person))});
         db().Execute("DELETE FROM AGENTESSELLOS WHERE AgentessellosId = ?", {Value(M(person))});

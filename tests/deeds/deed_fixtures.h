@@ -71,6 +71,31 @@ inline Money M(int64_t whole, int64_t tenThousandths = 0) {
     return Money::fromRaw(whole * Money::kScale + tenThousandths);
 }
 
+// A rate of currency 2 for the day.
+inline void AddDollarRate(Database& db, Date day, Money amount) {
+    auto r = db.OpenTable("COTIZACIONES");
+    r->AddNew();
+    r->Set("MonedaId", Money::fromInt(2));
+    r->Set("CotizacionesFecha", day);
+    r->Set("CotizacionesImporte", amount);
+    r->Update();
+}
+
+struct DayRate {
+    Date day;
+    Money amount;
+};
+
+// Currency 2 "DOLAR", after the pesos of AddPartyReferences, with its rates
+// added in the order given.
+inline void AddDollar(Database& db, const std::vector<DayRate>& rates) {
+    auto mon = db.OpenTable("MONEDASELLOS");
+    mon->AddNew();
+    mon->Set("MonedaDescripcion", "DOLAR");
+    mon->Update();
+    for (const DayRate& r : rates) AddDollarRate(db, r.day, r.amount);
+}
+
 // The act that the act panel would hand back for act `number` with that
 // code (fee 10), every amount distinct.
 inline WorkingAct SampleAct(int number, int16_t code, int16_t fee = 10) {

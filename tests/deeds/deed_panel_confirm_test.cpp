@@ -16,21 +16,8 @@ namespace {
 class DeedConfirmTest : public DeedPanelTest {
 public:
     DeedConfirmTest() {
-        auto mon = db().OpenTable("MONEDASELLOS");
-        mon->AddNew();
-        mon->Set("MonedaDescripcion", "DOLAR");  // currency 2
-        mon->Update();
         // The working day before 01/03/2024 is 29/02; before 04/03, 01/03.
-        AddRate(Ymd(2024, 2, 29), M(850));
-        AddRate(Ymd(2024, 3, 1), M(900));
-    }
-    void AddRate(Date day, Money amount) {
-        auto r = db().OpenTable("COTIZACIONES");
-        r->AddNew();
-        r->Set("MonedaId", Money::fromInt(2));
-        r->Set("CotizacionesFecha", day);
-        r->Set("CotizacionesImporte", amount);
-        r->Update();
+        AddDollar(db(), {{Ymd(2024, 2, 29), M(850)}, {Ymd(2024, 3, 1), M(900)}});
     }
 
     // A new deed: number 10, 01/03/2024, seller and buyer, one act (through
@@ -230,9 +217,7 @@ TEST_F(DeedConfirmTest, AModifiedDeedKeepsTheRateOfItsActs) {
         host.OnScreen("WESCRITURAS", [&](Screen& s) {
             Enter(s, W::kNumber, "10", W::kDeedDate);
             Enter(s, W::kDeedDate, "01/03/2024");
-            s.UserFocus(W::kCurrency);
-            s.UserType(W::kCurrency, "DOLAR");
-            s.UserFocus(W::kObservation);
+            Enter(s, W::kCurrency, "DOLAR");
             QueueSellerAndBuyer();
             acts.push_back({.act = Act(100, M(600), M(50), 0, 0)});
             s.UserClick("Btn_contratantemas");
@@ -294,7 +279,7 @@ TEST_F(DeedConfirmTest, AModifiedDeedKeepsTheRateOfItsActs) {
     // The rate of 01/03 (the working day before the deed's 04/03) corrected
     // to 910: the currency list left again without a change asks; declined,
     // 850 stays.
-    AddRate(Ymd(2024, 3, 1), M(910));
+    AddDollarRate(db(), Ymd(2024, 3, 1), M(910));
     asked = modify([&](testing::ScriptedHost& host, Screen& s) {
         host.OnScreen("WDIALOGO", answer("F"));
         host.OnScreen("WDIALOGO", answer("T"));

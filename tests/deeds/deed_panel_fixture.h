@@ -24,6 +24,8 @@
 
 namespace kodavi::deed_panel {
 
+using deed_fixtures::AddDollar;
+using deed_fixtures::AddDollarRate;
 using deed_fixtures::M;
 using testing::Ymd;
 using W = DeedPanel;

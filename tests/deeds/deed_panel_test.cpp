@@ -1058,24 +1058,11 @@ TEST_F(DeedPanelTest, APaymentOnAccountLargerThanTheTaxLeavesNothingToDeposit) {
 class DeedCurrencyTest : public DeedPanelTest {
 protected:
     DeedCurrencyTest() {
-        auto mon = db().OpenTable("MONEDASELLOS");
-        mon->AddNew();
-        mon->Set("MonedaDescripcion", "DOLAR");
-        mon->Update();
-        // Currency 2. The working day before Friday
-        // 01/03/2024 is Thursday 29/02; two rows for the day: the later one
-        // counts.
-        AddRate(Ymd(2024, 2, 29), M(840));
-        AddRate(Ymd(2024, 2, 29), M(850));
-        AddRate(Ymd(2024, 3, 1), M(900));
-    }
-    void AddRate(Date day, Money amount) {
-        auto r = db().OpenTable("COTIZACIONES");
-        r->AddNew();
-        r->Set("MonedaId", Money::fromInt(2));
-        r->Set("CotizacionesFecha", day);
-        r->Set("CotizacionesImporte", amount);
-        r->Update();
+        // The working day before Friday 01/03/2024 is Thursday 29/02; two
+        // rows for the day: the later one counts.
+        AddDollar(db(), {{Ymd(2024, 2, 29), M(840)},
+                         {Ymd(2024, 2, 29), M(850)},
+                         {Ymd(2024, 3, 1), M(900)}});
     }
 };
 
@@ -1259,7 +1246,7 @@ TEST_F(DeedCurrencyTest, AMissingRateSendsTheCurrencyBackToTheOneItsRateBelongsT
 // A new deed date whose day has no rate does not keep the rate of the day
 // before: the rate is 0 and the confirmation refuses it.
 TEST_F(DeedCurrencyTest, ADateWithoutARateLeavesNoRateAndTheSaveIsRefused) {
-    AddRate(Ymd(2024, 3, 8), M(870));
+    AddDollarRate(db(), Ymd(2024, 3, 8), M(870));
     testing::ScriptedHost host;
     host.OnScreen("TCOTIZACIONES", [](Screen& s) { s.UserClick("Btn_cancel"); });
     DeedPanelHeader after;

@@ -316,14 +316,7 @@ TEST_F(ParametersEditorTest, ClickEnterAndTheMenuRefuseABadDateOrPeriodAlike) {
         {"edtVNA248", "45/13/26 10:00", "Fecha inválida", "01/02/26 10:30"},
         {"edtVNA146", "-5", T::kMsgNegative, "15"},
     };
-    const struct {
-        const char* name;
-        std::function<void(Screen&)> confirm;
-    } roads[] = {
-        {"click", [](Screen& s) { s.UserClick("Btn_enter"); }},
-        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
-        {"menu", [](Screen& s) { s.VNMoveMnu(7); }},
-    };
+    const auto roads = testing::ConfirmRoads("Btn_enter");
     for (const auto& c : cases)
         for (const auto& road : roads) {
             SCOPED_TRACE(std::string(c.control) + " " + road.name);

@@ -205,4 +205,12 @@ std::string ScriptedHost::StatusText(int panel) const {
     return it == status.end() ? std::string() : it->second;
 }
 
+std::vector<ConfirmRoad> ConfirmRoads(const std::string& button) {
+    return {
+        {"click", [button](Screen& s) { s.UserClick(button); }},
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"menu", [](Screen& s) { s.VNMoveMnu(7); }},
+    };
+}
+
 }  // namespace kodavi::testing

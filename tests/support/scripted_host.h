@@ -140,4 +140,12 @@ private:
     MessageHandler previousHandler_;
 };
 
+// The three ways to confirm a panel, each named for a trace: a click on its
+// confirm button, Enter, and the menu's confirm command.
+struct ConfirmRoad {
+    const char* name;
+    std::function<void(Screen&)> confirm;
+};
+std::vector<ConfirmRoad> ConfirmRoads(const std::string& button);
+
 }  // namespace kodavi::testing

@@ -14,9 +14,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
-#include <QWindow>
 
 #include "deeds/qt/deed_panel_program.h"
 #include "deeds/deed_panel.h"
@@ -48,32 +46,8 @@ class DeedPanelConfirmView : public ::testing::Test {
 protected:
     DeedPanelConfirmView() {
         Database& db = program.db();
-        testing::LoadInterestTable(db);
-        db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?, "
-                   "ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10",
-                   {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
-        auto mon = db.OpenTable("MONEDASELLOS");
-        mon->AddNew();
-        mon->Set("MonedaDescripcion", "DOLAR");  // currency 2, 850 on 29/02/2024
-        mon->Update();
-        auto rate = db.OpenTable("COTIZACIONES");
-        rate->AddNew();
-        rate->Set("MonedaId", Money::fromInt(2));
-        rate->Set("CotizacionesFecha", testing::Ymd(2024, 2, 29));
-        rate->Set("CotizacionesImporte", M(850));
-        rate->Update();
-        const Money seller = deed_fixtures::AddPerson(db, "GOMEZ ANA");
-        const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
-        RegisterScreen("WCARGACONTRATANTES", [this, seller, buyer](std::vector<Value>& a) {
-            const bool first = party_++ % 2 == 0;
-            a[0] = Value("F");
-            a[1] = Value(first ? seller : buyer);
-            a[2] = Value(first ? "GOMEZ ANA" : "PEREZ LUIS");
-            a[3] = Value(first ? 1 : 2);
-            a[4] = Value(first ? "VENDEDOR" : "COMPRADOR");
-            a[5] = Value(first ? 2 : 1);
-            a[6] = Value(0);
-        });
+        testing::ReadyForNewDeeds(db);
+        deed_fixtures::AddDollar(db, {{testing::Ymd(2024, 2, 29), M(850)}});  // currency 2
         deed_panel_testing::SetActPanel([](ActPanelCall& call) {
             call.result = "F";
             call.act = OneAct();
@@ -81,6 +55,10 @@ protected:
         desktop.emplace();
         desktop->area.resize(1280, 900);
         desktop->CloseAllAfter(40000);
+    }
+    void SetUp() override {
+        if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+            GTEST_SKIP() << "xdotool is needed to drive the window";
     }
     ~DeedPanelConfirmView() override {
         desktop.reset();
@@ -111,21 +89,9 @@ protected:
             hands.Click(confirm);
             return;
         }
-        QWindow* top = desktop->area.windowHandle();
-        pressedAt = confirm->mapTo(&desktop->area, confirm->rect().center());
-        releasePending = true;
-        QTest::mousePress(top, Qt::LeftButton, {}, pressedAt);
+        press.Press(desktop->area, confirm);
         // No question came: the release follows at once.
-        if (releasePending) {
-            releasePending = false;
-            QTest::mouseRelease(top, Qt::LeftButton, {}, pressedAt);
-        }
-    }
-    // Sent while a question is up (off screen).
-    void ReleasePending() {
-        if (!releasePending) return;
-        releasePending = false;
-        QTest::mouseRelease(desktop->area.windowHandle(), Qt::LeftButton, {}, pressedAt);
+        press.Release();
     }
     // Every message box and yes/no dialog is read and answered with the
     // button it opens on ("No" for the acts question, "Cancelar" for the
@@ -134,7 +100,7 @@ protected:
         QObject::connect(&answerer, &QTimer::timeout, [this, &seen] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 box && box->isVisible()) {
-                ReleasePending();
+                press.Release();  // sent while a question is up (off screen)
                 seen.push_back(box->text().toStdString());
                 if (QPushButton* b = box->defaultButton()) b->click();
                 else box->buttons().front()->click();
@@ -142,7 +108,7 @@ protected:
             }
             YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
             if (dialog.Shown() && dialog.IsRunning && !dialog.IsBusy) {
-                ReleasePending();
+                press.Release();
                 seen.push_back("? " + dialog.Text("Txtmsg"));
                 dialog.UserClick("Btn_cancel");
             }
@@ -153,11 +119,25 @@ protected:
         return since.isValid() && since.elapsed() > 500 && !QApplication::activeModalWidget() &&
                !ScreenInstance<YesNoDialog>().Loaded();
     }
-    void Open() {
+    // The panel opened for a new deed on a road: once it is active the deed
+    // is filled and `typed` typed into `field`, then the steps given follow.
+    // The panel closes when a step never comes; whether every step ran.
+    bool Drive(const char* field, const char* typed, std::vector<testing::Road::Step> steps) {
+        const testing::Road::Step first{
+            [this] { return testing::ActiveOnDesktop(*desktop, panel); },
+            [this, field, typed] {
+                FillDeed();
+                panel.UserFocus(field);
+                panel.UserType(field, typed);
+            }};
+        steps.insert(steps.begin(), first);
+        testing::Road road(std::move(steps), hands.Real() ? 600 : 50,
+                           [this] { desktop->host.CloseAllScreens(); });
         Money key;
         std::string mode = "A";
         panel.VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return road.Finished();
     }
 
     testing::DeedPanelProgram program;
@@ -165,30 +145,21 @@ protected:
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer answerer;
-    QPoint pressedAt;
-    bool releasePending = false;
-    int party_ = 0;
+    testing::OwedRelease press;
 };
 
 // DOLAR chosen in the currency list of a deed with an act, then Enter: the
 // list is left, so the rate question comes (declined: the deed keeps pesos
 // at 1) and nothing is confirmed; nothing is stored with another rate.
 TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
-    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
-        GTEST_SKIP() << "xdotool is needed to drive the window";
     std::vector<std::string> seen;
     AnswerEverything(seen);
     QElapsedTimer sinceEnter;
     DeedPanelHeader after;
     int64_t stored = -1;
-    testing::Road road(
+    EXPECT_TRUE(Drive(
+        W::kCurrency, "DOLAR",
         {
-            {[&] { return testing::ActiveOnDesktop(*desktop, panel); },
-             [&] {
-                 FillDeed();
-                 panel.UserFocus(W::kCurrency);
-                 panel.UserType(W::kCurrency, "DOLAR");
-             }},
             {[&] {
                  QWidget* list = Widget(W::kCurrency);
                  QWidget* focus = QApplication::focusWidget();
@@ -204,10 +175,7 @@ TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
                  stored = Stored();
                  desktop->host.CloseAllScreens();
              }},
-        },
-        hands.Real() ? 600 : 50, [&] { desktop->host.CloseAllScreens(); });
-    Open();
-    EXPECT_TRUE(road.Finished());
+        }));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0],
               "? Cuando cambia la cotización de la moneda, deberá reingresar todos los actos para "
@@ -221,20 +189,13 @@ TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
 // acts question, answered "No", is owed no click (nothing is stored); the
 // next click confirms and stores the deed with the new date.
 TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothing) {
-    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
-        GTEST_SKIP() << "xdotool is needed to drive the window";
     std::vector<std::string> seen;
     AnswerEverything(seen);
     QElapsedTimer sinceClick;
     int64_t storedAfterFirst = -1, storedAfterSecond = -1;
-    testing::Road road(
+    EXPECT_TRUE(Drive(
+        W::kDeedDate, "04/03/2024",
         {
-            {[&] { return testing::ActiveOnDesktop(*desktop, panel); },
-             [&] {
-                 FillDeed();
-                 panel.UserFocus(W::kDeedDate);
-                 panel.UserType(W::kDeedDate, "04/03/2024");
-             }},
             {[&] { return QApplication::focusWidget() == Widget(W::kDeedDate); },
              [&] {
                  ClickConfirm();
@@ -254,11 +215,8 @@ TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothi
                      seen.push_back("Confirmar stays down");
                  desktop->host.CloseAllScreens();
              }},
-        },
-        hands.Real() ? 600 : 50, [&] { desktop->host.CloseAllScreens(); });
-    Open();
-    EXPECT_TRUE(road.Finished());
-    EXPECT_FALSE(releasePending);
+        }));
+    EXPECT_FALSE(press.Owed());
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "Atención !! al cambiar la fecha de la escritura, debera reingresar los "
                         "actos, desea continuar?",

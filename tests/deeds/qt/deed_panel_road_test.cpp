@@ -55,30 +55,14 @@ WorkingAct RoadAct(int16_t code, Money tax, Money fee, int16_t feeInterest) {
 
 TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     testing::DeedPanelProgram program;
-    Database& db = program.db();
-    testing::LoadInterestTable(db);
-    db.Execute("UPDATE PARAMETROS SET ParametrosAgente = ?, ParametrosParmFecha = ?, "
-               "ParametrosPeriodo = 15, ParametrosPeriodoDoc = 10",
-               {Value(Money::fromInt(1)), Value(testing::Ymd(2024, 1, 2))});
-    const Money seller = deed_fixtures::AddPerson(db, "GOMEZ ANA");
-    const Money buyer = deed_fixtures::AddPerson(db, "PEREZ LUIS");
+    testing::ReadyForNewDeeds(program.db());
     const std::string pdfs = program.dir.file("pdf");
     std::filesystem::create_directories(pdfs);
     auto pdfOutput = std::make_shared<print_jobs::PdfFolderOutput>(pdfs);
     auto previousOutput = print_jobs::SetReportOutput(pdfOutput);
 
-    // The dialogs the grid buttons open.
-    int party = 0;
-    RegisterScreen("WCARGACONTRATANTES", [&](std::vector<Value>& a) {
-        const bool first = party++ == 0;
-        a[0] = Value("F");
-        a[1] = Value(first ? seller : buyer);
-        a[2] = Value(first ? "GOMEZ ANA" : "PEREZ LUIS");
-        a[3] = Value(first ? 1 : 2);
-        a[4] = Value(first ? "VENDEDOR" : "COMPRADOR");
-        a[5] = Value(first ? 2 : 1);
-        a[6] = Value(0);
-    });
+    // The property dialog and the act panel the grid buttons open (the
+    // party dialog answers through ReadyForNewDeeds).
     RegisterScreen("WCARGAINMUEBLES", [&](std::vector<Value>& a) {
         a[0] = Value("F");
         a[1] = Value(Money::fromInt(1001));

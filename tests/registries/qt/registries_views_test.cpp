@@ -10,12 +10,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTableView>
-#include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <functional>
 #include <string>
 #include <utility>
@@ -133,29 +129,15 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
     if (QGuiApplication::platformName() == "xcb" && !hands.Real())
         GTEST_SKIP() << "xdotool is needed to drive the window";
     PersonEntry& entry = ScreenInstance<PersonEntry>();
-    QWindow* top = area().windowHandle();
-    ASSERT_NE(top, nullptr);
+    ASSERT_NE(area().windowHandle(), nullptr);
     const auto outcome = [&](bool click) {
         area().activateWindow();
         db().Execute("DELETE FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosNombreRs <> 'PEREZ JUAN'");
         std::vector<std::string> seen;
-        QPoint pressedAt;
-        bool releasePending = false;
         // Every message box is read and answered with its default button; a
         // release still to come is sent first, while the box is up.
-        QTimer boxes;
-        QObject::connect(&boxes, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            if (releasePending) {
-                releasePending = false;
-                QTest::mouseRelease(top, Qt::LeftButton, {}, pressedAt);
-            }
-            seen.push_back(box->text().toStdString());
-            if (QPushButton* b = box->defaultButton()) b->click();
-            else box->buttons().front()->click();
-        });
-        boxes.start(20);
+        testing::OwedRelease press;
+        testing::MessageBoxAnswerer boxes(seen, press);
         auto widget = [&](const char* name) { return host().FormOf(entry)->Widget(name); };
         QElapsedTimer sinceConfirm;
         testing::Road road(
@@ -176,9 +158,7 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                      if (click && hands.Real()) {
                          hands.Click(confirm);
                      } else if (click) {
-                         pressedAt = confirm->mapTo(&area(), confirm->rect().center());
-                         releasePending = true;
-                         QTest::mousePress(top, Qt::LeftButton, {}, pressedAt);
+                         press.Press(area(), confirm);
                      } else {
                          hands.Enter();
                      }
@@ -201,7 +181,7 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         entry.VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(road.Finished());
-        EXPECT_FALSE(releasePending);
+        EXPECT_FALSE(press.Owed());
         auto q = db().Select("SELECT ContribuyentesSellosNombreRs || '|' || ContribuyentesSellosCuit "
                              "FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid");
         for (; !q->Eof(); q->MoveNext()) seen.push_back("stored " + q->Get(0).toText());

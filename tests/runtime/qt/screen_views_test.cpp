@@ -20,7 +20,6 @@
 #include <QStyleOption>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <functional>
 
 #include "runtime/qt/qt_screen_host.h"
@@ -41,6 +40,18 @@ void Press(QWidget* w, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(w, &press);
 }
+
+// A panel of the control table it is given.
+class TestPanel : public Screen {
+public:
+    TestPanel(std::string name, ViewDef view)
+        : Screen(std::move(name), ScreenKind::Panel), view_(std::move(view)) {}
+    const ViewDef& View() const override { return view_; }
+    int16_t VNObjDsp() { return Envelope(); }
+
+private:
+    ViewDef view_;
+};
 
 class ViewsTest : public ::testing::Test {
 protected:
@@ -168,15 +179,10 @@ TEST_F(ViewsTest, InputDialogTypesAndConfirmsWithEnter) {
 
 // Two boxes that select their text when they take the focus, and one that
 // does not.
-class SelectingScreen : public Screen {
+class SelectingScreen : public TestPanel {
 public:
-    SelectingScreen() : Screen("WSELTEXTO", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.width = 4000;
-            d.height = 2000;
-            d.controls = {
+    SelectingScreen()
+        : TestPanel("WSELTEXTO", {.width = 4000, .height = 2000, .controls = {
                 {.name = "edtUno", .kind = ControlKind::TextBox, .caption = "primero", .top = 100,
                  .width = 2000, .height = 300, .tabIndex = 0, .selectOnFocus = true},
                 {.name = "edtDos", .kind = ControlKind::TextBox, .caption = "segundo", .top = 500,
@@ -184,12 +190,7 @@ public:
                  .selectOnFocus = true},
                 {.name = "edtTres", .kind = ControlKind::TextBox, .caption = "tercero", .top = 900,
                  .width = 2000, .height = 300, .tabIndex = 2},
-            };
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+            }}) {}
 };
 
 TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
@@ -223,25 +224,15 @@ TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
 
 // A check box on a dark form, in the form's colour with a white caption, as
 // the export and status windows have them.
-class DarkFormScreen : public Screen {
+class DarkFormScreen : public TestPanel {
 public:
-    DarkFormScreen() : Screen("WCASILLAS", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.width = 4000;
-            d.height = 1000;
-            d.backColor = 0x000080;
-            d.controls = {
+    DarkFormScreen()
+        : TestPanel("WCASILLAS", {.width = 4000, .height = 1000, .backColor = 0x000080,
+                                  .controls = {
                 {.name = "chkUno", .kind = ControlKind::CheckBox, .caption = "Presentadas",
                  .top = 100, .width = 2500, .height = 300, .tabIndex = 0, .foreColor = 0xFFFFFF,
                  .backColor = 0x000080},
-            };
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+            }}) {}
 };
 
 TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
@@ -279,26 +270,16 @@ TEST_F(ViewsTest, ABoxOnADarkFormCanBeSeenUntickedAndReadsAsTickedWhenTicked) {
 }
 
 // A box that takes typing and a locked one, on a dark form.
-class TwoBoxesScreen : public Screen {
+class TwoBoxesScreen : public TestPanel {
 public:
-    TwoBoxesScreen() : Screen("WDOSCAJAS", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.width = 4000;
-            d.height = 1500;
-            d.backColor = 0x000080;
-            d.controls = {
+    TwoBoxesScreen()
+        : TestPanel("WDOSCAJAS", {.width = 4000, .height = 1500, .backColor = 0x000080,
+                                  .controls = {
                 {.name = "edtLibre", .kind = ControlKind::TextBox, .left = 300, .top = 300,
                  .width = 2000, .height = 300, .tabIndex = 0},
                 {.name = "edtFijo", .kind = ControlKind::TextBox, .left = 300, .top = 900,
                  .width = 2000, .height = 300, .tabIndex = 1, .locked = true},
-            };
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+            }}) {}
 };
 
 TEST_F(ViewsTest, TheFocusIsRingedAndALockedBoxLooksLocked) {
@@ -371,23 +352,15 @@ TEST_F(ViewsTest, AShortMessageLeavesRoomForItsWholeTitle) {
 }
 
 // A caller whose button opens the yes/no dialog.
-class AskingScreen : public Screen {
+class AskingScreen : public TestPanel {
 public:
-    AskingScreen() : Screen("WPREGUNTA", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.caption = "Pregunta";
-            d.width = 4000;
-            d.height = 2000;
-            d.controls = {{.name = "Btn_preguntar", .kind = ControlKind::Button,
-                           .caption = "Preguntar", .left = 100, .top = 100, .width = 1500,
-                           .height = 400, .tabIndex = 0}};
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+    AskingScreen()
+        : TestPanel("WPREGUNTA", {.caption = "Pregunta", .width = 4000, .height = 2000,
+                                  .controls = {
+                {.name = "Btn_preguntar", .kind = ControlKind::Button,
+                 .caption = "Preguntar", .left = 100, .top = 100, .width = 1500,
+                 .height = 400, .tabIndex = 0},
+            }}) {}
     std::string answer = "sin";
 
 protected:
@@ -483,15 +456,10 @@ TEST_F(ViewsTest, WindowsStayCentredUntilMovedAndNeverStartAboveTheWorkArea) {
 
 // Boxes with a length: a rate shown by its picture, a one-line and a
 // multi-line text box bound to text fields.
-class LengthsScreen : public Screen {
+class LengthsScreen : public TestPanel {
 public:
-    LengthsScreen() : Screen("WLARGOS", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.width = 5000;
-            d.height = 2500;
-            d.controls = {
+    LengthsScreen()
+        : TestPanel("WLARGOS", {.width = 5000, .height = 2500, .controls = {
                 {.name = "edtCotizacion", .kind = ControlKind::TextBox, .top = 100, .width = 2000,
                  .height = 300, .tabIndex = 0, .maxLength = 6, .type = InputType::Currency,
                  .digits = 6, .decimals = 3, .picture = "#0.000;-0.000"},
@@ -499,12 +467,7 @@ public:
                  .height = 300, .tabIndex = 1, .maxLength = 5},
                 {.name = "edtObservaciones", .kind = ControlKind::TextBox, .top = 900,
                  .width = 4000, .height = 900, .tabIndex = 2, .maxLength = 10, .multiline = true},
-            };
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+            }}) {}
 
 protected:
     void Start() override { SetText("edtCotizacion", "1050.500"); }
@@ -548,26 +511,16 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
 // A field whose rule speaks without refusing the value ("14": the focus goes
 // on to the button) or refuses it with a message ("0": the focus stays), and
 // a confirm button that counts its clicks.
-class PressedButtonScreen : public Screen {
+class PressedButtonScreen : public TestPanel {
 public:
-    PressedButtonScreen() : Screen("WPULSADO", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v = [] {
-            ViewDef d;
-            d.width = 4000;
-            d.height = 2000;
-            d.controls = {
+    PressedButtonScreen()
+        : TestPanel("WPULSADO", {.width = 4000, .height = 2000, .controls = {
                 {.name = "edtImporte", .kind = ControlKind::TextBox, .top = 100,
                  .width = 2000, .height = 300, .tabIndex = 0},
                 {.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Confirmar",
                  .left = 100, .top = 900, .width = 1500, .height = 375, .tabIndex = 1,
                  .isDefault = true},
-            };
-            return d;
-        }();
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
+            }}) {}
     int confirms = 0;
 
 protected:
@@ -600,29 +553,16 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         {"14", Qt::MiddleButton, 0},
         {"0", Qt::LeftButton, 0},  // refused: the click is stopped
     };
-    QWindow* top = area.windowHandle();
-    ASSERT_NE(top, nullptr);
+    ASSERT_NE(area.windowHandle(), nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(static_cast<int>(c.button)));
         area.activateWindow();
         PressedButtonScreen s;
         std::vector<std::string> seen;
-        QPoint pressedAt;
-        bool releasePending = false;
         // Each message is read and answered; the release of the press is
         // sent first, while the message is up.
-        QTimer boxes;
-        QObject::connect(&boxes, &QTimer::timeout, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible()) return;
-            if (releasePending) {
-                releasePending = false;
-                QTest::mouseRelease(top, c.button, {}, pressedAt);
-            }
-            seen.push_back(box->text().toStdString());
-            box->buttons().front()->click();
-        });
-        boxes.start(20);
+        testing::OwedRelease press;
+        testing::MessageBoxAnswerer boxes(seen, press);
         auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
         QElapsedTimer sincePress;
         bool down = true;
@@ -635,10 +575,7 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
                  }},
                 {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
                  [&] {
-                     QWidget* confirm = widget("Btn_enter");
-                     pressedAt = confirm->mapTo(&area, confirm->rect().center());
-                     releasePending = true;
-                     QTest::mousePress(top, c.button, {}, pressedAt);
+                     press.Press(area, widget("Btn_enter"), c.button);
                      sincePress.start();
                  }},
                 {[&] {
@@ -654,7 +591,7 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         s.VNObjDsp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(road.Finished());
-        EXPECT_FALSE(releasePending);
+        EXPECT_FALSE(press.Owed());
         EXPECT_EQ(seen.size(), 1u);
         EXPECT_EQ(s.confirms, c.confirms);
         EXPECT_FALSE(down) << "Confirmar stays down";

@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 
 #include "runtime/qt/screen_form.h"
@@ -99,6 +101,33 @@ MessageBoxReader::MessageBoxReader(int intervalMs) {
             texts.push_back(box->text().toStdString());
             box->buttons().front()->click();
         }
+    });
+    timer_.start(intervalMs);
+}
+
+void OwedRelease::Press(QWidget& desktop, QWidget* w, Qt::MouseButton button) {
+    desktop_ = &desktop;
+    at_ = w->mapTo(&desktop, w->rect().center());
+    button_ = button;
+    owed_ = true;
+    QTest::mousePress(desktop.windowHandle(), button, {}, at_);
+}
+
+void OwedRelease::Release() {
+    if (!owed_) return;
+    owed_ = false;
+    QTest::mouseRelease(desktop_->windowHandle(), button_, {}, at_);
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<std::string>& seen, OwedRelease& release,
+                                       int intervalMs) {
+    QObject::connect(&timer_, &QTimer::timeout, [&seen, &release] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        release.Release();
+        seen.push_back(box->text().toStdString());
+        if (QPushButton* b = box->defaultButton()) b->click();
+        else box->buttons().front()->click();
     });
     timer_.start(intervalMs);
 }
