@@ -405,37 +405,45 @@ TEST(ScreenFields, ARefusedValueKeepsTheFocusAndTheButtonIsNotPressed) {
     EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El valor no puede ser cero"});
 }
 
-// A window's mouse press moves the focus to the button first (UserFocus); the
-// warning's message box then takes the release, so the view asks which button
-// is still owed its click.
-TEST(ScreenFields, APressedButtonIsOwedItsClickOnlyAfterAWarning) {
+// A mouse click is a press and a release: the press moves the focus to the
+// button (the field being left runs its rule) and decides whether the
+// release clicks; the release itself leaves nothing.
+TEST(ScreenFields, APressDecidesWhetherItsReleaseClicks) {
     ScriptedHost host;
     FieldScreen s;
     host.OnScreen("TCAMPOS", [&](Screen& scr) {
         scr.UserType("edtVNA1", "5");
         scr.UserFocus("edtVNA2");
         scr.UserType("edtVNA2", "13");
-        scr.UserFocus("Btn_enter");  // warned: owed once
+        scr.UserPressButton("Btn_enter");  // warned: the release clicks, once
         EXPECT_EQ(scr.FocusedControl(), "edtVNA2");
-        EXPECT_EQ(scr.TakeOwedButton(), "Btn_enter");
-        EXPECT_EQ(scr.TakeOwedButton(), "");
-        scr.UserFocus("edtVNA1");  // warned, but no button was pressed
-        EXPECT_EQ(scr.TakeOwedButton(), "");
+        scr.UserReleaseButton("Btn_enter");
+        scr.UserReleaseButton("Btn_enter");
+        EXPECT_EQ(s.confirms, 1);
         scr.UserType("edtVNA2", "7");
         scr.UserFocus("edtVNA1");
         scr.UserType("edtVNA1", "0");
-        scr.UserFocus("Btn_enter");  // refused: nothing owed
+        scr.UserPressButton("Btn_enter");  // refused: the release clicks nothing
         EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
-        EXPECT_EQ(scr.TakeOwedButton(), "");
-        EXPECT_EQ(s.confirms, 0);
+        scr.UserReleaseButton("Btn_enter");
+        EXPECT_EQ(s.confirms, 1);
+        scr.UserType("edtVNA1", "7");
+        scr.UserReleaseButton("Btn_enter");  // no press: nothing
+        scr.UserPressNotReached("Btn_enter");
+        scr.UserReleaseButton("Btn_enter");
+        EXPECT_EQ(s.confirms, 1);
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
     });
     s.VNObjDsp("INS");
+    EXPECT_EQ(host.MessageTexts(),
+              (std::vector<std::string>{"Revise el importe", "El valor no puede ser cero"}));
 }
 
 // A screen of a kind with a confirm button of a name (its default button),
 // and a field whose rule, by the value left in it, refuses it (the focus
 // sent back), warns, only speaks, leads on to the next field (silently or
-// speaking), or says nothing.
+// speaking), stops the click as a window it opened would, sends the focus
+// to another field, or says nothing.
 class RulesPanel : public Screen {
 public:
     explicit RulesPanel(ScreenKind kind = ScreenKind::Panel, std::string confirm = "Btn_enter")
@@ -450,6 +458,7 @@ public:
     const ViewDef& View() const override { return view_; }
     int16_t VNObjDsp() { return Envelope(); }
     int confirms = 0;
+    int secondLeft = 0;  // how often the rule of the field led on to ran
 
 protected:
     bool OnClick(const std::string& control) override {
@@ -458,6 +467,7 @@ protected:
         return true;
     }
     void OnLostFocus(const std::string& control) override {
+        if (control == "edtVNA2") ++secondLeft;
         if (control != "edtVNA1") return;
         const std::string t = Text(control);
         if (t == "0") {
@@ -473,6 +483,12 @@ protected:
         } else if (t == "6") {
             MsgBox("Importe alto", MsgButtons::Ok, MsgIcon::Information);
             MoveFocusOn("edtVNA2");
+        } else if (t == "8") {
+            // As a rule that opens a window: the user confirms again.
+            MsgBox("Elija la cotización", MsgButtons::Ok, MsgIcon::Information);
+            StopLeavingClick();
+        } else if (t == "9") {
+            SetFocusTo({"edtVNA2"});  // sent elsewhere without leading on
         }
     }
     void Vn_Enter_exec() override { ++confirms; }
@@ -482,25 +498,25 @@ private:
     ViewDef view_;
 };
 
-// A click on the confirm button, Enter and the menu's confirm leave the field
-// first, and only a rule that refuses the value stops them: on a panel, a
-// dialog and a record entry, whatever the confirm button's name. A mouse
-// press reaches the view as a focus move (UserFocus); when the rule showed a
-// message, the message's window took the release, so the view asks which
-// button is still owed its click.
-TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo) {
+// A click on the confirm button, a mouse press and its release, Enter and
+// the menu's confirm leave the field first, and only a rule that refuses the
+// value, sends the focus to another field, asks or opens a window stops
+// them: on a panel, a dialog and a record entry, whatever the confirm
+// button's name. None leaves the field a rule led the focus on to.
+TEST(ScreenFields, ClickPressEnterAndTheMenuRunUnlessTheRuleStopsThem) {
     struct Case {
         const char* left;
         bool confirms;
-        bool owedToAPress;
     };
     const Case cases[] = {
-        {"0", false, false},  // refused: the focus sent back
-        {"13", true, true},   // warned: the focus back, the value kept
-        {"14", true, true},   // a message, the focus left where it went
-        {"5", true, false},   // led on silently: the release arrives
-        {"6", true, true},    // led on with a message
-        {"7", true, false},   // no rule
+        {"0", false},  // refused: the focus sent back
+        {"13", true},  // warned: the focus back, the value kept
+        {"14", true},  // a message, the focus left where it went
+        {"5", true},   // led on silently
+        {"6", true},   // led on with a message
+        {"7", true},   // no rule
+        {"8", false},  // a window: the user confirms again
+        {"9", false},  // sent to another field
     };
     struct Kind {
         ScreenKind kind;
@@ -523,19 +539,19 @@ TEST(ScreenFields, ClickAndEnterRunUnlessTheRuleRefusesAndAPressIsOwedWhatTheyDo
                     confirm(scr);
                 });
                 s.VNObjDsp();
+                EXPECT_EQ(s.secondLeft, 0);
                 return s.confirms;
             };
             const int expected = c.confirms ? 1 : 0;
             EXPECT_EQ(confirmed([&](Screen& scr) { scr.UserClick(k.confirm); }), expected) << "click";
             EXPECT_EQ(confirmed([](Screen& scr) { scr.UserKey(keys::Enter); }), expected) << "Enter";
             EXPECT_EQ(confirmed([](Screen& scr) { scr.VNMoveMnu(7); }), expected) << "menu";
-            std::string owed;
-            confirmed([&](Screen& scr) {
-                scr.UserFocus(k.confirm);
-                owed = scr.TakeOwedButton();
-                EXPECT_EQ(scr.TakeOwedButton(), "");  // once
-            });
-            EXPECT_EQ(owed, c.owedToAPress ? k.confirm : "");
+            EXPECT_EQ(confirmed([&](Screen& scr) {
+                          scr.UserPressButton(k.confirm);
+                          scr.UserReleaseButton(k.confirm);
+                      }),
+                      expected)
+                << "press and release";
         }
 }
 

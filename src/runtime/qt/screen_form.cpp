@@ -458,7 +458,14 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
             Guarded([&] { screen_.UserType(name, text.toStdString()); });
         });
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        connect(b, &QAbstractButton::clicked, this, [this, name] {
+        const bool button = def.kind == ControlKind::Button;
+        connect(b, &QAbstractButton::clicked, this, [this, name, button] {
+            // The release of a left press was decided at the press; any
+            // other click (Space, a check box) decides here.
+            if (button && pressedButton_ == name) {
+                ReleasePressedButton(name);
+                return;
+            }
             Guarded([&] { screen_.UserClick(name); });
             if (Live()) Apply(name);
         });
@@ -602,47 +609,73 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
     if (name.empty() || name == screen_.FocusedControl()) return;
-    // A window activated or enabled again hands the focus to a control of
-    // its own choosing. No user moved it, so no field is left: the control
-    // the screen keeps takes it back (the next click then goes where it is
-    // aimed instead of into the rule of the control Qt chose).
-    if (focusInWidget_ == now && focusInReason_ == Qt::OtherFocusReason) {
-        QWidget* kept = Widget(screen_.FocusedControl());
-        if (kept && kept->isVisible() && kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus) {
-            FocusWidget(screen_.FocusedControl());
-            return;
-        }
-    }
-    // The mouse buttons held as a press brought the focus: the pressed one
-    // is among them.
-    const bool byPress = focusInWidget_ == now && focusInReason_ == Qt::MouseFocusReason;
-    const Qt::MouseButtons held = byPress ? QGuiApplication::mouseButtons() : Qt::NoButton;
-    Guarded([&] { screen_.UserFocus(name); });
-    // A button pressed while the rule of the field being left showed a
-    // message without refusing the value still runs its click: the message's
-    // window took the release, so the click is made here once the press is
-    // over. Only the left button clicks: a right or middle press that
-    // brought the focus is owed nothing.
-    const std::string owed = screen_.TakeOwedButton();
-    const bool clickOwed = !owed.empty() && byPress && held == Qt::LeftButton;
-    // A window the rule opened (a message, a question) took the release
-    // whatever came of it: the button would be left drawn pressed.
-    const bool releaseTaken = held != Qt::NoButton && (QGuiApplication::mouseButtons() & held) != held;
-    QPointer<QAbstractButton> button = byPress ? qobject_cast<QAbstractButton*>(now) : nullptr;
-    if (button && (clickOwed || releaseTaken)) {
-        button->setDown(false);
-        // The press reaches the button after this returns: it is let up
-        // again then, so it is not left drawn pressed and a late release
-        // clicks nothing twice.
-        QTimer::singleShot(0, this, [this, owed, clickOwed, button] {
-            if (button) button->setDown(false);
-            if (clickOwed && Live()) Guarded([&] { screen_.UserClick(owed); });
-        });
+    if (TakeBackFocusQtChose(now)) return;
+    if (QAbstractButton* button = LeftPressedButton(now, name)) {
+        // The press's leave decides its release (see OnButtonPress).
+        Guarded([&] { screen_.UserPressButton(name); });
+        pressLeft_ = button;
+    } else {
+        Guarded([&] { screen_.UserFocus(name); });
     }
     // A refused move puts the focus back where the screen keeps it.
     if (screen_.Loaded() && !screen_.FocusedControl().empty() &&
         screen_.FocusedControl() != name)
         FocusWidget(screen_.FocusedControl());
+}
+
+bool ScreenForm::TakeBackFocusQtChose(QWidget* now) {
+    // A window activated or enabled again hands the focus to a control of
+    // its own choosing. No user moved it, so no field is left: the control
+    // the screen keeps takes it back (the next click then goes where it is
+    // aimed instead of into the rule of the control Qt chose).
+    if (focusInWidget_ != now || focusInReason_ != Qt::OtherFocusReason) return false;
+    QWidget* kept = Widget(screen_.FocusedControl());
+    if (!kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus)
+        return false;
+    FocusWidget(screen_.FocusedControl());
+    return true;
+}
+
+QAbstractButton* ScreenForm::LeftPressedButton(QWidget* now, const std::string& name) const {
+    if (focusInWidget_ != now || focusInReason_ != Qt::MouseFocusReason) return nullptr;
+    if (QGuiApplication::mouseButtons() != Qt::LeftButton) return nullptr;
+    const ControlDef* def = screen_.View().Find(name);
+    if (!def || def->kind != ControlKind::Button) return nullptr;
+    return qobject_cast<QAbstractButton*>(now);
+}
+
+void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name) {
+    // The press reaches the button once its focus move is over. When that
+    // move did not come to the screen as this press's (the button had the
+    // focus already, or takes none), the press is decided now; when it was
+    // sent elsewhere before it reached the button (a grid cell's commit
+    // refusing its value), the release clicks nothing.
+    if (pressLeft_ != button) {
+        if (screen_.FocusedControl() == name || button->focusPolicy() == Qt::NoFocus)
+            Guarded([&] { screen_.UserPressButton(name); });
+        else
+            Guarded([&] { screen_.UserPressNotReached(name); });
+    }
+    pressLeft_ = nullptr;
+    pressedButton_ = name;
+    // A window opened while the press moved the focus (a rule's message or
+    // question, a grid's message) took the release: the button, going down
+    // now, would stay drawn pressed. It is let up once the press is over,
+    // and clicked then if its press let it.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+        QPointer<QAbstractButton> guard = button;
+        QTimer::singleShot(0, this, [this, guard, name] {
+            if (guard) guard->setDown(false);
+            ReleasePressedButton(name);
+        });
+    }
+}
+
+void ScreenForm::ReleasePressedButton(const std::string& name) {
+    if (pressedButton_ != name) return;
+    pressedButton_.clear();
+    Guarded([&] { screen_.UserReleaseButton(name); });
+    if (Live()) Apply(name);
 }
 
 bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
@@ -673,12 +706,23 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             if (button == 2 && screen_.View().Find(name) &&
                 screen_.View().Find(name)->type == InputType::Date)
                 return true;
+            const ControlDef* def = screen_.View().Find(name);
+            if (auto* b = qobject_cast<QAbstractButton*>(watched);
+                b && button == 1 && def && def->kind == ControlKind::Button && Live())
+                OnButtonPress(b, name);
             break;
         }
         case QEvent::MouseButtonRelease: {
             auto* me = static_cast<QMouseEvent*>(event);
             const std::string name = NameOf(watched);
             const ControlDef* def = name.empty() ? nullptr : screen_.View().Find(name);
+            if (me->button() == Qt::LeftButton && !pressedButton_.empty()) {
+                // A release off the button clicks nothing: once the button
+                // has handled it, its press is over either way.
+                QTimer::singleShot(0, this, [this, pressed = pressedButton_] {
+                    if (pressedButton_ == pressed) pressedButton_.clear();
+                });
+            }
             if (def && me->button() == Qt::LeftButton &&
                 (def->kind == ControlKind::Label || def->kind == ControlKind::Image) &&
                 static_cast<QWidget*>(watched)->rect().contains(me->position().toPoint()))

@@ -4,7 +4,9 @@
 // the screen's User* calls (typing, focus, clicks, keys with key preview,
 // right mouse button); the screen's control changes are applied back to the
 // widgets through Apply().
+#include <QAbstractButton>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -65,6 +67,17 @@ private:
     void Bind(const ControlDef& def, QWidget* w);
     std::string NameOf(QObject* object) const;
     void OnFocusChanged(QWidget* old, QWidget* now);
+    // A window activated or enabled again gave the focus to a control of
+    // Qt's choosing: the control the screen keeps takes it back. Whether so.
+    bool TakeBackFocusQtChose(QWidget* now);
+    // The button a press of the left mouse button is bringing the focus to,
+    // or nullptr.
+    QAbstractButton* LeftPressedButton(QWidget* now, const std::string& name) const;
+    // A click of the left button on a button is decided at its press
+    // (Screen::UserPressButton) and carried out at its release, whoever
+    // takes the release.
+    void OnButtonPress(QAbstractButton* button, const std::string& name);
+    void ReleasePressedButton(const std::string& name);
     // Runs a call into the screen, showing any error instead of letting it
     // escape into the event loop.
     void Guarded(const std::function<void()>& call);
@@ -79,6 +92,11 @@ private:
     const QObject* focusInWidget_ = nullptr;
     Qt::FocusReason focusInReason_ = Qt::OtherFocusReason;
     FocusRing* focusRing_ = nullptr;
+    // The button whose press's focus move the screen has just decided, until
+    // the press reaches it.
+    QPointer<QAbstractButton> pressLeft_;
+    // The button a left press went down on, until its release.
+    std::string pressedButton_;
     bool Live() const { return !detached_ && screen_.Loaded(); }
 };
 

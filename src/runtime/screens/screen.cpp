@@ -132,6 +132,8 @@ void Screen::ResetControls() {
     caption_ = view.caption;
     focused_.clear();
     pendingFocus_.clear();
+    leaveMark_.reset();
+    pressed_.reset();
 }
 
 bool Screen::HasControl(const std::string& name) const {
@@ -661,24 +663,29 @@ void Screen::UserType(const std::string& control, const std::string& text) {
     OnChange(control);
 }
 
-void Screen::UserFocus(const std::string& control) {
-    if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
-    leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
-    const uint64_t messages = MessageCount();
+LeaveOutcome Screen::LeaveFor(const std::string& control) {
+    leaveMark_.reset();
     MoveFocus(control);
-    const ControlDef* def = View().Find(control);
-    // A mouse pressed on a button is owed its click when the rule of the
-    // field being left showed a message without refusing the value: as
-    // UserClick would run it, and the message's window took the release.
-    const bool spoke = MessageCount() != messages;
-    const bool owed =
-        !leaveStopped_ && (leaveWarned_ || (spoke && (focused_ == control || leaveMovedOn_)));
-    owedButton_ = owed && def && def->kind == ControlKind::Button ? control : std::string();
-    leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
+    const std::optional<LeaveOutcome> mark = std::exchange(leaveMark_, std::nullopt);
+    if (mark) return *mark;
+    return focused_ == control ? LeaveOutcome::Reached : LeaveOutcome::Kept;
+}
+
+void Screen::MarkLeave(LeaveOutcome outcome) {
+    if (leaveMark_ != LeaveOutcome::Stopped) leaveMark_ = outcome;
+}
+
+void Screen::CloseIfALeaveRequestedIt() {
     if (CloseRequested && loaded_ && !DoneEvent && !IsLoading) {
         IsRunning = true;
         Unload(UnloadMode::Code);
     }
+}
+
+void Screen::UserFocus(const std::string& control) {
+    if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
+    LeaveFor(control);
+    CloseIfALeaveRequestedIt();
 }
 
 void Screen::UserClick(const std::string& control) {
@@ -689,22 +696,38 @@ void Screen::UserClick(const std::string& control) {
     // left runs before the button's work.
     const ControlDef* def = View().Find(control);
     if (def && def->kind == ControlKind::Button && CanFocus(control)) {
-        leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
-        MoveFocus(control);
-        const bool goesOn = leaveWarned_ || leaveMovedOn_;
-        const bool stopped = leaveStopped_;
-        leaveWarned_ = leaveMovedOn_ = leaveStopped_ = false;
-        // A field rule that refused its value keeps the focus (or sends it
-        // back): no click. A rule that only warned and sent the focus back,
-        // or that accepted the value and moved the focus on, lets it run;
-        // one that asked or opened a window stops it.
-        if (!loaded_ || DoneEvent || stopped || (focused_ != control && !goesOn)) return;
+        const bool follows = ClickFollows(LeaveFor(control));
+        if (!follows || !loaded_ || DoneEvent) return;
     }
     if (def && !State(control).locked) {
         if (def->kind == ControlKind::CheckBox) SetChecked(control, !Checked(control));
         if (def->kind == ControlKind::OptionButton) SetChecked(control, true);
     }
     ClickButton(control);
+}
+
+void Screen::UserPressButton(const std::string& button) {
+    pressed_.reset();
+    if (!loaded_ || !formEnabled_ || !CanFocus(button)) return;
+    const ControlDef* def = View().Find(button);
+    if (!def || def->kind != ControlKind::Button) return;
+    pressed_ = PressedButton{button, false};
+    const bool follows = ClickFollows(LeaveFor(button));
+    if (pressed_ && pressed_->button == button) pressed_->clicks = follows;
+    CloseIfALeaveRequestedIt();
+}
+
+void Screen::UserPressNotReached(const std::string& button) {
+    pressed_ = PressedButton{button, false};
+}
+
+void Screen::UserReleaseButton(const std::string& button) {
+    if (!pressed_ || pressed_->button != button) return;
+    const bool clicks = std::exchange(pressed_, std::nullopt)->clicks;
+    if (!clicks || !loaded_ || DoneEvent || !formEnabled_ || !HasControl(button)) return;
+    const auto& c = State(button);
+    if (!c.enabled || !c.visible) return;
+    ClickButton(button);
 }
 
 void Screen::ClickButton(const std::string& control) {
@@ -783,18 +806,16 @@ bool Screen::EnterClicksConfirm() const {
     return c.enabled && c.visible;
 }
 
-std::string Screen::TakeOwedButton() { return std::exchange(owedButton_, std::string()); }
-
 void Screen::ReturnFocusAfterWarning(const std::string& control) {
     SetFocusTo({control});
-    leaveWarned_ = true;
+    MarkLeave(LeaveOutcome::Warned);
 }
 
-void Screen::StopLeavingClick() { leaveStopped_ = true; }
+void Screen::StopLeavingClick() { MarkLeave(LeaveOutcome::Stopped); }
 
 void Screen::MoveFocusOn(const std::string& control) {
     SetFocusTo({control});
-    leaveMovedOn_ = true;
+    MarkLeave(LeaveOutcome::MovedOn);
 }
 
 bool Screen::OnKeyDown(int keyCode, int shift) {

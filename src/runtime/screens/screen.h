@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,26 @@ enum class ScreenKind {
     Panel,        // work panels (Enter confirms)
     Dialog,       // small dialogs: install no menu bar (Enter confirms)
 };
+
+// How leaving the focused control for another one ended (the rule of the
+// control left decides it; see Screen::LeaveFor).
+enum class LeaveOutcome {
+    Reached,  // the focus reached the control: no rule kept it
+    Warned,   // a rule warned and sent the focus back (ReturnFocusAfterWarning)
+    MovedOn,  // a rule accepted the value and led the focus on (MoveFocusOn)
+    Kept,     // a rule refused: it kept the focus or sent it to another field
+    Stopped,  // a rule asked a question or opened a window (StopLeavingClick)
+};
+
+// Whether a button's click follows the leave made for it: a rule that only
+// warned or led the focus on lets it run; one that refused, sent the focus
+// to another field, asked or opened a window stops it. The one decision of
+// every road to a click: a press and its release, a click, Enter, the
+// menu's confirm.
+constexpr bool ClickFollows(LeaveOutcome outcome) {
+    return outcome == LeaveOutcome::Reached || outcome == LeaveOutcome::Warned ||
+           outcome == LeaveOutcome::MovedOn;
+}
 
 // Why a window is being closed.
 enum class UnloadMode {
@@ -295,14 +316,26 @@ public:
     void UserType(const std::string& control, const std::string& text);
     // The focus moves into a control (Tab, click): the control that had it
     // loses it first (its typed value is read back and its rule runs).
-    // The button a pressed mouse was taking the focus to when the rule of the
-    // field being left showed a message and did not refuse the value (it
-    // only warned, let the focus reach the button or moved it on), once;
-    // empty otherwise. The message's window swallows the release, so the
-    // view clicks it itself, when the press was the left button's.
-    std::string TakeOwedButton();
     void UserFocus(const std::string& control);
+    // A click on a control. On a button (also Enter and the menu's confirm,
+    // which click the confirm button) the focus moves to it first, so the
+    // field being left runs its rule, and the button's work runs when
+    // ClickFollows that rule's outcome.
     void UserClick(const std::string& control);
+    // A click of the mouse's left button on a button is a press and a
+    // release, decided once, at the press, as UserClick decides: the press
+    // moves the focus to the button (the field being left runs its rule)
+    // and the rule's outcome decides whether the release clicks.
+    void UserPressButton(const std::string& button);
+    // A press on a button that the focus did not reach: what ran as the
+    // press moved the focus (a grid cell's commit refusing its value) sent
+    // it elsewhere. Its release clicks nothing, as after a refusal.
+    void UserPressNotReached(const std::string& button);
+    // The release of the press on the same button: clicks it once when its
+    // press let it. It leaves no field and runs no rule (the press did); a
+    // release without a press clicks nothing. A window the press's rule
+    // opened takes the real release: the view then makes this call itself.
+    void UserReleaseButton(const std::string& button);
     void UserDoubleClick(const std::string& control);
     // A key reaches the window first (key preview), then the default or cancel
     // button for Enter or Escape.
@@ -387,9 +420,9 @@ protected:
     // rule stops that click, as a refusal does.
     void MoveFocusOn(const std::string& control);
     // For a field rule that asked the user something or opened a window:
-    // the click (or Enter) whose focus move left the field does not run, and
-    // a pressed mouse is owed none, whatever the answer; the focus stays
-    // where the rule left it and the user confirms again.
+    // the click (or Enter, or the release of a press) whose focus move left
+    // the field does not run, whatever the answer; the focus stays where the
+    // rule left it and the user confirms again.
     void StopLeavingClick();
 public:
     // Whether the screen agrees to close now: asked before it is closed by
@@ -455,6 +488,16 @@ private:
     }
     void DoUnload();
     void MoveFocus(const std::string& control);
+    // Moves the focus to `control` as the user does, so the control being
+    // left runs its rule, and says how that ended: the one place the leave
+    // before a click is judged.
+    LeaveOutcome LeaveFor(const std::string& control);
+    // A rule's word on how the leave ends; a question or window outranks
+    // any other.
+    void MarkLeave(LeaveOutcome outcome);
+    // A close a leave's rule requested is carried out (a leave runs outside
+    // the handler guard that would do it).
+    void CloseIfALeaveRequestedIt();
     bool Prepare(bool disableCaller);
     void ClickButton(const std::string& control);
     std::string FirstInTabOrder(bool unlockedOnly, int fromTabIndex) const;
@@ -470,10 +513,15 @@ private:
     bool counted_ = false;     // counted in the open-screen count
     bool unloading_ = false;
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
-    bool leaveWarned_ = false;  // a rule sent the focus back with a warning, not a refusal
-    bool leaveMovedOn_ = false;  // a rule accepted the value and moved the focus on
-    bool leaveStopped_ = false;  // a rule asked or opened a window: no click follows
-    std::string owedButton_;  // see TakeOwedButton
+    // What the rule of the control being left said of its outcome (a
+    // warning, a move on, a question), while LeaveFor runs.
+    std::optional<LeaveOutcome> leaveMark_;
+    // The button a press went down on, and whether its release clicks.
+    struct PressedButton {
+        std::string button;
+        bool clicks = false;
+    };
+    std::optional<PressedButton> pressed_;
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 

@@ -1,6 +1,5 @@
 #include "runtime/system/msgbox.h"
 
-#include <atomic>
 #include <iostream>
 
 namespace kodavi {
@@ -10,14 +9,10 @@ MessageHandler& CurrentHandler() {
     static MessageHandler handler;
     return handler;
 }
-std::atomic<uint64_t> messages{0};
 }  // namespace
-
-uint64_t MessageCount() { return messages.load(); }
 
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
                  const std::string& title) {
-    ++messages;
     if (auto& h = CurrentHandler()) return h(text, buttons, icon, title);
     std::cerr << title << ": " << text << '\n';
     // Nobody saw the question: it is answered with the choice that changes

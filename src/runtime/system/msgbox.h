@@ -3,7 +3,6 @@
 // real handler at start-up; tests install a scripted one. Without a handler a
 // message is written to standard error; a question is answered No (Cancel
 // where there is one), so that nothing is deleted or overwritten unseen.
-#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,11 +22,6 @@ using MessageHandler =
 
 MsgAnswer MsgBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
                  MsgIcon icon = MsgIcon::None, const std::string& title = kAppTitle);
-
-// How many messages MsgBox has been asked to show in this run. A screen
-// compares it before and after a field's rule to learn whether the rule
-// spoke (its message window then took the mouse release of a pressed button).
-uint64_t MessageCount();
 
 // Installs a handler and returns the previous one.
 MessageHandler SetMessageHandler(MessageHandler handler);

@@ -3,6 +3,8 @@
 // hands the keyboard focus to a control of its own choosing; taken for the
 // user's move, that control's rule would then run on the click and send the
 // focus elsewhere (here, as the deed panel's type list does, to the number).
+// The first click on the button, leaving the type list, stops where its rule
+// sends the focus, as Enter would; the second opens the dialog.
 //
 // Under X11 the clicks and keys are real ones sent by xdotool into a window
 // managed by openbox (scripts/first-click-road.sh); off screen the same road
@@ -107,10 +109,18 @@ TEST(FirstClick, AfterAChildWindowClosesTheClickedFieldTakesTheTyping) {
                desktop.area.activeSubWindow() == w;
     };
     std::string focusAfter, numberAfter, observationsAfter;
+    bool childAfterFirstClick = true;
     Road road(
         {
+            // The type list's rule sends the focus to the number: the click
+            // that left the list stops there, as Enter would.
             {[&] { return shown(caller) && desktop.area.isActiveWindow(); },
              [&] { hands.Click(widget(caller, "Btn_mas")); }},
+            {[&] { return QApplication::focusWidget() == widget(caller, "edtNumero"); },
+             [&] {
+                 childAfterFirstClick = child.Loaded();
+                 hands.Click(widget(caller, "Btn_mas"));
+             }},
             {[&] { return shown(child); }, [&] { hands.Click(widget(child, "Btn_enter")); }},
             {[&] { return !child.Loaded() && shown(caller); },
              [&] { hands.Click(widget(caller, "edtObservaciones")); }},
@@ -127,6 +137,7 @@ TEST(FirstClick, AfterAChildWindowClosesTheClickedFieldTakesTheTyping) {
     caller.VNObjDsp();
 
     EXPECT_TRUE(road.Finished());
+    EXPECT_FALSE(childAfterFirstClick);
     EXPECT_EQ(focusAfter, "edtObservaciones");
     EXPECT_EQ(observationsAfter, "77");
     EXPECT_EQ(numberAfter, "500");

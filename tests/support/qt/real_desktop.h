@@ -9,12 +9,15 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kodavi::testing {
@@ -27,16 +30,37 @@ public:
         : real_(QGuiApplication::platformName() == "xcb" &&
                 !QStandardPaths::findExecutable("xdotool").isEmpty()) {}
     bool Real() const { return real_; }
+    // A click of the left button at the centre of `w`: a press and a
+    // release. Off screen both go through the window, as the window system
+    // sends them (the application then knows the button is held meanwhile).
     void Click(QWidget* w) {
+        Press(w);
+        Release();
+    }
+    // The left button pressed at the centre of `w` and held until Release():
+    // off screen the press returns once handled, windows it opened included.
+    void Press(QWidget* w) {
         if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
         const QPoint centre = w->rect().center();
+        held_ = true;
         if (real_) {
             const QPoint at = w->mapToGlobal(centre);
-            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
         } else {
-            QTest::mouseClick(w, Qt::LeftButton, {}, centre);
+            window_ = w->window()->windowHandle();
+            at_ = w->mapTo(w->window(), centre);
+            QTest::mousePress(window_, Qt::LeftButton, {}, at_);
         }
     }
+    // Lets the button go where it was pressed, if it is still held.
+    void Release() {
+        if (!std::exchange(held_, false)) return;
+        if (real_)
+            Xdo({"mouseup", "1"});
+        else if (window_)
+            QTest::mouseRelease(window_, Qt::LeftButton, {}, at_);
+    }
+    bool Held() const { return held_; }
     // Presses Enter where the keyboard focus is.
     void Enter() {
         if (real_)
@@ -56,13 +80,22 @@ private:
         EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
     }
     bool real_;
+    bool held_ = false;
+    QPointer<QWindow> window_;
+    QPoint at_;
 };
 
 // Steps run from a timer, so that a step may open a window and wait inside
 // it while the next steps go on: each waits until it is ready (and a pause
-// has passed, for the window system), then acts.
+// has passed, for the window system), then acts. A step not ready within a
+// minute fails the road: a loaded machine may take many seconds to show and
+// activate a window, yet a step that never becomes ready must still end it.
+// While a road runs, the desktop's safety close waits for it
+// (OffscreenDesktop).
 class Road {
 public:
+    static constexpr int kStepLimitMs = 60000;
+
     struct Step {
         std::function<bool()> ready;
         std::function<void()> act;
@@ -72,17 +105,33 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         timer_.start(30);
         since_.start();
+        ++Running();
     }
+    ~Road() {
+        if (timer_.isActive()) --Running();
+    }
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
     bool Finished() const { return next_ == steps_.size(); }
+    // How many roads are on their way (neither finished nor given up).
+    static int& Running() {
+        static int running = 0;
+        return running;
+    }
 
 private:
+    void Stop() {
+        if (!timer_.isActive()) return;
+        timer_.stop();
+        --Running();
+    }
     void Tick() {
-        if (next_ >= steps_.size()) return timer_.stop();
+        if (next_ >= steps_.size()) return Stop();
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
-            if (since_.elapsed() > 10000) {
+            if (since_.elapsed() > kStepLimitMs) {
                 ADD_FAILURE() << "step " << next_ << " never became ready";
-                timer_.stop();
+                Stop();
                 giveUp_();
             }
             return;

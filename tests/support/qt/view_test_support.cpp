@@ -15,6 +15,7 @@
 
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
+#include "support/qt/real_desktop.h"
 
 namespace kodavi::testing {
 
@@ -23,7 +24,14 @@ OffscreenDesktop::OffscreenDesktop() {
     area.resize(1024, 768);
     area.show();
     safety_.setSingleShot(true);
-    QObject::connect(&safety_, &QTimer::timeout, [this] { host.CloseAllScreens(); });
+    QObject::connect(&safety_, &QTimer::timeout, [this] {
+        // A road on its way has a limit of its own for each step.
+        if (Road::Running() > 0) {
+            safety_.start(1000);
+            return;
+        }
+        host.CloseAllScreens();
+    });
     safety_.start(10000);
 }
 

@@ -21,7 +21,9 @@ namespace kodavi::testing {
 // A desktop area with the real grid widgets; every screen opened while it
 // lives gets a window in it. No test can hang on an open screen: every
 // screen is closed 10 seconds after the desktop was made (CloseAllAfter
-// changes the delay), and whatever the test did, failed assertions
+// changes the delay; while a Road is on its way, once it has ended, since
+// the road fails a step that never becomes ready), and whatever the test
+// did, failed assertions
 // included, every screen still open is closed and the widget factory put
 // back when the desktop goes.
 class OffscreenDesktop {
