@@ -22,6 +22,7 @@ struct ConfirmOutcome {
     std::vector<std::string> messages;   // message boxes, questions among them
     std::vector<std::string> dialogs;    // yes/no dialogs asked
     std::vector<DeedMode> modes;         // the panel's mode after each confirmation
+    std::vector<std::string> focus;      // the control with the focus after each
     std::vector<std::string> stored;
     bool operator==(const ConfirmOutcome&) const = default;
 };
@@ -33,6 +34,8 @@ inline std::ostream& operator<<(std::ostream& os, const ConfirmOutcome& o) {
     for (const auto& m : o.dialogs) os << " [" << m << "]";
     os << " modes:";
     for (DeedMode m : o.modes) os << ' ' << DeedModeText(m);
+    os << " focus:";
+    for (const auto& f : o.focus) os << ' ' << f;
     os << " stored:";
     for (const auto& r : o.stored) os << " [" << r << "]";
     return os;
@@ -140,6 +143,7 @@ public:
             for (int i = 0; i < kConfirmations && Panel(s).PanelMode() != DeedMode::View; ++i) {
                 confirm(s);
                 o.modes.push_back(Panel(s).PanelMode());
+                o.focus.push_back(s.FocusedControl());
             }
         });
         Money opened = key;

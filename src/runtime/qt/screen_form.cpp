@@ -646,15 +646,20 @@ QAbstractButton* ScreenForm::LeftPressedButton(QWidget* now, const std::string& 
 
 void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name) {
     // The press reaches the button once its focus move is over. When that
-    // move did not come to the screen as this press's (the button had the
-    // focus already, or takes none), the press is decided now; when it was
-    // sent elsewhere before it reached the button (a grid cell's commit
-    // refusing its value), the release clicks nothing.
+    // move did not come to the screen as this press's, the press is decided
+    // now: the button had the focus already, takes none, or its window was
+    // not the active one; but when the focus was sent to another control of
+    // this form before it reached the button (a grid cell's commit refusing
+    // its value), the release clicks nothing.
     if (pressLeft_ != button) {
-        if (screen_.FocusedControl() == name || button->focusPolicy() == Qt::NoFocus)
-            Guarded([&] { screen_.UserPressButton(name); });
-        else
+        QWidget* focus = QApplication::focusWidget();
+        const bool sentElsewhere = focus && focus != button && isAncestorOf(focus) &&
+                                   screen_.FocusedControl() != name &&
+                                   button->focusPolicy() != Qt::NoFocus;
+        if (sentElsewhere)
             Guarded([&] { screen_.UserPressNotReached(name); });
+        else
+            Guarded([&] { screen_.UserPressButton(name); });
     }
     pressLeft_ = nullptr;
     pressedButton_ = name;

@@ -22,6 +22,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/screens/yes_no_dialog.h"
 #include "support/qt/real_desktop.h"
+#include "support/scripted_host.h"
 #include "support/qt/view_test_support.h"
 
 namespace kodavi {
@@ -122,22 +123,37 @@ protected:
     // The panel opened for a new deed on a road: once it is active the deed
     // is filled and `typed` typed into `field`, then the steps given follow.
     // The panel closes when a step never comes; whether every step ran.
-    bool Drive(const char* field, const char* typed, std::vector<testing::Road::Step> steps) {
+    // With a stored deed's key, the panel opens it in "M" and nothing is
+    // filled before `typed`.
+    bool Drive(const char* field, const char* typed, std::vector<testing::Road::Step> steps,
+               Money key = Money()) {
+        const bool modify = !key.isZero();
         const testing::Road::Step first{
             [this] { return testing::ActiveOnDesktop(*desktop, panel); },
-            [this, field, typed] {
-                FillDeed();
+            [this, field, typed, modify] {
+                if (!modify) FillDeed();
                 panel.UserFocus(field);
                 panel.UserType(field, typed);
             }};
         steps.insert(steps.begin(), first);
         testing::Road road(std::move(steps), hands.Real() ? 600 : 50,
                            [this] { desktop->host.CloseAllScreens(); });
-        Money key;
-        std::string mode = "A";
+        std::string mode = modify ? "M" : "A";
         panel.VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return road.Finished();
+    }
+    // A new deed stored through the panel (no window); its key.
+    Money StoreDeed() {
+        testing::ScriptedHost host;
+        host.OnScreen("WESCRITURAS", [this](Screen&) {
+            FillDeed();
+            panel.UserClick("Btn_enter");
+        });
+        Money key;
+        std::string mode = "A";
+        panel.VNObjDsp(key, mode);
+        return key;
     }
 
     testing::DeedPanelProgram program;
@@ -226,6 +242,84 @@ TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothi
     auto q = program.db().Select("SELECT DecJurEscribanosSellosFechaEsc FROM DECJURESCRIBANOSSELLOS");
     ASSERT_FALSE(q->Eof());
     EXPECT_EQ(q->Get(0).toDate(), testing::Ymd(2024, 3, 4));
+}
+
+// The left button pressed on "Confirmar" and held while the currency list's
+// rate question is answered by keyboard, then let go: the question stopped
+// the click, so the release clicks nothing, whatever the answer. A new
+// deed's "Cancelar" keeps its acts; a modified deed's "Aceptar" empties them
+// (a confirmation would then say so). Nothing is stored by the release.
+TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsRelease) {
+    struct Case {
+        const char* name;
+        bool modify;
+        bool accept;  // "Aceptar" reached by Shift+Tab, else the focused "Cancelar"
+    };
+    for (const Case& c : {Case{"new deed, cancelled", false, false},
+                          Case{"modified deed, accepted", true, true}}) {
+        SCOPED_TRACE(c.name);
+        const Money key = c.modify ? StoreDeed() : Money();
+        const int64_t storedBefore = Stored();
+        std::vector<std::string> seen;
+        QTimer boxes;
+        QObject::connect(&boxes, &QTimer::timeout, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            seen.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+        });
+        boxes.start(20);
+        YesNoDialog& question = ScreenInstance<YesNoDialog>();
+        QElapsedTimer sinceRelease;
+        int64_t storedBeforeRelease = -1, storedAfter = -1;
+        int64_t actLinesAfter = -1;
+        bool confirmDown = true;
+        std::string asked;
+        EXPECT_TRUE(Drive(
+            W::kCurrency, "DOLAR",
+            {
+                {[&] {
+                     QWidget* list = Widget(W::kCurrency);
+                     QWidget* focus = QApplication::focusWidget();
+                     return focus && (focus == list || list->isAncestorOf(focus));
+                 },
+                 [&] { hands.Press(Widget("Btn_enter")); }},
+                {[&] {
+                     return question.Shown() && question.IsRunning &&
+                            QApplication::focusWidget() ==
+                                desktop->host.FormOf(question)->Widget("Btn_cancel");
+                 },
+                 [&] {
+                     asked = question.Text("Txtmsg");
+                     if (c.accept) hands.Key(Qt::Key_Tab, Qt::ShiftModifier);
+                     hands.Key(Qt::Key_Return);
+                 }},
+                {[&] { return !question.Loaded() && testing::ActiveOnDesktop(*desktop, panel); },
+                 [&] {
+                     storedBeforeRelease = Stored();
+                     hands.Release();
+                     sinceRelease.start();
+                 }},
+                {[&] { return sinceRelease.elapsed() > 500 && !QApplication::activeModalWidget(); },
+                 [&] {
+                     storedAfter = Stored();
+                     actLinesAfter =
+                         deed_fixtures::Count(program.db(), "DECJURESCRIBANOSSELLOSLINEAACT");
+                     confirmDown = qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown();
+                     desktop->host.CloseAllScreens();
+                 }},
+            },
+            key));
+        boxes.stop();
+        EXPECT_EQ(asked,
+                  "Cuando cambia la cotización de la moneda, deberá reingresar todos los actos "
+                  "para que se actualicen con el nuevo valor de cotización. ¿Desea continuar?");
+        EXPECT_TRUE(seen.empty()) << seen.front();
+        EXPECT_EQ(storedBeforeRelease, storedBefore);
+        EXPECT_EQ(storedAfter, storedBefore);
+        EXPECT_EQ(actLinesAfter, c.modify ? 1 : 0);
+        EXPECT_FALSE(confirmDown);
+    }
 }
 
 }  // namespace

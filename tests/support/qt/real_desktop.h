@@ -37,18 +37,26 @@ public:
         Press(w);
         Release();
     }
+    // The same at a point of `w` (its own coordinates).
+    void ClickAt(QWidget* w, QPoint at) {
+        PressAt(w, at);
+        Release();
+    }
     // The left button pressed at the centre of `w` and held until Release():
     // off screen the press returns once handled, windows it opened included.
     void Press(QWidget* w) {
         if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
-        const QPoint centre = w->rect().center();
+        PressAt(w, w->rect().center());
+    }
+    void PressAt(QWidget* w, QPoint at) {
         held_ = true;
         if (real_) {
-            const QPoint at = w->mapToGlobal(centre);
-            Xdo({"mousemove", QString::number(at.x()), QString::number(at.y()), "mousedown", "1"});
+            const QPoint global = w->mapToGlobal(at);
+            Xdo({"mousemove", QString::number(global.x()), QString::number(global.y()),
+                 "mousedown", "1"});
         } else {
             window_ = w->window()->windowHandle();
-            at_ = w->mapTo(w->window(), centre);
+            at_ = w->mapTo(w->window(), at);
             QTest::mousePress(window_, Qt::LeftButton, {}, at_);
         }
     }
@@ -62,17 +70,27 @@ public:
     }
     bool Held() const { return held_; }
     // Presses Enter where the keyboard focus is.
-    void Enter() {
-        if (real_)
-            Xdo({"key", "Return"});
-        else if (QWidget* focus = QApplication::focusWidget())
-            QTest::keyClick(focus, Qt::Key_Return);
+    void Enter() { Key(Qt::Key_Return); }
+    // Presses a key where the keyboard focus is: Enter, Tab or Escape, with
+    // Shift or not.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (real_) {
+            QString name = key == Qt::Key_Tab ? "Tab" : key == Qt::Key_Escape ? "Escape" : "Return";
+            if (modifiers & Qt::ShiftModifier) name = "shift+" + name;
+            Xdo({"key", name});
+        } else if (QWidget* focus = QApplication::focusWidget()) {
+            QTest::keyClick(focus, key, modifiers);
+        }
     }
+    // Types where the keyboard focus is, each key where the focus is then
+    // (the first key typed into a grid opens the cell's editor).
     void Type(const QString& text) {
-        if (real_)
+        if (real_) {
             Xdo({"type", "--delay", "80", text});
-        else if (QWidget* focus = QApplication::focusWidget())
-            QTest::keyClicks(focus, text);
+            return;
+        }
+        for (const QChar c : text)
+            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QString(c));
     }
 
 private:
