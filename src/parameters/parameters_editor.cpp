@@ -206,8 +206,12 @@ void ParametersEditor::OnLostFocus(const std::string& control) {
         const std::string text = Text(control);
         field_text::CharToDate(text, picture, error);
         const int i = field == kFechaHora ? 0 : 1;
+        // Left backwards, bad text is not checked yet; while it stays, the
+        // field holds the empty date it read as, so a second leave keeps the
+        // date held before the first.
+        const bool holdsBadText = dateError_[i];
         dateError_[i] = error && text.find_first_not_of(' ') != std::string::npos;
-        if (dateError_[i]) heldDate_[i] = Var(field);
+        if (dateError_[i] && !holdsBadText) heldDate_[i] = Var(field);
     }
     BrowsingEntryScreen::OnLostFocus(control);
 }

@@ -54,8 +54,11 @@ private:
     void LockKey();
     // Validates the key of the row on screen and goes on at field 2.
     void ReadShownRow();
-    bool dateError_[2] = {false, false};  // the last text left in fields 19 and 21 was no date
-    // Their values before that text was read: an unreadable date gives them back.
+    // The last text left in fields 19 and 21 was no date (cleared by a good
+    // text left there and by their rule's refusal).
+    bool dateError_[2] = {false, false};
+    // Their last good values, from before the first of those texts was read:
+    // an unreadable date gives them back.
     Value heldDate_[2];
     // The filing periods' values before the text just left: a negative
     // period gives them back.

@@ -286,7 +286,10 @@ TEST_F(ParametersEditorTest, ANegativeFilingPeriodIsRefused) {
 // A date that does not read as one and a negative period are refused alike
 // by a click on "Confirmar", Enter and the menu's confirm: each leaves the
 // field first, so its rule runs; the box gets its value back, and a second
-// confirm stores that value, never the empty date or 0.
+// confirm stores that value, never the empty date or 0. A bad date left
+// backwards is not checked until the confirm, and may be left again (as it
+// is or typed anew) before it: the box still gets the stored date back, not
+// the empty date the first bad text read as.
 TEST_F(ParametersEditorTest, ClickEnterAndTheMenuRefuseABadDateOrPeriodAlike) {
     AddRow(1, "clave");
     Open("clave", [&](Screen& s) {
@@ -307,24 +310,43 @@ TEST_F(ParametersEditorTest, ClickEnterAndTheMenuRefuseABadDateOrPeriodAlike) {
     const std::string stored = Row();
     ASSERT_EQ(Field(1, "ParametrosPeriodo").toInt(), 15);
     const struct {
+        const char* name;
         const char* control;
-        const char* typed;
+        const char* before;  // the field before it
+        // Each typed in turn (nullptr: the text left as it is); all but the
+        // last are left by going back one field and coming in again.
+        std::vector<const char*> typed;
         const char* message;
         const char* shown;  // given back
     } cases[] = {
-        {"edtVNA149", "45/13/26", "Fecha inválida", "05/03/24"},
-        {"edtVNA248", "45/13/26 10:00", "Fecha inválida", "01/02/26 10:30"},
-        {"edtVNA146", "-5", T::kMsgNegative, "15"},
+        {"date", "edtVNA149", "edtVNA146", {"45/13/26"}, "Fecha inválida", "05/03/24"},
+        {"date left twice", "edtVNA149", "edtVNA146", {"45/13/26", nullptr}, "Fecha inválida",
+         "05/03/24"},
+        {"date typed again", "edtVNA149", "edtVNA146", {"45/13/26", "46/13/26"}, "Fecha inválida",
+         "05/03/24"},
+        {"date and time", "edtVNA248", "edtVNA631", {"45/13/26 10:00"}, "Fecha inválida",
+         "01/02/26 10:30"},
+        {"date and time left twice", "edtVNA248", "edtVNA631", {"45/13/26 10:00", nullptr},
+         "Fecha inválida", "01/02/26 10:30"},
+        {"date and time typed again", "edtVNA248", "edtVNA631", {"45/13/26 10:00", "46/13/26 11:00"},
+         "Fecha inválida", "01/02/26 10:30"},
+        {"period", "edtVNA146", "edtVNA248", {"-5"}, T::kMsgNegative, "15"},
     };
     const auto roads = testing::ConfirmRoads("Btn_enter");
     for (const auto& c : cases)
         for (const auto& road : roads) {
-            SCOPED_TRACE(std::string(c.control) + " " + road.name);
+            SCOPED_TRACE(std::string(c.name) + " " + road.name);
             host.messages.clear();
             host.statusLog.clear();
             Open("clave", [&](Screen& s) {
-                s.UserFocus(c.control);
-                s.UserType(c.control, c.typed);
+                for (size_t i = 0; i < c.typed.size(); ++i) {
+                    if (i > 0) {
+                        s.UserFocus(c.before);
+                        EXPECT_TRUE(host.messages.empty());  // not checked yet
+                    }
+                    s.UserFocus(c.control);
+                    if (c.typed[i]) s.UserType(c.control, c.typed[i]);
+                }
                 road.confirm(s);
                 EXPECT_EQ(s.FocusedControl(), c.control);
                 EXPECT_EQ(s.Text(c.control), c.shown);
@@ -334,6 +356,57 @@ TEST_F(ParametersEditorTest, ClickEnterAndTheMenuRefuseABadDateOrPeriodAlike) {
             EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{c.message});
             EXPECT_EQ(Row(), stored);
         }
+}
+
+// A date that was accepted in the box is the one a bad text gives back,
+// however often the bad text is left before it is refused; after the
+// refusal a good date typed is stored.
+TEST_F(ParametersEditorTest, ABadDateGivesBackTheLastGoodOneAndAGoodOneIsStoredAfter) {
+    const struct {
+        const char* control;
+        const char* before;  // the field before it
+        const char* after;   // the field after it
+        const char* accepted;
+        std::vector<const char*> bad;  // each left by going back one field
+        const char* good;
+        const char* column;
+        const char* picture;  // the column read back
+        const char* stored;
+    } cases[] = {
+        {"edtVNA149", "edtVNA146", "edtVNA422", "07/07/24", {"45/13/26", "46/13/26"}, "08/08/24",
+         "ParametrosParmFecha", "dd/mm/yyyy", "08/08/2024"},
+        {"edtVNA248", "edtVNA631", "edtVNA146", "03/04/25 08:15", {"45/13/26 10:00", "46/13/26 11:00"},
+         "09/10/25 17:45", "ParametrosFechaHora", "dd/mm/yyyy hh:nn", "09/10/2025 17:45"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        db().Execute("DELETE FROM PARAMETROS");
+        AddRow(1, "clave");
+        host.messages.clear();
+        host.statusLog.clear();
+        Open("clave", [&](Screen& s) {
+            s.UserFocus(c.control);
+            s.UserType(c.control, c.accepted);
+            s.UserFocus(c.after);  // checked and accepted
+            for (const char* bad : c.bad) {
+                s.UserFocus(c.control);
+                s.UserType(c.control, bad);
+                s.UserFocus(c.before);
+            }
+            EXPECT_TRUE(host.messages.empty());
+            s.UserFocus(c.control);
+            s.UserClick("Btn_enter");
+            EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Fecha inválida"});
+            EXPECT_EQ(s.FocusedControl(), c.control);
+            EXPECT_EQ(s.Text(c.control), c.accepted);
+            EXPECT_FALSE(host.ShowedDone());
+            s.UserType(c.control, c.good);
+            s.UserClick("Btn_enter");
+            EXPECT_TRUE(host.ShowedDone());
+        });
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Fecha inválida"});
+        EXPECT_EQ(date_rules::FormatDate(Field(1, c.column).toDate(), c.picture), c.stored);
+    }
 }
 
 // --- The selection list ----------------------------------------------------------
