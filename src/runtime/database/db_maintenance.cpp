@@ -718,12 +718,11 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         const WorkFile& file;
         ~RemovedAtTheEnd() { file.Remove(); }
     } removedAtTheEnd{staging};
-    auto fail = [&](const std::string& message) { throw MaintenanceError(message); };
     {
         Connection c;
         OpenWork(c, staging, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la base de datos");
         const std::string check = IntegrityOf(c.db);
-        if (check != "ok") fail("La copia " + copyPath + " está dañada: " + check);
+        if (check != "ok") throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
     }
 
     const std::string asideName = CopyFileName(databasePath, Clock::now());
@@ -733,7 +732,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         // through the held file, what takes the name is the checked copy.
         staging.Sync();
         if (::linkat(AT_FDCWD, staging.Self().c_str(), AT_FDCWD, db.c_str(), AT_SYMLINK_FOLLOW) != 0)
-            fail("No se pudo restaurar la copia en " + databasePath);
+            throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
         unnamed_file::SyncFolder(folder.string());
         return {};
     }
@@ -741,7 +740,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     const Health health = CheckHealth(databasePath);
     // The engine's word for a lock is the same as this message's: said once.
     auto busy = [&] {
-        fail("La base de datos " + databasePath + " está en uso por otro programa.");
+        throw MaintenanceError("La base de datos " + databasePath + " está en uso por otro programa.");
     };
     if (health.state == Health::State::Busy) busy();
     // Only the program's own data is kept aside row by row; an empty file
@@ -769,16 +768,16 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     bool journalAside = false;
     if (fs::exists(journal, ec)) {
         if (::link(journal.c_str(), asideJournal.c_str()) != 0 || ::unlink(journal.c_str()) != 0)
-            fail("No se pudo apartar la base de datos " + databasePath);
+            throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
         journalAside = true;
     }
     if (::link(db.c_str(), aside.c_str()) != 0)
-        fail("No se pudo apartar la base de datos " + databasePath);
+        throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
     unnamed_file::SyncFolder(folder.string());
     Step(RestoreStep::AfterCopyAside);
     staging.Sync();
     if (::rename(staging.path().c_str(), db.c_str()) != 0)
-        fail("No se pudo restaurar la copia en " + databasePath +
+        throw MaintenanceError("No se pudo restaurar la copia en " + databasePath +
              ". La base de datos también se guardó en " + aside.string() + ".");
     // A rename goes by name: should the work file's name have come to stand
     // for another file or a link since it was checked, that is not left as
