@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "runtime/database/engine_reason.h"
 #include "runtime/database/program_files.h"
 #include "runtime/screens/screen_host.h"
 #include "runtime/system/unnamed_file.h"
@@ -32,27 +33,6 @@ std::string LowerAscii(std::string s) {
 // names them): an unrecognised or invalid format, a misuse of the library.
 constexpr int kFormatErrno = EILSEQ;
 constexpr int kMisuseErrno = EINVAL;
-
-// What the system said (an errno), in the user's words.
-std::string SystemReason(int err) {
-    switch (err) {
-        case ENOENT: return "no existe el archivo o su carpeta";
-        case ENOTDIR: return "no existe la carpeta";
-        case EISDIR: return "es una carpeta, no un archivo";
-        case EACCES:
-        case EPERM: return "no hay permiso para usar el archivo";
-        case ENOSPC:
-        case EDQUOT: return "no hay espacio suficiente en el disco";
-        case EROFS: return "el archivo o su carpeta es de solo lectura";
-        case EIO: return "error de lectura o escritura en el disco";
-        case ENOMEM: return "no hay memoria suficiente";
-        case EFBIG: return "el archivo es demasiado grande para este sistema";
-        case ENAMETOOLONG: return "el nombre del archivo es demasiado largo";
-        case EMFILE:
-        case ENFILE: return "hay demasiados archivos abiertos";
-        default: return "error del sistema número " + std::to_string(err);
-    }
-}
 
 // The step of the work on an archive at which the library failed.
 enum class Step {

@@ -2,17 +2,21 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "param_test_util.h"
 #include "parameters/archiver.h"
 #include "parameters/param_import.h"
 #include "parameters/archive_pack.h"
 #include "runtime/database/program_state.h"
+#include "support/small_disk.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -255,20 +259,51 @@ TEST_F(Archiver, EveryFailureIsToldInSpanishNamingTheArchive) {
     }
     EXPECT_TRUE(fs::is_empty(tmp));
 
-    // Packing: the file to pack missing, the archive's folder missing.
+    // Packing: the file to pack missing, the archive's folder missing, a
+    // full disk, a limit on the size of the files the program may write.
+    // What the system said is said in the runtime's words.
     const std::string xml = param_test::WriteFile(dir.file("exporta.xml"), "<DATA/>");
     const std::string missing = dir.file("falta.xml");
     const std::string nowhere = dir.file("no-existe/exporta.xml.zip");
-    const std::string archive = xml + ".zip";
-    auto out = archiver::AddFile(archive, missing, "clave");
-    EXPECT_EQ(archiver::DescribeFailure(out, archive),
-              "No se pudo procesar el archivo comprimido " + archive + ": no se puede leer " + missing +
-                  ": no existe el archivo o su carpeta");
-    out = archiver::AddFile(nowhere, xml, "clave");
-    EXPECT_EQ(archiver::DescribeFailure(out, nowhere),
-              "No se pudo procesar el archivo comprimido " + nowhere + ": no se puede crear el archivo comprimido en " +
-                  dir.file("no-existe") + ": no existe el archivo o su carpeta");
-    EXPECT_FALSE(fs::exists(archive));
+    std::string noise(2u << 20, '\0');  // what deflating cannot make smaller
+    std::mt19937 random(11);
+    for (auto& c : noise) c = static_cast<char>(random());
+    const std::string noisy = param_test::WriteFile(dir.file("ruido.xml"), noise);
+    testing::SmallDisk disk(1u << 20);
+    struct Packing {
+        const char* what;
+        std::string archive;
+        std::string file;
+        rlim_t sizeLimit;  // 0: none
+        std::string reason;
+    } packings[] = {
+        {"the file to pack missing", xml + ".zip", missing, 0,
+         "no se puede leer " + missing + ": no existe el archivo o su carpeta"},
+        {"the archive's folder missing", nowhere, xml, 0,
+         "no se puede crear el archivo comprimido en " + dir.file("no-existe") + ": no existe el archivo o su carpeta"},
+        {"a full disk", disk.file("ruido.xml.zip"), noisy, 0,
+         "no se pudo escribir el archivo comprimido: no hay espacio suficiente en el disco"},
+        {"a file larger than the program may write", noisy + ".zip", noisy, 1u << 20,
+         "no se pudo escribir el archivo comprimido: el archivo es demasiado grande para este sistema"},
+    };
+    for (const auto& p : packings) {
+        SCOPED_TRACE(p.what);
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+        if (p.sizeLimit) {
+            rlimit limited = saved;
+            limited.rlim_cur = p.sizeLimit;
+            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        const auto out = archiver::AddFile(p.archive, p.file, "clave");
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        EXPECT_EQ(archiver::DescribeFailure(out, p.archive),
+                  "No se pudo procesar el archivo comprimido " + p.archive + ": " + p.reason);
+        EXPECT_FALSE(fs::exists(p.archive));
+    }
+    EXPECT_TRUE(fs::is_empty(disk.path()));
 }
 
 // The zip's records, as a reader independent of the program's sees them.

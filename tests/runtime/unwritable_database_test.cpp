@@ -3,19 +3,15 @@
 // start and every companion say which file or folder and that it cannot be
 // written, and touch nothing.
 //
-// The checks run as a user other than the files' owner. Root may write any
-// file, so when the tests run as root a child process drops to nobody for
-// them; otherwise they run as the current user on files it made read-only.
+// The checks run as a user other than the files' owner (support/
+// another_user.h): nobody when the tests run as root, else the current
+// user on files it made read-only.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -29,6 +25,7 @@
 #include "runtime/shell/program_start.h"
 #include "runtime/system/msgbox.h"
 #include "database_files.h"
+#include "support/another_user.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -36,65 +33,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uid_t kNobody = 65534;
-constexpr gid_t kNoGroup = 65534;
-
-bool AsRoot() { return ::geteuid() == 0; }
-
-// What a child process running as the user wrote, and how it ended.
-struct ChildRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// Runs `body` in a child process as the user of these checks; the body
-// writes what it has to say to the descriptor it gets and returns the exit
-// code (or replaces the process).
-ChildRun AsTheUser(const std::function<int(int)>& body) {
-    int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        if (AsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 ||
-                         ::setuid(kNobody) != 0 || ::geteuid() != kNobody)) {
-            const char failed[] = "could not become nobody";
-            [[maybe_unused]] auto n = ::write(pipeFds[1], failed, sizeof failed - 1);
-            ::_exit(125);
-        }
-        ::_exit(body(pipeFds[1]));
-    }
-    ::close(pipeFds[1]);
-    ChildRun run;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        run.output.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// Work in-process, as the user: its text, exit code 0.
-std::string InProcessAsTheUser(const std::function<std::string()>& work) {
-    const ChildRun run = AsTheUser([&](int fd) {
-        const std::string text = work();
-        for (size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) return 1;
-            done += static_cast<size_t>(n);
-        }
-        return 0;
-    });
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    return run.output;
-}
+using testing::AsRoot;
+using testing::AsTheUser;
+using testing::ChildRun;
+using testing::GiveToTheUser;
+using testing::InProcessAsTheUser;
+using testing::OpenFolder;
 
 // A companion program run as the user: its exit code and everything it wrote.
 ChildRun CompanionAsTheUser(const std::string& program, const std::vector<std::string>& args) {
@@ -109,32 +53,6 @@ ChildRun CompanionAsTheUser(const std::string& program, const std::vector<std::s
         ::execv(program.c_str(), argv.data());
         return 127;
     });
-}
-
-// A folder under /tmp that every user can enter, removed at the end.
-struct OpenFolder {
-    fs::path path;
-    OpenFolder() {
-        std::string name = "/tmp/kodavi-escritura-XXXXXX";
-        if (::mkdtemp(name.data())) path = name;
-        ::chmod(path.c_str(), 0755);
-    }
-    ~OpenFolder() {
-        std::error_code ec;
-        // Folders made unwritable for the check are opened again first.
-        for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-        fs::remove_all(path, ec);
-    }
-};
-
-// Gives `path` to the user of the checks (it stays the current user's when
-// the tests do not run as root) with `mode`.
-void GiveToTheUser(const fs::path& path, mode_t mode) {
-    if (AsRoot()) {
-        ASSERT_EQ(::chown(path.c_str(), kNobody, kNoGroup), 0) << path;
-    }
-    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
 }
 
 // `folder` and every entry under it with its owner, mode, size, time and,

@@ -63,9 +63,10 @@ static sqlite3* OpenHandle(const std::string& path, int flags) {
 
 std::unique_ptr<Database> Database::Open(const std::string& path, OpenMode mode) {
     bool exists = std::filesystem::exists(path);
-    if (!exists && mode == OpenMode::ExistingOnly)
+    if (!exists && mode != OpenMode::CreateIfMissing)
         throw DaoError(daoerr::kCannotOpen, "No se encuentra la base de datos " + path);
-    sqlite3* h = OpenHandle(path, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE));
+    sqlite3* h = OpenHandle(path, SQLITE_OPEN_READWRITE | (exists ? 0 : SQLITE_OPEN_CREATE) |
+                                      (mode == OpenMode::ExistingNoLink ? SQLITE_OPEN_NOFOLLOW : 0));
     std::unique_ptr<Database> db(new Database(h, path));
     // The engine falls back to reading only, without a word, when the file
     // cannot be written: the first write would fail late and without its

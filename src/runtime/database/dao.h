@@ -64,6 +64,9 @@ public:
     enum class OpenMode {
         CreateIfMissing,  // create the file with the whole schema when missing
         ExistingOnly,     // fail with kCannotOpen when the file is missing
+        ExistingNoLink,   // as ExistingOnly, and a link anywhere in the path is
+                          // refused (kCannotOpen): for files named by their
+                          // folder's real path
     };
 
     // Opens a database of ours. A file that exists but is not an SQLite

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sodium.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <thread>
 #include <algorithm>
@@ -63,6 +65,97 @@ void OpenRaw(Connection& c, const std::string& path, int flags, const std::strin
     sqlite3_busy_timeout(c.db, kLockWaitMs);
 }
 
+std::function<void(const std::string&)>& WorkFileHookSlot() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+std::function<void(WorkFileStep, const std::string&)>& WorkFileStepHookSlot() {
+    static std::function<void(WorkFileStep, const std::string&)> hook;
+    return hook;
+}
+
+// A work file whose name came to stand for another file or for a link.
+class WorkFileReplaced : public MaintenanceError {
+public:
+    explicit WorkFileReplaced(const fs::path& path)
+        : MaintenanceError("El archivo temporal " + path.string() +
+                           " fue reemplazado por otro archivo o por un enlace mientras se usaba.") {}
+};
+
+// A work file made by CreateTemp, held open from its making to its end. Its
+// folder may be one that other users can write (a shared data folder or
+// destination), where between two uses its name could come to stand for
+// another file or for a link. So each later use by its name checks first
+// that the name is still this very file (same device and inode: the held
+// descriptor keeps the inode from going to another file); the engine's
+// opens refuse a link and are checked once open; and the file gets its
+// final name through its descriptor, so what is placed is never anything but
+// this file.
+class WorkFile {
+public:
+    WorkFile(fs::path path, int fd, const struct stat& st)
+        : path_(std::move(path)), fd_(fd), dev_(st.st_dev), ino_(st.st_ino) {}
+    WorkFile(WorkFile&& other) noexcept
+        : path_(std::move(other.path_)), fd_(other.fd_), dev_(other.dev_), ino_(other.ino_) {
+        other.fd_ = -1;
+    }
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
+    WorkFile& operator=(WorkFile&&) = delete;
+    ~WorkFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    // Its name, in its folder's real path (see CreateTemp).
+    const fs::path& path() const { return path_; }
+    int fd() const { return fd_; }
+    // A name the system's link call, told to follow it, takes to this very
+    // file, whatever its own name stands for by then.
+    std::string Self() const { return "/proc/self/fd/" + std::to_string(fd_); }
+
+    // Whether `name` stands for this file itself (not a link to it).
+    bool IsAt(const std::string& name) const {
+        struct stat st {};
+        return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ &&
+               st.st_ino == ino_;
+    }
+
+    // Before the use `step` of the file by its name: throws when the name
+    // stands for anything else now.
+    void Check(WorkFileStep step) const {
+        if (step == WorkFileStep::Fill && WorkFileHookSlot()) WorkFileHookSlot()(path_.string());
+        if (WorkFileStepHookSlot()) WorkFileStepHookSlot()(step, path_.string());
+        if (!IsAt(path_.string())) throw WorkFileReplaced(path_);
+    }
+
+    // Once the engine has opened it as `schema` of `db`: throws unless what
+    // the engine holds is this file, still under its name. (The engine
+    // resolves a link before it opens, so the name it gives is the link's
+    // target, not this file.)
+    void CheckHeld(sqlite3* db, const char* schema) const {
+        const char* name = sqlite3_db_filename(db, schema);
+        int moved = 0;
+        sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved);
+        if (!name || moved || !IsAt(name) || !IsAt(path_.string())) throw WorkFileReplaced(path_);
+    }
+
+    // Writes its data to disk.
+    void Sync() const { ::fsync(fd_); }
+
+    // Removes its name, while the name is still this file's: whatever was
+    // put in its place is not the work's to remove.
+    void Remove() const {
+        if (IsAt(path_.string())) ::unlink(path_.c_str());
+    }
+
+private:
+    fs::path path_;
+    int fd_;
+    dev_t dev_;
+    ino_t ino_;
+};
+
 // Copies every page of `src` into `dst` in one step, so the copy is a
 // consistent picture of the source; waits out locks of other connections.
 // Returns the engine's result code.
@@ -103,32 +196,34 @@ fs::path UniquePath(const fs::path& folder, const std::string& name) {
 }
 
 // Gives a file a second name, its final one, without ever replacing a file
-// that is already there; the first name stays.
-fs::path LinkWithoutOverwrite(const fs::path& temp, const fs::path& folder, const std::string& name) {
+// that is already there; the first name stays. `source` names the file as
+// the system's link call takes it with `linkFlags` (a held work file: its
+// descriptor, followed; see WorkFile::Self).
+fs::path LinkWithoutOverwrite(const std::string& source, int linkFlags, const fs::path& folder,
+                              const std::string& name) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path target = UniquePath(folder, name);
-        if (::link(temp.c_str(), target.c_str()) == 0) return target;
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), linkFlags) == 0) return target;
         if (errno != EEXIST) break;
     }
     throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
 }
 
-// Writes the file `from` into a new file of another folder that gets its
-// name (`target`, or the first free variant of it) only when whole. Returns
-// the name, empty on failure.
-std::string StreamInto(const fs::path& from, const fs::path& target) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return {};
+// Writes the file open as `in` (from its start) into a new file of another
+// folder that gets its name (`target`, or the first free variant of it)
+// only when whole. Returns the name, empty on failure.
+std::string StreamInto(int in, const fs::path& target) {
     unnamed_file::PendingFile out;
     bool ok = out.Open(target.string(), 0600);
     std::vector<char> buffer(1 << 16);
-    while (ok) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+    for (off_t at = 0; ok;) {
+        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             ok = n == 0;
             break;
         }
+        at += n;
         for (ssize_t done = 0; ok && done < n;) {
             const ssize_t w = ::write(out.fd(), buffer.data() + done, static_cast<size_t>(n - done));
             if (w < 0 && errno == EINTR) continue;
@@ -136,7 +231,6 @@ std::string StreamInto(const fs::path& from, const fs::path& target) {
             else done += w;
         }
     }
-    ::close(in);
     return ok ? out.PublishUnder(100) : std::string();
 }
 
@@ -163,53 +257,45 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
     return unnamed_file::IsPassingName(fileName);
 }
 
-// Removes from `folder` the passing files of copies of `databasePath` that a
-// killed copy left there (written in another file system, killed before the
-// copy got its name): the whole database under a hidden name, for good. One
-// that a running copy is writing (it holds its lock) stays; links and files
-// of any other name are never touched.
-void RemoveAbandonedPassingCopies(const fs::path& folder, const std::string& databasePath) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
-        if (IsPassingCopyName(it->path().filename().string(), databasePath) &&
-            unnamed_file::Abandoned(it->path().string()))
-            fs::remove(it->path(), sec);
-    }
-}
-
-// Moves a finished copy (a file made by CreateTemp) to its final name in
-// `folder` without ever replacing a file that is already there. The copy is
-// on disk before it has its final name; in another file system it is
-// written there without a name and named only when whole.
-fs::path PlaceWithoutOverwrite(const fs::path& temp, const fs::path& folder,
+// Moves a finished copy (a work file) to its final name in `folder` without
+// ever replacing a file that is already there. The copy is on disk before
+// it has its final name; in another file system it is written there without
+// a name and named only when whole. What is placed is the work file itself,
+// through its descriptor: never a link, nor a file put under its name.
+fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder,
                                const std::string& name) {
-    std::error_code ec;
-    unnamed_file::SyncFile(temp.string());
+    work.Check(WorkFileStep::Place);
+    work.Sync();
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path target = UniquePath(folder, name);
-        if (::link(temp.c_str(), target.c_str()) == 0) {
+        if (::linkat(AT_FDCWD, work.Self().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             unnamed_file::SyncFolder(folder.string());
-            fs::remove(temp, ec);
+            work.Remove();
             return target;
         }
         if (errno != EEXIST) break;
     }
     if (errno == EXDEV || errno == EPERM || errno == EMLINK) {
-        const std::string placed = StreamInto(temp, folder / name);
-        fs::remove(temp, ec);
+        const std::string placed = StreamInto(work.fd(), folder / name);
+        work.Remove();
         if (!placed.empty()) return placed;
     }
-    fs::remove(temp, ec);
+    work.Remove();
     throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
 }
 
 // A new, empty file of `folder` for work in progress: a name nobody can
 // guess, created exclusively (an existing file or link of that name is never
-// used), readable by the owner only. Returns its path.
-fs::path CreateTemp(const fs::path& folder, const std::string& tag) {
-    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+// used), readable by the owner only, held open. The engine's no-follow
+// refuses a link anywhere in the path, and a data folder may well be
+// reached through one (a folder of another disk linked into the home
+// folder): the file is named through its folder's real path, so only a work
+// file that is itself a link is refused.
+WorkFile CreateTemp(const fs::path& folder, const std::string& tag) {
+    fs::path dir = folder.empty() ? fs::path(".") : folder;
+    std::error_code ec;
+    const fs::path real = fs::canonical(dir, ec);
+    if (!ec) dir = real;
     if (sodium_init() < 0) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
     for (int attempt = 0; attempt < 100; ++attempt) {
         unsigned char random[8];
@@ -219,31 +305,40 @@ fs::path CreateTemp(const fs::path& folder, const std::string& tag) {
         fs::path candidate = dir / (".kodavi-" + tag + "-" + suffix + ".tmp");
         int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            struct stat st {};
+            if (::fstat(fd, &st) == 0) return WorkFile(candidate, fd, st);
+            ::unlink(candidate.c_str());
             ::close(fd);
-            return candidate;
+            break;
         }
         if (errno != EEXIST) break;
     }
     throw MaintenanceError("No se pudo crear un archivo temporal en " + dir.string());
 }
 
-std::function<void(const std::string&)>& WorkFileHookSlot() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
+// Opens the work file with the engine for its use `step`, as OpenRaw does
+// (the same failures in the same words); a link is refused, and what is
+// opened is checked to be the work file.
+void OpenWork(Connection& c, const WorkFile& work, WorkFileStep step, int flags,
+              const std::string& what) {
+    work.Check(step);
+    OpenRaw(c, work.path().string(), flags | SQLITE_OPEN_NOFOLLOW, what);
+    work.CheckHeld(c.db, "main");
 }
 
-// Opens a file made by CreateTemp as the destination of a copy. No journal
-// file beside it (nothing to follow or race for): a failed copy is thrown
-// away whole. The engine's no-follow refuses a link anywhere in the path,
-// and a data folder may well be reached through one (a folder of another
-// disk linked into the home folder): the folder is named by its real path,
-// so only a work file that is itself a link is refused.
-void OpenTempDestination(Connection& c, const fs::path& temp) {
-    if (WorkFileHookSlot()) WorkFileHookSlot()(temp.string());
-    std::error_code ec;
-    const fs::path folder = fs::canonical(temp.parent_path().empty() ? fs::path(".") : temp.parent_path(), ec);
-    const fs::path file = ec ? temp : folder / temp.filename();
-    OpenRaw(c, file.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, "el archivo");
+// The work file opened by the data layer (which adds the tables a copy of
+// an earlier release lacks), checked as OpenWork does.
+std::unique_ptr<Database> OpenWorkDatabase(const WorkFile& work) {
+    work.Check(WorkFileStep::Open);
+    auto db = Database::Open(work.path().string(), Database::OpenMode::ExistingNoLink);
+    work.CheckHeld(db->handle(), "main");
+    return db;
+}
+
+// Opens a work file as the destination of a copy. No journal file beside it
+// (nothing to follow or race for): a failed copy is thrown away whole.
+void OpenTempDestination(Connection& c, const WorkFile& work) {
+    OpenWork(c, work, WorkFileStep::Fill, SQLITE_OPEN_READWRITE, "el archivo");
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
 }
 
@@ -274,18 +369,22 @@ std::string IntegrityOf(sqlite3* db, bool quick = false) {
     return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
-// Whether the database file is one of ours (see database_mark); an unmarked
-// one of ours gets the mark when `mark` is set.
-bool IsOurs(const std::string& path, bool mark) {
+// Whether the work file holds a database of ours (see database_mark); an
+// unmarked one of ours gets the mark. False when it cannot be opened.
+bool IsOurs(const WorkFile& work) {
     Connection c;
-    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    try {
+        OpenWork(c, work, WorkFileStep::Mark, SQLITE_OPEN_READWRITE, "el archivo");
+    } catch (const WorkFileReplaced&) {
+        throw;
+    } catch (const MaintenanceError&) {
         return false;
-    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    }
     try {
         switch (database_mark::Examine(c.db)) {
             case database_mark::Verdict::Marked: return true;
             case database_mark::Verdict::Unmarked:
-                if (mark) database_mark::Mark(c.db);
+                database_mark::Mark(c.db);
                 return true;
             default: return false;
         }
@@ -326,33 +425,32 @@ namespace {
 // marking it when it was made before files were marked. Throws with
 // `notOurs` otherwise, and with `damaged` when the engine finds the source
 // damaged as it reads it; the temporary file is removed on any failure.
-void CopyAndValidate(const std::string& source, const fs::path& temp, const std::string& notOurs,
+void CopyAndValidate(const std::string& source, const WorkFile& work, const std::string& notOurs,
                      const std::string& damaged) {
-    std::error_code ec;
-    int rc;
-    {
-        Connection src;
-        OpenRaw(src, source, SQLITE_OPEN_READONLY, "el archivo");
-        Connection dst;
-        OpenTempDestination(dst, temp);
-        rc = BackupPages(src.db, dst.db);
-    }
-    if (rc != SQLITE_OK) {
-        fs::remove(temp, ec);
-        if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
-        if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
-        throw MaintenanceError("No se pudo copiar " + source + ": " + EngineFailure(nullptr, rc) +
-                               ".");
-    }
-    if (!IsOurs(temp.string(), true)) {
-        fs::remove(temp, ec);
-        throw MaintenanceError(notOurs);
-    }
     try {
-        Database::Open(temp.string(), Database::OpenMode::ExistingOnly);
-    } catch (const DaoError&) {
-        fs::remove(temp, ec);
-        throw MaintenanceError(notOurs);
+        int rc;
+        {
+            Connection src;
+            OpenRaw(src, source, SQLITE_OPEN_READONLY, "el archivo");
+            Connection dst;
+            OpenTempDestination(dst, work);
+            rc = BackupPages(src.db, dst.db);
+        }
+        if (rc != SQLITE_OK) {
+            if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
+            if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
+            throw MaintenanceError("No se pudo copiar " + source + ": " + EngineFailure(nullptr, rc) +
+                                   ".");
+        }
+        if (!IsOurs(work)) throw MaintenanceError(notOurs);
+        try {
+            OpenWorkDatabase(work);
+        } catch (const DaoError&) {
+            throw MaintenanceError(notOurs);
+        }
+    } catch (...) {
+        work.Remove();
+        throw;
     }
 }
 
@@ -383,13 +481,17 @@ bool HasTable(sqlite3* db, const std::string& schema, const std::string& table) 
     return found;
 }
 
-void Attach(sqlite3* db, const fs::path& file, const char* schemaName) {
+// Attaches the work file to `db` as `schemaName`; what is attached is
+// checked to be the work file (the connection follows links: the database
+// itself may be one).
+void Attach(sqlite3* db, const WorkFile& work, const char* schemaName) {
+    work.Check(WorkFileStep::Attach);
     // The path is bound: it never becomes SQL text.
     sqlite3_stmt* st = nullptr;
     const std::string sql = std::string("ATTACH DATABASE ?1 AS ") + schemaName;
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 1, work.path().c_str(), -1, SQLITE_TRANSIENT);
         rc = sqlite3_step(st);
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
@@ -399,6 +501,7 @@ void Attach(sqlite3* db, const fs::path& file, const char* schemaName) {
         throw MaintenanceError(reason);
     }
     sqlite3_finalize(st);
+    work.CheckHeld(db, schemaName);
 }
 
 // Copies the rows of every table of the schema, and the AutoNumber
@@ -440,18 +543,21 @@ void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
 // name) or marked and whole (committed with the restore). Only then is it
 // given its final name; a kill before that leaves it for the next start,
 // which names it (TidyLeftovers).
-std::string RestoreInPlace(const fs::path& staging, const std::string& databasePath,
+std::string RestoreInPlace(const WorkFile& staging, const std::string& databasePath,
                            const fs::path& folder, const std::string& asideName) {
     std::error_code ec;
     // The file that keeps the current contents: an empty database of the
     // schema, not marked yet, filled inside the transaction.
-    const fs::path asideTemp = CreateTemp(folder, kAsideTag);
+    const WorkFile asideTemp = CreateTemp(folder, kAsideTag);
     auto removeCopy = [&] {
-        fs::remove(asideTemp, ec);
-        fs::remove(asideTemp.string() + "-journal", ec);
+        asideTemp.Remove();
+        fs::remove(asideTemp.path().string() + "-journal", ec);
     };
     try {
-        Database::Open(asideTemp.string(), Database::OpenMode::ExistingOnly);
+        OpenWorkDatabase(asideTemp);
+    } catch (const WorkFileReplaced&) {
+        removeCopy();
+        throw;
     } catch (const std::exception& e) {
         removeCopy();
         throw MaintenanceError("No se pudo crear la copia de la base de datos actual: " +
@@ -463,6 +569,9 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
         OpenRaw(live, databasePath, SQLITE_OPEN_READWRITE, "la base de datos");
         Attach(live.db, staging, "copia");
         Attach(live.db, asideTemp, "anterior");
+    } catch (const WorkFileReplaced&) {
+        removeCopy();
+        throw;
     } catch (const MaintenanceError& e) {
         removeCopy();
         throw MaintenanceError("No se pudo restaurar la copia: " + std::string(e.what()) + ".");
@@ -501,13 +610,13 @@ std::string RestoreInPlace(const fs::path& staging, const std::string& databaseP
     // Committed: the copy kept aside is whole; now it may have its name.
     fs::path aside;
     try {
-        aside = LinkWithoutOverwrite(asideTemp, folder, asideName);
+        aside = LinkWithoutOverwrite(asideTemp.Self(), AT_SYMLINK_FOLLOW, folder, asideName);
     } catch (const MaintenanceError&) {
         // The restore is done; the next start names the copy.
-        return asideTemp.string();
+        return asideTemp.path().string();
     }
     unnamed_file::SyncFolder(folder.string());
-    fs::remove(asideTemp, ec);
+    asideTemp.Remove();
     Step(RestoreStep::AfterRestore);
     return aside.string();
 }
@@ -553,36 +662,38 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // destination itself.)
     const fs::path dbFolder =
         fs::path(databasePath).parent_path().empty() ? fs::path(".") : fs::path(databasePath).parent_path();
-    fs::path temp;
+    std::optional<WorkFile> made;
     try {
-        temp = CreateTemp(dbFolder, kCopyTag);
+        made.emplace(CreateTemp(dbFolder, kCopyTag));
     } catch (const MaintenanceError&) {
         makeFolder();
-        temp = CreateTemp(folder, kCopyTag);
+        made.emplace(CreateTemp(folder, kCopyTag));
     }
+    const WorkFile& temp = *made;
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
     CopyAndValidate(databasePath, temp, NotReadableAsOurs(databasePath), damaged + ".");
     // What is checked is the copy itself: the picture of the database that
     // was copied. The full check, as the restore runs it: a copy that passes
     // only the quick one (an index that lost a row) would be refused by the
     // restore when it is needed.
-    std::string check;
-    {
-        Connection c;
-        OpenRaw(c, temp.string(), SQLITE_OPEN_READONLY, "la copia");
-        check = IntegrityOf(c.db);
-    }
-    if (check != "ok") {
-        fs::remove(temp, ec);
-        throw MaintenanceError(damaged + ": " + check);
-    }
     try {
+        std::string check;
+        {
+            Connection c;
+            OpenWork(c, temp, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la copia");
+            check = IntegrityOf(c.db);
+        }
+        if (check != "ok") throw MaintenanceError(damaged + ": " + check);
         makeFolder();
     } catch (const MaintenanceError&) {
-        fs::remove(temp, ec);
+        temp.Remove();
         throw;
     }
-    RemoveAbandonedPassingCopies(folder, databasePath);
+    // The passing files of copies of this database that killed copies left
+    // there (written in another file system, killed before the copy got its
+    // name): the whole database under a hidden name, for good.
+    unnamed_file::RemoveAbandonedPassingFiles(
+        folder, [&](const std::string& name) { return IsPassingCopyName(name, databasePath); });
     return PlaceWithoutOverwrite(temp, folder, name).string();
 }
 
@@ -599,35 +710,37 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         "El archivo " + copyPath + " no es una copia de la base de datos de Kodavi.";
     // The copy is read once, into a private file beside the database: what is
     // checked is what is restored, whatever happens to the chosen file.
-    const fs::path staging = CreateTemp(folder, kStagingTag);
+    const WorkFile staging = CreateTemp(folder, kStagingTag);
     CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
-    std::string check = IntegrityCheck(staging.string());
-    if (check != "ok") {
-        fs::remove(staging, ec);
-        throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
+    // Whatever the end, the work file's name goes with it (once the copy
+    // has taken the database's name, there is none left).
+    struct RemovedAtTheEnd {
+        const WorkFile& file;
+        ~RemovedAtTheEnd() { file.Remove(); }
+    } removedAtTheEnd{staging};
+    {
+        Connection c;
+        OpenWork(c, staging, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la base de datos");
+        const std::string check = IntegrityOf(c.db);
+        if (check != "ok") throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
     }
 
-    auto fail = [&](const std::string& message) {
-        fs::remove(staging, ec);
-        throw MaintenanceError(message);
-    };
     const std::string asideName = CopyFileName(databasePath, Clock::now());
     if (!fs::exists(db, ec)) {
-        // link(): a database that appeared meanwhile is never replaced.
-        unnamed_file::SyncFile(staging.string());
-        if (::link(staging.c_str(), db.c_str()) != 0) {
-            fs::remove(staging, ec);
+        staging.Check(WorkFileStep::Place);
+        // link(): a database that appeared meanwhile is never replaced; and
+        // through the held file, what takes the name is the checked copy.
+        staging.Sync();
+        if (::linkat(AT_FDCWD, staging.Self().c_str(), AT_FDCWD, db.c_str(), AT_SYMLINK_FOLLOW) != 0)
             throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
-        }
         unnamed_file::SyncFolder(folder.string());
-        fs::remove(staging, ec);
         return {};
     }
 
     const Health health = CheckHealth(databasePath);
     // The engine's word for a lock is the same as this message's: said once.
     auto busy = [&] {
-        fail("La base de datos " + databasePath + " está en uso por otro programa.");
+        throw MaintenanceError("La base de datos " + databasePath + " está en uso por otro programa.");
     };
     if (health.state == Health::State::Busy) busy();
     // Only the program's own data is kept aside row by row; an empty file
@@ -640,16 +753,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
             busy();
         }
     }
-    if (ours) {
-        try {
-            std::string aside = RestoreInPlace(staging, databasePath, folder, asideName);
-            fs::remove(staging, ec);
-            return aside;
-        } catch (...) {
-            fs::remove(staging, ec);
-            throw;
-        }
-    }
+    if (ours) return RestoreInPlace(staging, databasePath, folder, asideName);
 
     // The current file cannot be read as a database, is damaged, empty or
     // another program's: it is kept aside whole, with its journal, and the
@@ -657,21 +761,37 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     // journal goes first, so that the file put in place never finds the old
     // file's journal beside it; the damaged file gets its second name before
     // it loses the first.
+    staging.Check(WorkFileStep::Place);
     const fs::path aside = UniquePath(folder, asideName);
     const fs::path journal(databasePath + "-journal");
+    const fs::path asideJournal(aside.string() + "-journal");
+    bool journalAside = false;
     if (fs::exists(journal, ec)) {
-        if (::link(journal.c_str(), (aside.string() + "-journal").c_str()) != 0 ||
-            ::unlink(journal.c_str()) != 0)
-            fail("No se pudo apartar la base de datos " + databasePath);
+        if (::link(journal.c_str(), asideJournal.c_str()) != 0 || ::unlink(journal.c_str()) != 0)
+            throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
+        journalAside = true;
     }
     if (::link(db.c_str(), aside.c_str()) != 0)
-        fail("No se pudo apartar la base de datos " + databasePath);
+        throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
     unnamed_file::SyncFolder(folder.string());
     Step(RestoreStep::AfterCopyAside);
-    unnamed_file::SyncFile(staging.string());
-    if (::rename(staging.c_str(), db.c_str()) != 0)
-        fail("No se pudo restaurar la copia en " + databasePath +
+    staging.Sync();
+    if (::rename(staging.path().c_str(), db.c_str()) != 0)
+        throw MaintenanceError("No se pudo restaurar la copia en " + databasePath +
              ". La base de datos también se guardó en " + aside.string() + ".");
+    // A rename goes by name: should the work file's name have come to stand
+    // for another file or a link since it was checked, that is not left as
+    // the database. The database kept aside goes back to its place.
+    if (!staging.IsAt(db.string())) {
+        const bool back = ::rename(aside.c_str(), db.c_str()) == 0 &&
+                          (!journalAside || ::rename(asideJournal.c_str(), journal.c_str()) == 0);
+        unnamed_file::SyncFolder(folder.string());
+        const WorkFileReplaced replaced(staging.path());
+        if (!back)
+            throw MaintenanceError(std::string(replaced.what()) + " La base de datos también se guardó en " +
+                                   aside.string() + ".");
+        throw replaced;
+    }
     unnamed_file::SyncFolder(folder.string());
     Step(RestoreStep::AfterRestore);
     return aside.string();
@@ -681,6 +801,10 @@ void SetRestoreHook(std::function<void(RestoreStep)> hook) { RestoreHookSlot() =
 
 void SetWorkFileHook(std::function<void(const std::string&)> hook) {
     WorkFileHookSlot() = std::move(hook);
+}
+
+void SetWorkFileStepHook(std::function<void(WorkFileStep, const std::string&)> hook) {
+    WorkFileStepHookSlot() = std::move(hook);
 }
 
 void CompactDatabase(const std::string& databasePath) {
@@ -869,7 +993,8 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
             const Date date = Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                                                local.tm_hour, local.tm_min, local.tm_sec);
             try {
-                const fs::path target = LinkWithoutOverwrite(file, folder, CopyFileName(databasePath, date));
+                const fs::path target =
+                    LinkWithoutOverwrite(file.string(), 0, folder, CopyFileName(databasePath, date));
                 unnamed_file::SyncFolder(folder.string());
                 named.push_back(target.string());
             } catch (const MaintenanceError&) {

@@ -89,6 +89,20 @@ void SetRestoreHook(std::function<void(RestoreStep)> hook);
 // to write the database into, just before it is opened.
 void SetWorkFileHook(std::function<void(const std::string&)> hook);
 
+// The uses of a work file (a copy being made, a copy read in to be
+// restored, the current contents a restore keeps aside) after it is made,
+// each by its name: the engine writes the database into it, it is checked as
+// one of ours and marked, the data layer opens it, the integrity check reads
+// it, a restore attaches it to the database, it takes its final name. Before
+// each, the name is checked to be still the file made: one that came to
+// stand for another file or for a link makes the copy or the restore fail,
+// saying so, with that file untouched and the database as it was.
+enum class WorkFileStep { Fill, Mark, Open, Check, Attach, Place };
+
+// Tests: called with the step and the path of the work file just before
+// each of those uses.
+void SetWorkFileStepHook(std::function<void(WorkFileStep, const std::string&)> hook);
+
 // Checks the database, rebuilds it compactly (VACUUM) and checks it again.
 // A database that fails the first check, an empty file and a file that is
 // not one of the program's databases are left untouched.

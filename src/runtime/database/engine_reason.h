@@ -1,5 +1,5 @@
 #pragma once
-// The engine's failures in the user's words.
+// The failures of the engine and of the system in the user's words.
 #include <string>
 
 struct sqlite3;
@@ -20,5 +20,11 @@ std::string EngineReason(int code);
 // which returned `code`: its reason in the user's words, or for a fault of
 // the statement, the engine's text of it.
 std::string EngineFailure(sqlite3* db, int code);
+
+// A system error number (errno) in the same words as the engine's failures
+// of the same cause (a full disk, a read-only file, a disk error ...), and
+// those only the system gives ("no existe el archivo o su carpeta"); any
+// other is said by its number ("error del sistema número 95").
+std::string SystemReason(int err);
 
 }  // namespace kodavi

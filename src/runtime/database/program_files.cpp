@@ -124,16 +124,7 @@ bool IsExportPassingName(const std::string& fileName) {
 }
 
 void RemoveAbandonedExportPassingFiles(const std::string& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
-         !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        // symlink_status: a link is never followed, whatever it points to.
-        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
-        if (IsExportPassingName(it->path().filename().string()) &&
-            unnamed_file::Abandoned(it->path().string()))
-            fs::remove(it->path(), sec);
-    }
+    unnamed_file::RemoveAbandonedPassingFiles(folder, IsExportPassingName);
 }
 
 }  // namespace kodavi::program_files

@@ -189,10 +189,25 @@ bool IsPassingName(const std::string& fileName) {
 
 bool Abandoned(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return true;
+    // Only a file that is gone is known to be free: one this user may not
+    // open (another user's copy being written, 0600) may well be held.
+    if (fd < 0) return errno == ENOENT;
     const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     ::close(fd);
     return free;
+}
+
+void RemoveAbandonedPassingFiles(const std::string& folder,
+                                 const std::function<bool(const std::string&)>& isPassing) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder.empty() ? std::string(".") : folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        // symlink_status: a link is never followed, whatever it points to.
+        if (!fs::is_regular_file(it->symlink_status(sec)) || sec) continue;
+        if (isPassing(it->path().filename().string()) && Abandoned(it->path().string()))
+            fs::remove(it->path(), sec);
+    }
 }
 
 bool SyncFile(const std::string& path) {

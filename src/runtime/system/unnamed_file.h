@@ -53,8 +53,17 @@ private:
 bool IsPassingName(const std::string& fileName);
 
 // Whether no process is writing the passing file at `path` (its lock can be
-// taken). A file that cannot be opened counts as not in use.
+// taken). A file that is gone counts as not in use; one that cannot be
+// opened to test its lock (another user's, in a folder others can write) is
+// not known to be abandoned and counts as in use.
 bool Abandoned(const std::string& path);
+
+// Removes from `folder` the regular files whose name `isPassing` takes for a
+// passing name and that are Abandoned: what killed writers left there. One
+// that a running writer holds stays, whoever it belongs to; links are never
+// followed nor removed, nor is a file of any other name.
+void RemoveAbandonedPassingFiles(const std::string& folder,
+                                 const std::function<bool(const std::string&)>& isPassing);
 
 // Writes a file's data and its folder's entry to disk; false on failure.
 bool SyncFile(const std::string& path);
