@@ -648,14 +648,17 @@ void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name)
     // The press reaches the button once its focus move is over. When that
     // move did not come to the screen as this press's, the press is decided
     // now: the button had the focus already, takes none, or its window was
-    // not the active one; but when the focus was sent to another control of
+    // not the active one (the window then only notes the button as the
+    // control to focus); but when the focus was sent to another control of
     // this form before it reached the button (a grid cell's commit refusing
-    // its value), the release clicks nothing.
+    // its value), the release clicks nothing. The window's own note is read,
+    // not the application's focus: a window that opened meanwhile may have
+    // left no window active yet.
     if (pressLeft_ != button) {
-        QWidget* focus = QApplication::focusWidget();
-        const bool sentElsewhere = focus && focus != button && isAncestorOf(focus) &&
+        QWidget* kept = window()->focusWidget();
+        const bool sentElsewhere = kept && kept != button && isAncestorOf(kept) &&
                                    screen_.FocusedControl() != name &&
-                                   button->focusPolicy() != Qt::NoFocus;
+                                   (button->focusPolicy() & Qt::ClickFocus);
         if (sentElsewhere)
             Guarded([&] { screen_.UserPressNotReached(name); });
         else
