@@ -118,8 +118,12 @@ public:
         std::function<bool()> ready;
         std::function<void()> act;
     };
-    Road(std::vector<Step> steps, int pauseMs, std::function<void()> giveUp)
-        : steps_(std::move(steps)), pauseMs_(pauseMs), giveUp_(std::move(giveUp)) {
+    Road(std::vector<Step> steps, int pauseMs, std::function<void()> giveUp,
+         int stepLimitMs = kStepLimitMs)
+        : steps_(std::move(steps)),
+          pauseMs_(pauseMs),
+          stepLimitMs_(stepLimitMs),
+          giveUp_(std::move(giveUp)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         timer_.start(30);
         since_.start();
@@ -147,7 +151,7 @@ private:
         if (next_ >= steps_.size()) return Stop();
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
-            if (since_.elapsed() > kStepLimitMs) {
+            if (since_.elapsed() > stepLimitMs_) {
                 ADD_FAILURE() << "step " << next_ << " never became ready";
                 Stop();
                 giveUp_();
@@ -164,6 +168,7 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     int pauseMs_;
+    int stepLimitMs_;
     std::function<void()> giveUp_;
     QTimer timer_;
     QElapsedTimer since_;

@@ -1,0 +1,78 @@
+// The road that drives the real-window tests waits for each step as long as
+// a slow machine needs: the desktop's safety close does not cut a road on
+// its way short, and a step that never becomes ready still fails the road
+// and ends it.
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <string>
+
+#include "support/qt/real_desktop.h"
+#include "support/qt/view_test_support.h"
+
+namespace kodavi {
+namespace {
+
+class WaitingDialog : public Screen {
+public:
+    WaitingDialog() : Screen("WESPERA", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Espera", .width = 3000, .height = 1200,
+            .controls = {{.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Aceptar",
+                          .left = 600, .top = 400, .width = 1800, .height = 400, .tabIndex = 0,
+                          .isDefault = true}}};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    void Vn_Enter_exec() override { CloseRequested = true; }
+};
+
+TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
+    testing::OffscreenDesktop desktop;
+    WaitingDialog& dialog = ScreenInstance<WaitingDialog>();
+
+    // Ready well after the desktop would have closed every window.
+    desktop.CloseAllAfter(100);
+    QElapsedTimer since;
+    since.start();
+    bool openWhenReady = false;
+    {
+        testing::Road road({{[&] { return since.elapsed() > 600; },
+                             [&] {
+                                 openWhenReady = dialog.Loaded();
+                                 dialog.UserClick("Btn_enter");
+                             }}},
+                           10, [&] { desktop.host.CloseAllScreens(); });
+        dialog.VNObjDsp();
+        EXPECT_TRUE(road.Finished());
+    }
+    EXPECT_TRUE(openWhenReady);
+
+    // A step that is never ready: the road fails it once its limit has
+    // passed and gives up, which closes the window it waited in.
+    desktop.CloseAllAfter(60000);
+    ::testing::TestPartResultArray failures;
+    bool gaveUp = false;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        testing::Road road({{[] { return false; }, [] {}}}, 10,
+                           [&] {
+                               gaveUp = true;
+                               desktop.host.CloseAllScreens();
+                           },
+                           300);
+        dialog.VNObjDsp();
+        EXPECT_FALSE(road.Finished());
+    }
+    EXPECT_TRUE(gaveUp);
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("step 0 never became ready"),
+              std::string::npos);
+    EXPECT_EQ(testing::Road::Running(), 0);
+}
+
+}  // namespace
+}  // namespace kodavi
