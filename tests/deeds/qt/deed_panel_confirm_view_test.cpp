@@ -79,6 +79,12 @@ protected:
         panel.UserClick("Btn_impuestomas");
     }
     QWidget* Widget(const char* name) { return desktop->host.FormOf(panel)->Widget(name); }
+    // Whether the keyboard focus is in the control's widget.
+    bool KeysIn(const char* name) {
+        QWidget* control = Widget(name);
+        QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == control || control->isAncestorOf(focus));
+    }
     int64_t Stored() {
         return deed_fixtures::Count(program.db(), "DECJURESCRIBANOSSELLOS");
     }
@@ -176,11 +182,7 @@ TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
     EXPECT_TRUE(Drive(
         W::kCurrency, "DOLAR",
         {
-            {[&] {
-                 QWidget* list = Widget(W::kCurrency);
-                 QWidget* focus = QApplication::focusWidget();
-                 return focus && (focus == list || list->isAncestorOf(focus));
-             },
+            {[&] { return KeysIn(W::kCurrency); },
              [&] {
                  hands.Enter();
                  sinceEnter.start();
@@ -278,11 +280,7 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
         EXPECT_TRUE(Drive(
             W::kCurrency, "DOLAR",
             {
-                {[&] {
-                     QWidget* list = Widget(W::kCurrency);
-                     QWidget* focus = QApplication::focusWidget();
-                     return focus && (focus == list || list->isAncestorOf(focus));
-                 },
+                {[&] { return KeysIn(W::kCurrency); },
                  [&] { hands.Press(Widget("Btn_enter")); }},
                 {[&] {
                      return question.Shown() && question.IsRunning &&

@@ -9,29 +9,18 @@
 
 #include <string>
 
+#include "runtime/screens/yes_no_dialog.h"
 #include "support/qt/real_desktop.h"
 #include "support/qt/view_test_support.h"
 
 namespace kodavi {
 namespace {
 
-class WaitingDialog : public Screen {
-public:
-    WaitingDialog() : Screen("WESPERA", ScreenKind::Dialog) {}
-    const ViewDef& View() const override {
-        static const ViewDef v{.caption = "Espera", .width = 3000, .height = 1200,
-            .controls = {{.name = "Btn_enter", .kind = ControlKind::Button, .caption = "Aceptar",
-                          .left = 600, .top = 400, .width = 1800, .height = 400, .tabIndex = 0,
-                          .isDefault = true}}};
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
-    void Vn_Enter_exec() override { CloseRequested = true; }
-};
-
 TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     testing::OffscreenDesktop desktop;
-    WaitingDialog& dialog = ScreenInstance<WaitingDialog>();
+    YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
+    std::string answer;
+    const auto ask = [&] { dialog.Ask("¿Espera?", answer, YesNoFocus::Accept); };
 
     // Ready well after the desktop would have closed every window.
     desktop.CloseAllAfter(100);
@@ -45,7 +34,7 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
                                  dialog.UserClick("Btn_enter");
                              }}},
                            10, [&] { desktop.host.CloseAllScreens(); });
-        dialog.VNObjDsp();
+        ask();
         EXPECT_TRUE(road.Finished());
     }
     EXPECT_TRUE(openWhenReady);
@@ -64,7 +53,7 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
                                desktop.host.CloseAllScreens();
                            },
                            300);
-        dialog.VNObjDsp();
+        ask();
         EXPECT_FALSE(road.Finished());
     }
     EXPECT_TRUE(gaveUp);
