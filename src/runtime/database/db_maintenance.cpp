@@ -1,9 +1,7 @@
 #include "runtime/database/db_maintenance.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -24,6 +22,7 @@
 #include "runtime/database/database_mark.h"
 #include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
+#include "runtime/database/work_file.h"
 #include "runtime/system/unnamed_file.h"
 
 namespace kodavi::db_maintenance {
@@ -64,97 +63,6 @@ void OpenRaw(Connection& c, const std::string& path, int flags, const std::strin
     }
     sqlite3_busy_timeout(c.db, kLockWaitMs);
 }
-
-std::function<void(const std::string&)>& WorkFileHookSlot() {
-    static std::function<void(const std::string&)> hook;
-    return hook;
-}
-
-std::function<void(WorkFileStep, const std::string&)>& WorkFileStepHookSlot() {
-    static std::function<void(WorkFileStep, const std::string&)> hook;
-    return hook;
-}
-
-// A work file whose name came to stand for another file or for a link.
-class WorkFileReplaced : public MaintenanceError {
-public:
-    explicit WorkFileReplaced(const fs::path& path)
-        : MaintenanceError("El archivo temporal " + path.string() +
-                           " fue reemplazado por otro archivo o por un enlace mientras se usaba.") {}
-};
-
-// A work file made by CreateTemp, held open from its making to its end. Its
-// folder may be one that other users can write (a shared data folder or
-// destination), where between two uses its name could come to stand for
-// another file or for a link. So each later use by its name checks first
-// that the name is still this very file (same device and inode: the held
-// descriptor keeps the inode from going to another file); the engine's
-// opens refuse a link and are checked once open; and the file gets its
-// final name through its descriptor, so what is placed is never anything but
-// this file.
-class WorkFile {
-public:
-    WorkFile(fs::path path, int fd, const struct stat& st)
-        : path_(std::move(path)), fd_(fd), dev_(st.st_dev), ino_(st.st_ino) {}
-    WorkFile(WorkFile&& other) noexcept
-        : path_(std::move(other.path_)), fd_(other.fd_), dev_(other.dev_), ino_(other.ino_) {
-        other.fd_ = -1;
-    }
-    WorkFile(const WorkFile&) = delete;
-    WorkFile& operator=(const WorkFile&) = delete;
-    WorkFile& operator=(WorkFile&&) = delete;
-    ~WorkFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-
-    // Its name, in its folder's real path (see CreateTemp).
-    const fs::path& path() const { return path_; }
-    int fd() const { return fd_; }
-    // A name the system's link call, told to follow it, takes to this very
-    // file, whatever its own name stands for by then.
-    std::string Self() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-    // Whether `name` stands for this file itself (not a link to it).
-    bool IsAt(const std::string& name) const {
-        struct stat st {};
-        return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ &&
-               st.st_ino == ino_;
-    }
-
-    // Before the use `step` of the file by its name: throws when the name
-    // stands for anything else now.
-    void Check(WorkFileStep step) const {
-        if (step == WorkFileStep::Fill && WorkFileHookSlot()) WorkFileHookSlot()(path_.string());
-        if (WorkFileStepHookSlot()) WorkFileStepHookSlot()(step, path_.string());
-        if (!IsAt(path_.string())) throw WorkFileReplaced(path_);
-    }
-
-    // Once the engine has opened it as `schema` of `db`: throws unless what
-    // the engine holds is this file, still under its name. (The engine
-    // resolves a link before it opens, so the name it gives is the link's
-    // target, not this file.)
-    void CheckHeld(sqlite3* db, const char* schema) const {
-        const char* name = sqlite3_db_filename(db, schema);
-        int moved = 0;
-        sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved);
-        if (!name || moved || !IsAt(name) || !IsAt(path_.string())) throw WorkFileReplaced(path_);
-    }
-
-    // Writes its data to disk.
-    void Sync() const { ::fsync(fd_); }
-
-    // Removes its name, while the name is still this file's: whatever was
-    // put in its place is not the work's to remove.
-    void Remove() const {
-        if (IsAt(path_.string())) ::unlink(path_.c_str());
-    }
-
-private:
-    fs::path path_;
-    int fd_;
-    dev_t dev_;
-    ino_t ino_;
-};
 
 // Copies every page of `src` into `dst` in one step, so the copy is a
 // consistent picture of the source; waits out locks of other connections.
@@ -282,38 +190,6 @@ fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder,
     }
     work.Remove();
     throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
-}
-
-// A new, empty file of `folder` for work in progress: a name nobody can
-// guess, created exclusively (an existing file or link of that name is never
-// used), readable by the owner only, held open. The engine's no-follow
-// refuses a link anywhere in the path, and a data folder may well be
-// reached through one (a folder of another disk linked into the home
-// folder): the file is named through its folder's real path, so only a work
-// file that is itself a link is refused.
-WorkFile CreateTemp(const fs::path& folder, const std::string& tag) {
-    fs::path dir = folder.empty() ? fs::path(".") : folder;
-    std::error_code ec;
-    const fs::path real = fs::canonical(dir, ec);
-    if (!ec) dir = real;
-    if (sodium_init() < 0) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[8];
-        randombytes_buf(random, sizeof random);
-        char suffix[17];
-        for (int i = 0; i < 8; ++i) std::snprintf(suffix + 2 * i, 3, "%02x", random[i]);
-        fs::path candidate = dir / (".kodavi-" + tag + "-" + suffix + ".tmp");
-        int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            struct stat st {};
-            if (::fstat(fd, &st) == 0) return WorkFile(candidate, fd, st);
-            ::unlink(candidate.c_str());
-            ::close(fd);
-            break;
-        }
-        if (errno != EEXIST) break;
-    }
-    throw MaintenanceError("No se pudo crear un archivo temporal en " + dir.string());
 }
 
 // Opens the work file with the engine for its use `step`, as OpenRaw does
@@ -798,14 +674,6 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
 }
 
 void SetRestoreHook(std::function<void(RestoreStep)> hook) { RestoreHookSlot() = std::move(hook); }
-
-void SetWorkFileHook(std::function<void(const std::string&)> hook) {
-    WorkFileHookSlot() = std::move(hook);
-}
-
-void SetWorkFileStepHook(std::function<void(WorkFileStep, const std::string&)> hook) {
-    WorkFileStepHookSlot() = std::move(hook);
-}
 
 void CompactDatabase(const std::string& databasePath) {
     std::unique_ptr<Database> db;
