@@ -711,9 +711,7 @@ void Screen::UserPressButton(const std::string& button) {
     if (!loaded_ || !formEnabled_ || !CanFocus(button)) return;
     const ControlDef* def = View().Find(button);
     if (!def || def->kind != ControlKind::Button) return;
-    pressed_ = PressedButton{button, false};
-    const bool follows = ClickFollows(LeaveFor(button));
-    if (pressed_ && pressed_->button == button) pressed_->clicks = follows;
+    pressed_ = PressedButton{button, ClickFollows(LeaveFor(button))};
     CloseIfALeaveRequestedIt();
 }
 

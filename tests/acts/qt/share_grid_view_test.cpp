@@ -12,9 +12,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -47,18 +44,10 @@ TEST(ShareGridView, AfterTheSharesMessageTheListStaysOpenAndNoButtonIsLeftPresse
     if (QGuiApplication::platformName() == "xcb" && !hands.Real())
         GTEST_SKIP() << "xdotool is needed to drive the window";
 
-    // Each message is read, the click's release sent first (a quick click's
-    // release comes while the message is up), and answered.
+    // Each message is read and answered, the click's release sent first (a
+    // quick click's release comes while the message is up).
     std::vector<std::string> seen;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) return;
-        hands.Release();
-        seen.push_back(box->text().toStdString());
-        box->buttons().front()->click();
-    });
-    answerer.start(20);
+    testing::MessageBoxAnswerer answerer(seen, hands);
 
     G& list = ScreenInstance<G>();
     const auto grid = [&] {
@@ -104,7 +93,6 @@ TEST(ShareGridView, AfterTheSharesMessageTheListStaysOpenAndNoButtonIsLeftPresse
     Money base, amount, sum;
     list.VNObjDsp(Money::fromInt(1), 104, testing::Amount("1000"), "I", 104,
                   testing::Amount("7"), base, amount, sum);
-    answerer.stop();
 
     EXPECT_TRUE(road.Finished());
     EXPECT_EQ(seen, std::vector<std::string>{"la parte indivisa debe estar 1 y 100"});

@@ -88,18 +88,10 @@ protected:
     int64_t Stored() {
         return deed_fixtures::Count(program.db(), "DECJURESCRIBANOSSELLOS");
     }
-    // "Confirmar" pressed with the mouse: a real click under X11; off screen
-    // the press now and the release while the question is up.
-    void ClickConfirm() {
-        QWidget* confirm = Widget("Btn_enter");
-        if (hands.Real()) {
-            hands.Click(confirm);
-            return;
-        }
-        press.Press(desktop->area, confirm);
-        // No question came: the release follows at once.
-        press.Release();
-    }
+    // "Confirmar" clicked with the mouse: off screen, when the press brings
+    // a question, its answerer lets the button go while it is up (as a real
+    // click's release comes), and the release follows at once otherwise.
+    void ClickConfirm() { hands.Click(Widget("Btn_enter")); }
     // Every message box and yes/no dialog is read and answered with the
     // button it opens on ("No" for the acts question, "Cancelar" for the
     // rate question).
@@ -107,7 +99,7 @@ protected:
         QObject::connect(&answerer, &QTimer::timeout, [this, &seen] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 box && box->isVisible()) {
-                press.Release();  // sent while a question is up (off screen)
+                hands.Release();  // while a question is up
                 seen.push_back(box->text().toStdString());
                 if (QPushButton* b = box->defaultButton()) b->click();
                 else box->buttons().front()->click();
@@ -115,7 +107,7 @@ protected:
             }
             YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
             if (dialog.Shown() && dialog.IsRunning && !dialog.IsBusy) {
-                press.Release();
+                hands.Release();
                 seen.push_back("? " + dialog.Text("Txtmsg"));
                 dialog.UserClick("Btn_cancel");
             }
@@ -167,7 +159,6 @@ protected:
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer answerer;
-    testing::OwedRelease press;
 };
 
 // DOLAR chosen in the currency list of a deed with an act, then Enter: the
@@ -234,7 +225,7 @@ TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothi
                  desktop->host.CloseAllScreens();
              }},
         }));
-    EXPECT_FALSE(press.Owed());
+    EXPECT_FALSE(hands.Held());
     EXPECT_EQ(seen, (std::vector<std::string>{
                         "Atención !! al cambiar la fecha de la escritura, debera reingresar los "
                         "actos, desea continuar?",

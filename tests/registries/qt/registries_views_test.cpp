@@ -136,8 +136,7 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         std::vector<std::string> seen;
         // Every message box is read and answered with its default button; a
         // release still to come is sent first, while the box is up.
-        testing::OwedRelease press;
-        testing::MessageBoxAnswerer boxes(seen, press);
+        testing::MessageBoxAnswerer boxes(seen, hands);
         auto widget = [&](const char* name) { return host().FormOf(entry)->Widget(name); };
         QElapsedTimer sinceConfirm;
         testing::Road road(
@@ -155,10 +154,12 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                 {[&] { return QApplication::focusWidget() == widget(PersonEntry::kCuit); },
                  [&] {
                      QWidget* confirm = widget("Btn_enter");
+                     // Off screen the release waits for the warning, which
+                     // takes it; a real click's comes while it is up.
                      if (click && hands.Real()) {
                          hands.Click(confirm);
                      } else if (click) {
-                         press.Press(area(), confirm);
+                         hands.Press(confirm);
                      } else {
                          hands.Enter();
                      }
@@ -181,7 +182,7 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         entry.VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(road.Finished());
-        EXPECT_FALSE(press.Owed());
+        EXPECT_FALSE(hands.Held());
         auto q = db().Select("SELECT ContribuyentesSellosNombreRs || '|' || ContribuyentesSellosCuit "
                              "FROM CONTRIBUYENTESSELLOS ORDER BY ContribuyentesSellosid");
         for (; !q->Eof(); q->MoveNext()) seen.push_back("stored " + q->Get(0).toText());

@@ -561,8 +561,8 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         std::vector<std::string> seen;
         // Each message is read and answered; the release of the press is
         // sent first, while the message is up.
-        testing::OwedRelease press;
-        testing::MessageBoxAnswerer boxes(seen, press);
+        testing::Hands hands;
+        testing::MessageBoxAnswerer boxes(seen, hands);
         auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
         QElapsedTimer sincePress;
         bool down = true;
@@ -575,7 +575,7 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
                  }},
                 {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
                  [&] {
-                     press.Press(area, widget("Btn_enter"), c.button);
+                     hands.Press(widget("Btn_enter"), c.button);
                      sincePress.start();
                  }},
                 {[&] {
@@ -591,7 +591,7 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         s.VNObjDsp();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(road.Finished());
-        EXPECT_FALSE(press.Owed());
+        EXPECT_FALSE(hands.Held());
         EXPECT_EQ(seen.size(), 1u);
         EXPECT_EQ(s.confirms, c.confirms);
         EXPECT_FALSE(down) << "Confirmar stays down";

@@ -42,31 +42,34 @@ public:
         PressAt(w, at);
         Release();
     }
-    // The left button pressed at the centre of `w` and held until Release():
-    // off screen the press returns once handled, windows it opened included.
-    void Press(QWidget* w) {
+    // A mouse button (the left one unless told) pressed at the centre of
+    // `w` and held until Release(): off screen the press returns once
+    // handled, windows it opened included; a window that opened meanwhile
+    // and takes the release gets it when its answerer calls Release().
+    void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
         if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
-        PressAt(w, w->rect().center());
+        PressAt(w, w->rect().center(), button);
     }
-    void PressAt(QWidget* w, QPoint at) {
+    void PressAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         held_ = true;
+        button_ = button;
         if (real_) {
             const QPoint global = w->mapToGlobal(at);
             Xdo({"mousemove", QString::number(global.x()), QString::number(global.y()),
-                 "mousedown", "1"});
+                 "mousedown", XButton()});
         } else {
             window_ = w->window()->windowHandle();
             at_ = w->mapTo(w->window(), at);
-            QTest::mousePress(window_, Qt::LeftButton, {}, at_);
+            QTest::mousePress(window_, button, {}, at_);
         }
     }
     // Lets the button go where it was pressed, if it is still held.
     void Release() {
         if (!std::exchange(held_, false)) return;
         if (real_)
-            Xdo({"mouseup", "1"});
+            Xdo({"mouseup", XButton()});
         else if (window_)
-            QTest::mouseRelease(window_, Qt::LeftButton, {}, at_);
+            QTest::mouseRelease(window_, button_, {}, at_);
     }
     bool Held() const { return held_; }
     // Presses Enter where the keyboard focus is.
@@ -97,8 +100,12 @@ private:
     static void Xdo(const QStringList& args) {
         EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
     }
+    QString XButton() const {
+        return button_ == Qt::RightButton ? "3" : button_ == Qt::MiddleButton ? "2" : "1";
+    }
     bool real_;
     bool held_ = false;
+    Qt::MouseButton button_ = Qt::LeftButton;
     QPointer<QWindow> window_;
     QPoint at_;
 };

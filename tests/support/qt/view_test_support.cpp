@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
@@ -113,26 +112,12 @@ MessageBoxReader::MessageBoxReader(int intervalMs) {
     timer_.start(intervalMs);
 }
 
-void OwedRelease::Press(QWidget& desktop, QWidget* w, Qt::MouseButton button) {
-    desktop_ = &desktop;
-    at_ = w->mapTo(&desktop, w->rect().center());
-    button_ = button;
-    owed_ = true;
-    QTest::mousePress(desktop.windowHandle(), button, {}, at_);
-}
-
-void OwedRelease::Release() {
-    if (!owed_) return;
-    owed_ = false;
-    QTest::mouseRelease(desktop_->windowHandle(), button_, {}, at_);
-}
-
-MessageBoxAnswerer::MessageBoxAnswerer(std::vector<std::string>& seen, OwedRelease& release,
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<std::string>& seen, Hands& hands,
                                        int intervalMs) {
-    QObject::connect(&timer_, &QTimer::timeout, [&seen, &release] {
+    QObject::connect(&timer_, &QTimer::timeout, [&seen, &hands] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
-        release.Release();
+        hands.Release();
         seen.push_back(box->text().toStdString());
         if (QPushButton* b = box->defaultButton()) b->click();
         else box->buttons().front()->click();

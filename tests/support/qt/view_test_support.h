@@ -3,7 +3,6 @@
 // check that a screen's window is built from its control table, shows its
 // grid and text box, and closes with its close button.
 #include <QMdiArea>
-#include <QPoint>
 #include <QTimer>
 
 #include <functional>
@@ -17,6 +16,8 @@
 class QWidget;
 
 namespace kodavi::testing {
+
+class Hands;
 
 // A desktop area with the real grid widgets; every screen opened while it
 // lives gets a window in it. No test can hang on an open screen: every
@@ -81,32 +82,14 @@ private:
     QTimer timer_;
 };
 
-// A mouse press off screen on a button whose press may open a modal window
-// (a field's rule speaking as the focus leaves it for the button): the press
-// goes to the desktop's window at once, and its release is owed until
-// Release() sends it, since a modal window that opened takes the release.
-class OwedRelease {
-public:
-    // Presses `button` of the mouse at the centre of `w`, on `desktop`.
-    void Press(QWidget& desktop, QWidget* w, Qt::MouseButton button = Qt::LeftButton);
-    // Sends the release still owed, if any.
-    void Release();
-    bool Owed() const { return owed_; }
-
-private:
-    QWidget* desktop_ = nullptr;
-    QPoint at_;
-    Qt::MouseButton button_ = Qt::LeftButton;
-    bool owed_ = false;
-};
-
-// Reads every message box once it is up and visible, sends the release
-// still owed first (the box takes it), and answers the box with its default
+// Reads every message box once it is up and visible, lets go the button
+// `hands` still hold first (the box takes the release, as it takes a quick
+// real click's), and answers the box with its default
 // button (its first where it has none): `seen` keeps what each said, in
 // order.
 class MessageBoxAnswerer {
 public:
-    MessageBoxAnswerer(std::vector<std::string>& seen, OwedRelease& release, int intervalMs = 20);
+    MessageBoxAnswerer(std::vector<std::string>& seen, Hands& hands, int intervalMs = 20);
 
 private:
     QTimer timer_;
