@@ -439,6 +439,57 @@ TEST(ScreenFields, APressDecidesWhetherItsReleaseClicks) {
               (std::vector<std::string>{"Revise el importe", "El valor no puede ser cero"}));
 }
 
+// What the user does between a press and its release voids the press: the
+// release confirms nothing that no rule has seen, and the next confirmation
+// runs the rule of the field left.
+TEST(ScreenFields, TypingOrMovingTheFocusAfterAPressVoidsItsRelease) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"focus moved and a value typed",
+         [](Screen& scr) {
+             scr.UserFocus("edtVNA1");
+             scr.UserType("edtVNA1", "0");
+         }},
+        {"a value typed where the warning left the focus",
+         [](Screen& scr) { scr.UserType("edtVNA2", "0"); }},
+        {"focus moved only", [](Screen& scr) { scr.UserFocus("edtVNA1"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedHost host;
+        FieldScreen s;
+        host.OnScreen("TCAMPOS", [&](Screen& scr) {
+            scr.UserType("edtVNA1", "5");
+            scr.UserFocus("edtVNA2");
+            scr.UserType("edtVNA2", "13");
+            scr.UserPressButton("Btn_enter");  // warned: this press would click
+            c.meanwhile(scr);
+            scr.UserReleaseButton("Btn_enter");
+            EXPECT_EQ(s.confirms, 0);
+        });
+        s.VNObjDsp("INS");
+        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Revise el importe"});
+    }
+    // The field's rule speaks at the next confirmation.
+    ScriptedHost host;
+    FieldScreen s;
+    host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.UserFocus("edtVNA2");
+        scr.UserPressButton("Btn_enter");
+        scr.UserFocus("edtVNA1");
+        scr.UserType("edtVNA1", "0");
+        scr.UserReleaseButton("Btn_enter");
+        scr.UserKey(keys::Enter);
+        EXPECT_EQ(s.confirms, 0);
+        EXPECT_EQ(scr.FocusedControl(), "edtVNA1");
+    });
+    s.VNObjDsp("INS");
+    EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"El valor no puede ser cero"});
+}
+
 // A screen of a kind with a confirm button of a name (its default button),
 // and a field whose rule, by the value left in it, refuses it (the focus
 // sent back), warns, only speaks, leads on to the next field (silently or

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -264,6 +265,40 @@ protected:
 
 namespace {
 
+// Whether the focus came by the user's own move: a click, Tab or Shift+Tab,
+// a shortcut. Every other reason is the window system's (a window activated
+// again, a popup or a menu closing).
+bool UsersFocusReason(Qt::FocusReason reason) {
+    return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason ||
+           reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
+// Notes whether a window opened while it lives: a message box, a question,
+// another screen's window in the desktop (a tooltip is no window the user
+// answers).
+class WindowOpenedWatch : public QObject {
+public:
+    explicit WindowOpenedWatch(QWidget* form) : form_(form) { qApp->installEventFilter(this); }
+    ~WindowOpenedWatch() override { qApp->removeEventFilter(this); }
+    WindowOpenedWatch(const WindowOpenedWatch&) = delete;
+    WindowOpenedWatch& operator=(const WindowOpenedWatch&) = delete;
+    bool Opened() const { return opened_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (w == form_ || w->isAncestorOf(form_)) return false;
+        if ((w->isWindow() && w->windowType() != Qt::ToolTip) || qobject_cast<QMdiSubWindow*>(w))
+            opened_ = true;
+        return false;
+    }
+
+private:
+    QWidget* form_;
+    bool opened_ = false;
+};
+
 }  // namespace
 
 void ScreenForm::SetWidgetFactory(WidgetFactory factory) { Factory() = std::move(factory); }
@@ -461,11 +496,13 @@ void ScreenForm::Bind(const ControlDef& def, QWidget* w) {
         const bool button = def.kind == ControlKind::Button;
         connect(b, &QAbstractButton::clicked, this, [this, name, button] {
             // The release of a left press was decided at the press; any
-            // other click (Space, a check box) decides here.
-            if (button && pressedButton_ == name) {
+            // other click (Space, a check box) decides here, and a press
+            // whose release never came has no say in it.
+            if (button && pressedButton_ == name && releasingLeft_) {
                 ReleasePressedButton(name);
                 return;
             }
+            if (pressedButton_ == name) pressedButton_.clear();
             Guarded([&] { screen_.UserClick(name); });
             if (Live()) Apply(name);
         });
@@ -612,8 +649,10 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (TakeBackFocusQtChose(now)) return;
     if (QAbstractButton* button = LeftPressedButton(now, name)) {
         // The press's leave decides its release (see OnButtonPress).
+        WindowOpenedWatch watch(this);
         Guarded([&] { screen_.UserPressButton(name); });
         pressLeft_ = button;
+        pressMetWindow_ = watch.Opened();
     } else {
         Guarded([&] { screen_.UserFocus(name); });
     }
@@ -624,11 +663,12 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
 }
 
 bool ScreenForm::TakeBackFocusQtChose(QWidget* now) {
-    // A window activated or enabled again hands the focus to a control of
+    // A window activated or enabled again (a message box closing, another
+    // window giving the activation back) hands the focus to a control of
     // its own choosing. No user moved it, so no field is left: the control
-    // the screen keeps takes it back (the next click then goes where it is
-    // aimed instead of into the rule of the control Qt chose).
-    if (focusInWidget_ != now || focusInReason_ != Qt::OtherFocusReason) return false;
+    // the screen keeps takes it back (the next click or key then goes where
+    // it is aimed instead of into the rule of the control Qt chose).
+    if (focusInWidget_ != now || UsersFocusReason(focusInReason_)) return false;
     QWidget* kept = Widget(screen_.FocusedControl());
     if (!kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus)
         return false;
@@ -654,23 +694,29 @@ void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name)
     // its value), the release clicks nothing. The window's own note is read,
     // not the application's focus: a window that opened meanwhile may have
     // left no window active yet.
+    bool metWindow = pressLeft_ == button && pressMetWindow_;
     if (pressLeft_ != button) {
         QWidget* kept = window()->focusWidget();
         const bool sentElsewhere = kept && kept != button && isAncestorOf(kept) &&
                                    screen_.FocusedControl() != name &&
                                    (button->focusPolicy() & Qt::ClickFocus);
+        WindowOpenedWatch watch(this);
         if (sentElsewhere)
             Guarded([&] { screen_.UserPressNotReached(name); });
         else
             Guarded([&] { screen_.UserPressButton(name); });
+        metWindow = watch.Opened();
     }
     pressLeft_ = nullptr;
+    pressMetWindow_ = false;
     pressedButton_ = name;
-    // A window opened while the press moved the focus (a rule's message or
-    // question, a grid's message) took the release: the button, going down
-    // now, would stay drawn pressed. It is let up once the press is over,
-    // and clicked then if its press let it.
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+    // A window opened while the press was decided (a rule's message or
+    // question, a grid's message, another screen) took the release, or
+    // lets it go astray once it is answered: the button, going down now,
+    // would stay drawn pressed and its decided click would never come. The
+    // press is over with its window: the button is let up, and clicked
+    // then if its press let it. So is a press whose release came already.
+    if (metWindow || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         QPointer<QAbstractButton> guard = button;
         QTimer::singleShot(0, this, [this, guard, name] {
             if (guard) guard->setDown(false);
@@ -727,7 +773,9 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             if (me->button() == Qt::LeftButton && !pressedButton_.empty()) {
                 // A release off the button clicks nothing: once the button
                 // has handled it, its press is over either way.
+                releasingLeft_ = true;
                 QTimer::singleShot(0, this, [this, pressed = pressedButton_] {
+                    releasingLeft_ = false;
                     if (pressedButton_ == pressed) pressedButton_.clear();
                 });
             }
@@ -738,8 +786,17 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::MouseButtonDblClick: {
+            // The second press of a double click comes as this event: on a
+            // button it is a press like the first, decided at once.
+            auto* me = static_cast<QMouseEvent*>(event);
             const std::string name = NameOf(watched);
-            if (!name.empty()) Guarded([&] { screen_.UserDoubleClick(name); });
+            if (name.empty()) break;
+            const ControlDef* def = screen_.View().Find(name);
+            if (auto* b = qobject_cast<QAbstractButton*>(watched);
+                b && me->button() == Qt::LeftButton && def &&
+                def->kind == ControlKind::Button)
+                OnButtonPress(b, name);
+            Guarded([&] { screen_.UserDoubleClick(name); });
             break;
         }
         default: break;

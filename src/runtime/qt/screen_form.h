@@ -95,6 +95,10 @@ private:
     // The button whose press's focus move the screen has just decided, until
     // the press reaches it.
     QPointer<QAbstractButton> pressLeft_;
+    // Whether a window opened while that press's focus move was decided.
+    bool pressMetWindow_ = false;
+    // A left release is being handled by the button it went to.
+    bool releasingLeft_ = false;
     // The button a left press went down on, until its release.
     std::string pressedButton_;
     bool Live() const { return !detached_ && screen_.Loaded(); }

@@ -105,6 +105,7 @@ bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return false;
     if (g->CellLocked(row, column)) return false;
+    ForgetPress();
     bool accepted = false;
     RunHandler([&] { accepted = OnGridEdit(grid, row, column, text); });
     return accepted;
@@ -123,6 +124,7 @@ bool SubfileScreen::UserGridCheck(const std::string& grid, int row, int column, 
     if (!g || !Loaded() || !FormEnabled()) return false;
     if (column < 0 || column >= g->ColumnCount() || !g->Columns()[column].checkBox) return false;
     if (g->CellLocked(row, column)) return false;
+    ForgetPress();
     bool accepted = false;
     RunHandler([&] {
         if (row != g->CurrentRow() && !MoveGridCell(grid, row, column)) return;
@@ -141,6 +143,7 @@ bool SubfileScreen::OnGridCheck(const std::string& grid, int row, int column, bo
 
 void SubfileScreen::UserGridTab(const std::string& grid, bool backward) {
     if (!GridFor(grid) || !Loaded() || !FormEnabled()) return;
+    ForgetPress();
     RunHandler([&] { OnGridTab(grid, backward); });
 }
 

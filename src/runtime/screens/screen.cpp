@@ -654,6 +654,7 @@ void Screen::UserType(const std::string& control, const std::string& text) {
     const ControlDef* def = View().Find(control);
     std::string cut = utf8::Cut(text, MaxLength(control));
     if (c.text == cut) return;
+    ForgetPress();
     c.text = cut;
     if (def && def->kind == ControlKind::ComboBox) {
         auto it = std::find(c.items.begin(), c.items.end(), cut);
@@ -684,12 +685,14 @@ void Screen::CloseIfALeaveRequestedIt() {
 
 void Screen::UserFocus(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
+    ForgetPress();
     LeaveFor(control);
     CloseIfALeaveRequestedIt();
 }
 
 void Screen::UserClick(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    ForgetPress();
     const auto& c = State(control);
     if (!c.enabled || !c.visible) return;
     // Pressing a button takes the focus first, so the rule of the field being
@@ -714,6 +717,8 @@ void Screen::UserPressButton(const std::string& button) {
     pressed_ = PressedButton{button, ClickFollows(LeaveFor(button))};
     CloseIfALeaveRequestedIt();
 }
+
+void Screen::ForgetPress() { pressed_.reset(); }
 
 void Screen::UserPressNotReached(const std::string& button) {
     pressed_ = PressedButton{button, false};

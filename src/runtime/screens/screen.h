@@ -333,8 +333,11 @@ public:
     void UserPressNotReached(const std::string& button);
     // The release of the press on the same button: clicks it once when its
     // press let it. It leaves no field and runs no rule (the press did); a
-    // release without a press clicks nothing. A window the press's rule
-    // opened takes the real release: the view then makes this call itself.
+    // release without a press clicks nothing, nor does one after the user
+    // typed, moved the focus or clicked since the press (its decision judged
+    // the values of its moment, and no rule has seen the new ones). A
+    // window that opened while the press was decided ends the press: the
+    // view then makes this call itself once the window is answered.
     void UserReleaseButton(const std::string& button);
     void UserDoubleClick(const std::string& control);
     // A key reaches the window first (key preview), then the default or cancel
@@ -366,6 +369,10 @@ public:
     virtual void Vn_Enter_exec() {}
 
 protected:
+    // What the user does between a press of a button and its release
+    // (typing, moving the focus, a click elsewhere) voids the press: its
+    // release clicks nothing.
+    void ForgetPress();
     // The call-and-wait envelope; returns 0. copyIn runs after the window is
     // loaded and before the start routine, copyOut after the unload.
     int16_t Envelope(const std::function<void()>& copyIn = {},

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "agents/holder_registration.h"
+#include "registries/person_checks.h"
 #include "runtime/qt/screen_form.h"
 #include "runtime/values/trim.h"
 #include "support/program_database.h"
@@ -96,6 +97,81 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
     EXPECT_EQ(TrimTrailingBlanks(person->Get(0).toText()), "PEREZ JUAN");
     person->MoveNext();
     EXPECT_TRUE(person->Eof());
+}
+
+// "Confirmar" pressed and held while the message its press brought is
+// answered by keyboard, then let go, gives what Enter and a quick click
+// give: after the CUIT's warning the confirmation names what is missing;
+// after the document number's refusal nothing runs. No button is left
+// drawn pressed, and nothing is registered.
+TEST(RealDesktop, APressHeldThroughTheHoldersMessagesGivesWhatEnterGives) {
+    testing::TempDir dir;
+    testing::ScopedProgramDatabase program(dir);
+    testing::OffscreenDesktop desktop;
+    desktop.CloseAllAfter(30000);
+    desktop.area.resize(1000, 700);
+    desktop.area.show();
+    Hands hands;
+    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+        GTEST_SKIP() << "xdotool is needed to drive the window";
+    W& holder = ScreenInstance<W>();
+    struct Case {
+        const char* name;
+        const char* field;  // typed last, the focus left in it
+        const char* typed;
+        const char* first;  // the message its leave gives
+    };
+    const Case cases[] = {
+        {"warned CUIT", W::kCuit, "20-20123456-7",
+         "Por favor revise el ingreso del CUIT, parece haber errores"},
+        {"refused document number", W::kDocNumber, "0",
+         "No se puede dejar en cero el número de documento"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto outcome = [&](testing::ConfirmBy by) {
+            SCOPED_TRACE(testing::ConfirmByName(by));
+            desktop.area.activateWindow();
+            testing::WindowConfirmation seen = testing::ConfirmInWindow(
+                desktop, hands, holder,
+                [&] {
+                    Money id;
+                    holder.VNObjDsp(id);
+                },
+                [&] {
+                    const std::vector<std::pair<const char*, const char*>> typed = {
+                        {W::kName, "PEREZ JUAN"},   {W::kDocType, "96"},
+                        {W::kDocNumber, "20123456"}, {W::kCuit, "20-20123456-6"},
+                        {W::kStreetName, "SAN MARTIN"}, {W::kDoor, "123"},
+                        {W::kUser, "titular"},      {W::kPassword, "Clave.1"},
+                        {W::kConfirm, "Clave.1"},   {W::kAgentNumber, "345"},
+                        {W::kRegister, "12"},       {c.field, c.typed}};
+                    for (const auto& [field, text] : typed) {
+                        holder.UserFocus(field);
+                        holder.UserType(field, text);
+                    }
+                },
+                c.field, "Btn_enter", by);
+            EXPECT_TRUE(seen.finished);
+            EXPECT_FALSE(seen.buttonLeftDown);
+            seen.messages.push_back(
+                "persons " +
+                program.db().Select("SELECT COUNT(*) FROM CONTRIBUYENTESSELLOS")->Get(0).toText());
+            return seen.messages;
+        };
+        const std::vector<std::string> entered = outcome(testing::ConfirmBy::Enter);
+        ASSERT_GE(entered.size(), 2u);
+        EXPECT_EQ(entered.front(), c.first);
+        EXPECT_EQ(entered.back(), "persons 0");
+        if (std::string(c.field) == W::kCuit) {
+            ASSERT_EQ(entered.size(), 3u) << ::testing::PrintToString(entered);
+            EXPECT_EQ(entered[1].rfind(person_checks::kMissingFieldsMessage, 0), 0u) << entered[1];
+        } else {
+            EXPECT_EQ(entered.size(), 2u) << ::testing::PrintToString(entered);
+        }
+        EXPECT_EQ(outcome(testing::ConfirmBy::Click), entered);
+        EXPECT_EQ(outcome(testing::ConfirmBy::PressHeldThroughKeys), entered);
+    }
 }
 
 }  // namespace

@@ -14,7 +14,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -82,18 +84,29 @@ protected:
     // Reads and answers what the confirmations bring up: a message box with
     // its default button, the yes/no dialog with the case's next answer, the
     // rate screen with its close box (as the scripted host closes a screen
-    // its script leaves open). The click's release comes first.
-    void Answer(ConfirmOutcome& o, std::deque<std::string>& answers) {
+    // its script leaves open). A quick click's release comes first; a press
+    // held is held on, and the message box is answered by its key.
+    void Answer(ConfirmOutcome& o, std::deque<std::string>& answers, bool held) {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             box && box->isVisible()) {
+            if (held) {
+                if (box == answeredBox) return;  // its Return is on its way
+                answeredBox = box;
+                o.messages.push_back(box->text().toStdString());
+                if (hands.Real()) hands.Enter();
+                else QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
             hands.Release();
             o.messages.push_back(box->text().toStdString());
             if (QPushButton* b = box->defaultButton()) b->click();
             else box->buttons().front()->click();
             return;
         }
+        // The questions and the rate screen are windows of the desktop,
+        // answered through their screens.
         if (YesNoDialog& d = ScreenInstance<YesNoDialog>(); d.Shown() && d.IsRunning && !d.IsBusy) {
-            hands.Release();
+            if (!held) hands.Release();
             o.dialogs.push_back(d.Text("Txtmsg"));
             if (answers.empty()) {
                 d.UserClose();
@@ -105,26 +118,42 @@ protected:
         }
         if (auto& rate = ScreenInstance<ExchangeRateEntry>();
             rate.Shown() && rate.IsRunning && !rate.IsBusy) {
-            hands.Release();
+            if (!held) hands.Release();
             rate.UserClose();
         }
     }
+
+    // How the case is confirmed in the window.
+    struct ConfirmRoad {
+        std::function<void()> confirm;
+        // The press is held until what it brought is answered, then let go.
+        bool held = false;
+        // Confirmations until the deed is stored, at the most.
+        int rounds = kConfirmations;
+    };
 
     // The case confirmed in the window by `confirm` (a real click on
     // "Confirmar", a real Enter) until the panel shows the stored deed, three
     // times at the most.
     ConfirmOutcome ConfirmedInWindow(const LeaveCase& c, const std::function<void()>& confirm) {
+        return ConfirmedInWindow(c, ConfirmRoad{confirm});
+    }
+    ConfirmOutcome ConfirmedInWindow(const LeaveCase& c, const ConfirmRoad& how) {
         ForgetStored();
         Money key = c.prepare(*this);
         ConfirmOutcome o;
         std::deque<std::string> answers(c.dialogAnswers.begin(), c.dialogAnswers.end());
         QTimer answerer;
-        QObject::connect(&answerer, &QTimer::timeout, [&] { Answer(o, answers); });
+        QObject::connect(&answerer, &QTimer::timeout, [&] { Answer(o, answers, how.held); });
         answerer.start(20);
         QElapsedTimer since;
         bool clicked = false;
+        std::optional<testing::EventSeen> pressed;
         const auto record = [&] {
             if (!std::exchange(clicked, false)) return;
+            // Whatever the road, "Confirmar" is not left drawn pressed.
+            if (auto* b = qobject_cast<QAbstractButton*>(Widget("Btn_enter")); b && b->isDown())
+                o.messages.push_back("(Confirmar left down)");
             o.modes.push_back(panel.PanelMode());
             // Once the deed is stored, "Confirmar" that had the focus is
             // disabled, and where the window system's focus goes then
@@ -147,15 +176,31 @@ protected:
                  panel.UserFocus(c.field);
                  panel.UserType(c.field, c.typed);
              }}};
-        for (int i = 0; i < kConfirmations; ++i)
+        for (int i = 0; i < how.rounds; ++i) {
             steps.push_back({[&] { return Quiet(since); },
                              [&] {
                                  record();
                                  if (panel.PanelMode() == DeedMode::View) return;
                                  clicked = true;
                                  since.start();
-                                 confirm();
+                                 pressed.emplace(Widget("Btn_enter"), QEvent::MouseButtonPress);
+                                 how.confirm();
                              }});
+            if (how.held)
+                // The press and all it brought are over: the button is let go.
+                steps.push_back({[&] {
+                                     return !hands.Held() ||
+                                            (pressed->Seen() && since.elapsed() > 500 &&
+                                             !QApplication::activeModalWidget() &&
+                                             !ScreenInstance<YesNoDialog>().Loaded() &&
+                                             !ScreenInstance<ExchangeRateEntry>().Loaded() &&
+                                             !panel.IsBusy);
+                                 },
+                                 [&] {
+                                     hands.Release();
+                                     since.start();
+                                 }});
+        }
         steps.push_back({[&] { return Quiet(since); },
                          [&] {
                              record();
@@ -175,6 +220,7 @@ protected:
     std::optional<testing::OffscreenDesktop> desktop;
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
+    QPointer<QMessageBox> answeredBox;
 };
 
 TEST_F(DeedConfirmTableView, RealClicksOnConfirmarGiveWhatEnterGives) {
@@ -192,6 +238,44 @@ TEST_F(DeedConfirmTableView, RealClicksOnConfirmarGiveWhatEnterGives) {
         EXPECT_EQ(clicked, scripted);
         EXPECT_EQ(ConfirmationsToStore(clicked), c.confirmationsToStore) << clicked;
         if (!c.messages.empty()) EXPECT_EQ(clicked.messages, c.messages) << clicked;
+    }
+}
+
+// The left button pressed on "Confirmar" and held while every message it
+// brings is answered by its key and every question as the case says, then
+// let go: for every case of the table what Enter gives. A click the press
+// let run is made once its message is answered, a click a rule stopped is
+// not made by the release, and no button is left drawn pressed.
+TEST_F(DeedConfirmTableView, APressHeldThroughWhatItBringsGivesWhatEnterGives) {
+    for (const LeaveCase& c : LeaveCases()) {
+        SCOPED_TRACE(c.name);
+        const ConfirmOutcome held = ConfirmedInWindow(
+            c, ConfirmRoad{.confirm = [this] { hands.Press(Widget("Btn_enter")); }, .held = true});
+        const ConfirmOutcome entered = ConfirmedInWindow(c, [this] { hands.Enter(); });
+        EXPECT_EQ(held, entered);
+        EXPECT_EQ(ConfirmationsToStore(held), c.confirmationsToStore) << held;
+    }
+}
+
+// A double click on "Confirmar" is two clicks: where the first one's leave
+// stops it (the type list, another procedure's date), the second press
+// leaves the field the rule sent the focus to and stores the deed, as two
+// presses of Enter do.
+TEST_F(DeedConfirmTableView, ADoubleClickGivesWhatTwoEntersGive) {
+    for (const LeaveCase& c : LeaveCases()) {
+        if (std::string(c.name) != "type" && std::string(c.name) != "date of another procedure")
+            continue;
+        SCOPED_TRACE(c.name);
+        const ConfirmOutcome doubled = ConfirmedInWindow(
+            c, ConfirmRoad{.confirm = [this] { hands.DoubleClick(Widget("Btn_enter")); }, .rounds = 1});
+        const ConfirmOutcome entered = ConfirmedInWindow(c, ConfirmRoad{.confirm =
+                                                                    [this] {
+                                                                        hands.Enter();
+                                                                        hands.Enter();
+                                                                    },
+                                                                .rounds = 1});
+        EXPECT_EQ(doubled, entered);
+        EXPECT_EQ(ConfirmationsToStore(doubled), 1) << doubled;
     }
 }
 

@@ -311,5 +311,71 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
     }
 }
 
+// The left button pressed on "Confirmar" of a deed nothing stops, then,
+// the button still held, Shift+Tab back to the fee's payment on account,
+// -5 typed over it, and the button let go: the release confirms nothing no
+// rule has seen. Nothing is stored, and the next click leaves the payment
+// and gives its message.
+TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRelease) {
+    std::vector<std::string> seen;
+    testing::MessageBoxKeyAnswerer boxes(seen, hands);
+    QElapsedTimer since;
+    std::optional<testing::EventSeen> pressed;
+    int64_t storedAfterRelease = -1, storedAfterClick = -1;
+    std::vector<std::string> seenAtRelease;
+    bool confirmDown = true;
+    std::string typedFee;
+    const auto idle = [&](int ms) {
+        return since.isValid() && since.elapsed() > ms && !QApplication::activeModalWidget();
+    };
+    std::vector<testing::Road::Step> steps{
+        {[&] { return KeysIn(W::kObservation); },
+         [&] {
+             pressed.emplace(Widget("Btn_enter"), QEvent::MouseButtonPress);
+             hands.Press(Widget("Btn_enter"));
+             since.start();
+         }},
+    };
+    // Back, field by field, to the fee's payment on account.
+    for (int i = 0; i < 8; ++i)
+        steps.push_back({[&] { return pressed->Seen() && idle(300); },
+                         [&] {
+                             if (!KeysIn(W::kFeePay)) hands.Key(Qt::Key_Tab, Qt::ShiftModifier);
+                             since.start();
+                         }});
+    steps.push_back({[&] { return KeysIn(W::kFeePay); },
+                     [&] {
+                         hands.Key(Qt::Key_A, Qt::ControlModifier);
+                         hands.Type("-5");
+                     }});
+    steps.push_back({[&] { return panel.Text(W::kFeePay).find("-5") != std::string::npos; },
+                     [&] {
+                         typedFee = panel.Text(W::kFeePay);
+                         hands.Release();
+                         since.start();
+                     }});
+    steps.push_back({[&] { return idle(700) && !panel.IsBusy; },
+                     [&] {
+                         storedAfterRelease = Stored();
+                         seenAtRelease = seen;
+                         confirmDown = qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown();
+                         ClickConfirm();
+                         since.start();
+                     }});
+    steps.push_back({[&] { return idle(700) && !panel.IsBusy; },
+                     [&] {
+                         storedAfterClick = Stored();
+                         desktop->host.CloseAllScreens();
+                     }});
+    EXPECT_TRUE(Drive(W::kObservation, "SIN OBSERVACIONES", std::move(steps)));
+    EXPECT_FALSE(hands.Held());
+    EXPECT_EQ(typedFee, "-5");
+    EXPECT_EQ(storedAfterRelease, 0);
+    EXPECT_TRUE(seenAtRelease.empty()) << seenAtRelease.front();
+    EXPECT_FALSE(confirmDown);
+    EXPECT_EQ(seen, std::vector<std::string>{"No se admiten valores negativos"});
+    EXPECT_EQ(storedAfterClick, 0);
+}
+
 }  // namespace
 }  // namespace kodavi

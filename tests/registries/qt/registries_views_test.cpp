@@ -197,5 +197,52 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
     EXPECT_EQ(outcome(false), clicked);
 }
 
+// A press on "Confirmar" held while the CUIT's warning is answered by
+// keyboard, and let go afterwards, does what Enter and a quick click do: the
+// warning, then the confirmation naming the CUIT missing, nothing stored,
+// and no button left drawn pressed.
+TEST_F(RegistriesViews, APressHeldThroughTheCuitWarningGivesWhatEnterGives) {
+    desktop->CloseAllAfter(40000);
+    testing::Hands hands;
+    if (QGuiApplication::platformName() == "xcb" && !hands.Real())
+        GTEST_SKIP() << "xdotool is needed to drive the window";
+    PersonEntry& entry = ScreenInstance<PersonEntry>();
+    const auto outcome = [&](testing::ConfirmBy by) {
+        SCOPED_TRACE(testing::ConfirmByName(by));
+        area().activateWindow();
+        db().Execute("DELETE FROM CONTRIBUYENTESSELLOS WHERE ContribuyentesSellosNombreRs <> 'PEREZ JUAN'");
+        testing::WindowConfirmation seen = testing::ConfirmInWindow(
+            *desktop, hands, entry,
+            [&] {
+                Money key;
+                ScreenMode mode = Mode::Insert;
+                entry.VNObjDsp(key, mode);
+            },
+            [&] {
+                for (auto [field, text] : {std::pair{PersonEntry::kName, "GOMEZ ANA"},
+                                           std::pair{PersonEntry::kCuit, "20260000004"}}) {
+                    entry.UserFocus(field);
+                    entry.UserType(field, text);
+                }
+            },
+            PersonEntry::kCuit, "Btn_enter", by);
+        EXPECT_TRUE(seen.finished);
+        EXPECT_FALSE(seen.buttonLeftDown);
+        std::vector<std::string> out = seen.messages;
+        auto q = db().Select("SELECT ContribuyentesSellosNombreRs FROM CONTRIBUYENTESSELLOS "
+                             "ORDER BY ContribuyentesSellosid");
+        for (; !q->Eof(); q->MoveNext()) out.push_back("stored " + q->Get(0).toText());
+        return out;
+    };
+    const std::vector<std::string> entered = outcome(testing::ConfirmBy::Enter);
+    ASSERT_EQ(entered.size(), 4u) << ::testing::PrintToString(entered);
+    EXPECT_EQ(entered[0], "Por favor revise el ingreso del CUIT, parece haber errores");
+    EXPECT_EQ(entered[2].rfind(person_checks::kMissingFieldsMessage, 0), 0u) << entered[2];
+    EXPECT_NE(entered[2].find("CUIT"), std::string::npos) << entered[2];
+    EXPECT_EQ(entered[3].rfind("stored PEREZ JUAN", 0), 0u) << entered[3];
+    EXPECT_EQ(outcome(testing::ConfirmBy::Click), entered);
+    EXPECT_EQ(outcome(testing::ConfirmBy::PressHeldThroughKeys), entered);
+}
+
 }  // namespace
 }  // namespace kodavi

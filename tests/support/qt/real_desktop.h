@@ -37,6 +37,19 @@ public:
         Press(w);
         Release();
     }
+    // Two clicks of the left button at the centre of `w`, close enough in
+    // time to be a double click.
+    void DoubleClick(QWidget* w) {
+        const QPoint at = w->rect().center();
+        if (real_) {
+            const QPoint global = w->mapToGlobal(at);
+            Xdo({"mousemove", QString::number(global.x()), QString::number(global.y()), "click",
+                 "--repeat", "2", "--delay", "60", "1"});
+        } else {
+            QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {},
+                               w->mapTo(w->window(), at));
+        }
+    }
     // The same at a point of `w` (its own coordinates).
     void ClickAt(QWidget* w, QPoint at) {
         PressAt(w, at);
@@ -74,12 +87,17 @@ public:
     bool Held() const { return held_; }
     // Presses Enter where the keyboard focus is.
     void Enter() { Key(Qt::Key_Return); }
-    // Presses a key where the keyboard focus is: Enter, Tab or Escape, with
-    // Shift or not.
+    // Presses a key where the keyboard focus is: Enter, Tab, Escape or a
+    // letter, with Shift or Control or not.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         if (real_) {
-            QString name = key == Qt::Key_Tab ? "Tab" : key == Qt::Key_Escape ? "Escape" : "Return";
+            QString name = key == Qt::Key_Tab      ? "Tab"
+                           : key == Qt::Key_Escape ? "Escape"
+                           : key >= Qt::Key_A && key <= Qt::Key_Z
+                               ? QString(QChar('a' + (key - Qt::Key_A)))
+                               : "Return";
             if (modifiers & Qt::ShiftModifier) name = "shift+" + name;
+            if (modifiers & Qt::ControlModifier) name = "ctrl+" + name;
             Xdo({"key", name});
         } else if (QWidget* focus = QApplication::focusWidget()) {
             QTest::keyClick(focus, key, modifiers);

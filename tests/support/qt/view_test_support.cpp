@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -11,6 +14,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <cstdlib>
+#include <optional>
 
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
@@ -123,6 +127,90 @@ MessageBoxAnswerer::MessageBoxAnswerer(std::vector<std::string>& seen, Hands& ha
         else box->buttons().front()->click();
     });
     timer_.start(intervalMs);
+}
+
+MessageBoxKeyAnswerer::MessageBoxKeyAnswerer(std::vector<std::string>& seen, Hands& hands,
+                                             int intervalMs) {
+    QObject::connect(&timer_, &QTimer::timeout, [this, &seen, &hands] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || box == answered_) return;
+        answered_ = box;
+        seen.push_back(box->text().toStdString());
+        if (hands.Real())
+            hands.Enter();
+        else
+            QTest::keyClick(box, Qt::Key_Return);
+    });
+    timer_.start(intervalMs);
+}
+
+const char* ConfirmByName(ConfirmBy by) {
+    switch (by) {
+        case ConfirmBy::Enter: return "Enter";
+        case ConfirmBy::Click: return "click";
+        case ConfirmBy::PressHeldThroughKeys: return "press held through the messages";
+    }
+    return "";
+}
+
+WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Screen& screen,
+                                   const std::function<void()>& open,
+                                   const std::function<void()>& fill, const char* field,
+                                   const char* button, ConfirmBy by) {
+    WindowConfirmation out;
+    auto widget = [&](const char* name) -> QWidget* {
+        ScreenForm* form = desktop.host.FormOf(screen);
+        return form ? form->Widget(name) : nullptr;
+    };
+    // A quick click's release comes while the message its press brought is
+    // up; off screen the press returns only once the message is answered,
+    // so the answerer lets the button go first there.
+    std::optional<MessageBoxAnswerer> releasing;
+    std::optional<MessageBoxKeyAnswerer> keys;
+    if (by == ConfirmBy::Click && !hands.Real())
+        releasing.emplace(out.messages, hands);
+    else
+        keys.emplace(out.messages, hands);
+    QElapsedTimer since;
+    std::optional<EventSeen> pressed;
+    const auto quiet = [&] {
+        return since.isValid() && since.elapsed() > 500 && !QApplication::activeModalWidget() &&
+               !screen.IsBusy && (!screen.Loaded() || ActiveOnDesktop(desktop, screen));
+    };
+    Road road(
+        {
+            {[&] { return ActiveOnDesktop(desktop, screen); }, fill},
+            {[&] { return QApplication::focusWidget() == widget(field); },
+             [&] {
+                 QWidget* confirm = widget(button);
+                 pressed.emplace(confirm, QEvent::MouseButtonPress);
+                 if (by == ConfirmBy::Enter)
+                     hands.Enter();
+                 else if (by == ConfirmBy::Click && hands.Real())
+                     hands.Click(confirm);
+                 else
+                     hands.Press(confirm);
+                 since.start();
+             }},
+            {[&] { return quiet() && (by == ConfirmBy::Enter || pressed->Seen()); },
+             [&] {
+                 // Let go once the press and all it brought are over.
+                 hands.Release();
+                 since.start();
+             }},
+            {quiet,
+             [&] {
+                 if (auto* b = qobject_cast<QAbstractButton*>(widget(button)); b && b->isDown())
+                     out.buttonLeftDown = true;
+                 desktop.host.CloseAllScreens();
+             }},
+        },
+        hands.Real() ? 600 : 50, [&] { desktop.host.CloseAllScreens(); });
+    open();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    out.finished = road.Finished();
+    EXPECT_FALSE(hands.Held());
+    return out;
 }
 
 bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen) {

@@ -2,7 +2,10 @@
 // Screens in real windows, off screen: an MDI desktop that hosts them and a
 // check that a screen's window is built from its control table, shows its
 // grid and text box, and closes with its close button.
+#include <QEvent>
 #include <QMdiArea>
+#include <QObject>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -95,9 +98,63 @@ private:
     QTimer timer_;
 };
 
+// Reads every message box once it is up and visible and answers it with
+// Return, as a notary holding the mouse button down would: a press still
+// held stays held. `seen` keeps what each said, in order.
+class MessageBoxKeyAnswerer {
+public:
+    MessageBoxKeyAnswerer(std::vector<std::string>& seen, Hands& hands, int intervalMs = 20);
+
+private:
+    QTimer timer_;
+    QPointer<QWidget> answered_;
+};
+
+// Notes that an object received an event of a type (a press reaching a
+// button, say).
+class EventSeen : public QObject {
+public:
+    EventSeen(QObject* target, QEvent::Type type) : type_(type) { target->installEventFilter(this); }
+    bool Seen() const { return seen_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) seen_ = true;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    bool seen_ = false;
+};
+
 // Whether the screen is loaded and its window shown, active, in the active
 // desktop: the moment a real user's keys reach it.
 bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen);
+
+// How a confirm button is pressed in a real window: Enter; a quick click
+// (its release comes while a message its press brought is up); or a press
+// held while every message is answered by keyboard, and let go once
+// nothing is up any more.
+enum class ConfirmBy { Enter, Click, PressHeldThroughKeys };
+const char* ConfirmByName(ConfirmBy by);
+
+// What one confirmation in a real window showed: the messages, in order,
+// and whether the confirm button was left drawn pressed.
+struct WindowConfirmation {
+    std::vector<std::string> messages;
+    bool buttonLeftDown = false;
+    bool finished = false;  // every step of the road ran
+};
+
+// Opens the screen (`open` returns when it closes); once it is active,
+// `fill` types what the case needs through the screen and leaves the focus
+// in `field`; then `button` is confirmed by `by`, every message answered
+// with its default button, and the screen closed once all is quiet.
+WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Screen& screen,
+                                   const std::function<void()>& open,
+                                   const std::function<void()>& fill, const char* field,
+                                   const char* button, ConfirmBy by);
 
 // Opens the case's screen on the desktop, checks its window, and closes it
 // with its close button (its close box when the case names none); the
