@@ -443,19 +443,23 @@ TEST(ScreenFields, APressDecidesWhetherItsReleaseClicks) {
 // release confirms nothing that no rule has seen, and the next confirmation
 // runs the rule of the field left.
 TEST(ScreenFields, TypingOrMovingTheFocusAfterAPressVoidsItsRelease) {
+    const std::string warned = "Revise el importe";
     struct Case {
         const char* what;
         std::function<void(Screen&)> meanwhile;
+        std::vector<std::string> messages;  // the press's warning, and what the move said
     };
     const Case cases[] = {
         {"focus moved and a value typed",
          [](Screen& scr) {
-             scr.UserFocus("edtVNA1");
+             scr.UserFocus("edtVNA1");  // the warned field left again: warned again
              scr.UserType("edtVNA1", "0");
-         }},
+         },
+         {warned, warned}},
         {"a value typed where the warning left the focus",
-         [](Screen& scr) { scr.UserType("edtVNA2", "0"); }},
-        {"focus moved only", [](Screen& scr) { scr.UserFocus("edtVNA1"); }},
+         [](Screen& scr) { scr.UserType("edtVNA2", "0"); }, {warned}},
+        {"focus moved only", [](Screen& scr) { scr.UserFocus("edtVNA1"); }, {warned, warned}},
+        {"another click", [](Screen& scr) { scr.UserClick("edtVNA1"); }, {warned}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -471,17 +475,19 @@ TEST(ScreenFields, TypingOrMovingTheFocusAfterAPressVoidsItsRelease) {
             EXPECT_EQ(s.confirms, 0);
         });
         s.VNObjDsp("INS");
-        EXPECT_EQ(host.MessageTexts(), std::vector<std::string>{"Revise el importe"});
+        EXPECT_EQ(host.MessageTexts(), c.messages);
     }
     // The field's rule speaks at the next confirmation.
     ScriptedHost host;
     FieldScreen s;
     host.OnScreen("TCAMPOS", [&](Screen& scr) {
+        scr.UserType("edtVNA1", "5");
         scr.UserFocus("edtVNA2");
         scr.UserPressButton("Btn_enter");
         scr.UserFocus("edtVNA1");
         scr.UserType("edtVNA1", "0");
         scr.UserReleaseButton("Btn_enter");
+        EXPECT_EQ(s.confirms, 0);
         scr.UserKey(keys::Enter);
         EXPECT_EQ(s.confirms, 0);
         EXPECT_EQ(scr.FocusedControl(), "edtVNA1");

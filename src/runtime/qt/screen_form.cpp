@@ -645,14 +645,28 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (applying_ || !now || !Live()) return;
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
+    const std::string pressed = std::exchange(pressAwaitingFocus_, {});
     if (name.empty() || name == screen_.FocusedControl()) return;
-    if (TakeBackFocusQtChose(now)) return;
+    pressAwaitingFocus_ = pressed;
+    const bool takenBack = TakeBackFocusQtChose(now);
+    pressAwaitingFocus_.clear();
+    if (takenBack) return;
     if (QAbstractButton* button = LeftPressedButton(now, name)) {
         // The press's leave decides its release (see OnButtonPress).
         WindowOpenedWatch watch(this);
         Guarded([&] { screen_.UserPressButton(name); });
         pressLeft_ = button;
         pressMetWindow_ = watch.Opened();
+        // A press its window kept from reaching the button still ends.
+        if (pressMetWindow_)
+            QTimer::singleShot(0, this, [this, guard = QPointer<QAbstractButton>(button), name] {
+                if (!guard || pressLeft_ != guard) return;
+                pressLeft_ = nullptr;
+                pressMetWindow_ = false;
+                pressedButton_ = name;
+                guard->setDown(false);
+                ReleasePressedButton(name);
+            });
     } else {
         Guarded([&] { screen_.UserFocus(name); });
     }
@@ -669,6 +683,9 @@ bool ScreenForm::TakeBackFocusQtChose(QWidget* now) {
     // the screen keeps takes it back (the next click or key then goes where
     // it is aimed instead of into the rule of the control Qt chose).
     if (focusInWidget_ != now || UsersFocusReason(focusInReason_)) return false;
+    // A click into a field of a window not yet active gets its focus only
+    // when the window is activated: that one is the user's move.
+    if (!pressAwaitingFocus_.empty() && NameOf(now) == pressAwaitingFocus_) return false;
     QWidget* kept = Widget(screen_.FocusedControl());
     if (!kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus)
         return false;
@@ -755,6 +772,14 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             auto* me = static_cast<QMouseEvent*>(event);
             const std::string name = NameOf(watched);
             if (name.empty()) break;
+            // A press into a field the focus has not reached yet (its window
+            // is not active): the focus the activation brings it is the
+            // press's.
+            if (QWidget* w = Widget(name); w && !w->hasFocus() &&
+                                           !w->isAncestorOf(QApplication::focusWidget()) &&
+                                           screen_.View().Find(name) &&
+                                           screen_.View().Find(name)->kind != ControlKind::Button)
+                pressAwaitingFocus_ = name;
             const int button = MouseButton(me->button());
             Guarded([&] { screen_.UserMouseDown(name, button); });
             if (button == 2 && screen_.View().Find(name) &&

@@ -99,6 +99,9 @@ private:
     bool pressMetWindow_ = false;
     // A left release is being handled by the button it went to.
     bool releasingLeft_ = false;
+    // The field a press went into before the focus reached it, until the
+    // next focus change.
+    std::string pressAwaitingFocus_;
     // The button a left press went down on, until its release.
     std::string pressedButton_;
     bool Live() const { return !detached_ && screen_.Loaded(); }

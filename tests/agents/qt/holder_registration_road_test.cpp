@@ -117,14 +117,15 @@ TEST(RealDesktop, APressHeldThroughTheHoldersMessagesGivesWhatEnterGives) {
     W& holder = ScreenInstance<W>();
     struct Case {
         const char* name;
+        bool whole;         // every other field typed, else the name alone
         const char* field;  // typed last, the focus left in it
         const char* typed;
         const char* first;  // the message its leave gives
     };
     const Case cases[] = {
-        {"warned CUIT", W::kCuit, "20-20123456-7",
+        {"warned CUIT", false, W::kCuit, "20-20123456-7",
          "Por favor revise el ingreso del CUIT, parece haber errores"},
-        {"refused document number", W::kDocNumber, "0",
+        {"refused document number", true, W::kDocNumber, "0",
          "No se puede dejar en cero el número de documento"},
     };
     for (const Case& c : cases) {
@@ -139,15 +140,21 @@ TEST(RealDesktop, APressHeldThroughTheHoldersMessagesGivesWhatEnterGives) {
                     holder.VNObjDsp(id);
                 },
                 [&] {
-                    const std::vector<std::pair<const char*, const char*>> typed = {
-                        {W::kName, "PEREZ JUAN"},   {W::kDocType, "96"},
-                        {W::kDocNumber, "20123456"}, {W::kCuit, "20-20123456-6"},
-                        {W::kStreetName, "SAN MARTIN"}, {W::kDoor, "123"},
-                        {W::kUser, "titular"},      {W::kPassword, "Clave.1"},
-                        {W::kConfirm, "Clave.1"},   {W::kAgentNumber, "345"},
-                        {W::kRegister, "12"},       {c.field, c.typed}};
+                    std::vector<std::pair<const char*, const char*>> typed = {
+                        {W::kName, "PEREZ JUAN"}};
+                    if (c.whole)
+                        typed.insert(typed.end(),
+                                     {{W::kDocType, "96"},           {W::kDocNumber, "20123456"},
+                                      {W::kCuit, "20-20123456-6"},   {W::kStreetName, "SAN MARTIN"},
+                                      {W::kDoor, "123"},             {W::kUser, "titular"},
+                                      {W::kPassword, "Clave.1"},     {W::kConfirm, "Clave.1"},
+                                      {W::kAgentNumber, "345"},      {W::kRegister, "12"}});
+                    typed.push_back({c.field, c.typed});
                     for (const auto& [field, text] : typed) {
                         holder.UserFocus(field);
+                        // A rule that led the focus on elsewhere is followed
+                        // by the user's own move.
+                        if (holder.FocusedControl() != field) holder.UserFocus(field);
                         holder.UserType(field, text);
                     }
                 },

@@ -49,7 +49,14 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
         ScreenForm* form = desktop.host.FormOf(editor);
         return form ? form->Widget(name) : nullptr;
     };
+    // Off screen a window that closed leaves no window of the application
+    // active, where a window manager activates the one below it.
+    auto activeAgain = [&] {
+        if (!hands.Real() && !QApplication::activeModalWidget() && !desktop.area.isActiveWindow())
+            desktop.area.activateWindow();
+    };
     auto keysIn = [&](const char* name) {
+        activeAgain();
         QWidget* w = widget(name);
         return w && QApplication::focusWidget() == w;
     };
@@ -70,7 +77,10 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
                  password.UserType("edtVNVImp", "clave");
                  password.UserClick("Btn_enter");
              }},
-            {[&] { return testing::ActiveOnDesktop(desktop, editor); },
+            {[&] {
+                 activeAgain();
+                 return testing::ActiveOnDesktop(desktop, editor);
+             },
              [&] {
                  editor.UserFocus(kDate);
                  editor.UserType(kDate, "45/13/26");
@@ -98,6 +108,7 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
         }
         // The message answered, and the window given back a while.
         steps.push_back({[&] {
+                             activeAgain();
                              return !seen.empty() && since.elapsed() > 1500 &&
                                     !QApplication::activeModalWidget() &&
                                     testing::ActiveOnDesktop(desktop, editor);

@@ -207,14 +207,14 @@ TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
         ASSERT_TRUE(uno && dos && tres);
         auto* dosText = qobject_cast<QPlainTextEdit*>(dos);
         ASSERT_NE(dosText, nullptr);
-        dosText->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(dosText->viewport(), Qt::LeftButton);
         Settle();
         EXPECT_EQ(s.FocusedControl(), "edtDos");
         EXPECT_EQ(dosText->textCursor().selectedText(), "segundo");
-        tres->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(tres, Qt::LeftButton);
         Settle();
         EXPECT_EQ(tres->selectedText(), "");
-        uno->setFocus(Qt::MouseFocusReason);
+        QTest::mouseClick(uno, Qt::LeftButton);
         Settle();
         EXPECT_EQ(uno->selectedText(), "primero");
         s.UserClose();

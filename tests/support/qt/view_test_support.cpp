@@ -174,6 +174,11 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
     QElapsedTimer since;
     std::optional<EventSeen> pressed;
     const auto quiet = [&] {
+        // Off screen a message box that closed leaves no window of the
+        // application active, where a window manager activates the window
+        // below it.
+        if (!hands.Real() && !QApplication::activeModalWidget() && !desktop.area.isActiveWindow())
+            desktop.area.activateWindow();
         return since.isValid() && since.elapsed() > 500 && !QApplication::activeModalWidget() &&
                !screen.IsBusy && (!screen.Loaded() || ActiveOnDesktop(desktop, screen));
     };
