@@ -24,6 +24,7 @@
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/another_user.h"
+#include "support/start_clean_up.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -417,6 +418,33 @@ TEST(SharedFolder, AJournalPlantedBesideAWorkFileIsNeverPlayedIntoIt) {
                         EXPECT_EQ(testing::ParametrosIds((g.data / n).string()), (std::set<int>{1, 2, 3})) << n;
         }
     }
+}
+
+// Another user who can write the data folder plants there, under the name a
+// killed restore gave the previous data before it was named, a database of
+// its own that passes for such a copy. The next start names only this
+// user's leftovers as copies: that file is neither named as a copy of the
+// data nor removed.
+TEST(SharedFolder, TheStartNamesOnlyItsOwnLeftoversAsCopies) {
+    if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
+    Ground g;
+    ASSERT_EQ(::chmod(g.dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(g.data.c_str(), 0777), 0);
+    const std::string foreign = g.dir.file("ajena.MDB");
+    testing::FillParametros(foreign, 10);
+    const std::string bytes = testing::ReadBytes(foreign);
+    const fs::path planted = g.data / ".kodavi-anterior-0123456789abcdef.tmp";
+    const testing::ChildRun run = testing::AsTheUser([&](int) {
+        const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool whole = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0) ::close(fd);
+        return whole ? 0 : 1;
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    EXPECT_TRUE(testing::NextStart(g.data));
+    EXPECT_EQ(Names(g.data), (std::vector<std::string>{planted.filename().string(), "VN_DATA.MDB"}));
+    EXPECT_TRUE(testing::ReadBytes(planted.string()) == bytes);
 }
 
 }  // namespace

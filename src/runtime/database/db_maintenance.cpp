@@ -866,6 +866,12 @@ bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std:
     return true;
 }
 
+// Whether the file at `path` (not followed) is this user's.
+bool OwnFile(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
 bool IsAsideWorkFile(const std::string& name) {
     return StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && EndsWith(name, ".tmp");
 }
@@ -882,10 +888,11 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
         const std::string name = it->path().filename().string();
         std::error_code sec;
         const auto status = it->symlink_status(sec);
-        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status))
+        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status) &&
+            OwnFile(it->path()))
             folders.push_back(it->path());
-        else if (!fs::is_regular_file(status))
-            continue;
+        else if (!fs::is_regular_file(status) || !OwnFile(it->path()))
+            continue;  // a link, or another user's file: not this user's leftover
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
             journals.push_back(it->path());
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
