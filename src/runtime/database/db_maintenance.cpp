@@ -882,7 +882,9 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
                 std::vector<std::string>& named) {
     std::error_code ec;
     const std::string stem = fs::path(databasePath).stem().string();
-    // Work files of earlier releases, made beside the database itself.
+    // This user's own: work files of earlier releases (made beside the
+    // database itself) and their journals, unpacked parameter folders,
+    // abandoned passing copies; then the folders of killed runs.
     std::vector<fs::path> files, journals, folders;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
