@@ -85,7 +85,9 @@ const std::set<int> kThree{1, 2, 3};
 const Date kWhen = Date::fromYMDHMS(2024, 5, 7, 8, 9, 10);
 const std::string kCopy = "VN_DATA_20240507_080910.MDB";
 
-// A data folder with the database (ids 1 to 3) and a copy to restore (4, 5).
+// A data folder with the database (ids 1 to 3) and a copy to restore (4, 5),
+// both written `elsewhere` (the user-space FAT driver mishandles the writes
+// of a database written in place) and the database copied in whole.
 struct Data {
     fs::path folder;
     std::string database, copy;
@@ -93,7 +95,10 @@ struct Data {
         fs::create_directories(folder);
         database = (folder / "VN_DATA.MDB").string();
         copy = (elsewhere / "copia.MDB").string();
-        testing::FillParametros(database, 3);
+        const std::string made = (elsewhere / "hecha.MDB").string();
+        testing::FillParametros(made, 3);
+        testing::WriteFile(database, testing::ReadBytes(made));
+        fs::remove(made);
         testing::FillParametros(copy, 2);
         auto db = Database::Open(copy, Database::OpenMode::ExistingOnly);
         db->Execute("UPDATE PARAMETROS SET ParametrosId = ParametrosId + 3");
@@ -275,8 +280,9 @@ TEST(FinalName, AKillAtEachStepOfANamingLeavesNoPartialFileUnderAFinalName) {
 // second gets a name of its own; a data folder there gets its exit copy and
 // its restore where there is no database and over a damaged one. (The
 // restore in place makes the engine commit over several files, with a write
-// past the end of a journal that the user-space driver refuses: it refuses
-// and leaves the database as it was; the kernel's FAT driver takes it.)
+// past the end of a journal, which this driver refuses: the restore then
+// refuses with the database as it was, and the next start clears what the
+// refused commit left. Where it is done, the data kept aside has its name.)
 TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
     testing::TempDir local;
     testing::FatFolder fat;
@@ -306,6 +312,18 @@ TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
     EXPECT_EQ(Names(copies), std::vector<std::string>{kCopy});
     EXPECT_EQ(RestoredIds((copies / kCopy).string()), kThree);
 
+    // In place: done, the current data kept aside where the user finds it,
+    // or refused with the database as it was (see above).
+    const std::string before = testing::ReadBytes(onStick.database);
+    const companion::Outcome inPlace = companion::Restore(onStick.copy, onStick.database);
+    if (inPlace.Succeeded()) {
+        EXPECT_EQ(testing::ParametrosIds(onStick.database), (std::set<int>{4, 5}));
+        EXPECT_EQ(testing::ParametrosIds((onStick.folder / kCopy).string()), kThree);
+        fs::remove(onStick.folder / kCopy);
+    } else {
+        EXPECT_TRUE(testing::ReadBytes(onStick.database) == before) << inPlace.message;
+    }
+
     fs::remove(onStick.database);
     const companion::Outcome noDatabase = companion::Restore((copies / kCopy).string(), onStick.database);
     ASSERT_TRUE(noDatabase.Succeeded()) << noDatabase.message;
@@ -318,6 +336,8 @@ TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
     EXPECT_EQ(testing::ParametrosIds(onStick.database), (std::set<int>{4, 5}));
     EXPECT_TRUE(testing::ReadBytes((onStick.folder / kCopy).string()) == damaged);
 
+    // The next start there leaves only the database and the copies.
+    EXPECT_TRUE(testing::NextStart(onStick.folder));
     EXPECT_EQ(Names(onStick.folder), (std::vector<std::string>{"Copias", "VN_DATA.MDB", kCopy}));
 }
 
