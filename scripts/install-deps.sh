@@ -5,7 +5,9 @@
 # a reader independent of the program's own (libarchive). openbox and xdotool
 # drive the real-window test of the first click (scripts/first-click-road.sh).
 # locales holds the locale sources from which the decimal-comma tests make
-# their locale with localedef.
+# their locale with localedef. fusefat and dosfstools are test tools only:
+# the copies onto a FAT file system (a USB stick's) are tested on an image
+# made by mkfs.vfat and mounted by the user-space FAT driver.
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 #   --road : also what scripts/notary-road.sh needs beyond the tests: the
 #            window grabber (ImageMagick's import) and sqlite3
@@ -13,7 +15,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool locales)
+  openbox xdotool locales fusefat dosfstools)
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --road) PACKAGES+=(imagemagick sqlite3) ;;

@@ -4,8 +4,11 @@
 // a link is neither written through nor placed.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +24,7 @@
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/another_user.h"
+#include "support/start_clean_up.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -37,6 +41,16 @@ std::vector<std::string> Names(const fs::path& folder) {
         names.push_back(it->path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The files (and links) under a folder, by their paths in it, in order.
+std::vector<std::string> Files(const fs::path& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (!it->is_directory() || it->is_symlink()) files.push_back(fs::relative(it->path(), folder).string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 // A shared destination (every user may write it, no sticky bit) where
@@ -240,7 +254,8 @@ TEST(SharedFolder, AWorkFileReplacedAfterItIsMadeIsNeitherWrittenThroughNorPlace
                 if (s.afterTheCheck) {
                     db_maintenance::SetRestoreHook([&](db_maintenance::RestoreStep step) {
                         if (step != db_maintenance::RestoreStep::AfterCopyAside) return;
-                        for (const auto& name : Names(g.data)) swap((g.data / name).string());
+                        for (const auto& e : fs::recursive_directory_iterator(g.data))
+                            swap(e.path().string());
                     });
                 } else {
                     db_maintenance::SetWorkFileStepHook([&](WorkFileStep step, const std::string& work) {
@@ -269,17 +284,167 @@ TEST(SharedFolder, AWorkFileReplacedAfterItIsMadeIsNeitherWrittenThroughNorPlace
                 EXPECT_EQ(Names(g.destination), std::vector<std::string>{});
                 EXPECT_EQ(fs::exists(g.database), hadDatabase);
                 if (hadDatabase) EXPECT_TRUE(testing::ReadBytes(g.database) == database) << "the database changed";
-                // Nothing else is left beside the database but what was put
+                // Nothing else is left in the data folder but what was put
                 // in the work file's place (and the copies' folder, empty).
                 std::vector<std::string> left;
-                if (fs::exists(g.data / "Copias")) left.push_back("Copias");
                 if (hadDatabase) left.push_back("VN_DATA.MDB");
-                if (leftInPlace) left.push_back(fs::path(swapped).filename().string());
+                if (leftInPlace) left.push_back(fs::relative(swapped, g.data).string());
                 std::sort(left.begin(), left.end());
-                EXPECT_EQ(Names(g.data), left);
+                EXPECT_EQ(Files(g.data), left);
             }
         }
     }
+}
+
+// A hot journal crafted from the database `path`: every page of it, as the
+// engine writes the pages it is about to change. Played into the file it is
+// found beside, it makes that file this database.
+std::string HotJournalOf(const std::string& path) {
+    const std::string db = testing::ReadBytes(path);
+    const auto put = [](std::string& to, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) to[at + i] = static_cast<char>(v >> (24 - 8 * i));
+    };
+    std::uint32_t pageSize = (static_cast<unsigned char>(db[16]) << 8) | static_cast<unsigned char>(db[17]);
+    if (pageSize == 1) pageSize = 65536;
+    const std::uint32_t pages = static_cast<std::uint32_t>(db.size() / pageSize);
+    const std::uint32_t nonce = 0x2545f491;
+    std::string journal(512, '\0');
+    const unsigned char magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    for (int i = 0; i < 8; ++i) journal[i] = static_cast<char>(magic[i]);
+    put(journal, 8, pages);      // records
+    put(journal, 12, nonce);     // the checksums' start
+    put(journal, 16, pages);     // the size the file goes back to
+    put(journal, 20, 512);       // sector
+    put(journal, 24, pageSize);
+    for (std::uint32_t page = 1; page <= pages; ++page) {
+        const std::string data = db.substr((page - 1) * pageSize, pageSize);
+        std::uint32_t sum = nonce;
+        for (int i = static_cast<int>(pageSize) - 200; i > 0; i -= 200) sum += static_cast<unsigned char>(data[i]);
+        std::string record(4, '\0');
+        put(record, 0, page);
+        record += data;
+        record += std::string(4, '\0');
+        put(record, record.size() - 4, sum);
+        journal += record;
+    }
+    return journal;
+}
+
+// Another user who can write the data folder watches the copies and the
+// restore and, at each use of a work file after its making, creates a hot
+// journal beside it that holds another database (ten rows): the engine
+// would play it into the work file at its next open. Every run ignores it
+// (the other user cannot create it there) or refuses; none says it made the
+// copy or the restore with rows that are not the chosen database's.
+TEST(SharedFolder, AJournalPlantedBesideAWorkFileIsNeverPlayedIntoIt) {
+    if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
+    struct Case {
+        Road road;
+        const char* what;
+        std::vector<Swap> plants;  // the work file (by its tag) and the use before which the journal appears
+    };
+    const std::vector<Swap> copySteps = {{"copia", WorkFileStep::Mark}, {"copia", WorkFileStep::Open},
+                                         {"copia", WorkFileStep::Check}, {"copia", WorkFileStep::Place}};
+    const std::vector<Case> cases = {
+        {Road::ExitCopy, "exit copy", copySteps},
+        {Road::SecurityCopy, "security copy", copySteps},
+        {Road::Restore, "restore",
+         {{"restaura", WorkFileStep::Mark}, {"restaura", WorkFileStep::Open}, {"restaura", WorkFileStep::Check},
+          {"restaura", WorkFileStep::Attach}, {"anterior", WorkFileStep::Attach}}},
+        {Road::RestoreWithoutDatabase, "restore where there is no database",
+         {{"restaura", WorkFileStep::Open}, {"restaura", WorkFileStep::Check}, {"restaura", WorkFileStep::Place}}},
+        {Road::RestoreOverDamaged, "restore over a damaged database",
+         {{"restaura", WorkFileStep::Open}, {"restaura", WorkFileStep::Check}, {"restaura", WorkFileStep::Place}}},
+    };
+    for (const Case& c : cases) {
+        for (const Swap& p : c.plants) {
+            SCOPED_TRACE(std::string(c.what) + ": " + p.work + " at " + StepName(p.step));
+            Ground g;
+            // Every user may pass to the data folder and write in it.
+            ASSERT_EQ(::chmod(g.dir.path().c_str(), 0755), 0);
+            ASSERT_EQ(::chmod(g.data.c_str(), 0777), 0);
+            const std::string foreign = g.dir.file("ajena.MDB");
+            testing::FillParametros(foreign, 10);
+            {
+                auto db = Database::Open(foreign, Database::OpenMode::ExistingOnly);
+                db->Execute("UPDATE PARAMETROS SET ParametrosId = ParametrosId + 100");
+            }
+            const std::string journal = HotJournalOf(foreign);
+            if (c.road == Road::RestoreWithoutDatabase) fs::remove(g.database);
+            if (c.road == Road::RestoreOverDamaged) testing::ScrambleFirstPages(g.database);
+
+            bool planted = false, tried = false;
+            db_maintenance::SetWorkFileStepHook([&](WorkFileStep step, const std::string& work) {
+                if (tried || step != p.step ||
+                    fs::path(work).filename().string().rfind(std::string(".kodavi-") + p.work + "-", 0) != 0)
+                    return;
+                tried = true;
+                const testing::ChildRun run = testing::AsTheUser([&](int) {
+                    const int fd = ::open((work + "-journal").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+                    if (fd < 0) return 1;
+                    const bool whole =
+                        ::write(fd, journal.data(), journal.size()) == static_cast<ssize_t>(journal.size());
+                    ::close(fd);
+                    return whole ? 0 : 2;
+                });
+                planted = run.exitCode == 0;
+            });
+            const companion::Outcome outcome = RunAlong(c.road, g);
+            db_maintenance::SetWorkFileStepHook(nullptr);
+
+            ASSERT_TRUE(tried) << "the step was not reached";
+            if (!planted) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
+            if (!outcome.Succeeded()) continue;
+            // What was made holds the chosen database's rows, and so does
+            // the data kept aside.
+            std::vector<std::string> made;
+            std::set<int> expected{1, 2, 3};
+            switch (c.road) {
+                case Road::ExitCopy:
+                    for (const auto& n : Names(g.data / "Copias")) made.push_back((g.data / "Copias" / n).string());
+                    break;
+                case Road::SecurityCopy:
+                    for (const auto& n : Names(g.destination)) made.push_back((g.destination / n).string());
+                    break;
+                default:
+                    made.push_back(g.database);
+                    expected = {4, 5};
+            }
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(testing::ParametrosIds(made[0]), expected) << "the planted journal was played into " << made[0];
+            if (c.road == Road::Restore)
+                for (const auto& n : Names(g.data))
+                    if (n.rfind("VN_DATA_", 0) == 0)
+                        EXPECT_EQ(testing::ParametrosIds((g.data / n).string()), (std::set<int>{1, 2, 3})) << n;
+        }
+    }
+}
+
+// Another user who can write the data folder plants there, under the name a
+// killed restore gave the previous data before it was named, a database of
+// its own that passes for such a copy. The next start names only this
+// user's leftovers as copies: that file is neither named as a copy of the
+// data nor removed.
+TEST(SharedFolder, TheStartNamesOnlyItsOwnLeftoversAsCopies) {
+    if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
+    Ground g;
+    ASSERT_EQ(::chmod(g.dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(g.data.c_str(), 0777), 0);
+    const std::string foreign = g.dir.file("ajena.MDB");
+    testing::FillParametros(foreign, 10);
+    const std::string bytes = testing::ReadBytes(foreign);
+    const fs::path planted = g.data / ".kodavi-anterior-0123456789abcdef.tmp";
+    const testing::ChildRun run = testing::AsTheUser([&](int) {
+        const int fd = ::open(planted.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const bool whole = fd >= 0 && ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        if (fd >= 0) ::close(fd);
+        return whole ? 0 : 1;
+    });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    EXPECT_TRUE(testing::NextStart(g.data));
+    EXPECT_EQ(Names(g.data), (std::vector<std::string>{planted.filename().string(), "VN_DATA.MDB"}));
+    EXPECT_TRUE(testing::ReadBytes(planted.string()) == bytes);
 }
 
 }  // namespace

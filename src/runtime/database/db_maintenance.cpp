@@ -23,6 +23,7 @@
 #include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
 #include "runtime/database/work_file.h"
+#include "runtime/system/final_name.h"
 #include "runtime/system/unnamed_file.h"
 
 namespace kodavi::db_maintenance {
@@ -35,13 +36,20 @@ namespace {
 // database before it gives up.
 constexpr int kLockWaitMs = 30000;
 
-// The passing names of the work files beside the database (CreateTemp):
+// The passing names of the work files in a run's own folder (CreateTemp):
 // the current contents kept aside by a restore, the restored copy read in,
-// and a copy being made.
+// a copy being made, and a copy of a file kept aside whole where the file
+// system has no links.
 constexpr const char* kAsideTag = "anterior";
 constexpr const char* kStagingTag = "restaura";
 constexpr const char* kCopyTag = "copia";
+constexpr const char* kWholeTag = "apartada";
 constexpr const char* kTempPrefix = ".kodavi-";
+
+// What killed runs left in `folder`: the folders of their own (see
+// RunFolder), with the copies of previous data they committed but did not
+// name, which get their names (added to `named`).
+void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named);
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -93,53 +101,32 @@ std::string TwoDigits(int n) {
     return buf;
 }
 
-// A name of `folder` built from `name` that no file has yet.
-fs::path UniquePath(const fs::path& folder, const std::string& name) {
-    fs::path candidate = folder / name;
-    std::error_code ec;
-    const fs::path p(name);
-    for (int n = 2; fs::exists(candidate, ec); ++n)
-        candidate = folder / (p.stem().string() + "_" + std::to_string(n) + p.extension().string());
-    return candidate;
-}
-
-// Gives a file a second name, its final one, without ever replacing a file
-// that is already there; the first name stays. `source` names the file as
-// the system's link call takes it with `linkFlags` (a held work file: its
-// descriptor, followed; see WorkFile::Self).
-fs::path LinkWithoutOverwrite(const std::string& source, int linkFlags, const fs::path& folder,
-                              const std::string& name) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path target = UniquePath(folder, name);
-        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), linkFlags) == 0) return target;
-        if (errno != EEXIST) break;
+// Writes what the file open as `in` holds (from its start) into the file
+// open as `out`; false on failure.
+bool CopyBytes(int in, int out) {
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n == 0;
+        at += n;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += w;
+        }
     }
-    throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
 }
 
 // Writes the file open as `in` (from its start) into a new file of another
 // folder that gets its name (`target`, or the first free variant of it)
-// only when whole. Returns the name, empty on failure.
-std::string StreamInto(int in, const fs::path& target) {
+// only when whole; `notes` is the run's own folder (final_name). Returns the
+// name, empty on failure.
+std::string StreamInto(int in, const fs::path& target, const fs::path& notes) {
     unnamed_file::PendingFile out;
-    bool ok = out.Open(target.string(), 0600);
-    std::vector<char> buffer(1 << 16);
-    for (off_t at = 0; ok;) {
-        const ssize_t n = ::pread(in, buffer.data(), buffer.size(), at);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
-        }
-        at += n;
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out.fd(), buffer.data() + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) ok = false;
-            else done += w;
-        }
-    }
-    return ok ? out.PublishUnder(100) : std::string();
+    const bool ok = out.Open(target.string(), 0600) && CopyBytes(in, out.fd());
+    return ok ? out.PublishUnder(100, notes.string()) : std::string();
 }
 
 // Whether `fileName` is the passing name a copy of `databasePath` has while
@@ -170,26 +157,48 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
 // it has its final name; in another file system it is written there without
 // a name and named only when whole. What is placed is the work file itself,
 // through its descriptor: never a link, nor a file put under its name.
-fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder,
-                               const std::string& name) {
+fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder, const std::string& name,
+                               const RunFolder& run) {
     work.Check(WorkFileStep::Place);
     work.Sync();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        fs::path target = UniquePath(folder, name);
-        if (::linkat(AT_FDCWD, work.Self().c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            unnamed_file::SyncFolder(folder.string());
-            work.Remove();
-            return target;
-        }
+    std::string placed =
+        final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100, run.path());
+    if (placed.empty() && errno == EXDEV) placed = StreamInto(work.fd(), folder / name, run.path());
+    work.Remove();
+    if (placed.empty()) throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    return placed;
+}
+
+// Gives the file `path` a second name in `folder`: `name`, or (unless
+// `exact`) the first free variant of it, never replacing a file; the file
+// keeps its name. A link where the file system has links; else a whole copy
+// of it, made in the run's own folder, named once whole. Returns the name.
+fs::path KeepAside(const fs::path& path, const fs::path& folder, const std::string& name, bool exact,
+                   const RunFolder& run) {
+    const std::string failed = "No se pudo apartar la base de datos " + path.string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) throw MaintenanceError(failed);
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    const fs::path first = folder / name;
+    for (int n = 1; n <= (exact ? 1 : 100); ++n) {
+        const fs::path target =
+            n == 1 ? first : folder / (first.stem().string() + "_" + std::to_string(n) + first.extension().string());
+        if (final_name::GiveSecond(fd, target.string())) return target;
         if (errno != EEXIST) break;
     }
-    if (errno == EXDEV || errno == EPERM || errno == EMLINK) {
-        const std::string placed = StreamInto(work.fd(), folder / name);
-        work.Remove();
-        if (!placed.empty()) return placed;
-    }
-    work.Remove();
-    throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    if (errno == EEXIST) throw MaintenanceError(failed);
+    // No links here: a copy of it, whole before it has the name.
+    const WorkFile whole = CreateTemp(run.path(), kWholeTag);
+    std::string placed;
+    if (CopyBytes(fd, whole.fd()) && ::fsync(whole.fd()) == 0)
+        placed = final_name::GiveFree({whole.fd(), whole.path().string()}, first.string(), exact ? 1 : 100,
+                                      run.path());
+    whole.Remove();
+    if (placed.empty()) throw MaintenanceError(failed);
+    return placed;
 }
 
 // Opens the work file with the engine for its use `step`, as OpenRaw does
@@ -420,11 +429,11 @@ void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
 // given its final name; a kill before that leaves it for the next start,
 // which names it (TidyLeftovers).
 std::string RestoreInPlace(const WorkFile& staging, const std::string& databasePath,
-                           const fs::path& folder, const std::string& asideName) {
+                           const fs::path& folder, const std::string& asideName, RunFolder& run) {
     std::error_code ec;
     // The file that keeps the current contents: an empty database of the
     // schema, not marked yet, filled inside the transaction.
-    const WorkFile asideTemp = CreateTemp(folder, kAsideTag);
+    const WorkFile asideTemp = CreateTemp(run.path(), kAsideTag);
     auto removeCopy = [&] {
         asideTemp.Remove();
         fs::remove(asideTemp.path().string() + "-journal", ec);
@@ -484,17 +493,16 @@ std::string RestoreInPlace(const WorkFile& staging, const std::string& databaseP
     sqlite3_exec(live.db, "DETACH DATABASE copia", nullptr, nullptr, nullptr);
     Step(RestoreStep::AfterCommit);
     // Committed: the copy kept aside is whole; now it may have its name.
-    fs::path aside;
-    try {
-        aside = LinkWithoutOverwrite(asideTemp.Self(), AT_SYMLINK_FOLLOW, folder, asideName);
-    } catch (const MaintenanceError&) {
+    const std::string aside = final_name::GiveFree({asideTemp.fd(), asideTemp.path().string()},
+                                                   (folder / asideName).string(), 100, run.path());
+    if (aside.empty()) {
         // The restore is done; the next start names the copy.
+        run.Keep();
         return asideTemp.path().string();
     }
-    unnamed_file::SyncFolder(folder.string());
     asideTemp.Remove();
     Step(RestoreStep::AfterRestore);
-    return aside.string();
+    return aside;
 }
 
 }  // namespace
@@ -532,20 +540,25 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     };
 
     const std::string name = CopyFileName(databasePath, Clock::now());
-    // The copy is made beside the database, where the next start removes
-    // what a killed copy leaves; only a whole, checked copy reaches the
-    // destination. (A data folder that takes no new file: in the
-    // destination itself.)
+    // The copy is made beside the database (in the run's own folder), where
+    // the next start removes what a killed copy leaves; only a whole,
+    // checked copy reaches the destination. (A data folder that takes no new
+    // file: in the destination itself.)
     const fs::path dbFolder =
         fs::path(databasePath).parent_path().empty() ? fs::path(".") : fs::path(databasePath).parent_path();
-    std::optional<WorkFile> made;
+    // What killed runs left where this one works (each run in a folder of
+    // its own, held while it lives).
+    std::vector<std::string> named;
+    TidyRuns(dbFolder, databasePath, named);
+    if (fs::is_directory(folder, ec)) TidyRuns(folder, databasePath, named);
+    std::optional<RunFolder> run;
     try {
-        made.emplace(CreateTemp(dbFolder, kCopyTag));
+        run.emplace(dbFolder);
     } catch (const MaintenanceError&) {
         makeFolder();
-        made.emplace(CreateTemp(folder, kCopyTag));
+        run.emplace(folder);
     }
-    const WorkFile& temp = *made;
+    const WorkFile temp = CreateTemp(run->path(), kCopyTag);
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
     CopyAndValidate(databasePath, temp, NotReadableAsOurs(databasePath), damaged + ".");
     // What is checked is the copy itself: the picture of the database that
@@ -570,7 +583,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // name): the whole database under a hidden name, for good.
     unnamed_file::RemoveAbandonedPassingFiles(
         folder, [&](const std::string& name) { return IsPassingCopyName(name, databasePath); });
-    return PlaceWithoutOverwrite(temp, folder, name).string();
+    return PlaceWithoutOverwrite(temp, folder, name, *run).string();
 }
 
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath) {
@@ -584,9 +597,11 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
     const std::string notOurs =
         "El archivo " + copyPath + " no es una copia de la base de datos de Kodavi.";
-    // The copy is read once, into a private file beside the database: what is
-    // checked is what is restored, whatever happens to the chosen file.
-    const WorkFile staging = CreateTemp(folder, kStagingTag);
+    // The copy is read once, into a private file beside the database (in
+    // the run's own folder): what is checked is what is restored, whatever
+    // happens to the chosen file.
+    RunFolder run(folder);
+    const WorkFile staging = CreateTemp(run.path(), kStagingTag);
     CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
     // Whatever the end, the work file's name goes with it (once the copy
     // has taken the database's name, there is none left).
@@ -604,12 +619,11 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     const std::string asideName = CopyFileName(databasePath, Clock::now());
     if (!fs::exists(db, ec)) {
         staging.Check(WorkFileStep::Place);
-        // link(): a database that appeared meanwhile is never replaced; and
-        // through the held file, what takes the name is the checked copy.
+        // A database that appeared meanwhile is never replaced; and through
+        // the held file, what takes the name is the checked copy.
         staging.Sync();
-        if (::linkat(AT_FDCWD, staging.Self().c_str(), AT_FDCWD, db.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        if (!final_name::Give({staging.fd(), staging.path().string()}, db.string(), run.path().string()))
             throw MaintenanceError("No se pudo restaurar la copia en " + databasePath);
-        unnamed_file::SyncFolder(folder.string());
         return {};
     }
 
@@ -629,26 +643,25 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
             busy();
         }
     }
-    if (ours) return RestoreInPlace(staging, databasePath, folder, asideName);
+    if (ours) return RestoreInPlace(staging, databasePath, folder, asideName, run);
 
     // The current file cannot be read as a database, is damaged, empty or
     // another program's: it is kept aside whole, with its journal, and the
-    // copy takes its place. The
-    // journal goes first, so that the file put in place never finds the old
-    // file's journal beside it; the damaged file gets its second name before
-    // it loses the first.
+    // copy takes its place. The damaged file gets its second name (or, where
+    // there are no links, a whole copy of it gets it) before it loses the
+    // first; its journal then goes beside it, so that the file put in place
+    // never finds the old file's journal beside it.
     staging.Check(WorkFileStep::Place);
-    const fs::path aside = UniquePath(folder, asideName);
     const fs::path journal(databasePath + "-journal");
+    const fs::path aside = KeepAside(db, folder, asideName, false, run);
     const fs::path asideJournal(aside.string() + "-journal");
     bool journalAside = false;
     if (fs::exists(journal, ec)) {
-        if (::link(journal.c_str(), asideJournal.c_str()) != 0 || ::unlink(journal.c_str()) != 0)
+        KeepAside(journal, folder, asideJournal.filename().string(), true, run);
+        if (::unlink(journal.c_str()) != 0)
             throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
         journalAside = true;
     }
-    if (::link(db.c_str(), aside.c_str()) != 0)
-        throw MaintenanceError("No se pudo apartar la base de datos " + databasePath);
     unnamed_file::SyncFolder(folder.string());
     Step(RestoreStep::AfterCopyAside);
     staging.Sync();
@@ -813,10 +826,54 @@ bool EndsWith(const std::string& s, const std::string& suffix) {
 // Opening it settles its journal either way.
 bool CommittedAside(const fs::path& file) {
     Connection c;
-    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
+        SQLITE_OK)
         return false;
     sqlite3_busy_timeout(c.db, 1000);
     return database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok";
+}
+
+// A work file that held the previous data of a killed restore: when it is a
+// committed copy not yet named, it gets its final name in `folder` (added
+// to `named`), with the time it was last written (the restore's commit).
+// What is named is the file held open, this user's own: never a link, nor
+// a file put in its place. False when it is such a copy and could not be
+// named: it is kept (never lost); true when it may go.
+bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std::string& databasePath,
+                        const std::string& notes, std::vector<std::string>& named) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    struct Closed {
+        int fd;
+        ~Closed() { ::close(fd); }
+    } closed{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return true;
+    // Killed between its naming and the removal of its passing name: it has
+    // its final name already (a second link to it).
+    if (st.st_nlink > 1) return true;
+    if (!CommittedAside(file) || !final_name::IsHeldAt(fd, file.string())) return true;
+    ::fstat(fd, &st);
+    const std::time_t t = st.st_mtime;
+    std::tm local{};
+    ::localtime_r(&t, &local);
+    const Date date = Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                       local.tm_hour, local.tm_min, local.tm_sec);
+    const std::string target = final_name::GiveFree(
+        {fd, file.string()}, (folder / CopyFileName(databasePath, date)).string(), 100, notes);
+    if (target.empty()) return false;
+    named.push_back(target);
+    return true;
+}
+
+// Whether the file at `path` (not followed) is this user's.
+bool OwnFile(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+bool IsAsideWorkFile(const std::string& name) {
+    return StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && EndsWith(name, ".tmp");
 }
 
 // The leftovers of one folder; the copies that get their names are added to
@@ -825,15 +882,19 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
                 std::vector<std::string>& named) {
     std::error_code ec;
     const std::string stem = fs::path(databasePath).stem().string();
+    // This user's own: work files of earlier releases (made beside the
+    // database itself) and their journals, unpacked parameter folders,
+    // abandoned passing copies; then the folders of killed runs.
     std::vector<fs::path> files, journals, folders;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code sec;
         const auto status = it->symlink_status(sec);
-        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status))
+        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status) &&
+            OwnFile(it->path()))
             folders.push_back(it->path());
-        else if (!fs::is_regular_file(status))
-            continue;
+        else if (!fs::is_regular_file(status) || !OwnFile(it->path()))
+            continue;  // a link, or another user's file: not this user's leftover
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
             journals.push_back(it->path());
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
@@ -843,32 +904,9 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
             files.push_back(it->path());  // a copy streamed in from another file system
     }
     for (const auto& file : files) {
-        const std::string name = file.filename().string();
-        // A copy killed between its naming and the removal of its passing
-        // name has its final name already (a second link to it).
-        std::error_code lec;
-        const bool alreadyNamed = fs::hard_link_count(file, lec) > 1 && !lec;
-        if (StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && !alreadyNamed &&
-            CommittedAside(file)) {
-            std::error_code tec;
-            const auto when = fs::last_write_time(file, tec);
-            // Named with the time it was last written: the restore's commit.
-            const std::time_t t = std::chrono::system_clock::to_time_t(
-                std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-                    std::chrono::file_clock::to_sys(when)));
-            std::tm local{};
-            ::localtime_r(&t, &local);
-            const Date date = Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                               local.tm_hour, local.tm_min, local.tm_sec);
-            try {
-                const fs::path target =
-                    LinkWithoutOverwrite(file.string(), 0, folder, CopyFileName(databasePath, date));
-                unnamed_file::SyncFolder(folder.string());
-                named.push_back(target.string());
-            } catch (const MaintenanceError&) {
-                continue;  // kept under its passing name: never lost
-            }
-        }
+        if (IsAsideWorkFile(file.filename().string()) &&
+            !NameCommittedAside(file, folder, databasePath, {}, named))
+            continue;  // kept under its passing name: never lost
         fs::remove(file, ec);
         fs::remove(file.string() + "-journal", ec);
     }
@@ -877,6 +915,22 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
         if (!fs::exists(base, ec)) fs::remove(journal, ec);
     }
     for (const auto& f : folders) fs::remove_all(f, ec);
+    TidyRuns(folder, databasePath, named);
+}
+
+void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named) {
+    TidyRunFolders(folder, [&](const fs::path& run) {
+        // A placeholder a killed naming left empty under a final name goes
+        // first: the name is free again.
+        final_name::RemoveRecordedPlaceholders(run.string());
+        bool done = true;
+        std::error_code ec;
+        for (fs::directory_iterator it(run, ec), end; !ec && it != end; it.increment(ec))
+            if (IsAsideWorkFile(it->path().filename().string()))
+                done = NameCommittedAside(it->path(), folder, databasePath, run.string(), named) && done;
+        // A copy that could not be named keeps the folder for the next time.
+        return done;
+    });
 }
 
 }  // namespace

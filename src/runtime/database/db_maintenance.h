@@ -52,11 +52,13 @@ std::string CopiesFolder(const std::string& databasePath);
 // Writes a copy of the database into `folder` (created when missing) through
 // the engine's online backup, so the copy is consistent even while other
 // connections use the database. The copy is written into a new temporary
-// file of unguessable name created exclusively (mode 0600) beside the
-// database, checked, synced, and only then given its final name in `folder`
-// (in another file system, written there without a name and named when
-// whole; the passing files of copies that killed runs left in `folder`, and
-// that no one holds, are removed first). A copy that fails the integrity
+// file of unguessable name created exclusively (mode 0600) in a folder of
+// the run's own beside the database (see RunFolder), checked, synced, and
+// only then given its final name in `folder` (final_name::GiveFree; in
+// another file system, written there without a name and named when whole;
+// the passing files of copies that killed runs left in `folder`, and that
+// no one holds, are removed first, and so is what killed runs left beside
+// the database and in `folder`, as at start). A copy that fails the integrity
 // check (the full one, as the restore runs it) is not kept: the database is
 // damaged. A database another program holds locked is not copied, and the
 // message names it. An empty database
@@ -151,8 +153,10 @@ std::string EmptyDatabase(const std::string& path);
 std::string NewestSoundCopy(const std::string& databasePath);
 
 // What killed runs of the program and its companions leave in the
-// database's folder and in "Copias": the work files ".kodavi-*.tmp" and
-// their journals, unpacked parameter folders, and abandoned passing files.
+// database's folder and in "Copias": their own folders (RunFolder) with the
+// work files and journals in them and the empty placeholders their notes
+// record, the work files ".kodavi-*.tmp" of earlier releases and their
+// journals, unpacked parameter folders, and abandoned passing files.
 // A copy of the previous data that a restore had committed but not yet named
 // is given its final name (returned), never deleted. Only while the
 // one-copy lock of the folder is held.

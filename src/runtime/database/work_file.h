@@ -1,11 +1,13 @@
 #pragma once
-// The work files of the database's copies and restores: made beside the
-// database or in the copy's folder, held open from their making to their
-// end, and checked to be themselves at every later use by name.
+// The work files of the database's copies and restores: made in a folder
+// of the run's own (beside the database, or in the copy's folder), held
+// open from their making to their end, and checked to be themselves at
+// every later use by name.
 #include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "runtime/database/db_maintenance.h"
@@ -39,9 +41,6 @@ public:
     // Its name, in its folder's real path (see CreateTemp).
     const std::filesystem::path& path() const { return path_; }
     int fd() const { return fd_; }
-    // A name the system's link call, told to follow it, takes to this very
-    // file, whatever its own name stands for by then.
-    std::string Self() const { return "/proc/self/fd/" + std::to_string(fd_); }
 
     // Whether `name` stands for this file itself (not a link to it).
     bool IsAt(const std::string& name) const;
@@ -65,6 +64,43 @@ private:
     dev_t dev_;
     ino_t ino_;
 };
+
+// A folder of one run's own for its work files and for whatever the engine
+// makes beside them (their journals): made exclusively in `parent` under a
+// name nobody can guess (".kodavi-trabajo-<random>"), readable and writable
+// by its owner only, so no other user can create, replace or link anything
+// in it. It is held open and locked while the run lives: a folder that no
+// living run holds is a killed run's (TidyRunFolders). Removed at the run's
+// end with the journals the engine left in it, once the work files have
+// gone (each only while still itself: anything else in it keeps it for the
+// next start), unless kept (Keep: it holds what the next start must still
+// name).
+class RunFolder {
+public:
+    // Throws MaintenanceError when `parent` takes no new folder.
+    explicit RunFolder(const std::filesystem::path& parent);
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+    ~RunFolder();
+
+    // In its parent's real path (see CreateTemp).
+    const std::filesystem::path& path() const { return path_; }
+    void Keep() { keep_ = true; }
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    bool keep_ = false;
+};
+
+// The folders of `parent` that killed runs of this user left (another
+// user's, or one a living run holds, is never touched): `each` is called
+// with each while it is held, then it is removed with what it holds unless
+// `each` says it is to be kept (false).
+void TidyRunFolders(const std::filesystem::path& parent,
+                    const std::function<bool(const std::filesystem::path&)>& each);
 
 // A new, empty file of `folder` for work in progress: a name nobody can
 // guess (".kodavi-<tag>-<random>.tmp"), created exclusively (an existing file

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "runtime/system/final_name.h"
+
 namespace kodavi::unnamed_file {
 
 namespace fs = std::filesystem;
@@ -96,13 +98,7 @@ void PendingFile::TakeFinalMode() {
     ::fchmod(fd_, mode_);
 }
 
-bool PendingFile::LinkAs(const std::string& name) {
-    if (!named_.empty()) return ::link(named_.c_str(), name.c_str()) == 0;
-    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
-bool PendingFile::Publish(bool replace) {
+bool PendingFile::Publish(bool replace, const std::string& notes) {
     if (fd_ < 0) {
         errno = EBADF;
         return false;
@@ -114,14 +110,15 @@ bool PendingFile::Publish(bool replace) {
         ok = ::rename(named_.c_str(), target_.c_str()) == 0;
         if (ok) named_.clear();
     } else if (ok && !replace) {
-        ok = LinkAs(target_);
+        ok = final_name::Give({fd_, named_}, target_, notes);
+        if (ok) named_.clear();
     } else if (ok) {
         // An unnamed file cannot replace a name: it is named beside it, then
         // renamed over it.
         std::string passing;
         for (int attempt = 0; attempt < 100 && passing.empty(); ++attempt) {
             const std::string name = PassingName(target_);
-            if (LinkAs(name)) passing = name;
+            if (final_name::Give({fd_, {}}, name, {})) passing = name;
             else if (errno != EEXIST) break;
         }
         ok = !passing.empty() && ::rename(passing.c_str(), target_.c_str()) == 0;
@@ -137,26 +134,17 @@ bool PendingFile::Publish(bool replace) {
     return ok;
 }
 
-std::string PendingFile::PublishUnder(int candidates) {
+std::string PendingFile::PublishUnder(int candidates, const std::string& notes) {
     const std::string target = target_;
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         Discard();
         return {};
     }
     BeforeNaming();
-    const fs::path t(target);
-    std::string used;
-    for (int n = 1; n <= candidates && used.empty(); ++n) {
-        const std::string name =
-            n == 1 ? target
-                   : (t.parent_path() /
-                      (t.stem().string() + "_" + std::to_string(n) + t.extension().string()))
-                         .string();
-        if (LinkAs(name)) used = name;
-        else if (errno != EEXIST) break;
-    }
+    const std::string used = final_name::GiveFree({fd_, named_}, target, candidates, notes);
     const int err = errno;
     if (!used.empty()) {
+        named_.clear();
         TakeFinalMode();
         SyncFolder(FolderOf(target));
     }

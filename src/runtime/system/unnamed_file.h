@@ -28,19 +28,21 @@ public:
 
     // Writes the data to disk and gives the file its name `target`: an
     // existing file of that name is replaced when `replace`, else the
-    // publication fails with EEXIST. The folder's entry is synced too. False
-    // (errno set) on failure; the file is then discarded.
-    bool Publish(bool replace);
+    // publication fails with EEXIST (named as final_name::Give names, with
+    // `notes` the run's own folder its last road needs). The folder's entry
+    // is synced too. False (errno set) on failure; the file is then
+    // discarded.
+    bool Publish(bool replace, const std::string& notes = {});
     // Publishes under `target`, or, when a file has that name, under the
     // first free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>",
-    // never replacing a file; returns the name used, empty on failure.
-    std::string PublishUnder(int candidates);
+    // never replacing a file (final_name::GiveFree); returns the name used,
+    // empty on failure.
+    std::string PublishUnder(int candidates, const std::string& notes = {});
 
     // Gives up the file (nothing is left of it).
     void Discard();
 
 private:
-    bool LinkAs(const std::string& name);
     void TakeFinalMode();
     int fd_ = -1;
     mode_t mode_ = 0600;

@@ -1,0 +1,345 @@
+// How copies, kept-aside databases and restored ones get their final names
+// without replacing a file, by each road the file system offers (a link, the
+// no-replace rename, an exclusive placeholder renamed over), on a real FAT
+// file system (a USB stick's: no links, no no-replace rename) and when a
+// run is killed at each step of a naming.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/database/db_maintenance.h"
+#include "runtime/shell/companion_outcome.h"
+#include "runtime/system/final_name.h"
+#include "runtime/values/clock.h"
+#include "database_files.h"
+#include "support/fat_folder.h"
+#include "support/start_clean_up.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+namespace fs = std::filesystem;
+using final_name_testing::Road;
+using final_name_testing::Step;
+
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Hidden names of a folder: work files, passing files, run folders.
+std::vector<std::string> Hidden(const fs::path& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& n : Names(folder))
+        if (n[0] == '.') hidden.push_back(n);
+    return hidden;
+}
+
+const char* RoadName(Road road) {
+    switch (road) {
+        case Road::Link: return "link";
+        case Road::NoReplaceRename: return "no-replace rename";
+        case Road::Placeholder: return "placeholder";
+    }
+    return "";
+}
+
+// The file system refuses every road before `road` (as long as it lives).
+struct OnlyFrom {
+    explicit OnlyFrom(Road road) {
+        final_name_testing::Refuse(Road::Link, road != Road::Link);
+        final_name_testing::Refuse(Road::NoReplaceRename, road == Road::Placeholder);
+    }
+    ~OnlyFrom() {
+        final_name_testing::Refuse(Road::Link, false);
+        final_name_testing::Refuse(Road::NoReplaceRename, false);
+    }
+};
+
+// The ids a copy gives back through the restore's own road (its full check
+// included), restored where there is no database.
+std::set<int> RestoredIds(const std::string& copy) {
+    testing::TempDir dir;
+    const std::string into = dir.file("VN_DATA.MDB");
+    db_maintenance::RestoreDatabase(copy, into);
+    return testing::ParametrosIds(into);
+}
+
+const std::set<int> kThree{1, 2, 3};
+const Date kWhen = Date::fromYMDHMS(2024, 5, 7, 8, 9, 10);
+const std::string kCopy = "VN_DATA_20240507_080910.MDB";
+
+// A data folder with the database (ids 1 to 3) and a copy to restore (4, 5),
+// both written `elsewhere` (the user-space FAT driver mishandles the writes
+// of a database written in place) and the database copied in whole.
+struct Data {
+    fs::path folder;
+    std::string database, copy;
+    Data(const fs::path& at, const fs::path& elsewhere) : folder(at / "datos") {
+        fs::create_directories(folder);
+        database = (folder / "VN_DATA.MDB").string();
+        copy = (elsewhere / "copia.MDB").string();
+        const std::string made = (elsewhere / "hecha.MDB").string();
+        testing::FillParametros(made, 3);
+        testing::WriteFile(database, testing::ReadBytes(made));
+        fs::remove(made);
+        testing::FillParametros(copy, 2);
+        auto db = Database::Open(copy, Database::OpenMode::ExistingOnly);
+        db->Execute("UPDATE PARAMETROS SET ParametrosId = ParametrosId + 3");
+    }
+};
+
+// Every road of the naming, the file system refusing those before it: two
+// copies in the same second into a folder where the user has a file of the
+// copy's name get their own names, replace nothing and give back the
+// database; the restore keeps the current data aside as "VN_DATA_<date>"
+// where the user finds it, and names the copy where there is no database or
+// over a damaged one. Nothing hidden is left behind.
+TEST(FinalName, EachRoadNamesCopiesAndRestoresWithoutReplacingAFile) {
+    for (const Road road : {Road::Link, Road::NoReplaceRename, Road::Placeholder}) {
+        SCOPED_TRACE(RoadName(road));
+        testing::TempDir dir;
+        Data d(dir.path(), dir.path());
+        const fs::path chosen = dir.path() / "elegida";
+        fs::create_directory(chosen);
+        testing::WriteFile((chosen / kCopy).string(), "del usuario");
+        FixedClock clock(kWhen);
+        OnlyFrom only(road);
+
+        const std::string first = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        EXPECT_EQ(final_name_testing::LastRoad(), road);
+        const std::string second = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        EXPECT_EQ(fs::path(first).filename(), "VN_DATA_20240507_080910_2.MDB");
+        EXPECT_EQ(fs::path(second).filename(), "VN_DATA_20240507_080910_3.MDB");
+        EXPECT_EQ(testing::ReadBytes((chosen / kCopy).string()), "del usuario");
+        const std::string exit = db_maintenance::CopyDatabaseTo(d.database, db_maintenance::CopiesFolder(d.database));
+        EXPECT_EQ(fs::path(exit).filename(), kCopy);
+
+        // In place: the current data kept aside under its dated name.
+        EXPECT_EQ(db_maintenance::RestoreDatabase(d.copy, d.database), (d.folder / kCopy).string());
+        EXPECT_EQ(final_name_testing::LastRoad(), road);
+        EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
+        EXPECT_EQ(testing::ParametrosIds((d.folder / kCopy).string()), kThree);
+        // Where there is none.
+        fs::remove(d.database);
+        EXPECT_EQ(db_maintenance::RestoreDatabase(first, d.database), "");
+        EXPECT_EQ(final_name_testing::LastRoad(), road);
+        EXPECT_EQ(testing::ParametrosIds(d.database), kThree);
+        // Over a damaged one: kept aside whole, beside the first one kept.
+        testing::ScrambleFirstPages(d.database);
+        const std::string damaged = testing::ReadBytes(d.database);
+        const std::string aside = db_maintenance::RestoreDatabase(d.copy, d.database);
+        EXPECT_EQ(aside, (d.folder / "VN_DATA_20240507_080910_2.MDB").string());
+        EXPECT_EQ(final_name_testing::LastRoad(), road);
+        EXPECT_TRUE(testing::ReadBytes(aside) == damaged);
+        EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
+
+        for (const auto& copy : {first, second, exit}) EXPECT_EQ(RestoredIds(copy), kThree) << copy;
+        EXPECT_EQ(Hidden(d.folder), std::vector<std::string>{});
+        EXPECT_EQ(Hidden(chosen), std::vector<std::string>{});
+    }
+}
+
+// Runs `work` in a child process killed at the naming step `at`; true when
+// it died of the kill.
+bool KilledAt(Step at, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        final_name_testing::SetStepHook([at](Step s) {
+            if (s == at) ::raise(SIGKILL);
+        });
+        try {
+            work();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// What a folder holds under final names (the copies' names) after a kill:
+// each is a whole copy of the database, or the empty placeholder of a naming
+// the kill stopped (`ids`: the database's, when known). Returns how many of
+// each.
+std::pair<int, int> WholeAndEmpty(const fs::path& folder, const std::optional<std::set<int>>& ids) {
+    int whole = 0, empty = 0;
+    for (const auto& n : Names(folder)) {
+        if (n.rfind("VN_DATA_", 0) != 0) continue;
+        const std::string path = (folder / n).string();
+        if (fs::file_size(path) == 0) {
+            ++empty;
+            continue;
+        }
+        ++whole;
+        EXPECT_EQ(db_maintenance::IntegrityCheck(path), "ok") << n;
+        if (ids) EXPECT_EQ(testing::ParametrosIds(path), *ids) << n << " is not a whole copy";
+    }
+    return {whole, empty};
+}
+
+// A security copy, an exit copy and a restore in place killed at each step
+// of their naming, by each road (through the seam, and on a real FAT file
+// system where the last road is the one taken, for the data folder or for
+// the security copy's folder only): no partial file is left under a final
+// name; the empty placeholder the last road may leave goes with the next
+// copy or start, with everything hidden the kill left, and the next copy
+// ends well. (The user-space FAT driver refuses a write past the end of a
+// file, which the engine makes in a commit over several files: the restore
+// in place cannot run there, and its naming is killed on the computer's own
+// file system only.)
+TEST(FinalName, AKillAtEachStepOfANamingLeavesNoPartialFileUnderAFinalName) {
+    enum class Where { Local, Fat, ChosenOnFat };
+    struct Case {
+        Road road;
+        Where where;
+        Step step;
+    };
+    std::vector<Case> cases;
+    for (const Road road : {Road::Link, Road::NoReplaceRename, Road::Placeholder})
+        for (const Step step : {Step::Whole, Step::PlaceholderMade, Step::Named})
+            if (step != Step::PlaceholderMade || road == Road::Placeholder)
+                cases.push_back({road, Where::Local, step});
+    for (const Where where : {Where::Fat, Where::ChosenOnFat})
+        for (const Step step : {Step::Whole, Step::PlaceholderMade, Step::Named})
+            cases.push_back({Road::Placeholder, where, step});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(RoadName(c.road)) + (c.where == Where::Fat ? " on FAT" : "") +
+                     (c.where == Where::ChosenOnFat ? " into FAT" : "") + ", killed at step " +
+                     std::to_string(static_cast<int>(c.step)));
+        testing::TempDir local;
+        std::optional<testing::FatFolder> fat;
+        if (c.where != Where::Local) {
+            fat.emplace();
+            ASSERT_FALSE(fat->path().empty());
+        }
+        Data d(c.where == Where::Fat ? fat->path() : local.path(), local.path());
+        const fs::path chosen = (c.where == Where::Local ? local.path() : fat->path()) / "elegida";
+        fs::create_directory(chosen);
+        FixedClock clock(kWhen);
+        std::optional<OnlyFrom> only;
+        if (c.where == Where::Local) only.emplace(c.road);
+        const fs::path copies = db_maintenance::CopiesFolder(d.database);
+        // Into a FAT folder from the computer, only the security copy takes
+        // the last road.
+        const bool exitCopy = c.where != Where::ChosenOnFat, restore = c.where == Where::Local;
+
+        int empty = 0;
+        EXPECT_TRUE(KilledAt(c.step, [&] { db_maintenance::CopyDatabaseTo(d.database, chosen.string()); }));
+        empty += WholeAndEmpty(chosen, kThree).second;
+        if (exitCopy) {
+            EXPECT_TRUE(KilledAt(c.step, [&] { db_maintenance::CopyDatabaseTo(d.database, copies.string()); }));
+            empty += WholeAndEmpty(copies, kThree).second;
+        }
+        if (restore) {
+            EXPECT_TRUE(KilledAt(c.step, [&] { db_maintenance::RestoreDatabase(d.copy, d.database); }));
+            empty += WholeAndEmpty(d.folder, kThree).second;
+        }
+        EXPECT_EQ(empty, c.step == Step::PlaceholderMade ? 1 + exitCopy + restore : 0);
+
+        // The next copy into the chosen folder, and the next start.
+        const std::string next = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        EXPECT_TRUE(testing::NextStart(d.folder));
+        for (const fs::path& folder : {chosen, copies, d.folder}) {
+            SCOPED_TRACE(folder.string());
+            EXPECT_EQ(Hidden(folder), std::vector<std::string>{});
+            EXPECT_EQ(WholeAndEmpty(folder, std::nullopt).second, 0) << "a placeholder outlived the next copy and start";
+        }
+        // The restore was killed before or after its commit: the database
+        // holds the data or the copy, and the data is never lost.
+        const std::set<int> now = testing::ParametrosIds(d.database);
+        EXPECT_EQ(RestoredIds(next), now);
+        if (now != kThree) {
+            EXPECT_EQ(now, (std::set<int>{4, 5}));
+            EXPECT_EQ(WholeAndEmpty(d.folder, kThree).first, 1) << "the previous data was lost";
+        }
+    }
+}
+
+// On a real FAT file system: the security copy and the exit copy are made
+// and give back the database through the restore; a second copy in the same
+// second gets a name of its own; a data folder there gets its exit copy and
+// its restore where there is no database and over a damaged one. (The
+// restore in place makes the engine commit over several files, with a write
+// past the end of a journal, which this driver refuses: the restore then
+// refuses with the database as it was, and the next start clears what the
+// refused commit left. Where it is done, the data kept aside has its name.)
+TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
+    testing::TempDir local;
+    testing::FatFolder fat;
+    ASSERT_FALSE(fat.path().empty());
+    FixedClock clock(kWhen);
+
+    // The data on the computer, the copies onto the stick.
+    Data onDisk(local.path(), local.path());
+    const fs::path stick = fat.path() / "copias";
+    const companion::Outcome security = companion::SecurityCopy(stick.string(), onDisk.database);
+    ASSERT_TRUE(security.Succeeded()) << security.message;
+    EXPECT_EQ(security.message, "Copia de seguridad realizada: " + (stick / kCopy).string());
+    const std::string first = testing::ReadBytes((stick / kCopy).string());
+    const companion::Outcome again = companion::SecurityCopy(stick.string(), onDisk.database);
+    ASSERT_TRUE(again.Succeeded()) << again.message;
+    EXPECT_EQ(Names(stick), (std::vector<std::string>{kCopy, "VN_DATA_20240507_080910_2.MDB"}));
+    EXPECT_TRUE(testing::ReadBytes((stick / kCopy).string()) == first);
+    for (const auto& n : Names(stick)) EXPECT_EQ(RestoredIds((stick / n).string()), kThree) << n;
+
+    // The data folder on the stick.
+    const fs::path elsewhere = local.path() / "otra";
+    fs::create_directory(elsewhere);
+    Data onStick(fat.path(), elsewhere);
+    const companion::Outcome exit = companion::BackupCopy(onStick.database);
+    ASSERT_TRUE(exit.Succeeded()) << exit.message;
+    const fs::path copies = db_maintenance::CopiesFolder(onStick.database);
+    EXPECT_EQ(Names(copies), std::vector<std::string>{kCopy});
+    EXPECT_EQ(RestoredIds((copies / kCopy).string()), kThree);
+
+    // In place: done, the current data kept aside where the user finds it,
+    // or refused with the database as it was (see above).
+    const std::string before = testing::ReadBytes(onStick.database);
+    const companion::Outcome inPlace = companion::Restore(onStick.copy, onStick.database);
+    if (inPlace.Succeeded()) {
+        EXPECT_EQ(testing::ParametrosIds(onStick.database), (std::set<int>{4, 5}));
+        EXPECT_EQ(testing::ParametrosIds((onStick.folder / kCopy).string()), kThree);
+        fs::remove(onStick.folder / kCopy);
+    } else {
+        EXPECT_TRUE(testing::ReadBytes(onStick.database) == before) << inPlace.message;
+    }
+
+    fs::remove(onStick.database);
+    const companion::Outcome noDatabase = companion::Restore((copies / kCopy).string(), onStick.database);
+    ASSERT_TRUE(noDatabase.Succeeded()) << noDatabase.message;
+    EXPECT_EQ(testing::ParametrosIds(onStick.database), kThree);
+
+    testing::ScrambleFirstPages(onStick.database);
+    const std::string damaged = testing::ReadBytes(onStick.database);
+    const companion::Outcome overDamaged = companion::Restore(onStick.copy, onStick.database);
+    ASSERT_TRUE(overDamaged.Succeeded()) << overDamaged.message;
+    EXPECT_EQ(testing::ParametrosIds(onStick.database), (std::set<int>{4, 5}));
+    EXPECT_TRUE(testing::ReadBytes((onStick.folder / kCopy).string()) == damaged);
+
+    // The next start there leaves only the database and the copies.
+    EXPECT_TRUE(testing::NextStart(onStick.folder));
+    EXPECT_EQ(Names(onStick.folder), (std::vector<std::string>{"Copias", "VN_DATA.MDB", kCopy}));
+}
+
+}  // namespace
+}  // namespace kodavi
