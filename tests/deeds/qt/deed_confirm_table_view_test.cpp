@@ -90,9 +90,14 @@ protected:
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             box && box->isVisible()) {
             if (held) {
-                if (box == answeredBox) return;  // its Return is on its way
+                // A real key goes to the active window: the box must be it.
+                // Its Return may be on its way; a box still up a while after
+                // it is asked again.
+                if (hands.Real() && !box->isActiveWindow()) return;
+                if (box == answeredBox && answeredAt.elapsed() < 2000) return;
+                if (box != answeredBox) o.messages.push_back(box->text().toStdString());
                 answeredBox = box;
-                o.messages.push_back(box->text().toStdString());
+                answeredAt.start();
                 if (hands.Real()) hands.Enter();
                 else QTest::keyClick(box, Qt::Key_Return);
                 return;
@@ -221,6 +226,7 @@ protected:
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QPointer<QMessageBox> answeredBox;
+    QElapsedTimer answeredAt;
 };
 
 TEST_F(DeedConfirmTableView, RealClicksOnConfirmarGiveWhatEnterGives) {

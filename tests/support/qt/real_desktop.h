@@ -107,7 +107,7 @@ public:
     // (the first key typed into a grid opens the cell's editor).
     void Type(const QString& text) {
         if (real_) {
-            Xdo({"type", "--delay", "80", text});
+            Xdo({"type", "--delay", "80", "--", text});
             return;
         }
         for (const QChar c : text)

@@ -133,9 +133,15 @@ MessageBoxKeyAnswerer::MessageBoxKeyAnswerer(std::vector<std::string>& seen, Han
                                              int intervalMs) {
     QObject::connect(&timer_, &QTimer::timeout, [this, &seen, &hands] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible() || box == answered_) return;
+        if (!box || !box->isVisible()) return;
+        // A real key goes to the active window: the box must be it. Its
+        // Return may be on its way; a box still up a while after it is asked
+        // again.
+        if (hands.Real() && !box->isActiveWindow()) return;
+        if (box == answered_ && answeredAt_.elapsed() < 2000) return;
+        if (box != answered_) seen.push_back(box->text().toStdString());
         answered_ = box;
-        seen.push_back(box->text().toStdString());
+        answeredAt_.start();
         if (hands.Real())
             hands.Enter();
         else

@@ -2,6 +2,7 @@
 // Screens in real windows, off screen: an MDI desktop that hosts them and a
 // check that a screen's window is built from its control table, shows its
 // grid and text box, and closes with its close button.
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMdiArea>
 #include <QObject>
@@ -108,6 +109,7 @@ public:
 private:
     QTimer timer_;
     QPointer<QWidget> answered_;
+    QElapsedTimer answeredAt_;
 };
 
 // Notes that an object received an event of a type (a press reaching a
