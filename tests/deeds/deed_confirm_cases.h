@@ -95,8 +95,9 @@ public:
     }
 
     // A new "Otros Trámites" deed: book 7, folio 45, dated and certified
-    // 01/03/2024, seller and buyer, one act through the act panel.
-    void FillOtherProcedure(Screen& s) {
+    // 01/03/2024, seller and buyer, one act (through the act panel, or
+    // straight into the working table).
+    void FillOtherProcedure(Screen& s, ActBy act = ActBy::Panel) {
         s.UserFocus(W::kType);
         s.UserType(W::kType, "Otros Trámites");
         s.UserFocus(W::kNumber);  // the type's rule shows the book and goes there
@@ -107,6 +108,10 @@ public:
         QueueSellerAndBuyer();
         s.UserClick("Btn_contratantemas");
         s.UserClick("Btn_contratantemas");
+        if (act == ActBy::Table) {
+            working_act_add::Execute(db(), Act(100, M(600), M(50), 1, 1));
+            return;
+        }
         acts.push_back({.act = Act(100, M(600), M(50), 1, 1)});
         s.UserClick("Btn_impuestomas");
     }
@@ -245,6 +250,13 @@ inline std::vector<LeaveCase> LeaveCases() {
         {"date of another procedure", noStoredDeed,
          [](DeedConfirmTest& t, Screen& s) { t.FillOtherProcedure(s); }, W::kDeedDate,
          "01/03/2024", {}, 2},
+        // A date after its certification: the certification date, left
+        // next, warns and takes the deed's date.
+        {"date of another procedure after its certification", noStoredDeed,
+         [](DeedConfirmTest& t, Screen& s) { t.FillOtherProcedure(s, ActBy::Table); },
+         W::kDeedDate, "05/03/2024", {}, 2,
+         {"No podría haber una certificación con fecha anterior a la del acto, se toma la fecha "
+          "del acto"}},
         // The duplicate found takes the number: the store refuses it then.
         {"foreign agent of a stored foreign deed", storedForeignDeed, foreignDeed, W::kForeign,
          "ESCRIBANO 2", {}, 0},

@@ -265,12 +265,12 @@ TEST_F(DeedConfirmTableView, APressHeldThroughWhatItBringsGivesWhatEnterGives) {
 
 // A double click on "Confirmar" is two clicks: where the first one's leave
 // stops it (the type list, another procedure's date), the second press
-// leaves the field the rule sent the focus to and stores the deed, as two
-// presses of Enter do.
+// leaves the field the rule sent the focus to (warning there, for a date
+// after its certification) and stores the deed, as two presses of Enter do.
 TEST_F(DeedConfirmTableView, ADoubleClickGivesWhatTwoEntersGive) {
     for (const LeaveCase& c : LeaveCases()) {
-        if (std::string(c.name) != "type" && std::string(c.name) != "date of another procedure")
-            continue;
+        const std::string name = c.name;
+        if (name != "type" && name.rfind("date of another procedure", 0) != 0) continue;
         SCOPED_TRACE(c.name);
         const ConfirmOutcome doubled = ConfirmedInWindow(
             c, ConfirmRoad{.confirm = [this] { hands.DoubleClick(Widget("Btn_enter")); }, .rounds = 1});

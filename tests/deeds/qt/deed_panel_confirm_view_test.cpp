@@ -313,7 +313,7 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
 
 // The left button pressed on "Confirmar" of a deed nothing stops, then,
 // the button still held, Shift+Tab back to the fee's payment on account,
-// -5 typed over it, and the button let go: the release confirms nothing no
+// -5 typed over it, the hand moved a little on the button and let go: the release confirms nothing no
 // rule has seen. Nothing is stored, and the next click leaves the payment
 // and gives its message.
 TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRelease) {
@@ -351,6 +351,9 @@ TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRele
     steps.push_back({[&] { return panel.Text(W::kFeePay).find("-5") != std::string::npos; },
                      [&] {
                          typedFee = panel.Text(W::kFeePay);
+                         // The hand moves a little on the button, which
+                         // shows it pressed again, and lets go.
+                         hands.MoveBy({2, 1});
                          hands.Release();
                          since.start();
                      }});

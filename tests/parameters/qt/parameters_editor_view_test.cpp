@@ -11,6 +11,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -68,7 +74,24 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
         SCOPED_TRACE(c.name);
         desktop.area.activateWindow();
         std::vector<std::string> seen;
-        testing::MessageBoxKeyAnswerer boxes(seen, hands);
+        // The message is accepted as the confirmation was made: by a click
+        // on its button, or by its key.
+        std::optional<testing::MessageBoxKeyAnswerer> keys;
+        QTimer clicker;
+        QPointer<QMessageBox> clicked;
+        if (c.click) {
+            QObject::connect(&clicker, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || box == clicked) return;
+                if (hands.Real() && !box->isActiveWindow()) return;
+                clicked = box;
+                seen.push_back(box->text().toStdString());
+                hands.Click(box->defaultButton() ? box->defaultButton() : box->buttons().front());
+            });
+            clicker.start(50);
+        } else {
+            keys.emplace(seen, hands);
+        }
         QElapsedTimer since;
         std::string screenFocus, keysFocus;
         std::vector<testing::Road::Step> steps{

@@ -222,6 +222,41 @@ TEST_F(ViewsTest, BoxesThatAskForItSelectTheirWholeTextWhenClickedInto) {
     s.VNObjDsp();
 }
 
+// A focus the window system hands a control of its own choosing (a window
+// activated again after a message, a popup closing) is no user's move: the
+// control the screen keeps takes it back and no rule runs. A click, Tab or
+// Shift+Tab moves the screen's focus.
+TEST_F(ViewsTest, AFocusTheWindowSystemHandsBackIsTakenBackByTheKeptControl) {
+    const struct {
+        Qt::FocusReason reason;
+        const char* focused;  // the screen's focus afterwards
+    } cases[] = {
+        {Qt::ActiveWindowFocusReason, "edtUno"}, {Qt::PopupFocusReason, "edtUno"},
+        {Qt::OtherFocusReason, "edtUno"},        {Qt::MouseFocusReason, "edtTres"},
+        {Qt::TabFocusReason, "edtTres"},         {Qt::BacktabFocusReason, "edtTres"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.reason));
+        SelectingScreen s;
+        std::string focused, keys;
+        Later([&] {
+            area.activateWindow();
+            QCoreApplication::processEvents();
+            auto* tres = Find<QLineEdit>(s, "edtTres");
+            ASSERT_NE(tres, nullptr);
+            ASSERT_EQ(s.FocusedControl(), "edtUno");
+            tres->setFocus(c.reason);
+            QCoreApplication::processEvents();
+            focused = s.FocusedControl();
+            if (QWidget* w = QApplication::focusWidget()) keys = w->objectName().toStdString();
+            s.UserClose();
+        });
+        s.VNObjDsp();
+        EXPECT_EQ(focused, c.focused);
+        EXPECT_EQ(keys, c.focused);
+    }
+}
+
 // A check box on a dark form, in the form's colour with a white caption, as
 // the export and status windows have them.
 class DarkFormScreen : public TestPanel {

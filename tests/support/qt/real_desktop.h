@@ -76,6 +76,16 @@ public:
             QTest::mousePress(window_, button, {}, at_);
         }
     }
+    // Moves the mouse by a few pixels, the button still held, as a hand
+    // does.
+    void MoveBy(QPoint by) {
+        if (real_) {
+            Xdo({"mousemove_relative", "--", QString::number(by.x()), QString::number(by.y())});
+        } else if (window_) {
+            at_ += by;
+            QTest::mouseMove(window_, at_);
+        }
+    }
     // Lets the button go where it was pressed, if it is still held.
     void Release() {
         if (!std::exchange(held_, false)) return;
