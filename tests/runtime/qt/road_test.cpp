@@ -85,7 +85,7 @@ TEST(Road, AStepWaitingWhileNoWindowIsActiveAsksForTheActivationAgain) {
         EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
     };
     const auto runs = [](testing::Road& road) {
-        QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 20000);
+        EXPECT_TRUE(QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 20000));
         return road.Finished();
     };
 
