@@ -8,14 +8,14 @@
 #   scripts/first-click-road.sh [TEST_UI [FILTER [SCREEN]]]
 #
 # TEST_UI defaults to build/tests/test_ui, FILTER to 'FirstClick.*', SCREEN
-# to 1280x1024x24. Exits 77 (skipped) when Xvfb, openbox or xdotool is
-# missing.
+# to 1280x1024x24. Exits 77 (skipped) when Xvfb, openbox, xdotool or xprop
+# is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 TEST_UI=${1:-build/tests/test_ui}
 FILTER=${2:-FirstClick.*}
 SCREEN=${3:-1280x1024x24}
-for t in Xvfb openbox xdotool; do
+for t in Xvfb openbox xdotool xprop; do
   command -v "$t" >/dev/null || { echo "first-click-road: $t missing, skipped" >&2; exit 77; }
 done
 [[ -x $TEST_UI ]] || { echo "first-click-road: $TEST_UI missing: build it first" >&2; exit 2; }
@@ -42,9 +42,35 @@ else
   DISPLAY_NAME=:$(head -1 "$WORK/display")
 fi
 export DISPLAY=$DISPLAY_NAME
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine may take many seconds to start a server or a window
+# manager: each is waited for up to 30 s.
+for _ in $(seq 1 300); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 openbox >"$WORK/openbox.log" 2>&1 &
 OB_PID=$!
-sleep 1
+# A window mapped before the window manager manages windows may never be
+# activated: the tests start once openbox has taken the screen, which it
+# shows by the root window's _NET_SUPPORTING_WM_CHECK naming a window of its
+# own that names itself back.
+wm_up() {
+  local check id
+  check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  [[ $check =~ (0x[0-9a-fA-F]+) ]] || return 1
+  id=${BASH_REMATCH[1]}
+  check=$(xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
+  [[ ${check,,} == *"${id,,}"* ]]
+}
+deadline=$((SECONDS + 30))
+until wm_up; do
+  if ! kill -0 "$OB_PID" 2>/dev/null; then
+    echo "first-click-road: openbox ended before it managed the screen:" >&2
+    cat "$WORK/openbox.log" >&2
+    exit 1
+  fi
+  if ((SECONDS >= deadline)); then
+    echo "first-click-road: openbox did not manage the screen within 30 s" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 
 QT_QPA_PLATFORM=xcb "$TEST_UI" --gtest_filter="$FILTER"

@@ -3,7 +3,8 @@
 # test. Safe to run again: it only installs what is missing.
 # p7zip-full is a test tool only: the tests open the export archive with 7z,
 # a reader independent of the program's own (libarchive). openbox and xdotool
-# drive the real-window test of the first click (scripts/first-click-road.sh).
+# drive the real-window tests (scripts/first-click-road.sh), which wait for
+# openbox to manage the screen with xprop (x11-utils).
 # locales holds the locale sources from which the decimal-comma tests make
 # their locale with localedef. fusefat and dosfstools are test tools only:
 # the copies onto a FAT file system (a USB stick's) are tested on an image
@@ -15,7 +16,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool locales fusefat dosfstools)
+  openbox xdotool x11-utils locales fusefat dosfstools)
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --road) PACKAGES+=(imagemagick sqlite3) ;;

@@ -1,11 +1,15 @@
 // The road that drives the real-window tests waits for each step as long as
 // a slow machine needs: the desktop's safety close does not cut a road on
-// its way short, and a step that never becomes ready still fails the road
-// and ends it.
+// its way short, a step that never becomes ready still fails the road and
+// ends it, and a window the window system left inactive is asked again.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
 
 #include <string>
 
@@ -61,6 +65,64 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("step 0 never became ready"),
               std::string::npos);
     EXPECT_EQ(testing::Road::Running(), 0);
+}
+
+// A window manager may let an activation request go by and never activate
+// the window by itself. While a step waits and no window of the application
+// is active, the road asks the window that should be: the desktop, or the
+// modal dialog when one is up; a window that is active keeps it.
+TEST(Road, AStepWaitingWhileNoWindowIsActiveAsksForTheActivationAgain) {
+    testing::OffscreenDesktop desktop;
+    desktop.CloseAllAfter(60000);
+    QWidget other;
+    // Off screen, as a window system that activates nothing, a window that
+    // was active and hides leaves none active.
+    const auto noneActive = [&] {
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
+        other.hide();
+        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    };
+    const auto runs = [](testing::Road& road) {
+        EXPECT_TRUE(QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 20000));
+        return road.Finished();
+    };
+
+    noneActive();
+    {
+        testing::Road road({{[&] { return desktop.area.isActiveWindow(); }, [] {}}}, 10,
+                           [] {}, 10000);
+        EXPECT_TRUE(runs(road));
+    }
+
+    QDialog dialog;
+    dialog.setModal(true);
+    dialog.show();
+    noneActive();
+    {
+        testing::Road road({{[&] { return QApplication::activeWindow() != nullptr; }, [] {}}}, 10,
+                           [] {}, 10000);
+        EXPECT_TRUE(runs(road));
+        EXPECT_TRUE(dialog.isActiveWindow());
+    }
+    dialog.hide();
+
+    // Another window active: the step waiting for the desktop fails its
+    // limit, the other window still active.
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        testing::Road road({{[&] { return desktop.area.isActiveWindow(); }, [] {}}}, 10, [] {},
+                           3 * testing::Road::kAskActivationMs);
+        EXPECT_FALSE(runs(road));
+    }
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_TRUE(other.isActiveWindow());
 }
 
 }  // namespace

@@ -143,11 +143,19 @@ private:
 // has passed, for the window system), then acts. A step not ready within a
 // minute fails the road: a loaded machine may take many seconds to show and
 // activate a window, yet a step that never becomes ready must still end it.
+// A window manager may let an activation request go by (a window mapped
+// while it was busy or not yet up) and never activate the window by itself:
+// while a step waits and no window of the application is active, the one
+// that should be is asked again every so often. One that is active is never
+// taken from.
 // While a road runs, the desktop's safety close waits for it
 // (OffscreenDesktop).
 class Road {
 public:
     static constexpr int kStepLimitMs = 60000;
+    // How long no window may be active before one is asked to be, and
+    // between two asks.
+    static constexpr int kAskActivationMs = 1500;
 
     struct Step {
         std::function<bool()> ready;
@@ -177,6 +185,41 @@ public:
     }
 
 private:
+    // The window that should be active: the modal one if one is up (no
+    // other may be activated), else the last that was active if it is still
+    // shown, else a shown window, a dialog first (it lies over its parent).
+    QWidget* ShouldBeActive() const {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        if (lastActive_ && lastActive_->isVisible()) return lastActive_;
+        QWidget* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            const Qt::WindowType type = w->windowType();
+            if (!w->isVisible() || w->isMinimized() || (type != Qt::Window && type != Qt::Dialog))
+                continue;
+            if (type == Qt::Dialog) return w;
+            if (!shown) shown = w;
+        }
+        return shown;
+    }
+    void AskActivationWhileNoneActive() {
+        if (QApplication::activeWindow()) {
+            noneActive_.invalidate();
+            return;
+        }
+        // An open popup (a list's drop-down) would close.
+        if (QApplication::activePopupWidget()) return;
+        if (!noneActive_.isValid()) {
+            noneActive_.start();
+            return;
+        }
+        if (noneActive_.elapsed() < kAskActivationMs) return;
+        noneActive_.restart();
+        if (QWidget* w = ShouldBeActive()) {
+            // Off screen windows have no stacking order to raise in.
+            if (QGuiApplication::platformName() != "offscreen") w->raise();
+            w->activateWindow();
+        }
+    }
     void Stop() {
         if (!timer_.isActive()) return;
         timer_.stop();
@@ -184,8 +227,10 @@ private:
     }
     void Tick() {
         if (next_ >= steps_.size()) return Stop();
+        if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
+            AskActivationWhileNoneActive();
             if (since_.elapsed() > stepLimitMs_) {
                 ADD_FAILURE() << "step " << next_ << " never became ready";
                 Stop();
@@ -207,6 +252,8 @@ private:
     std::function<void()> giveUp_;
     QTimer timer_;
     QElapsedTimer since_;
+    QPointer<QWidget> lastActive_;
+    QElapsedTimer noneActive_;
 };
 
 }  // namespace kodavi::testing
