@@ -256,7 +256,8 @@ inline std::vector<LeaveCase> LeaveCases() {
          [](DeedConfirmTest& t, Screen& s) { t.FillOtherProcedure(s, ActBy::Table); },
          W::kDeedDate, "05/03/2024", {}, 2,
          {"No podría haber una certificación con fecha anterior a la del acto, se toma la fecha "
-          "del acto"}},
+          "del acto",
+          "Datos guardados con éxito"}},
         // The duplicate found takes the number: the store refuses it then.
         {"foreign agent of a stored foreign deed", storedForeignDeed, foreignDeed, W::kForeign,
          "ESCRIBANO 2", {}, 0},
