@@ -664,7 +664,7 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
                 pressLeft_ = nullptr;
                 pressMetWindow_ = false;
                 pressedButton_ = name;
-                guard->setDown(false);
+                LetUp(guard);
                 ReleasePressedButton(name);
             });
     } else {
@@ -736,10 +736,20 @@ void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name)
     if (metWindow || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
         QPointer<QAbstractButton> guard = button;
         QTimer::singleShot(0, this, [this, guard, name] {
-            if (guard) guard->setDown(false);
+            if (guard) LetUp(guard);
             ReleasePressedButton(name);
         });
     }
+}
+
+void ScreenForm::LetUp(QAbstractButton* button) {
+    // Up, and its own press ended too (a release away from it clicks
+    // nothing): a later move of the mouse with the button held would draw
+    // it pressed again, though the window took the real release.
+    button->setDown(false);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &release);
 }
 
 void ScreenForm::ReleasePressedButton(const std::string& name) {

@@ -78,6 +78,8 @@ private:
     // takes the release.
     void OnButtonPress(QAbstractButton* button, const std::string& name);
     void ReleasePressedButton(const std::string& name);
+    // Lets a button up whose real release went to another window.
+    void LetUp(QAbstractButton* button);
     // Runs a call into the screen, showing any error instead of letting it
     // escape into the event loop.
     void Guarded(const std::function<void()>& call);

@@ -100,7 +100,7 @@ TEST(DeclarationsAdminView, TabLeavesTheListAndKeepsTheChosenDeed) {
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->model()->rowCount(), 3);
         ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.area.isActiveWindow(); }));
-        grid->setFocus(Qt::MouseFocusReason);
+        testing::FocusAsUser(grid);
         ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
         grid->setCurrentIndex(grid->model()->index(1, 2));
         ASSERT_EQ(screen.Grid().CurrentRow(), 1);

@@ -90,7 +90,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
     auto type = [&](const char* name, const char* text) {
         QWidget* w = widget(name);
-        w->setFocus(Qt::MouseFocusReason);  // as a click does
+        testing::FocusAsUser(w);  // as a click does
         QApplication::processEvents();
         QTest::keyClicks(w, text);
     };
@@ -99,7 +99,7 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
         host.WindowOf(panel)->activateWindow();
         type(DeedPanel::kNumber, "123");
         type(DeedPanel::kDeedDate, "01/03/2024");
-        widget(DeedPanel::kObservation)->setFocus(Qt::MouseFocusReason);
+        testing::FocusAsUser(widget(DeedPanel::kObservation));
         QApplication::processEvents();
         click("Btn_contratantemas");
         click("Btn_contratantemas");

@@ -324,7 +324,7 @@ TEST_F(ViewsTest, TheFocusIsRingedAndALockedBoxLooksLocked) {
         ASSERT_NE(form, nullptr);
         QWidget* free = form->Widget("edtLibre");
         QWidget* locked = form->Widget("edtFijo");
-        free->setFocus(Qt::TabFocusReason);
+        testing::FocusAsUser(free, Qt::TabFocusReason);
         QApplication::processEvents();
         ASSERT_TRUE(free->hasFocus());
         const QImage shot = form->grab().toImage();
@@ -516,11 +516,11 @@ TEST_F(ViewsTest, BoxesShowTheirWholeValueAndTakeNoMoreThanTheirLength) {
         auto* obs = qobject_cast<QPlainTextEdit*>(host.FormOf(s)->Widget("edtObservaciones"));
         ASSERT_TRUE(rate && detail && obs);
         EXPECT_EQ(rate->text(), "1050.500");
-        detail->setFocus(Qt::MouseFocusReason);
+        testing::FocusAsUser(detail);
         QTest::keyClicks(detail, "ABCDEFGH");
         EXPECT_EQ(detail->text(), "ABCDE");
         EXPECT_EQ(s.Text("edtDetalle"), "ABCDE");
-        obs->setFocus(Qt::MouseFocusReason);
+        testing::FocusAsUser(obs);
         QTest::keyClicks(obs, "0123456789XYZ");
         EXPECT_EQ(obs->toPlainText(), "0123456789");
         EXPECT_EQ(s.Text("edtObservaciones"), "0123456789");

@@ -224,6 +224,15 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
     return out;
 }
 
+void FocusAsUser(QWidget* w, Qt::FocusReason reason) {
+    QWidget* window = w->window();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window, 20000));
+    }
+    w->setFocus(reason);
+}
+
 bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen) {
     QMdiSubWindow* w = desktop.host.WindowOf(screen);
     return screen.Loaded() && w && w->isVisible() && desktop.area.activeSubWindow() == w &&

@@ -130,6 +130,12 @@ private:
     bool seen_ = false;
 };
 
+// Gives `w` the focus as a click (or Tab) of the user would, once its
+// window is the active one: a focus that only comes with the window's
+// activation is the window system's own choice, which the screens take
+// back.
+void FocusAsUser(QWidget* w, Qt::FocusReason reason = Qt::MouseFocusReason);
+
 // Whether the screen is loaded and its window shown, active, in the active
 // desktop: the moment a real user's keys reach it.
 bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen);

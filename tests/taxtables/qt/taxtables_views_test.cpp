@@ -253,7 +253,7 @@ TEST(TaxTablesViews, ARightPressOnALineDateCellOpensTheCalendarAndTakesTheDay) {
         ASSERT_NE(window, nullptr);
         auto* grid = window->findChild<SubfileGridView*>();
         ASSERT_NE(grid, nullptr);
-        grid->setFocus(Qt::MouseFocusReason);
+        testing::FocusAsUser(grid);
         QCoreApplication::processEvents();
         ASSERT_EQ(screen.Level(), 2);
         const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
