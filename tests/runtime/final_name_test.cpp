@@ -34,14 +34,7 @@ namespace fs = std::filesystem;
 using final_name_testing::Road;
 using final_name_testing::Step;
 
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
 // Hidden names of a folder: work files, passing files, run folders.
 std::vector<std::string> Hidden(const fs::path& folder) {

@@ -33,15 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using db_maintenance::WorkFileStep;
 
-// The names in a folder (none when it does not exist), in order.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
 // The files (and links) under a folder, by their paths in it, in order.
 std::vector<std::string> Files(const fs::path& folder) {

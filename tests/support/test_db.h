@@ -4,10 +4,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/database/dao.h"
 
 namespace kodavi::testing {
+
+// The names in a folder (none when it does not exist), in order.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 class TempDir {
 public:
