@@ -645,12 +645,9 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (applying_ || !now || !Live()) return;
     if (now != this && !isAncestorOf(now)) return;
     const std::string name = NameOf(now);
-    const std::string pressed = std::exchange(pressAwaitingFocus_, {});
+    const std::string pressedField = std::exchange(pressAwaitingFocus_, {});
     if (name.empty() || name == screen_.FocusedControl()) return;
-    pressAwaitingFocus_ = pressed;
-    const bool takenBack = TakeBackFocusQtChose(now);
-    pressAwaitingFocus_.clear();
-    if (takenBack) return;
+    if (TakeBackFocusQtChose(now, pressedField)) return;
     if (QAbstractButton* button = LeftPressedButton(now, name)) {
         // The press's leave decides its release (see OnButtonPress).
         WindowOpenedWatch watch(this);
@@ -664,8 +661,7 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
                 pressLeft_ = nullptr;
                 pressMetWindow_ = false;
                 pressedButton_ = name;
-                LetUp(guard);
-                ReleasePressedButton(name);
+                EndPress(guard, name);
             });
     } else {
         Guarded([&] { screen_.UserFocus(name); });
@@ -676,7 +672,7 @@ void ScreenForm::OnFocusChanged(QWidget* /*old*/, QWidget* now) {
         FocusWidget(screen_.FocusedControl());
 }
 
-bool ScreenForm::TakeBackFocusQtChose(QWidget* now) {
+bool ScreenForm::TakeBackFocusQtChose(QWidget* now, const std::string& pressedField) {
     // A window activated or enabled again (a message box closing, another
     // window giving the activation back) hands the focus to a control of
     // its own choosing. No user moved it, so no field is left: the control
@@ -685,7 +681,7 @@ bool ScreenForm::TakeBackFocusQtChose(QWidget* now) {
     if (focusInWidget_ != now || UsersFocusReason(focusInReason_)) return false;
     // A click into a field of a window not yet active gets its focus only
     // when the window is activated: that one is the user's move.
-    if (!pressAwaitingFocus_.empty() && NameOf(now) == pressAwaitingFocus_) return false;
+    if (!pressedField.empty() && NameOf(now) == pressedField) return false;
     QWidget* kept = Widget(screen_.FocusedControl());
     if (!kept || !kept->isVisible() || !kept->isEnabled() || kept->focusPolicy() == Qt::NoFocus)
         return false;
@@ -733,23 +729,23 @@ void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name)
     // would stay drawn pressed and its decided click would never come. The
     // press is over with its window: the button is let up, and clicked
     // then if its press let it. So is a press whose release came already.
-    if (metWindow || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
-        QPointer<QAbstractButton> guard = button;
-        QTimer::singleShot(0, this, [this, guard, name] {
-            if (guard) LetUp(guard);
-            ReleasePressedButton(name);
+    if (metWindow || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        QTimer::singleShot(0, this, [this, guard = QPointer<QAbstractButton>(button), name] {
+            EndPress(guard, name);
         });
-    }
 }
 
-void ScreenForm::LetUp(QAbstractButton* button) {
-    // Up, and its own press ended too (a release away from it clicks
-    // nothing): a later move of the mouse with the button held would draw
-    // it pressed again, though the window took the real release.
-    button->setDown(false);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &release);
+void ScreenForm::EndPress(QAbstractButton* button, const std::string& name) {
+    if (button) {
+        // Up, and its own press ended too (a release away from it clicks
+        // nothing): a later move of the mouse with the button held would
+        // draw it pressed again, though the window took the real release.
+        button->setDown(false);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-1, -1), QPointF(-1, -1),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    }
+    ReleasePressedButton(name);
 }
 
 void ScreenForm::ReleasePressedButton(const std::string& name) {
@@ -782,20 +778,17 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             auto* me = static_cast<QMouseEvent*>(event);
             const std::string name = NameOf(watched);
             if (name.empty()) break;
+            const ControlDef* def = screen_.View().Find(name);
             // A press into a field the focus has not reached yet (its window
             // is not active): the focus the activation brings it is the
             // press's.
-            if (QWidget* w = Widget(name); w && !w->hasFocus() &&
-                                           !w->isAncestorOf(QApplication::focusWidget()) &&
-                                           screen_.View().Find(name) &&
-                                           screen_.View().Find(name)->kind != ControlKind::Button)
+            if (QWidget* w = Widget(name); w && def && def->kind != ControlKind::Button &&
+                                           !w->hasFocus() &&
+                                           !w->isAncestorOf(QApplication::focusWidget()))
                 pressAwaitingFocus_ = name;
             const int button = MouseButton(me->button());
             Guarded([&] { screen_.UserMouseDown(name, button); });
-            if (button == 2 && screen_.View().Find(name) &&
-                screen_.View().Find(name)->type == InputType::Date)
-                return true;
-            const ControlDef* def = screen_.View().Find(name);
+            if (button == 2 && def && def->type == InputType::Date) return true;
             if (auto* b = qobject_cast<QAbstractButton*>(watched);
                 b && button == 1 && def && def->kind == ControlKind::Button && Live())
                 OnButtonPress(b, name);

@@ -69,7 +69,9 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     // A window activated or enabled again gave the focus to a control of
     // Qt's choosing: the control the screen keeps takes it back. Whether so.
-    bool TakeBackFocusQtChose(QWidget* now);
+    // `pressedField` is the field a press went into before its window was
+    // active: the focus its activation brings there is the press's own.
+    bool TakeBackFocusQtChose(QWidget* now, const std::string& pressedField);
     // The button a press of the left mouse button is bringing the focus to,
     // or nullptr.
     QAbstractButton* LeftPressedButton(QWidget* now, const std::string& name) const;
@@ -78,8 +80,10 @@ private:
     // takes the release.
     void OnButtonPress(QAbstractButton* button, const std::string& name);
     void ReleasePressedButton(const std::string& name);
-    // Lets a button up whose real release went to another window.
-    void LetUp(QAbstractButton* button);
+    // Ends a press its own release will not end (a window took it, or it
+    // came already): the button, if still there, is let up, and the
+    // release is made as its press decided.
+    void EndPress(QAbstractButton* button, const std::string& name);
     // Runs a call into the screen, showing any error instead of letting it
     // escape into the event loop.
     void Guarded(const std::function<void()>& call);
@@ -102,7 +106,7 @@ private:
     // A left release is being handled by the button it went to.
     bool releasingLeft_ = false;
     // The field a press went into before the focus reached it, until the
-    // next focus change.
+    // next focus change (whose move is then the press's).
     std::string pressAwaitingFocus_;
     // The button a left press went down on, until its release.
     std::string pressedButton_;
