@@ -109,7 +109,8 @@ void NewExchangeRateDialog::StoreRate() {
 }
 
 void NewExchangeRateDialog::OnLostFocus(const std::string& control) {
-    // Leaving for the close button adds nothing: the date is not checked.
+    // Leaving for the close button adds nothing: the date is not checked
+    // (no message on the way out). "Aceptar" reads both boxes again itself.
     if (FocusedControl() == "Btn_cancel") return;
     if (control == kDate) StoreDate();
     if (control == kRate) StoreRate();
@@ -128,8 +129,11 @@ void NewExchangeRateDialog::Vn_Enter_exec() {
 }
 
 void NewExchangeRateDialog::Accept() {
-    if (FocusedControl() == kDate && !StoreDate()) return;
-    if (FocusedControl() == kRate) StoreRate();
+    // What is added is what the boxes show, whatever had the focus: a box
+    // left for "Cancelar" (or still focused, by the menu) has not run its
+    // rule, so the date is checked here as its rule checks it.
+    if (!StoreDate()) return;
+    StoreRate();
     // A refused rate keeps the dialog open with its reason, so nobody takes
     // a rate for saved that no deed will ever find.
     if (rate_ <= Money()) {

@@ -42,8 +42,9 @@ private:
     // Reads the date field; false (after the message) when it is not a date.
     bool StoreDate();
     void StoreRate();
-    // "Aceptar": adds the rate and closes when the rate is above 0 and the
-    // date is not empty; otherwise says why and keeps the dialog. (U11V382)
+    // "Aceptar": reads both boxes (the date through its rule), then adds the
+    // rate and closes when the rate is above 0 and the date is not empty;
+    // otherwise says why and keeps the dialog. (U11V382)
     void Accept();
 
     Money currency_;

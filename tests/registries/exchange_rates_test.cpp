@@ -255,5 +255,80 @@ TEST_F(ExchangeRates, TheAddRateDialogAddsOnlyOnAceptarARateAbove0WithADate) {
     EXPECT_EQ(q->Get(1).toMoney(), *Money::parse("1.5"));
 }
 
+// Leaving a box for "Cancelar" runs no rule (no message on the way out), so
+// "Aceptar" reads and checks both boxes itself: what is added is what they
+// show, whatever had the focus before, and a bad date is refused as the
+// date's rule refuses it.
+TEST_F(ExchangeRates, AceptarAddsWhatTheBoxesShowAfterTheyWereLeftForCancelar) {
+    FixedClock clock(Date::serialOf(2026, 5, 4));
+    AddCurrency("dolar");
+    StatusRecordingHost host;
+    using W = NewExchangeRateDialog;
+    struct Case {
+        const char* name;
+        const char* date;
+        bool rateLast;  // the rate typed last and left for "Cancelar", else the date
+        bool byMenu;    // the menu's "Aceptar", else a click on the button
+        const char* message;  // nullptr: none, the rate added
+    };
+    const Case cases[] = {
+        {"date", "10/12/2026", false, false, nullptr},
+        {"bad date", "45/13/2026", false, false, "Fecha inválida"},
+        {"empty date", "", false, false, "Fecha inválida"},
+        {"rate", "10/12/2026", true, false, nullptr},
+        {"date, by the menu", "10/12/2026", false, true, nullptr},
+        {"bad date, by the menu", "45/13/2026", false, true, "Fecha inválida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().Execute("DELETE FROM COTIZACIONES");
+        host.messages.clear();
+        std::string focusAfter;
+        bool openAfter = false;
+        host.OnScreen(W::kCode, [&](Screen& s) {
+            const auto type = [&](const char* box, const char* text) {
+                s.UserFocus(box);
+                s.UserType(box, text);
+            };
+            if (c.rateLast) {
+                type(W::kDate, c.date);
+                type(W::kRate, "1600");
+            } else {
+                type(W::kRate, "1600");
+                type(W::kDate, c.date);
+            }
+            // Shift+Tab from the date box; from the rate box, a press on
+            // "Cancelar" let go off the button.
+            s.UserFocus("Btn_cancel");
+            ASSERT_EQ(s.FocusedControl(), "Btn_cancel");
+            if (c.byMenu) {
+                s.UserMenu("Aceptar");
+            } else {
+                s.UserClick("Btn_aceptar");
+            }
+            openAfter = s.Loaded();
+            focusAfter = s.FocusedControl();
+            if (openAfter) s.UserClick("Btn_cancel");
+        });
+        ScreenInstance<W>().VNObjDsp(Money::fromInt(1));
+        std::vector<std::string> said;
+        for (const auto& m : host.messages) said.push_back(m.title + ": " + m.text);
+        auto q = db().Select("SELECT CotizacionesFecha, CotizacionesImporte FROM COTIZACIONES");
+        std::vector<std::string> rows;
+        for (; !q->Eof(); q->MoveNext())
+            rows.push_back(q->Get(0).toDate().toDMY() + " " + q->Get(1).toMoney().toString());
+        if (!c.message) {
+            EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+            EXPECT_FALSE(openAfter);
+            EXPECT_EQ(rows, std::vector<std::string>{"10/12/2026 " + Money::fromInt(1600).toString()});
+        } else {
+            EXPECT_EQ(said, std::vector<std::string>{std::string("Cotizaciones: ") + c.message});
+            EXPECT_TRUE(openAfter);
+            EXPECT_EQ(focusAfter, W::kDate);
+            EXPECT_TRUE(rows.empty()) << ::testing::PrintToString(rows);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kodavi
