@@ -918,8 +918,9 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
         if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status) &&
             OwnFile(it->path(), owners))
             folders.push_back(it->path());
-        else if (!fs::is_regular_file(status) || !OwnFile(it->path(), owners))
-            continue;  // a link, or another user's file: not this user's leftover
+        else if (!fs::is_regular_file(status) || !(StartsWith(name, kTempPrefix) || StartsWith(name, "." + stem)) ||
+                 !OwnFile(it->path(), owners))
+            continue;  // a link, another user's file, or no leftover's name
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
             journals.push_back(it->path());
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
