@@ -143,8 +143,6 @@ RunFolder::RunFolder(const fs::path& parent) {
         }
         path_ = candidate;
         fd_ = fd;
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
         folderOwner_ = st.st_uid;
         fileOwner_ = fileOwner;
     }

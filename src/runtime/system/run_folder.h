@@ -49,8 +49,6 @@ public:
 private:
     std::filesystem::path parent_, path_;
     int fd_ = -1;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
     uid_t folderOwner_ = 0, fileOwner_ = 0;
     bool keep_ = false;
 };
