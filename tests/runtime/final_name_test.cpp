@@ -554,7 +554,7 @@ std::vector<std::string> HiddenUnder(const fs::path& folder) {
 // On a share that shows every file under another owner: the exit copy, a
 // security copy into a folder of the share and the three restores (in
 // place, where there is no database, over a damaged one) do their work and
-// leave no folder of their own behind.
+// leave no folder of their own behind; nor does a copy refused there.
 TEST(ForcedOwner, CopiesAndRestoresWorkWhereEveryFileShowsAnotherOwner) {
     testing::TempDir local;
     testing::ForcedOwnerFolder share;
@@ -593,6 +593,11 @@ TEST(ForcedOwner, CopiesAndRestoresWorkWhereEveryFileShowsAnotherOwner) {
     EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
     EXPECT_TRUE(testing::ReadBytes(second) == damaged);
 
+    // A copy refused (the database damaged) leaves nothing either.
+    testing::ScrambleFirstPages(d.database);
+    EXPECT_FALSE(companion::BackupCopy(d.database).Succeeded());
+    EXPECT_FALSE(companion::SecurityCopy(chosen.string(), d.database).Succeeded());
+    EXPECT_EQ(Names(chosen), std::vector<std::string>{kCopy});
     EXPECT_EQ(HiddenUnder(share.path()), std::vector<std::string>{});
 }
 
