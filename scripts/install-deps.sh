@@ -8,7 +8,10 @@
 # locales holds the locale sources from which the decimal-comma tests make
 # their locale with localedef. fusefat and dosfstools are test tools only:
 # the copies onto a FAT file system (a USB stick's) are tested on an image
-# made by mkfs.vfat and mounted by the user-space FAT driver.
+# made by mkfs.vfat and mounted by the user-space FAT driver. bindfs is a test
+# tool only: a share whose files all show one fixed owner (a network share
+# mounted for all users, a stick mounted without uid=) is tested on a bindfs
+# mount that forces the owner.
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 #   --road : also what scripts/notary-road.sh needs beyond the tests: the
 #            window grabber (ImageMagick's import) and sqlite3
@@ -16,7 +19,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool x11-utils locales fusefat dosfstools)
+  openbox xdotool x11-utils locales fusefat dosfstools bindfs)
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --road) PACKAGES+=(imagemagick sqlite3) ;;

@@ -5,12 +5,14 @@
 // run is killed at each step of a naming.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,7 +25,9 @@
 #include "runtime/system/final_name.h"
 #include "runtime/values/clock.h"
 #include "database_files.h"
+#include "support/another_user.h"
 #include "support/fat_folder.h"
+#include "support/forced_owner_folder.h"
 #include "support/start_clean_up.h"
 #include "support/test_db.h"
 
@@ -332,6 +336,310 @@ TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
     // The next start there leaves only the database and the copies.
     EXPECT_TRUE(testing::NextStart(onStick.folder));
     EXPECT_EQ(Names(onStick.folder), (std::vector<std::string>{"Copias", "VN_DATA.MDB", kCopy}));
+}
+
+// The file to name is replaced under its present name, by another file or
+// by a link to it, before its naming (or, on the last road, once the empty
+// placeholder holds the final name): the link through the descriptor names
+// the file itself and leaves what was put in its place; the roads that go
+// by name refuse, the final name left free and what was put there as it
+// was.
+TEST(FinalName, WhatIsPutUnderTheFilesPresentNameIsNeitherNamedNorRemoved) {
+    struct Case {
+        Road road;
+        Step at;
+        bool link;  // a link to the file, or another file
+    };
+    std::vector<Case> cases;
+    for (const Road road : {Road::Link, Road::NoReplaceRename, Road::Placeholder})
+        for (const bool link : {false, true}) {
+            cases.push_back({road, Step::Whole, link});
+            if (road == Road::Placeholder) cases.push_back({road, Step::PlaceholderMade, link});
+        }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(RoadName(c.road)) + (c.at == Step::Whole ? ", before the naming" : ", the placeholder made") +
+                     (c.link ? ", a link to the file" : ", another file"));
+        testing::TempDir dir;
+        const std::string present = dir.file(".kodavi-copia-0123456789abcdef.tmp"), target = dir.file(kCopy);
+        testing::WriteFile(present, "la copia");
+        const int fd = ::open(present.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const fs::path notes = dir.path() / ".kodavi-trabajo-0123456789abcdef";
+        fs::create_directory(notes);
+        final_name_testing::SetStepHook([&](Step s) {
+            if (s != c.at) return;
+            fs::rename(present, dir.file("apartado"));
+            if (c.link) fs::create_symlink(dir.file("apartado"), present);
+            else testing::WriteFile(present, "otro archivo");
+        });
+        bool given;
+        {
+            OnlyFrom only(c.road);
+            given = final_name::Give({fd, present}, target, notes.string());
+        }
+        final_name_testing::SetStepHook(nullptr);
+        ::close(fd);
+
+        if (c.road == Road::Link) {
+            ASSERT_TRUE(given);
+            EXPECT_EQ(testing::ReadBytes(target), "la copia");
+        } else {
+            EXPECT_FALSE(given);
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "something was named";
+        }
+        if (c.link) {
+            ASSERT_TRUE(fs::is_symlink(present)) << "the link was removed or named";
+            EXPECT_EQ(fs::read_symlink(present), dir.file("apartado"));
+        } else {
+            EXPECT_EQ(testing::ReadBytes(present), "otro archivo");
+        }
+        EXPECT_EQ(testing::ReadBytes(dir.file("apartado")), "la copia");
+    }
+}
+
+// On the last road, an empty file already under the final name, the user's
+// own or another user's, is never taken for the placeholder: the copy gets
+// the next free name and that file stays as it was, untouched.
+TEST(FinalName, AnEmptyFileUnderTheFinalNameIsNeverTakenForThePlaceholder) {
+    for (const bool another : {false, true}) {
+        SCOPED_TRACE(another ? "another user's" : "the user's own");
+        if (another && !testing::AsRoot()) continue;  // another user is needed (CI runs as root)
+        testing::TempDir dir;
+        Data d(dir.path(), dir.path());
+        const fs::path chosen = dir.path() / "elegida";
+        fs::create_directory(chosen);
+        const std::string empty = (chosen / kCopy).string();
+        testing::WriteFile(empty, "");
+        if (another) testing::GiveToTheUser(empty, 0644);
+        struct stat before {};
+        ASSERT_EQ(::lstat(empty.c_str(), &before), 0);
+        FixedClock clock(kWhen);
+        OnlyFrom only(Road::Placeholder);
+
+        const std::string copy = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        EXPECT_EQ(final_name_testing::LastRoad(), Road::Placeholder);
+        EXPECT_EQ(fs::path(copy).filename(), "VN_DATA_20240507_080910_2.MDB");
+        EXPECT_EQ(RestoredIds(copy), kThree);
+        struct stat after {};
+        ASSERT_EQ(::lstat(empty.c_str(), &after), 0) << "the empty file was taken";
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, 0);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+}
+
+// A security copy onto a stick killed while the empty placeholder held the
+// copy's name; the next start runs with the stick out; the stick back, the
+// next copy onto it removes the placeholder and takes the name. On the
+// computer's file system (the stick's folder taken away, the roads refused
+// through the seam) and on a real FAT file system unmounted and mounted
+// again.
+TEST(FinalName, APlaceholderLeftOnAStickGoesWithTheNextCopyOntoIt) {
+    for (const bool fatStick : {false, true}) {
+        SCOPED_TRACE(fatStick ? "a FAT stick" : "a folder of the computer");
+        testing::TempDir local;
+        std::optional<testing::FatFolder> fat;
+        std::optional<OnlyFrom> only;
+        fs::path stick = local.path() / "usb";
+        if (fatStick) {
+            fat.emplace();
+            ASSERT_FALSE(fat->path().empty());
+            stick = fat->path();
+        } else {
+            fs::create_directory(stick);
+            only.emplace(Road::Placeholder);
+        }
+        Data d(local.path(), local.path());
+        const fs::path chosen = stick / "copias";
+        fs::create_directory(chosen);
+        FixedClock clock(kWhen);
+
+        EXPECT_TRUE(KilledAt(Step::PlaceholderMade, [&] { db_maintenance::CopyDatabaseTo(d.database, chosen.string()); }));
+        ASSERT_EQ(WholeAndEmpty(chosen, kThree), (std::pair<int, int>{0, 1}));
+
+        const fs::path away = local.path() / "fuera";
+        if (fatStick) fat->TakeOut();
+        else fs::rename(stick, away);
+        ASSERT_FALSE(fs::exists(chosen));
+        EXPECT_TRUE(testing::NextStart(d.folder));
+        if (fatStick) fat->PutBack();
+        else fs::rename(away, stick);
+
+        const std::string next = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        EXPECT_EQ(fs::path(next).filename(), kCopy) << "the placeholder kept the copy's name";
+        EXPECT_EQ(WholeAndEmpty(chosen, kThree), (std::pair<int, int>{1, 0}));
+        EXPECT_EQ(Hidden(chosen), std::vector<std::string>{});
+        EXPECT_EQ(Hidden(d.folder), std::vector<std::string>{});
+    }
+}
+
+// A restore where there is no database, killed while the empty placeholder
+// holds the database's name, then tried again: the placeholder is no
+// database to keep aside; the copy takes its place and no empty file is
+// kept under a dated name.
+TEST(FinalName, ARestoreTriedAgainAfterAKilledOneTakesNoPlaceholderForTheDatabase) {
+    testing::TempDir dir;
+    Data d(dir.path(), dir.path());
+    fs::remove(d.database);
+    FixedClock clock(kWhen);
+    OnlyFrom only(Road::Placeholder);
+    EXPECT_TRUE(KilledAt(Step::PlaceholderMade, [&] { db_maintenance::RestoreDatabase(d.copy, d.database); }));
+    ASSERT_TRUE(fs::exists(d.database));
+    ASSERT_EQ(fs::file_size(d.database), 0u);
+
+    const companion::Outcome again = companion::Restore(d.copy, d.database);
+    EXPECT_EQ(again.message, "Copia restaurada en " + d.database + ".");
+    EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
+    EXPECT_EQ(Names(d.folder), std::vector<std::string>{"VN_DATA.MDB"});
+}
+
+// The whole, committed copy of the previous data that a restore of an
+// earlier release kept aside beside the database under a hidden name (it
+// made its work files there) gets its dated name at the next start by every
+// road, on the last one too (a FAT stick), with nothing hidden left.
+TEST(FinalName, AnEarlierReleasesCopyKeptAsideIsNamedAtStartByEveryRoad) {
+    enum class Where { Local, Fat };
+    struct Case {
+        Road road;
+        Where where;
+    };
+    const std::vector<Case> cases = {{Road::Link, Where::Local},
+                                     {Road::NoReplaceRename, Where::Local},
+                                     {Road::Placeholder, Where::Local},
+                                     {Road::Placeholder, Where::Fat}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(RoadName(c.road)) + (c.where == Where::Fat ? " on FAT" : ""));
+        testing::TempDir local;
+        std::optional<testing::FatFolder> fat;
+        if (c.where == Where::Fat) {
+            fat.emplace();
+            ASSERT_FALSE(fat->path().empty());
+        }
+        Data d(c.where == Where::Fat ? fat->path() : local.path(), local.path());
+        // Written elsewhere, copied in whole, dated by its last write.
+        const std::string made = local.file("previa.MDB");
+        testing::FillParametros(made, 3);
+        const fs::path aside = d.folder / ".kodavi-anterior-0123456789abcdef.tmp";
+        testing::WriteFile(aside.string(), testing::ReadBytes(made));
+        std::tm when{};
+        when.tm_year = 2024 - 1900;
+        when.tm_mon = 4;
+        when.tm_mday = 7;
+        when.tm_hour = 8;
+        when.tm_min = 9;
+        when.tm_sec = 10;
+        when.tm_isdst = -1;
+        const struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, aside.c_str(), times, 0), 0);
+        std::optional<OnlyFrom> only;
+        if (c.where == Where::Local) only.emplace(c.road);
+
+        EXPECT_TRUE(testing::NextStart(d.folder));
+        EXPECT_EQ(final_name_testing::LastRoad(), c.road);
+        EXPECT_EQ(Names(d.folder), (std::vector<std::string>{"VN_DATA.MDB", kCopy}));
+        if (fs::exists(d.folder / kCopy)) EXPECT_EQ(testing::ParametrosIds((d.folder / kCopy).string()), kThree);
+    }
+}
+
+// Every name under a folder that starts with a dot, at any depth.
+std::vector<std::string> HiddenUnder(const fs::path& folder) {
+    std::vector<std::string> hidden;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string()[0] == '.') hidden.push_back(fs::relative(it->path(), folder).string());
+    std::sort(hidden.begin(), hidden.end());
+    return hidden;
+}
+
+// On a share that shows every file under another owner: the exit copy, a
+// security copy into a folder of the share and the three restores (in
+// place, where there is no database, over a damaged one) do their work and
+// leave no folder of their own behind; nor does a copy refused there.
+TEST(ForcedOwner, CopiesAndRestoresWorkWhereEveryFileShowsAnotherOwner) {
+    testing::TempDir local;
+    testing::ForcedOwnerFolder share;
+    ASSERT_FALSE(share.path().empty());
+    FixedClock clock(kWhen);
+    Data d(share.path(), local.path());
+    const fs::path chosen = share.path() / "elegida";
+    fs::create_directory(chosen);
+    const fs::path copies = db_maintenance::CopiesFolder(d.database);
+
+    const companion::Outcome exit = companion::BackupCopy(d.database);
+    ASSERT_TRUE(exit.Succeeded()) << exit.message;
+    EXPECT_EQ(Names(copies), std::vector<std::string>{kCopy});
+    EXPECT_EQ(RestoredIds((copies / kCopy).string()), kThree);
+    const companion::Outcome security = companion::SecurityCopy(chosen.string(), d.database);
+    EXPECT_EQ(security.message, "Copia de seguridad realizada: " + (chosen / kCopy).string());
+    EXPECT_EQ(Names(chosen), std::vector<std::string>{kCopy});
+
+    const companion::Outcome inPlace = companion::Restore(d.copy, d.database);
+    EXPECT_EQ(inPlace.message, "Copia restaurada en " + d.database + ". La base de datos anterior quedó en " +
+                                   (d.folder / kCopy).string() + ".");
+    EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
+    EXPECT_EQ(testing::ParametrosIds((d.folder / kCopy).string()), kThree);
+
+    fs::remove(d.database);
+    const companion::Outcome noDatabase = companion::Restore((copies / kCopy).string(), d.database);
+    EXPECT_EQ(noDatabase.message, "Copia restaurada en " + d.database + ".");
+    EXPECT_EQ(testing::ParametrosIds(d.database), kThree);
+
+    testing::ScrambleFirstPages(d.database);
+    const std::string damaged = testing::ReadBytes(d.database);
+    const std::string second = (d.folder / "VN_DATA_20240507_080910_2.MDB").string();
+    const companion::Outcome overDamaged = companion::Restore(d.copy, d.database);
+    EXPECT_EQ(overDamaged.message,
+              "Copia restaurada en " + d.database + ". La base de datos anterior quedó en " + second + ".");
+    EXPECT_EQ(testing::ParametrosIds(d.database), (std::set<int>{4, 5}));
+    EXPECT_TRUE(testing::ReadBytes(second) == damaged);
+
+    // A copy refused (the database damaged) leaves nothing either.
+    testing::ScrambleFirstPages(d.database);
+    EXPECT_FALSE(companion::BackupCopy(d.database).Succeeded());
+    EXPECT_FALSE(companion::SecurityCopy(chosen.string(), d.database).Succeeded());
+    EXPECT_EQ(Names(chosen), std::vector<std::string>{kCopy});
+    EXPECT_EQ(HiddenUnder(share.path()), std::vector<std::string>{});
+}
+
+// On such a share, runs killed at each step of their naming (by a link, the
+// share's own road, and by the placeholder, through the seam): the next
+// copy into the chosen folder and the next start remove the killed runs'
+// folders and the empty placeholders, and nothing hidden is left.
+TEST(ForcedOwner, WhatKilledRunsLeftThereGoesWithTheNextCopyAndStart) {
+    for (const Road road : {Road::Link, Road::Placeholder})
+        for (const Step step : {Step::Whole, Step::PlaceholderMade, Step::Named}) {
+            if (step == Step::PlaceholderMade && road != Road::Placeholder) continue;
+            SCOPED_TRACE(std::string(RoadName(road)) + ", killed at step " + std::to_string(static_cast<int>(step)));
+            testing::TempDir local;
+            testing::ForcedOwnerFolder share;
+            ASSERT_FALSE(share.path().empty());
+            FixedClock clock(kWhen);
+            Data d(share.path(), local.path());
+            const fs::path chosen = share.path() / "elegida";
+            fs::create_directory(chosen);
+            const fs::path copies = db_maintenance::CopiesFolder(d.database);
+            OnlyFrom only(road);
+
+            EXPECT_TRUE(KilledAt(step, [&] { db_maintenance::CopyDatabaseTo(d.database, chosen.string()); }));
+            EXPECT_TRUE(KilledAt(step, [&] { db_maintenance::CopyDatabaseTo(d.database, copies.string()); }));
+            EXPECT_TRUE(KilledAt(step, [&] { db_maintenance::RestoreDatabase(d.copy, d.database); }));
+            EXPECT_NE(Hidden(d.folder), std::vector<std::string>{}) << "no run folder was left";
+
+            // The start clears the data folder and its copies' folder; the
+            // next copy, the folder it goes to.
+            EXPECT_TRUE(testing::NextStart(d.folder));
+            for (const fs::path& folder : {copies, d.folder}) {
+                SCOPED_TRACE(folder.string());
+                EXPECT_EQ(Hidden(folder), std::vector<std::string>{});
+                EXPECT_EQ(WholeAndEmpty(folder, std::nullopt).second, 0) << "a placeholder outlived the next start";
+            }
+            const std::string next = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+            EXPECT_EQ(Hidden(chosen), std::vector<std::string>{});
+            EXPECT_EQ(WholeAndEmpty(chosen, std::nullopt).second, 0) << "a placeholder outlived the next copy";
+            const std::set<int> now = testing::ParametrosIds(d.database);
+            EXPECT_EQ(RestoredIds(next), now);
+            if (now != kThree) EXPECT_EQ(WholeAndEmpty(d.folder, kThree).first, 1) << "the previous data was lost";
+        }
 }
 
 }  // namespace

@@ -2,46 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <thread>
-#include <vector>
+#include "support/fuse_mount.h"
 
 namespace kodavi::testing {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Runs the program with its arguments, its output thrown away; its exit code.
-int Run(const std::vector<std::string>& args) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execvp(argv[0], argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool MountedOver(const fs::path& folder) {
-    struct stat inner {}, outer {};
-    return ::stat(folder.c_str(), &inner) == 0 && ::stat(folder.parent_path().c_str(), &outer) == 0 &&
-           inner.st_dev != outer.st_dev;
-}
-
-}  // namespace
 
 FatFolder::FatFolder() { Mount(); }
 
@@ -50,24 +15,30 @@ void FatFolder::Mount() {
     const fs::path mount = dir_.path() / "usb";
     fs::create_directory(mount);
     // 64 MiB (sparse) as FAT32, the format of nearly every USB stick.
-    const int made = Run({"truncate", "-s", "64M", image});
+    const int made = RunTool({"truncate", "-s", "64M", image});
     ASSERT_EQ(made, 0) << "truncate";
-    ASSERT_EQ(Run({"mkfs.vfat", "-F", "32", image}), 0)
+    ASSERT_EQ(RunTool({"mkfs.vfat", "-F", "32", image}), 0)
         << "mkfs.vfat failed (dosfstools: scripts/install-deps.sh)";
-    ASSERT_EQ(Run({"fusefat", "-o", "rw+", image, mount.string()}), 0)
+    ASSERT_EQ(RunTool({"fusefat", "-o", "rw+", image, mount.string()}), 0)
         << "fusefat could not mount the image (fusefat: scripts/install-deps.sh; /dev/fuse)";
-    for (int i = 0; i < 100 && !MountedOver(mount); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(MountedOver(mount)) << "the FAT image is not mounted";
+    ASSERT_TRUE(WaitMounted(mount)) << "the FAT image is not mounted";
     mount_ = mount;
 }
 
+void FatFolder::TakeOut() {
+    ASSERT_FALSE(mount_.empty());
+    ASSERT_TRUE(Unmount(mount_)) << "the FAT image is still mounted at " << mount_;
+}
+
+void FatFolder::PutBack() {
+    ASSERT_FALSE(mount_.empty());
+    ASSERT_EQ(RunTool({"fusefat", "-o", "rw+", dir_.file("fat.img"), mount_.string()}), 0);
+    ASSERT_TRUE(WaitMounted(mount_)) << "the FAT image is not mounted again";
+}
+
 FatFolder::~FatFolder() {
-    if (mount_.empty()) return;
-    // A file still held by the driver makes the unmount busy for a moment.
-    for (int i = 0; i < 50 && Run({"fusermount", "-u", mount_.string()}) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(MountedOver(mount_)) << "the FAT image is still mounted at " << mount_;
+    if (mount_.empty() || !MountedOver(mount_)) return;
+    EXPECT_TRUE(Unmount(mount_)) << "the FAT image is still mounted at " << mount_;
 }
 
 }  // namespace kodavi::testing

@@ -22,6 +22,11 @@ public:
     const std::filesystem::path& path() const { return mount_; }
     std::string file(const std::string& name) const { return (mount_ / name).string(); }
 
+    // The stick taken out (unmounted: its folder is an empty folder of the
+    // computer's) and put back (the same image mounted again).
+    void TakeOut();
+    void PutBack();
+
 private:
     void Mount();
     TempDir dir_;

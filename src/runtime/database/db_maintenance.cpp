@@ -48,8 +48,10 @@ constexpr const char* kTempPrefix = ".kodavi-";
 
 // What killed runs left in `folder`: the folders of their own (see
 // RunFolder), with the copies of previous data they committed but did not
-// name, which get their names (added to `named`).
-void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named);
+// name, which get their names (added to `named`). `owners` tells whose
+// files there may be this user's (made for the purpose when not given).
+void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named,
+              run_folder::Owners* owners = nullptr);
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -597,6 +599,11 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
     const std::string notOurs =
         "El archivo " + copyPath + " no es una copia de la base de datos de Kodavi.";
+    // What killed runs left first, as a copy and the start do: the empty
+    // placeholder a killed naming left under the database's name is no
+    // database to keep aside.
+    std::vector<std::string> named;
+    TidyRuns(folder, databasePath, named);
     // The copy is read once, into a private file beside the database (in
     // the run's own folder): what is checked is what is restored, whatever
     // happens to the chosen file.
@@ -833,14 +840,30 @@ bool CommittedAside(const fs::path& file) {
     return database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok";
 }
 
+// Whether the file `st` is in `folder` under the name of a copy of
+// `databasePath` ("VN_DATA_…" with its extension) too.
+bool HasACopysName(const struct stat& st, const fs::path& folder, const std::string& databasePath) {
+    const fs::path db(databasePath);
+    const std::string stem = db.stem().string() + "_", ext = db.extension().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        struct stat named {};
+        if (StartsWith(name, stem) && EndsWith(name, ext) && ::lstat(it->path().c_str(), &named) == 0 &&
+            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
 // A work file that held the previous data of a killed restore: when it is a
 // committed copy not yet named, it gets its final name in `folder` (added
 // to `named`), with the time it was last written (the restore's commit).
-// What is named is the file held open, this user's own: never a link, nor
-// a file put in its place. False when it is such a copy and could not be
-// named: it is kept (never lost); true when it may go.
+// What is named is the file held open, this user's own (`owners`): never a
+// link, nor a file put in its place. False when it is such a copy and could
+// not be named: it is kept (never lost); true when it may go.
 bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std::string& databasePath,
-                        const std::string& notes, std::vector<std::string>& named) {
+                        const std::string& notes, run_folder::Owners& owners, std::vector<std::string>& named) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return true;
     struct Closed {
@@ -848,10 +871,11 @@ bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std:
         ~Closed() { ::close(fd); }
     } closed{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return true;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !owners.MayBeOurs(st.st_uid)) return true;
     // Killed between its naming and the removal of its passing name: it has
-    // its final name already (a second link to it).
-    if (st.st_nlink > 1) return true;
+    // its final name already (a second link to it; a FUSE share may not
+    // count it yet, so the copies' names are looked at too).
+    if (st.st_nlink > 1 || HasACopysName(st, folder, databasePath)) return true;
     if (!CommittedAside(file) || !final_name::IsHeldAt(fd, file.string())) return true;
     ::fstat(fd, &st);
     const std::time_t t = st.st_mtime;
@@ -866,10 +890,10 @@ bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std:
     return true;
 }
 
-// Whether the file at `path` (not followed) is this user's.
-bool OwnFile(const fs::path& path) {
+// Whether the file at `path` (not followed) is this user's (`owners`).
+bool OwnFile(const fs::path& path, run_folder::Owners& owners) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+    return ::lstat(path.c_str(), &st) == 0 && owners.MayBeOurs(st.st_uid);
 }
 
 bool IsAsideWorkFile(const std::string& name) {
@@ -886,15 +910,17 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
     // database itself) and their journals, unpacked parameter folders,
     // abandoned passing copies; then the folders of killed runs.
     std::vector<fs::path> files, journals, folders;
+    run_folder::Owners owners(folder);
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         std::error_code sec;
         const auto status = it->symlink_status(sec);
         if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status) &&
-            OwnFile(it->path()))
+            OwnFile(it->path(), owners))
             folders.push_back(it->path());
-        else if (!fs::is_regular_file(status) || !OwnFile(it->path()))
-            continue;  // a link, or another user's file: not this user's leftover
+        else if (!fs::is_regular_file(status) || !(StartsWith(name, kTempPrefix) || StartsWith(name, "." + stem)) ||
+                 !OwnFile(it->path(), owners))
+            continue;  // a link, another user's file, or no leftover's name
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
             journals.push_back(it->path());
         else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
@@ -905,7 +931,7 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
     }
     for (const auto& file : files) {
         if (IsAsideWorkFile(file.filename().string()) &&
-            !NameCommittedAside(file, folder, databasePath, {}, named))
+            !NameCommittedAside(file, folder, databasePath, {}, owners, named))
             continue;  // kept under its passing name: never lost
         fs::remove(file, ec);
         fs::remove(file.string() + "-journal", ec);
@@ -915,11 +941,14 @@ void TidyFolder(const fs::path& folder, const std::string& databasePath,
         if (!fs::exists(base, ec)) fs::remove(journal, ec);
     }
     for (const auto& f : folders) fs::remove_all(f, ec);
-    TidyRuns(folder, databasePath, named);
+    TidyRuns(folder, databasePath, named, &owners);
 }
 
-void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named) {
-    TidyRunFolders(folder, [&](const fs::path& run) {
+void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named,
+              run_folder::Owners* given) {
+    std::optional<run_folder::Owners> made;
+    run_folder::Owners& owners = given ? *given : made.emplace(folder);
+    run_folder::TidyRunFolders(folder, owners, [&](const fs::path& run) {
         // A placeholder a killed naming left empty under a final name goes
         // first: the name is free again.
         final_name::RemoveRecordedPlaceholders(run.string());
@@ -927,7 +956,7 @@ void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vect
         std::error_code ec;
         for (fs::directory_iterator it(run, ec), end; !ec && it != end; it.increment(ec))
             if (IsAsideWorkFile(it->path().filename().string()))
-                done = NameCommittedAside(it->path(), folder, databasePath, run.string(), named) && done;
+                done = NameCommittedAside(it->path(), folder, databasePath, run.string(), owners, named) && done;
         // A copy that could not be named keeps the folder for the next time.
         return done;
     });

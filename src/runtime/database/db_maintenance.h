@@ -77,10 +77,12 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
 // only once it is whole and committed. A database that cannot be read or
 // fails the quick check is kept aside whole (renamed, with its journal) and
 // the copy takes its place; so is a file with no tables (an empty one) or
-// another program's database. A failure leaves the database as it was
-// (checked with BackAsItWas once a write failed) and its message does not
-// say so, the caller does; when it cannot be seen back as it was, NotYetBack
-// says that the next start finishes the work.
+// another program's database. What killed runs left beside the database
+// is tidied first, as a copy does (an empty placeholder a killed naming left
+// under the database's name is no database). A failure leaves the database
+// as it was (checked with BackAsItWas once a write failed) and its message
+// does not say so, the caller does; when it cannot be seen back as it was,
+// NotYetBack says that the next start finishes the work.
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath);
 
 // Tests: called at each step of a restore into an existing database.

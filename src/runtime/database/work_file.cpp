@@ -1,9 +1,7 @@
 #include "runtime/database/work_file.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sodium.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +9,6 @@
 #include <functional>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 namespace kodavi::db_maintenance {
 
@@ -29,9 +26,6 @@ std::function<void(WorkFileStep, const std::string&)>& WorkFileStepHookSlot() {
     return hook;
 }
 
-// The beginning of the name of a run's own folder.
-constexpr const char* kRunFolderPrefix = ".kodavi-trabajo-";
-
 // Sixteen hexadecimal digits no one can guess.
 std::string RandomHex() {
     if (sodium_init() < 0) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
@@ -42,105 +36,10 @@ std::string RandomHex() {
     return hex;
 }
 
-// Removes what the folder held as `dirFd` holds (its own files: nothing in
-// it is anyone else's) and `which` takes, through the descriptor, whatever
-// its name stands for by now.
-void RemoveContents(int dirFd, const std::function<bool(const std::string&)>& which) {
-    const int copy = ::dup(dirFd);
-    if (copy < 0) return;
-    DIR* dir = ::fdopendir(copy);
-    if (!dir) {
-        ::close(copy);
-        return;
-    }
-    ::rewinddir(dir);
-    std::vector<std::string> names;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name != "." && name != ".." && which(name)) names.push_back(name);
-    }
-    ::closedir(dir);
-    for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
-}
-
-// Removes the folder held as `fd` with what it holds; its name goes only
-// while it is still this folder.
-void RemoveFolder(int fd, const fs::path& path) {
-    RemoveContents(fd, [](const std::string&) { return true; });
-    struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino)
-        ::rmdir(path.c_str());
-}
-
 }  // namespace
 
-RunFolder::RunFolder(const fs::path& parent) {
-    fs::path dir = parent.empty() ? fs::path(".") : parent;
-    std::error_code ec;
-    const fs::path real = fs::canonical(dir, ec);
-    if (!ec) dir = real;
-    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        const fs::path candidate = dir / (kRunFolderPrefix + RandomHex());
-        // mkdir never takes an existing name, nor follows a link of that name.
-        if (::mkdir(candidate.c_str(), 0700) != 0) {
-            if (errno == EEXIST) continue;
-            break;
-        }
-        const int fd = ::open(candidate.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
-            if (fd >= 0) ::close(fd);
-            break;
-        }
-        // Whatever the mask (a file system that keeps no modes refuses).
-        ::fchmod(fd, 0700);
-        ::flock(fd, LOCK_EX);
-        path_ = candidate;
-        fd_ = fd;
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
-    }
-    if (fd_ < 0) throw MaintenanceError("No se pudo crear un archivo temporal en " + dir.string());
-}
-
-RunFolder::~RunFolder() {
-    if (fd_ < 0) return;
-    if (!keep_) {
-        // The work files went at their ends (each only while still itself);
-        // what the engine left beside them goes with the folder. Anything
-        // else keeps it for the next start: it is not this run's to remove.
-        RemoveContents(fd_, [](const std::string& name) {
-            return name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0;
-        });
-        struct stat named {};
-        if (::lstat(path_.c_str(), &named) == 0 && S_ISDIR(named.st_mode) && named.st_dev == dev_ &&
-            named.st_ino == ino_)
-            ::rmdir(path_.c_str());
-    }
-    ::close(fd_);
-}
-
-void TidyRunFolders(const fs::path& parent, const std::function<bool(const fs::path&)>& each) {
-    std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, ec), end; !ec && it != end;
-         it.increment(ec)) {
-        std::error_code sec;
-        if (it->path().filename().string().rfind(kRunFolderPrefix, 0) == 0 &&
-            fs::is_directory(it->symlink_status(sec)))
-            found.push_back(it->path());
-    }
-    for (const auto& path : found) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0) continue;
-        struct stat st {};
-        // Another user's is not ours to touch; one a living run holds stays.
-        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (each(path)) RemoveFolder(fd, path);
-        }
-        ::close(fd);
-    }
+RunFolder::RunFolder(const fs::path& parent) : folder_(parent) {
+    if (!folder_.made()) throw MaintenanceError("No se pudo crear un archivo temporal en " + folder_.parent().string());
 }
 
 WorkFileReplaced::WorkFileReplaced(const fs::path& path)

@@ -7,10 +7,10 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <string>
 
 #include "runtime/database/db_maintenance.h"
+#include "runtime/system/run_folder.h"
 
 namespace kodavi::db_maintenance {
 
@@ -65,42 +65,24 @@ private:
     ino_t ino_;
 };
 
-// A folder of one run's own for its work files and for whatever the engine
-// makes beside them (their journals): made exclusively in `parent` under a
-// name nobody can guess (".kodavi-trabajo-<random>"), readable and writable
-// by its owner only, so no other user can create, replace or link anything
-// in it. It is held open and locked while the run lives: a folder that no
-// living run holds is a killed run's (TidyRunFolders). Removed at the run's
-// end with the journals the engine left in it, once the work files have
-// gone (each only while still itself: anything else in it keeps it for the
-// next start), unless kept (Keep: it holds what the next start must still
-// name).
+// A folder of one run's own (run_folder::RunFolder) for its work files and
+// for whatever the engine makes beside them (their journals), made beside
+// the database or in the copy's folder: no other user can create, replace or
+// link anything in it. Throws MaintenanceError when `parent` takes no new
+// folder.
 class RunFolder {
 public:
-    // Throws MaintenanceError when `parent` takes no new folder.
     explicit RunFolder(const std::filesystem::path& parent);
-    RunFolder(const RunFolder&) = delete;
-    RunFolder& operator=(const RunFolder&) = delete;
-    ~RunFolder();
 
     // In its parent's real path (see CreateTemp).
-    const std::filesystem::path& path() const { return path_; }
-    void Keep() { keep_ = true; }
+    const std::filesystem::path& path() const { return folder_.path(); }
+    // It holds what the next start must still name (a copy of the previous
+    // data a restore committed but could not name): it stays.
+    void Keep() { folder_.Keep(); }
 
 private:
-    std::filesystem::path path_;
-    int fd_ = -1;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
-    bool keep_ = false;
+    run_folder::RunFolder folder_;
 };
-
-// The folders of `parent` that killed runs of this user left (another
-// user's, or one a living run holds, is never touched): `each` is called
-// with each while it is held, then it is removed with what it holds unless
-// `each` says it is to be kept (false).
-void TidyRunFolders(const std::filesystem::path& parent,
-                    const std::function<bool(const std::filesystem::path&)>& each);
 
 // A new, empty file of `folder` for work in progress: a name nobody can
 // guess (".kodavi-<tag>-<random>.tmp"), created exclusively (an existing file

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <system_error>
+
+#include "runtime/system/run_folder.h"
 
 namespace kodavi::final_name_testing {
 namespace {
@@ -90,20 +93,42 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 #endif
 }
 
-// The file named `name` is an empty regular file of this user: a
-// placeholder, or nothing worth keeping.
-bool EmptyAndOurs(const struct stat& st) {
-    return S_ISREG(st.st_mode) && st.st_size == 0 && st.st_uid == ::geteuid();
+bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Whether the folders `a` and `b` are the same folder.
+bool SameFolder(const std::string& a, const std::string& b) {
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && Same(sa, sb);
 }
 
-// The last road. The note is written (and on disk) before the placeholder
-// exists, so no placeholder is ever left unrecorded; it is removed once the
-// file has the name.
+// The placeholder made, known by the descriptor that made it (`made`): the
+// name `target` still stands for it, and it is still empty. What a run made
+// itself is its own, whatever owner the file system shows.
+bool StillThePlaceholder(const struct stat& made, const std::string& target) {
+    struct stat now {};
+    return ::lstat(target.c_str(), &now) == 0 && Same(made, now) && S_ISREG(now.st_mode) && now.st_size == 0;
+}
+
+// The last road. The note lives beside the name it holds, in a folder of the
+// run's own in the target's folder (the one given, when it is there; else
+// one made for the naming): whatever becomes of the run or of the file
+// system the name is on (a stick taken out), the next copy there or start
+// finds it. It records the placeholder's name, written (and on disk) before
+// the placeholder exists, so no placeholder is ever left unrecorded; it is
+// removed once the file has the name.
 bool ByPlaceholder(const Finished& file, const std::string& target, const std::string& notes) {
-    std::string notePath = (fs::path(notes) / (std::string(kNotePrefix) + "XXXXXX")).string();
+    const std::string folder = FolderOf(target);
+    std::optional<run_folder::RunFolder> own;
+    std::string notesFolder = notes;
+    if (notes.empty() || !SameFolder(FolderOf(notes), folder)) {
+        own.emplace(folder);
+        if (!own->made()) return false;
+        notesFolder = own->path().string();
+    }
+    std::string notePath = (fs::path(notesFolder) / (std::string(kNotePrefix) + "XXXXXX")).string();
     const int note = ::mkstemp(notePath.data());
     if (note < 0) return false;
-    const std::string line = target + "\n";
+    const std::string line = fs::path(target).filename().string() + "\n";
     bool ok = ::write(note, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
               ::fsync(note) == 0;
     ::close(note);
@@ -113,29 +138,28 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
         return false;
     };
     if (!ok) return fail(errno);
+    SyncFolder(notesFolder);
+    if (own) SyncFolder(folder);
     const int placeholder =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (placeholder < 0) return fail(errno);
-    SyncFolder(FolderOf(target));
+    SyncFolder(folder);
     At(Step::PlaceholderMade);
     // The placeholder is still the one made, and empty; the file to name is
     // still under its present name: the rename goes by names.
-    struct stat made {}, now {};
-    ok = ::fstat(placeholder, &made) == 0 && ::lstat(target.c_str(), &now) == 0 &&
-         made.st_dev == now.st_dev && made.st_ino == now.st_ino && EmptyAndOurs(now);
+    struct stat made {};
+    ok = ::fstat(placeholder, &made) == 0 && StillThePlaceholder(made, target);
     ::close(placeholder);
     if (!ok) return fail(EEXIST);  // not ours any more: the name is taken
     // On failure the placeholder goes, while it is still the one made.
     const auto unplace = [&](int err) {
-        if (::lstat(target.c_str(), &now) == 0 && now.st_dev == made.st_dev && now.st_ino == made.st_ino &&
-            EmptyAndOurs(now))
-            ::unlink(target.c_str());
+        if (StillThePlaceholder(made, target)) ::unlink(target.c_str());
         return fail(err);
     };
     if (!IsHeldAt(file.fd, file.name)) return unplace(ESTALE);
     if (::rename(file.name.c_str(), target.c_str()) != 0) return unplace(errno);
     At(Step::Named);
-    SyncFolder(FolderOf(target));
+    SyncFolder(folder);
     ::unlink(notePath.c_str());
     Took(Road::Placeholder);
     return true;
@@ -183,10 +207,6 @@ bool Give(const Finished& file, const std::string& target, const std::string& no
         return named();
     }
     if (errno == EEXIST || !HasNoFlaggedRename(errno)) return false;
-    if (notes.empty()) {
-        errno = ENOTSUP;
-        return false;
-    }
     return ByPlaceholder(file, target, notes);
 }
 
@@ -213,6 +233,8 @@ bool GiveSecond(int fd, const std::string& target) {
 }
 
 void RemoveRecordedPlaceholders(const std::string& notes) {
+    const fs::path folder = FolderOf(notes);
+    std::optional<run_folder::Owners> owners;
     std::error_code ec;
     for (fs::directory_iterator it(notes, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
@@ -220,15 +242,28 @@ void RemoveRecordedPlaceholders(const std::string& notes) {
             !fs::is_regular_file(it->symlink_status(sec)))
             continue;
         std::ifstream in(it->path());
-        std::string target;
-        if (!std::getline(in, target) || target.empty()) continue;
+        std::string recorded;
+        if (!std::getline(in, recorded) || recorded.empty() || recorded == "." || recorded == "..") continue;
+        // A name in the folder the notes' folder is in; an earlier release
+        // recorded the whole path (its notes lay beside the database, the
+        // placeholder maybe elsewhere: only this user's own file is taken
+        // for it there).
+        const bool beside = recorded.find('/') == std::string::npos;
+        if (!beside && recorded[0] != '/') continue;
+        const fs::path target = beside ? folder / recorded : fs::path(recorded);
         // Only an empty file of this user: the placeholder itself (once the
         // file was renamed over it, the name holds the whole file, kept).
+        // Where the file system shows this user's files under another owner,
+        // that owner's too (run_folder::Owners).
         struct stat st {};
-        if (::lstat(target.c_str(), &st) == 0 && EmptyAndOurs(st)) {
-            ::unlink(target.c_str());
-            SyncFolder(FolderOf(target));
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0) continue;
+        if (st.st_uid != ::geteuid()) {
+            if (!beside) continue;
+            if (!owners) owners.emplace(folder);
+            if (!owners->MayBeOurs(st.st_uid)) continue;
         }
+        ::unlink(target.c_str());
+        SyncFolder(FolderOf(target.string()));
     }
 }
 

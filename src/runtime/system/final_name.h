@@ -9,11 +9,13 @@
 //    take it);
 //  - else (a file system that refuses both, such as the user-space FAT
 //    driver) the final name is first taken exclusively by an empty
-//    placeholder, recorded in a note of the run's own folder, and the
-//    finished file is renamed over it once the placeholder is seen to be
-//    still the one made. A killed run leaves at most that empty
-//    placeholder, never part of a file, and the note lets the next start or
-//    copy remove it (RemoveRecordedPlaceholders).
+//    placeholder, recorded in a note of a folder of the run's own in the
+//    target's folder (run_folder::RunFolder), and the finished file is
+//    renamed over it once the placeholder is seen to be still the one made.
+//    A killed run leaves at most that empty placeholder, never part of a
+//    file, and the note beside it, on the same file system (a stick taken
+//    out takes both), lets the next start or copy that tidies that folder
+//    remove it (RemoveRecordedPlaceholders).
 // Whatever the road, a name holds either nothing of the file or all of it.
 #include <functional>
 #include <string>
@@ -33,8 +35,9 @@ struct Finished {
 // (its present name, while still this file, is removed). False with errno
 // set on failure: EEXIST when a file has that name (nothing was changed),
 // EXDEV when the target is in another file system. `notes` is a folder of
-// the run's own where the last road records its placeholder (without one,
-// that road is not taken).
+// the run's own where the last road records its placeholder when it is in
+// the target's folder; else (or empty) that road makes one there for the
+// naming.
 bool Give(const Finished& file, const std::string& target, const std::string& notes);
 
 // Gives the file the name `target` or, when a file has that name, the first
@@ -49,7 +52,9 @@ std::string GiveFree(const Finished& file, const std::string& target, int candid
 bool GiveSecond(int fd, const std::string& target);
 
 // Removes the empty placeholders that the notes of `notes` (a killed run's
-// folder) record and that are still empty regular files of this user.
+// folder) record beside it and that are still empty regular files of this
+// user (where the file system shows this user's files under another owner,
+// of that owner: run_folder::Owners).
 void RemoveRecordedPlaceholders(const std::string& notes);
 
 // Whether the file named `name` is the file held as `fd` itself (not a
