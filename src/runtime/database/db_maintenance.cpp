@@ -186,6 +186,11 @@ fs::path KeepAside(const fs::path& path, const fs::path& folder, const std::stri
     for (int n = 1; n <= (exact ? 1 : 100); ++n) {
         const fs::path target =
             n == 1 ? first : folder / (first.stem().string() + "_" + std::to_string(n) + first.extension().string());
+        // A copy's name with a journal beside it is taken (final_name::GiveFree).
+        if (!exact && final_name::JournalBeside(target.string())) {
+            errno = EEXIST;
+            continue;
+        }
         if (final_name::GiveSecond(fd, target.string())) return target;
         if (errno != EEXIST) break;
     }
@@ -254,6 +259,20 @@ std::string IntegrityOf(sqlite3* db, bool quick = false) {
     return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
+// The name of the journal an interrupted write left beside the file
+// `path`: its rollback journal, or its write-ahead log.
+std::string JournalOf(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path + "-wal", ec) && !fs::exists(path + "-journal", ec) ? path + "-wal"
+                                                                               : path + "-journal";
+}
+
+// Whether the engine's answer says that a journal lies beside the file that
+// a connection reading only may not play back (nothing is read-only).
+bool UnplayedJournal(int code) {
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY;
+}
+
 // Whether the work file holds a database of ours (see database_mark); an
 // unmarked one of ours gets the mark. False when it cannot be opened.
 bool IsOurs(const WorkFile& work) {
@@ -289,8 +308,12 @@ Contents ContentsOf(const std::string& databasePath) {
         case database_mark::Verdict::Marked:
         case database_mark::Verdict::Unmarked: return Contents::Ours;
         case database_mark::Verdict::Empty: return Contents::Empty;
-        default: return Contents::Foreign;
+        default: break;
     }
+    // Unread, not foreign: the journal of an interrupted write lies beside
+    // it, which only a connection that may write plays back.
+    if (UnplayedJournal(sqlite3_extended_errcode(c.db))) throw MaintenanceError(UnfinishedWrite(databasePath));
+    return Contents::Foreign;
 }
 
 std::string NotReadableAsOurs(const std::string& path) {
@@ -303,15 +326,58 @@ std::string EmptyDatabase(const std::string& path) {
     return "La base de datos " + path + " está vacía: no tiene ningún dato.";
 }
 
+std::string UnfinishedWrite(const std::string& databasePath) {
+    return "La base de datos " + databasePath + " tiene a su lado cambios sin terminar de una escritura "
+           "interrumpida (" + JournalOf(databasePath) + "): el próximo inicio del programa los deshace. "
+           "Inicie el programa y vuelva a intentarlo.";
+}
+
 namespace {
+
+// What a failed copy of a file says, by its cause.
+struct CopyWords {
+    std::string notOurs;         // the source is no database of ours
+    std::string damaged;         // the engine finds the source damaged as it reads it
+    std::string unfinished;      // an interrupted write left its journal beside the source
+    std::string cameOutDamaged;  // the source reads sound, the copy written does not
+};
+
+// How a copy that came out damaged where it was written is spoken of: the
+// folder where it was written, and `sound`, what reads sound.
+std::string CameOutDamaged(const fs::path& folder, const std::string& sound) {
+    return "La copia escrita en " + folder.string() +
+           " salió dañada: el disco no guardó bien lo que se escribió. " + sound;
+}
+
+// The folder a work file was written in: the one its run's own folder is in.
+fs::path WrittenIn(const WorkFile& work) { return work.path().parent_path().parent_path(); }
+
+// Whether the file reads as a sound database of ours (the full check): a
+// copy of it that does not came out damaged where it was written. Reads
+// only.
+bool ReadsSound(const std::string& path) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    try {
+        const database_mark::Verdict v = database_mark::Examine(c.db);
+        if (v != database_mark::Verdict::Marked && v != database_mark::Verdict::Unmarked) return false;
+    } catch (const DaoError&) {
+        return false;
+    }
+    return IntegrityOf(c.db) == "ok";
+}
 
 // Copies the database `source` into the new file `temp` (made by
 // CreateTemp) and checks that the result is a database of the program,
-// marking it when it was made before files were marked. Throws with
-// `notOurs` otherwise, and with `damaged` when the engine finds the source
-// damaged as it reads it; the temporary file is removed on any failure.
-void CopyAndValidate(const std::string& source, const WorkFile& work, const std::string& notOurs,
-                     const std::string& damaged) {
+// marking it when it was made before files were marked. Throws with the
+// words of the cause otherwise (a copy is said to have come out damaged
+// only once the source reads sound); the temporary file is removed on any
+// failure.
+void CopyAndValidate(const std::string& source, const WorkFile& work, const CopyWords& words) {
+    const auto failed = [&](const std::string& sourceWords) {
+        return MaintenanceError(ReadsSound(source) ? words.cameOutDamaged : sourceWords);
+    };
     try {
         int rc;
         {
@@ -320,18 +386,22 @@ void CopyAndValidate(const std::string& source, const WorkFile& work, const std:
             Connection dst;
             OpenTempDestination(dst, work);
             rc = BackupPages(src.db, dst.db);
+            // The source's own answer says more than the copy's.
+            if ((rc & 0xFF) == SQLITE_READONLY && UnplayedJournal(sqlite3_extended_errcode(src.db)))
+                rc = sqlite3_extended_errcode(src.db);
         }
         if (rc != SQLITE_OK) {
-            if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
-            if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
+            if (rc == SQLITE_CORRUPT) throw failed(words.damaged);
+            if (rc == SQLITE_NOTADB) throw failed(words.notOurs);
+            if (UnplayedJournal(rc)) throw MaintenanceError(words.unfinished);
             throw MaintenanceError("No se pudo copiar " + source + ": " + EngineFailure(nullptr, rc) +
                                    ".");
         }
-        if (!IsOurs(work)) throw MaintenanceError(notOurs);
+        if (!IsOurs(work)) throw failed(words.notOurs);
         try {
             OpenWorkDatabase(work);
         } catch (const DaoError&) {
-            throw MaintenanceError(notOurs);
+            throw failed(words.notOurs);
         }
     } catch (...) {
         work.Remove();
@@ -560,7 +630,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     }
     const WorkFile temp = CreateTemp(run->path(), kCopyTag);
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
-    CopyAndValidate(databasePath, temp, NotReadableAsOurs(databasePath), damaged + ".");
+    const std::string cameOutDamaged =
+        CameOutDamaged(WrittenIn(temp), "La base de datos " + databasePath + " está sana.");
+    CopyAndValidate(databasePath, temp,
+                    {NotReadableAsOurs(databasePath), damaged + ".", UnfinishedWrite(databasePath), cameOutDamaged});
     // What is checked is the copy itself: the picture of the database that
     // was copied. The full check, as the restore runs it: a copy that passes
     // only the quick one (an index that lost a row) would be refused by the
@@ -572,7 +645,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
             OpenWork(c, temp, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la copia");
             check = IntegrityOf(c.db);
         }
-        if (check != "ok") throw MaintenanceError(damaged + ": " + check);
+        if (check != "ok") throw MaintenanceError(ReadsSound(databasePath) ? cameOutDamaged : damaged + ": " + check);
         makeFolder();
     } catch (const MaintenanceError&) {
         temp.Remove();
@@ -602,7 +675,12 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     // happens to the chosen file.
     RunFolder run(folder);
     const WorkFile staging = CreateTemp(run.path(), kStagingTag);
-    CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
+    const std::string cameOutDamaged = CameOutDamaged(WrittenIn(staging), "El archivo " + copyPath + " está sano.");
+    CopyAndValidate(copyPath, staging,
+                    {notOurs, "La copia " + copyPath + " está dañada.",
+                     "La copia " + copyPath + " tiene a su lado cambios sin terminar de una escritura "
+                     "interrumpida (" + JournalOf(copyPath) + "): no se puede leer tal como está. Elija otra copia.",
+                     cameOutDamaged});
     // Whatever the end, the work file's name goes with it (once the copy
     // has taken the database's name, there is none left).
     struct RemovedAtTheEnd {
@@ -613,7 +691,8 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         Connection c;
         OpenWork(c, staging, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la base de datos");
         const std::string check = IntegrityOf(c.db);
-        if (check != "ok") throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
+        if (check != "ok")
+            throw MaintenanceError(ReadsSound(copyPath) ? cameOutDamaged : "La copia " + copyPath + " está dañada: " + check);
     }
 
     const std::string asideName = CopyFileName(databasePath, Clock::now());

@@ -134,7 +134,9 @@ Health CheckHealth(const std::string& databasePath,
 // the program's data (marked, or unmarked with the whole schema), nothing
 // (a 0-byte file, or a database without tables), or another program's
 // tables. Reads only; a lock held by another program throws
-// DaoError(kLocked).
+// DaoError(kLocked), and the journal of an interrupted write beside it
+// (which only a connection that may write plays back) MaintenanceError with
+// UnfinishedWrite.
 enum class Contents { Ours, Empty, Foreign };
 Contents ContentsOf(const std::string& databasePath);
 
@@ -146,6 +148,13 @@ std::string NotReadableAsOurs(const std::string& path);
 // How they speak of a database that holds nothing (a 0-byte file, or no
 // tables): "La base de datos … está vacía: no tiene ningún dato."
 std::string EmptyDatabase(const std::string& path);
+
+// How they speak of a database beside which an interrupted write left its
+// journal, which only a connection that may write plays back (the next
+// start does): "La base de datos … tiene a su lado cambios sin terminar de
+// una escritura interrumpida (…-journal): el próximo inicio del programa
+// los deshace. …".
+std::string UnfinishedWrite(const std::string& databasePath);
 
 // The newest copy of the "Copias" folder (by the time it was written) that
 // carries the program's mark and passes the integrity check (the full one:

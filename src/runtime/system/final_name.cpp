@@ -213,11 +213,21 @@ std::string GiveFree(const Finished& file, const std::string& target, int candid
             n == 1 ? target
                    : (t.parent_path() / (t.stem().string() + "_" + std::to_string(n) + t.extension().string()))
                          .string();
+        // A name with a journal beside it is taken: the engine would play
+        // that journal into the file at its first open.
+        if (JournalBeside(name)) continue;
         if (Give(file, name, notes)) return name;
         if (errno != EEXIST) return {};
     }
     errno = EEXIST;
     return {};
+}
+
+bool JournalBeside(const std::string& name) {
+    struct stat st {};
+    for (const char* suffix : {"-journal", "-wal"})
+        if (::lstat((name + suffix).c_str(), &st) == 0 || errno != ENOENT) return true;
+    return false;
 }
 
 bool GiveSecond(int fd, const std::string& target) {

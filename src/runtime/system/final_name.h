@@ -41,9 +41,17 @@ bool Give(const Finished& file, const std::string& target, const std::string& no
 
 // Gives the file the name `target` or, when a file has that name, the first
 // free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>"; returns the
-// name used, empty on failure (errno set, as for Give).
+// name used, empty on failure (errno set, as for Give). A name with an
+// engine's journal beside it (JournalBeside) is not free.
 std::string GiveFree(const Finished& file, const std::string& target, int candidates,
                      const std::string& notes);
+
+// Whether anything lies under the name of the engine's journal of a
+// database named `name` ("<name>-journal", "<name>-wal"), or that cannot be
+// told: the engine would play such a journal (another user's, in a folder
+// others can write, or a killed write's) into a file given that name at its
+// first open.
+bool JournalBeside(const std::string& name);
 
 // A second name `target` for the file held as `fd`, its present name kept:
 // a link only. False with errno set where the file system has no links
