@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -119,14 +120,42 @@ bool CopyBytes(int in, int out) {
     }
 }
 
+// Whether the file open as `written`, on disk, reads back from the disk (not
+// from the system's cache of what was written) as the file open as `in`.
+bool ReadsBackAs(int written, int in) {
+    ::posix_fadvise(written, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> a(1 << 16), b(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(in, a.data(), a.size(), at);
+        if (n < 0) return false;
+        ssize_t m = 0;
+        while (m < n) {
+            const ssize_t r = ::pread(written, b.data() + m, static_cast<size_t>(n - m), at + m);
+            if (r <= 0) return false;
+            m += r;
+        }
+        if (n == 0) return ::pread(written, b.data(), 1, at) == 0;  // no more than the source
+        if (std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) != 0) return false;
+        at += n;
+    }
+}
+
 // Writes the file open as `in` (from its start) into a new file of another
 // folder that gets its name (`target`, or the first free variant of it)
-// only when whole; `notes` is the run's own folder (final_name). Returns the
-// name, empty on failure.
-std::string StreamInto(int in, const fs::path& target, const fs::path& notes) {
+// only when whole and read back as written; `notes` is the run's own folder
+// (final_name). Returns the name, empty on failure; throws with
+// `cameOutDamaged` when it does not read back as written (nothing named).
+std::string StreamInto(int in, const fs::path& target, const fs::path& notes,
+                       const std::string& cameOutDamaged) {
     unnamed_file::PendingFile out;
-    const bool ok = out.Open(target.string(), 0600) && CopyBytes(in, out.fd());
-    return ok ? out.PublishUnder(100, notes.string()) : std::string();
+    if (!out.Open(target.string(), 0600) || !CopyBytes(in, out.fd())) return {};
+    bool damaged = false;
+    const std::string used = out.PublishUnder(100, notes.string(), [&](int written) {
+        damaged = !ReadsBackAs(written, in);
+        return !damaged;
+    });
+    if (damaged) throw MaintenanceError(cameOutDamaged);
+    return used;
 }
 
 // Whether `fileName` is the passing name a copy of `databasePath` has while
@@ -158,12 +187,19 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
 // a name and named only when whole. What is placed is the work file itself,
 // through its descriptor: never a link, nor a file put under its name.
 fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder, const std::string& name,
-                               const RunFolder& run) {
+                               const RunFolder& run, const std::string& cameOutDamaged) {
     work.Check(WorkFileStep::Place);
     work.Sync();
     std::string placed =
         final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100, run.path());
-    if (placed.empty() && errno == EXDEV) placed = StreamInto(work.fd(), folder / name, run.path());
+    if (placed.empty() && errno == EXDEV) {
+        try {
+            placed = StreamInto(work.fd(), folder / name, run.path(), cameOutDamaged);
+        } catch (...) {
+            work.Remove();
+            throw;
+        }
+    }
     work.Remove();
     if (placed.empty()) throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
     return placed;
@@ -656,7 +692,9 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // name): the whole database under a hidden name, for good.
     unnamed_file::RemoveAbandonedPassingFiles(
         folder, [&](const std::string& name) { return IsPassingCopyName(name, databasePath); });
-    return PlaceWithoutOverwrite(temp, folder, name, *run).string();
+    return PlaceWithoutOverwrite(temp, folder, name, *run,
+                                 CameOutDamaged(folder, "La base de datos " + databasePath + " está sana."))
+        .string();
 }
 
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath) {

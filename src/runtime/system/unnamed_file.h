@@ -36,8 +36,12 @@ public:
     // Publishes under `target`, or, when a file has that name, under the
     // first free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>",
     // never replacing a file (final_name::GiveFree); returns the name used,
-    // empty on failure.
-    std::string PublishUnder(int candidates, const std::string& notes = {});
+    // empty on failure. `whole`, when given, is asked with the file's
+    // descriptor once the file is on disk, just before it is named, whether
+    // it holds what was meant (read back); when not, it is discarded without
+    // a name (errno EIO).
+    std::string PublishUnder(int candidates, const std::string& notes = {},
+                             const std::function<bool(int)>& whole = {});
 
     // Gives up the file (nothing is left of it).
     void Discard();
