@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "runtime/values/clock.h"
+#include "runtime/database/chosen_folder.h"
 #include "runtime/database/dao.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/engine_reason.h"
@@ -142,18 +144,23 @@ bool ReadsBackAs(int written, int in) {
 
 // Writes the file open as `in` (from its start) into a new file of another
 // folder that gets its name (`target`, or the first free variant of it)
-// only when whole and read back as written; `notes` is the run's own folder
-// (final_name). Returns the name, empty on failure; throws with
-// `cameOutDamaged` when it does not read back as written (nothing named).
-std::string StreamInto(int in, const fs::path& target, const fs::path& notes,
-                       const std::string& cameOutDamaged) {
+// only when whole, read back as written, and while the path of the folder
+// `into` still leads to it; `notes` is the run's own folder (final_name).
+// Returns the name, empty on failure, with the file named in `named`;
+// throws with `cameOutDamaged` when it does not read back as written, and
+// when the folder's path leads elsewhere (nothing named either way).
+std::string StreamInto(int in, const fs::path& target, const fs::path& notes, const ChosenFolder& into,
+                       const std::string& cameOutDamaged, struct stat& named) {
     unnamed_file::PendingFile out;
     if (!out.Open(target.string(), 0600) || !CopyBytes(in, out.fd())) return {};
-    bool damaged = false;
+    bool damaged = false, gone = false;
     const std::string used = out.PublishUnder(100, notes.string(), [&](int written) {
         damaged = !ReadsBackAs(written, in);
-        return !damaged;
+        gone = !into.StillThere();
+        ::fstat(written, &named);
+        return !damaged && !gone;
     });
+    if (gone) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
     if (damaged) throw MaintenanceError(cameOutDamaged);
     return used;
 }
@@ -181,27 +188,56 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
     return unnamed_file::IsPassingName(fileName);
 }
 
-// Moves a finished copy (a work file) to its final name in `folder` without
-// ever replacing a file that is already there. The copy is on disk before
-// it has its final name; in another file system it is written there without
-// a name and named only when whole. What is placed is the work file itself,
-// through its descriptor: never a link, nor a file put under its name.
-fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder, const std::string& name,
+// Removes the copy named `placed` (the file `named`) from wherever it went:
+// under its path (in whatever folder the path came to lead to) and in the
+// folder held. True when it is in neither.
+bool Unplace(const ChosenFolder& into, const std::string& placed, const struct stat& named) {
+    const auto same = [&](const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
+    };
+    bool gone = true;
+    struct stat st {};
+    if (::lstat(placed.c_str(), &st) == 0 && same(st) && ::unlink(placed.c_str()) != 0) gone = false;
+    const std::string name = fs::path(placed).filename().string();
+    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && same(st) &&
+        ::unlinkat(into.fd(), name.c_str(), 0) != 0)
+        gone = false;
+    return gone;
+}
+
+// Moves a finished copy (a work file) to its final name in the folder
+// `into` without ever replacing a file that is already there. The copy is
+// on disk before it has its final name; in another file system it is
+// written there without a name and named only when whole. What is placed is
+// the work file itself, through its descriptor: never a link, nor a file put
+// under its name. It is named only while the folder's path still leads to
+// the folder held, as seen right before the naming and again once named: a
+// copy named meanwhile where the path came to lead is removed, and the copy
+// refused.
+fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, const std::string& name,
                                const RunFolder& run, const std::string& cameOutDamaged) {
+    const fs::path folder = into.path();
     work.Check(WorkFileStep::Place);
     work.Sync();
-    std::string placed =
-        final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100, run.path());
-    if (placed.empty() && errno == EXDEV) {
-        try {
-            placed = StreamInto(work.fd(), folder / name, run.path(), cameOutDamaged);
-        } catch (...) {
-            work.Remove();
-            throw;
-        }
+    struct stat named {};
+    ::fstat(work.fd(), &named);
+    std::string placed;
+    try {
+        into.Check();
+        placed = final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100,
+                                      run.path());
+        if (placed.empty() && errno == EXDEV)
+            placed = StreamInto(work.fd(), folder / name, run.path(), into, cameOutDamaged, named);
+    } catch (...) {
+        work.Remove();
+        throw;
     }
     work.Remove();
     if (placed.empty()) throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    if (!into.StillThere()) {
+        if (Unplace(into, placed, named)) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+        throw MaintenanceError(into.Gone() + " Puede haber quedado en ella una copia sin comprobar.");
+    }
     return placed;
 }
 
@@ -624,7 +660,22 @@ std::string CopiesFolder(const std::string& databasePath) {
     return (fs::path(databasePath).parent_path() / "Copias").string();
 }
 
-std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder) {
+namespace {
+
+// Whether `folder` is the database's own folder of copies ("Copias" beside
+// it): the only folder a copy makes.
+bool IsOwnCopiesFolder(const std::string& databasePath, const std::string& folder) {
+    const auto plain = [](const std::string& path) {
+        std::string p = fs::path(path).lexically_normal().string();
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        return p;
+    };
+    return plain(folder) == plain(CopiesFolder(databasePath));
+}
+
+// The copy into `folder`: the folder `chosen` holds since it was chosen, or
+// (none) the database's own folder of copies.
+std::string CopyInto(const std::string& databasePath, const std::string& folder, const ChosenFolder* chosen) {
     std::error_code ec;
     if (!fs::is_regular_file(databasePath, ec))
         throw MaintenanceError("No se encuentra la base de datos " + databasePath);
@@ -638,11 +689,20 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
         throw MaintenanceError("No se pudo copiar " + databasePath + ": " +
                                EngineFailure(nullptr, SQLITE_BUSY) + ".");
     }
-    // The folder is made only for a copy that is kept.
+    // A chosen folder must be there, and is never made. The database's own
+    // folder of copies is held from here when it is there, and made (that
+    // folder only, in the data folder) only for a copy that is kept.
+    std::optional<ChosenFolder> own;
+    if (chosen) chosen->Check();
+    else own.emplace(folder);
+    const auto into = [&]() -> const ChosenFolder& { return chosen ? *chosen : *own; };
     const auto makeFolder = [&] {
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec))
-            throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+        if (!chosen && own->fd() < 0) {
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+                throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+            own.emplace(folder);
+        }
+        into().Check();
     };
 
     const std::string name = CopyFileName(databasePath, Clock::now());
@@ -656,7 +716,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // its own, held while it lives).
     std::vector<std::string> named;
     TidyRuns(dbFolder, databasePath, named);
-    if (fs::is_directory(folder, ec)) TidyRuns(folder, databasePath, named);
+    if (into().fd() >= 0) {
+        into().Check();
+        TidyRuns(folder, databasePath, named);
+    }
     std::optional<RunFolder> run;
     try {
         run.emplace(dbFolder);
@@ -666,8 +729,8 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     }
     const WorkFile temp = CreateTemp(run->path(), kCopyTag);
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
-    const std::string cameOutDamaged =
-        CameOutDamaged(WrittenIn(temp), "La base de datos " + databasePath + " está sana.");
+    const std::string sound = "La base de datos " + databasePath + " está sana.";
+    const std::string cameOutDamaged = CameOutDamaged(WrittenIn(temp), sound);
     CopyAndValidate(databasePath, temp,
                     {NotReadableAsOurs(databasePath), damaged + ".", UnfinishedWrite(databasePath), cameOutDamaged});
     // What is checked is the copy itself: the picture of the database that
@@ -692,9 +755,19 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // name): the whole database under a hidden name, for good.
     unnamed_file::RemoveAbandonedPassingFiles(
         folder, [&](const std::string& name) { return IsPassingCopyName(name, databasePath); });
-    return PlaceWithoutOverwrite(temp, folder, name, *run,
-                                 CameOutDamaged(folder, "La base de datos " + databasePath + " está sana."))
-        .string();
+    return PlaceWithoutOverwrite(temp, into(), name, *run, CameOutDamaged(folder, sound)).string();
+}
+
+}  // namespace
+
+std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder) {
+    if (IsOwnCopiesFolder(databasePath, folder)) return CopyInto(databasePath, folder, nullptr);
+    const ChosenFolder chosen(folder);
+    return CopyInto(databasePath, folder, &chosen);
+}
+
+std::string CopyDatabaseTo(const std::string& databasePath, const ChosenFolder& folder) {
+    return CopyInto(databasePath, folder.path(), &folder);
 }
 
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath) {
