@@ -62,37 +62,45 @@ void TakeOut(const fs::path& path) {
 // The chosen folder replaced at each moment of a security copy: early
 // (before the engine writes the work copy), just before the naming, inside
 // the naming (after the last look at the path, so the copy is named where
-// the path leads now) and once named; and a stick whose mount point was
-// chosen taken out once the copy is written onto it, just before its
-// naming. Every time the copy is refused naming the folder; nothing is left
-// in the folder the path leads to now, nor in the one chosen, nor beside the
-// database.
+// the path leads now) and once named; once the copy is written into it from
+// another file system under a passing name, just before its naming; and a
+// stick whose mount point was chosen taken out then. Every time the copy is
+// refused naming the folder; nothing is left in the folder the path leads
+// to now, nor in the one chosen (where it can still be seen), nor beside
+// the database.
 TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
-    enum class When { BeforeTheWrite, BeforeTheNaming, InsideTheNaming, Named, StickTakenOut };
+    enum class When { BeforeTheWrite, BeforeTheNaming, InsideTheNaming, Named, StreamedIn, StickTakenOut };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
         {When::BeforeTheNaming, "just before the naming"},
         {When::InsideTheNaming, "inside the naming"},
         {When::Named, "once named"},
+        {When::StreamedIn, "once the copy is written into it from another file system"},
         {When::StickTakenOut, "a stick taken out before the naming"},
     };
     for (const auto& [when, what] : cases) {
         SCOPED_TRACE(what);
         testing::TempDir dir;
-        const fs::path data = dir.path() / "datos";
-        fs::create_directory(data);
-        const std::string database = (data / "VN_DATA.MDB").string();
-        testing::FillParametros(database, 3);
         std::optional<testing::FatFolder> stick;
-        fs::path chosen = dir.path() / "elegida";
-        const fs::path away = dir.path() / "apartada";
-        if (when == When::StickTakenOut) {
+        if (when == When::StreamedIn || when == When::StickTakenOut) {
             stick.emplace();
             ASSERT_FALSE(stick->path().empty());
-            chosen = stick->path();
-        } else {
-            fs::create_directory(chosen);
         }
+        // Into another file system, the copy is written there under a
+        // passing name (from a data folder on a stick, into the computer's
+        // disk; or onto a stick).
+        const fs::path data = (when == When::StreamedIn ? stick->path() : dir.path()) / "datos";
+        fs::create_directory(data);
+        const std::string database = (data / "VN_DATA.MDB").string();
+        const std::string made = dir.file("hecha.MDB");
+        testing::FillParametros(made, 3);
+        testing::WriteFile(database, testing::ReadBytes(made));  // put on a stick whole
+        fs::remove(made);
+        if (when == When::StreamedIn) unnamed_file_testing::UsePassingNames(true);
+        fs::path chosen = dir.path() / "elegida";
+        const fs::path away = dir.path() / "apartada";
+        if (when == When::StickTakenOut) chosen = stick->path();
+        else fs::create_directory(chosen);
 
         bool done = false;
         const auto act = [&] {
@@ -114,12 +122,14 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
                     if (step == (when == When::Named ? Step::Named : Step::Whole)) act();
                 });
                 break;
+            case When::StreamedIn:
             case When::StickTakenOut: unnamed_file_testing::SetBeforeNamingHook(act); break;
         }
         const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
         db_maintenance::SetWorkFileStepHook(nullptr);
         final_name_testing::SetStepHook(nullptr);
         unnamed_file_testing::SetBeforeNamingHook(nullptr);
+        unnamed_file_testing::UsePassingNames(false);
 
         ASSERT_TRUE(done) << "the moment was not reached";
         EXPECT_FALSE(outcome.Succeeded());

@@ -142,6 +142,23 @@ bool ReadsBackAs(int written, int in) {
     }
 }
 
+// Removes the copy named `placed` (the file `named`) from wherever it went:
+// under its path (in whatever folder the path came to lead to) and in the
+// folder held. True when it is in neither.
+bool Unplace(const ChosenFolder& into, const std::string& placed, const struct stat& named) {
+    const auto same = [&](const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
+    };
+    bool gone = true;
+    struct stat st {};
+    if (::lstat(placed.c_str(), &st) == 0 && same(st) && ::unlink(placed.c_str()) != 0) gone = false;
+    const std::string name = fs::path(placed).filename().string();
+    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && same(st) &&
+        ::unlinkat(into.fd(), name.c_str(), 0) != 0)
+        gone = false;
+    return gone;
+}
+
 // Writes the file open as `in` (from its start) into a new file of another
 // folder that gets its name (`target`, or the first free variant of it)
 // only when whole, read back as written, and while the path of the folder
@@ -154,13 +171,20 @@ std::string StreamInto(int in, const fs::path& target, const fs::path& notes, co
     unnamed_file::PendingFile out;
     if (!out.Open(target.string(), 0600) || !CopyBytes(in, out.fd())) return {};
     bool damaged = false, gone = false;
+    std::string passing;
     const std::string used = out.PublishUnder(100, notes.string(), [&](int written) {
         damaged = !ReadsBackAs(written, in);
         gone = !into.StillThere();
         ::fstat(written, &named);
+        passing = out.PassingPath();
         return !damaged && !gone;
     });
-    if (gone) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+    if (gone) {
+        // Its passing name went by the path, which leads elsewhere now: in
+        // the folder held, it goes through the folder's descriptor.
+        if (!passing.empty()) Unplace(into, passing, named);
+        throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+    }
     if (damaged) throw MaintenanceError(cameOutDamaged);
     return used;
 }
@@ -186,23 +210,6 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
     if (fileName.compare(at, ext.size(), ext) != 0) return false;
     // What follows is the passing suffix ("." + six letters or digits).
     return unnamed_file::IsPassingName(fileName);
-}
-
-// Removes the copy named `placed` (the file `named`) from wherever it went:
-// under its path (in whatever folder the path came to lead to) and in the
-// folder held. True when it is in neither.
-bool Unplace(const ChosenFolder& into, const std::string& placed, const struct stat& named) {
-    const auto same = [&](const struct stat& st) {
-        return S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
-    };
-    bool gone = true;
-    struct stat st {};
-    if (::lstat(placed.c_str(), &st) == 0 && same(st) && ::unlink(placed.c_str()) != 0) gone = false;
-    const std::string name = fs::path(placed).filename().string();
-    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && same(st) &&
-        ::unlinkat(into.fd(), name.c_str(), 0) != 0)
-        gone = false;
-    return gone;
 }
 
 // Moves a finished copy (a work file) to its final name in the folder

@@ -25,6 +25,9 @@ public:
     // take it.
     bool Open(const std::string& target, mode_t mode);
     int fd() const { return fd_; }
+    // The passing name it is written under, where it has one (empty once
+    // published or discarded, and for a file without a name).
+    const std::string& PassingPath() const { return named_; }
 
     // Writes the data to disk and gives the file its name `target`: an
     // existing file of that name is replaced when `replace`, else the
