@@ -10,7 +10,8 @@
 # the copies onto a FAT file system (a USB stick's) are tested on an image
 # made by mkfs.vfat and mounted by the user-space FAT driver.
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
-#   --road : also what scripts/notary-road.sh needs beyond the tests: the
+#   --road : also what scripts/notary-road.sh and scripts/stick-road.sh need
+#            beyond the tests: the
 #            window grabber (ImageMagick's import) and sqlite3
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
