@@ -11,7 +11,9 @@
 namespace kodavi::db_maintenance {
 
 ChosenFolder::ChosenFolder(std::string path) : path_(std::move(path)) {
-    fd_ = path_.empty() ? -1 : ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Held by its path only (O_PATH): a folder the user may write but not
+    // list is held as well.
+    fd_ = path_.empty() ? -1 : ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     struct stat st {};
     if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
         dev_ = st.st_dev;
