@@ -78,8 +78,9 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::StreamedIn, "once the copy is written into it from another file system"},
         {When::StickTakenOut, "a stick taken out before the naming"},
     };
-    for (const auto& [when, what] : cases) {
-        SCOPED_TRACE(what);
+    for (const auto& c : cases) {
+        const When when = c.first;  // captured below: no structured binding
+        SCOPED_TRACE(c.second);
         testing::TempDir dir;
         std::optional<testing::FatFolder> stick;
         if (when == When::StreamedIn || when == When::StickTakenOut) {
