@@ -13,8 +13,9 @@
 # mounted for all users, a stick mounted without uid=) is tested on a bindfs
 # mount that forces the owner.
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
-#   --road : also what scripts/notary-road.sh needs beyond the tests: the
-#            window grabber (ImageMagick's import) and sqlite3
+#   --road : also what scripts/notary-road.sh and scripts/stick-road.sh need
+#            beyond the tests: the window grabber (ImageMagick's import) and
+#            sqlite3
 set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev

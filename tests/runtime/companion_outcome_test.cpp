@@ -33,6 +33,7 @@ TEST(CompanionOutcome, EachWorkEndsInItsKindWithItsWindowAndExitCode) {
     std::ofstream(aFile) << "x";
     testing::FreshDatabase copySource;  // a sound copy with no parameters row
     const std::string missing = other.file("no_existe.MDB");
+    fs::create_directory(other.path() / "destino");  // the folder chosen for the security copy
 
     struct Case {
         const char* what;

@@ -631,6 +631,9 @@ TEST(ErrorTranslation, TheEngineCodesAreSaidInTheUsersWords) {
     const std::string damaged = "el archivo está dañado";
     const std::string memory = "no hay memoria suficiente";
     const std::string cantOpen = "no se puede abrir el archivo o no existe su carpeta";
+    const std::string unfinished =
+        "junto al archivo quedaron cambios sin terminar de una escritura interrumpida, que hay que deshacer "
+        "antes de leerlo";
     const struct Case {
         int code;
         std::string text;
@@ -638,7 +641,10 @@ TEST(ErrorTranslation, TheEngineCodesAreSaidInTheUsersWords) {
         {SQLITE_FULL, full},
         {SQLITE_READONLY, readOnly},
         {SQLITE_READONLY_DIRECTORY, readOnly},
-        {SQLITE_READONLY_ROLLBACK, readOnly},
+        // A journal a connection reading only may not play back: nothing is
+        // read-only.
+        {SQLITE_READONLY_ROLLBACK, unfinished},
+        {SQLITE_READONLY_RECOVERY, unfinished},
         {SQLITE_READONLY_DBMOVED, "el archivo se movió o se borró mientras estaba abierto"},
         {SQLITE_IOERR, io},
         {SQLITE_IOERR_WRITE, io},

@@ -132,6 +132,7 @@ TEST(DbMaintenance, TheCopiesAndTheRestoreWorkInADataFolderReachedThroughALink) 
         const std::string database = (data / "VN_DATA.MDB").string();
         testing::FillParametros(database, 3);
         const fs::path destination = dir.path() / "destino";
+        fs::create_directory(destination);  // chosen: it is there
 
         const auto exitCopy = companion::BackupCopy(database);
         EXPECT_TRUE(exitCopy.Succeeded()) << exitCopy.message;

@@ -289,6 +289,7 @@ TEST(FatFolder, CopiesAndRestoresWorkOnAFatFileSystem) {
     // The data on the computer, the copies onto the stick.
     Data onDisk(local.path(), local.path());
     const fs::path stick = fat.path() / "copias";
+    fs::create_directory(stick);  // chosen: it is there
     const companion::Outcome security = companion::SecurityCopy(stick.string(), onDisk.database);
     ASSERT_TRUE(security.Succeeded()) << security.message;
     EXPECT_EQ(security.message, "Copia de seguridad realizada: " + (stick / kCopy).string());

@@ -127,6 +127,7 @@ struct Ground {
     std::string other = dir.file("otra.MDB");
     Ground() {
         fs::create_directory(data);
+        fs::create_directory(destination);  // chosen: it is there
         testing::FillParametros(database, 3);
         testing::FillParametros(copy, 2);
         auto db = Database::Open(copy, Database::OpenMode::ExistingOnly);

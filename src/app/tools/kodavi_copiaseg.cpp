@@ -5,6 +5,7 @@
 //
 //   kodavi_copiaseg <folder> [database]
 #include "app/tools/tool_support.h"
+#include "runtime/database/chosen_folder.h"
 #include "runtime/shell/companion_outcome.h"
 #include "runtime/qt/companion_window.h"
 
@@ -12,7 +13,10 @@ int main(int argc, char** argv) {
     using namespace kodavi;
     tools::KeepNewFilesPrivate();
     if (argc < 2) return tools::Failed("Uso: kodavi_copiaseg <carpeta de destino> [base de datos]");
-    const std::string folder = argv[1];
+    // The folder the user chose, held from now on: the copy goes into that
+    // very folder, or nowhere (a stick taken out meanwhile leaves its path
+    // leading to another folder).
+    const db_maintenance::ChosenFolder folder(argv[1]);
     const std::string database = argc > 2 ? argv[2] : tools::ProgramDatabase();
     // A database it cannot write is refused before the lock is made beside it.
     if (auto refused = companion::RefuseUnwritable(companion::OutcomeKind::CopyFailed, database))

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "runtime/values/clock.h"
+#include "runtime/database/chosen_folder.h"
 #include "runtime/database/dao.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/engine_reason.h"
@@ -121,14 +124,71 @@ bool CopyBytes(int in, int out) {
     }
 }
 
+// Whether the file open as `written`, on disk, reads back from the disk (not
+// from the system's cache of what was written) as the file open as `in`.
+bool ReadsBackAs(int written, int in) {
+    ::posix_fadvise(written, 0, 0, POSIX_FADV_DONTNEED);
+    std::vector<char> a(1 << 16), b(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(in, a.data(), a.size(), at);
+        if (n < 0) return false;
+        ssize_t m = 0;
+        while (m < n) {
+            const ssize_t r = ::pread(written, b.data() + m, static_cast<size_t>(n - m), at + m);
+            if (r <= 0) return false;
+            m += r;
+        }
+        if (n == 0) return ::pread(written, b.data(), 1, at) == 0;  // no more than the source
+        if (std::memcmp(a.data(), b.data(), static_cast<size_t>(n)) != 0) return false;
+        at += n;
+    }
+}
+
+// Removes the copy named `placed` (the file `named`) from wherever it went:
+// under its path (in whatever folder the path came to lead to) and in the
+// folder held. True when it is in neither.
+bool Unplace(const ChosenFolder& into, const std::string& placed, const struct stat& named) {
+    const auto same = [&](const struct stat& st) {
+        return S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
+    };
+    bool gone = true;
+    struct stat st {};
+    if (::lstat(placed.c_str(), &st) == 0 && same(st) && ::unlink(placed.c_str()) != 0) gone = false;
+    const std::string name = fs::path(placed).filename().string();
+    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && same(st) &&
+        ::unlinkat(into.fd(), name.c_str(), 0) != 0)
+        gone = false;
+    return gone;
+}
+
 // Writes the file open as `in` (from its start) into a new file of another
 // folder that gets its name (`target`, or the first free variant of it)
-// only when whole; `notes` is the run's own folder (final_name). Returns the
-// name, empty on failure.
-std::string StreamInto(int in, const fs::path& target, const fs::path& notes) {
+// only when whole, read back as written, and while the path of the folder
+// `into` still leads to it; `notes` is the run's own folder (final_name).
+// Returns the name, empty on failure, with the file named in `named`;
+// throws with `cameOutDamaged` when it does not read back as written, and
+// when the folder's path leads elsewhere (nothing named either way).
+std::string StreamInto(int in, const fs::path& target, const fs::path& notes, const ChosenFolder& into,
+                       const std::string& cameOutDamaged, struct stat& named) {
     unnamed_file::PendingFile out;
-    const bool ok = out.Open(target.string(), 0600) && CopyBytes(in, out.fd());
-    return ok ? out.PublishUnder(100, notes.string()) : std::string();
+    if (!out.Open(target.string(), 0600) || !CopyBytes(in, out.fd())) return {};
+    bool damaged = false, gone = false;
+    std::string passing;
+    const std::string used = out.PublishUnder(100, notes.string(), [&](int written) {
+        damaged = !ReadsBackAs(written, in);
+        gone = !into.StillThere();
+        ::fstat(written, &named);
+        passing = out.PassingPath();
+        return !damaged && !gone;
+    });
+    if (gone) {
+        // Its passing name went by the path, which leads elsewhere now: in
+        // the folder held, it goes through the folder's descriptor.
+        if (!passing.empty()) Unplace(into, passing, named);
+        throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+    }
+    if (damaged) throw MaintenanceError(cameOutDamaged);
+    return used;
 }
 
 // Whether `fileName` is the passing name a copy of `databasePath` has while
@@ -154,20 +214,39 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
     return unnamed_file::IsPassingName(fileName);
 }
 
-// Moves a finished copy (a work file) to its final name in `folder` without
-// ever replacing a file that is already there. The copy is on disk before
-// it has its final name; in another file system it is written there without
-// a name and named only when whole. What is placed is the work file itself,
-// through its descriptor: never a link, nor a file put under its name.
-fs::path PlaceWithoutOverwrite(const WorkFile& work, const fs::path& folder, const std::string& name,
-                               const RunFolder& run) {
+// Moves a finished copy (a work file) to its final name in the folder
+// `into` without ever replacing a file that is already there. The copy is
+// on disk before it has its final name; in another file system it is
+// written there without a name and named only when whole. What is placed is
+// the work file itself, through its descriptor: never a link, nor a file put
+// under its name. It is named only while the folder's path still leads to
+// the folder held, as seen right before the naming and again once named: a
+// copy named meanwhile where the path came to lead is removed, and the copy
+// refused.
+fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, const std::string& name,
+                               const RunFolder& run, const std::string& cameOutDamaged) {
+    const fs::path folder = into.path();
     work.Check(WorkFileStep::Place);
     work.Sync();
-    std::string placed =
-        final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100, run.path());
-    if (placed.empty() && errno == EXDEV) placed = StreamInto(work.fd(), folder / name, run.path());
+    struct stat named {};
+    ::fstat(work.fd(), &named);
+    std::string placed;
+    try {
+        into.Check();
+        placed = final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100,
+                                      run.path());
+        if (placed.empty() && errno == EXDEV)
+            placed = StreamInto(work.fd(), folder / name, run.path(), into, cameOutDamaged, named);
+    } catch (...) {
+        work.Remove();
+        throw;
+    }
     work.Remove();
     if (placed.empty()) throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    if (!into.StillThere()) {
+        if (Unplace(into, placed, named)) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+        throw MaintenanceError(into.Gone() + " Puede haber quedado en ella una copia sin comprobar.");
+    }
     return placed;
 }
 
@@ -188,6 +267,11 @@ fs::path KeepAside(const fs::path& path, const fs::path& folder, const std::stri
     for (int n = 1; n <= (exact ? 1 : 100); ++n) {
         const fs::path target =
             n == 1 ? first : folder / (first.stem().string() + "_" + std::to_string(n) + first.extension().string());
+        // A copy's name with a journal beside it is taken (final_name::GiveFree).
+        if (!exact && final_name::JournalBeside(target.string())) {
+            errno = EEXIST;
+            continue;
+        }
         if (final_name::GiveSecond(fd, target.string())) return target;
         if (errno != EEXIST) break;
     }
@@ -256,6 +340,20 @@ std::string IntegrityOf(sqlite3* db, bool quick = false) {
     return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
+// The name of the journal an interrupted write left beside the file
+// `path`: its rollback journal, or its write-ahead log.
+std::string JournalOf(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path + "-wal", ec) && !fs::exists(path + "-journal", ec) ? path + "-wal"
+                                                                               : path + "-journal";
+}
+
+// Whether the engine's answer says that a journal lies beside the file that
+// a connection reading only may not play back (nothing is read-only).
+bool UnplayedJournal(int code) {
+    return code == SQLITE_READONLY_ROLLBACK || code == SQLITE_READONLY_RECOVERY;
+}
+
 // Whether the work file holds a database of ours (see database_mark); an
 // unmarked one of ours gets the mark. False when it cannot be opened.
 bool IsOurs(const WorkFile& work) {
@@ -291,8 +389,12 @@ Contents ContentsOf(const std::string& databasePath) {
         case database_mark::Verdict::Marked:
         case database_mark::Verdict::Unmarked: return Contents::Ours;
         case database_mark::Verdict::Empty: return Contents::Empty;
-        default: return Contents::Foreign;
+        default: break;
     }
+    // Unread, not foreign: the journal of an interrupted write lies beside
+    // it, which only a connection that may write plays back.
+    if (UnplayedJournal(sqlite3_extended_errcode(c.db))) throw MaintenanceError(UnfinishedWrite(databasePath));
+    return Contents::Foreign;
 }
 
 std::string NotReadableAsOurs(const std::string& path) {
@@ -305,15 +407,58 @@ std::string EmptyDatabase(const std::string& path) {
     return "La base de datos " + path + " está vacía: no tiene ningún dato.";
 }
 
+std::string UnfinishedWrite(const std::string& databasePath) {
+    return "La base de datos " + databasePath + " tiene a su lado cambios sin terminar de una escritura "
+           "interrumpida (" + JournalOf(databasePath) + "): el próximo inicio del programa los deshace. "
+           "Inicie el programa y vuelva a intentarlo.";
+}
+
 namespace {
+
+// What a failed copy of a file says, by its cause.
+struct CopyWords {
+    std::string notOurs;         // the source is no database of ours
+    std::string damaged;         // the engine finds the source damaged as it reads it
+    std::string unfinished;      // an interrupted write left its journal beside the source
+    std::string cameOutDamaged;  // the source reads sound, the copy written does not
+};
+
+// How a copy that came out damaged where it was written is spoken of: the
+// folder where it was written, and `sound`, what reads sound.
+std::string CameOutDamaged(const fs::path& folder, const std::string& sound) {
+    return "La copia escrita en " + folder.string() +
+           " salió dañada: el disco no guardó bien lo que se escribió. " + sound;
+}
+
+// The folder a work file was written in: the one its run's own folder is in.
+fs::path WrittenIn(const WorkFile& work) { return work.path().parent_path().parent_path(); }
+
+// Whether the file reads as a sound database of ours (the full check): a
+// copy of it that does not came out damaged where it was written. Reads
+// only.
+bool ReadsSound(const std::string& path) {
+    Connection c;
+    if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(c.db, kLockWaitMs);
+    try {
+        const database_mark::Verdict v = database_mark::Examine(c.db);
+        if (v != database_mark::Verdict::Marked && v != database_mark::Verdict::Unmarked) return false;
+    } catch (const DaoError&) {
+        return false;
+    }
+    return IntegrityOf(c.db) == "ok";
+}
 
 // Copies the database `source` into the new file `temp` (made by
 // CreateTemp) and checks that the result is a database of the program,
-// marking it when it was made before files were marked. Throws with
-// `notOurs` otherwise, and with `damaged` when the engine finds the source
-// damaged as it reads it; the temporary file is removed on any failure.
-void CopyAndValidate(const std::string& source, const WorkFile& work, const std::string& notOurs,
-                     const std::string& damaged) {
+// marking it when it was made before files were marked. Throws with the
+// words of the cause otherwise (a copy is said to have come out damaged
+// only once the source reads sound); the temporary file is removed on any
+// failure.
+void CopyAndValidate(const std::string& source, const WorkFile& work, const CopyWords& words) {
+    const auto failed = [&](const std::string& sourceWords) {
+        return MaintenanceError(ReadsSound(source) ? words.cameOutDamaged : sourceWords);
+    };
     try {
         int rc;
         {
@@ -322,18 +467,22 @@ void CopyAndValidate(const std::string& source, const WorkFile& work, const std:
             Connection dst;
             OpenTempDestination(dst, work);
             rc = BackupPages(src.db, dst.db);
+            // The source's own answer says more than the copy's.
+            if ((rc & 0xFF) == SQLITE_READONLY && UnplayedJournal(sqlite3_extended_errcode(src.db)))
+                rc = sqlite3_extended_errcode(src.db);
         }
         if (rc != SQLITE_OK) {
-            if (rc == SQLITE_CORRUPT) throw MaintenanceError(damaged);
-            if (rc == SQLITE_NOTADB) throw MaintenanceError(notOurs);
+            if (rc == SQLITE_CORRUPT) throw failed(words.damaged);
+            if (rc == SQLITE_NOTADB) throw failed(words.notOurs);
+            if (UnplayedJournal(rc)) throw MaintenanceError(words.unfinished);
             throw MaintenanceError("No se pudo copiar " + source + ": " + EngineFailure(nullptr, rc) +
                                    ".");
         }
-        if (!IsOurs(work)) throw MaintenanceError(notOurs);
+        if (!IsOurs(work)) throw failed(words.notOurs);
         try {
             OpenWorkDatabase(work);
         } catch (const DaoError&) {
-            throw MaintenanceError(notOurs);
+            throw failed(words.notOurs);
         }
     } catch (...) {
         work.Remove();
@@ -520,7 +669,22 @@ std::string CopiesFolder(const std::string& databasePath) {
     return (fs::path(databasePath).parent_path() / "Copias").string();
 }
 
-std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder) {
+namespace {
+
+// Whether `folder` is the database's own folder of copies ("Copias" beside
+// it): the only folder a copy makes.
+bool IsOwnCopiesFolder(const std::string& databasePath, const std::string& folder) {
+    const auto plain = [](const std::string& path) {
+        std::string p = fs::path(path).lexically_normal().string();
+        while (p.size() > 1 && p.back() == '/') p.pop_back();
+        return p;
+    };
+    return plain(folder) == plain(CopiesFolder(databasePath));
+}
+
+// The copy into `folder`: the folder `chosen` holds since it was chosen, or
+// (none) the database's own folder of copies.
+std::string CopyInto(const std::string& databasePath, const std::string& folder, const ChosenFolder* chosen) {
     std::error_code ec;
     if (!fs::is_regular_file(databasePath, ec))
         throw MaintenanceError("No se encuentra la base de datos " + databasePath);
@@ -534,11 +698,20 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
         throw MaintenanceError("No se pudo copiar " + databasePath + ": " +
                                EngineFailure(nullptr, SQLITE_BUSY) + ".");
     }
-    // The folder is made only for a copy that is kept.
+    // A chosen folder must be there, and is never made. The database's own
+    // folder of copies is held from here when it is there, and made (that
+    // folder only, in the data folder) only for a copy that is kept.
+    std::optional<ChosenFolder> own;
+    if (chosen) chosen->Check();
+    else own.emplace(folder);
+    const auto into = [&]() -> const ChosenFolder& { return chosen ? *chosen : *own; };
     const auto makeFolder = [&] {
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec))
-            throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+        if (!chosen && own->fd() < 0) {
+            if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+                throw MaintenanceError("No se puede usar la carpeta " + folder + " para la copia.");
+            own.emplace(folder);
+        }
+        into().Check();
     };
 
     const std::string name = CopyFileName(databasePath, Clock::now());
@@ -552,7 +725,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // its own, held while it lives).
     std::vector<std::string> named;
     TidyRuns(dbFolder, databasePath, named);
-    if (fs::is_directory(folder, ec)) TidyRuns(folder, databasePath, named);
+    if (into().fd() >= 0) {
+        into().Check();
+        TidyRuns(folder, databasePath, named);
+    }
     std::optional<RunFolder> run;
     try {
         run.emplace(dbFolder);
@@ -562,7 +738,10 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     }
     const WorkFile temp = CreateTemp(run->path(), kCopyTag);
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
-    CopyAndValidate(databasePath, temp, NotReadableAsOurs(databasePath), damaged + ".");
+    const std::string sound = "La base de datos " + databasePath + " está sana.";
+    const std::string cameOutDamaged = CameOutDamaged(WrittenIn(temp), sound);
+    CopyAndValidate(databasePath, temp,
+                    {NotReadableAsOurs(databasePath), damaged + ".", UnfinishedWrite(databasePath), cameOutDamaged});
     // What is checked is the copy itself: the picture of the database that
     // was copied. The full check, as the restore runs it: a copy that passes
     // only the quick one (an index that lost a row) would be refused by the
@@ -574,7 +753,7 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
             OpenWork(c, temp, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la copia");
             check = IntegrityOf(c.db);
         }
-        if (check != "ok") throw MaintenanceError(damaged + ": " + check);
+        if (check != "ok") throw MaintenanceError(ReadsSound(databasePath) ? cameOutDamaged : damaged + ": " + check);
         makeFolder();
     } catch (const MaintenanceError&) {
         temp.Remove();
@@ -585,7 +764,19 @@ std::string CopyDatabaseTo(const std::string& databasePath, const std::string& f
     // name): the whole database under a hidden name, for good.
     unnamed_file::RemoveAbandonedPassingFiles(
         folder, [&](const std::string& name) { return IsPassingCopyName(name, databasePath); });
-    return PlaceWithoutOverwrite(temp, folder, name, *run).string();
+    return PlaceWithoutOverwrite(temp, into(), name, *run, CameOutDamaged(folder, sound)).string();
+}
+
+}  // namespace
+
+std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder) {
+    if (IsOwnCopiesFolder(databasePath, folder)) return CopyInto(databasePath, folder, nullptr);
+    const ChosenFolder chosen(folder);
+    return CopyInto(databasePath, folder, &chosen);
+}
+
+std::string CopyDatabaseTo(const std::string& databasePath, const ChosenFolder& folder) {
+    return CopyInto(databasePath, folder.path(), &folder);
 }
 
 std::string RestoreDatabase(const std::string& copyPath, const std::string& databasePath) {
@@ -609,7 +800,12 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     // happens to the chosen file.
     RunFolder run(folder);
     const WorkFile staging = CreateTemp(run.path(), kStagingTag);
-    CopyAndValidate(copyPath, staging, notOurs, "La copia " + copyPath + " está dañada.");
+    const std::string cameOutDamaged = CameOutDamaged(WrittenIn(staging), "El archivo " + copyPath + " está sano.");
+    CopyAndValidate(copyPath, staging,
+                    {notOurs, "La copia " + copyPath + " está dañada.",
+                     "La copia " + copyPath + " tiene a su lado cambios sin terminar de una escritura "
+                     "interrumpida (" + JournalOf(copyPath) + "): no se puede leer tal como está. Elija otra copia.",
+                     cameOutDamaged});
     // Whatever the end, the work file's name goes with it (once the copy
     // has taken the database's name, there is none left).
     struct RemovedAtTheEnd {
@@ -620,7 +816,8 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
         Connection c;
         OpenWork(c, staging, WorkFileStep::Check, SQLITE_OPEN_READONLY, "la base de datos");
         const std::string check = IntegrityOf(c.db);
-        if (check != "ok") throw MaintenanceError("La copia " + copyPath + " está dañada: " + check);
+        if (check != "ok")
+            throw MaintenanceError(ReadsSound(copyPath) ? cameOutDamaged : "La copia " + copyPath + " está dañada: " + check);
     }
 
     const std::string asideName = CopyFileName(databasePath, Clock::now());

@@ -14,6 +14,8 @@
 
 namespace kodavi::db_maintenance {
 
+class ChosenFolder;
+
 class MaintenanceError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -49,23 +51,33 @@ std::string CopyFileName(const std::string& databasePath, Date when);
 // The folder of the automatic copies: "Copias" in the database's folder.
 std::string CopiesFolder(const std::string& databasePath);
 
-// Writes a copy of the database into `folder` (created when missing) through
+// Writes a copy of the database into `folder` through
 // the engine's online backup, so the copy is consistent even while other
 // connections use the database. The copy is written into a new temporary
 // file of unguessable name created exclusively (mode 0600) in a folder of
 // the run's own beside the database (see RunFolder), checked, synced, and
 // only then given its final name in `folder` (final_name::GiveFree; in
-// another file system, written there without a name and named when whole;
-// the passing files of copies that killed runs left in `folder`, and that
-// no one holds, are removed first, and so is what killed runs left beside
-// the database and in `folder`, as at start). A copy that fails the integrity
-// check (the full one, as the restore runs it) is not kept: the database is
-// damaged. A database another program holds locked is not copied, and the
-// message names it. An empty database
-// is not copied. Nothing is made for a copy that is refused, not even the
-// folder. Returns the path of the copy; an existing file is never
-// overwritten.
+// another file system, written there without a name, read back and named
+// when whole; the passing files of copies that killed runs left in
+// `folder`, and that no one holds, are removed first, and so is what killed
+// runs left beside the database and in `folder`, as at start). A copy that
+// fails the integrity check (the full one, as the restore runs it) is not
+// kept: the database is damaged, or (when the database reads sound) the
+// copy came out damaged where it was written, and the message names that
+// folder. A database another program holds locked is not copied, and the
+// message names it. An empty database is not copied.
+// `folder` is held from the start of the copy (ChosenFolder) and must be
+// there: a folder the user chose is never made, and one whose path no
+// longer leads to the folder held when the copy is named (a USB stick taken
+// out) refuses the copy, naming it, with nothing placed where the path
+// leads now. Only the database's own folder of copies (CopiesFolder) is
+// made, that one folder, and only for a copy that is kept: nothing is made
+// for a copy that is refused. Returns the path of the copy; an existing
+// file is never overwritten.
 std::string CopyDatabaseTo(const std::string& databasePath, const std::string& folder);
+// The same into a folder held since it was chosen (the security copy's
+// companion takes it first thing).
+std::string CopyDatabaseTo(const std::string& databasePath, const ChosenFolder& folder);
 
 // Replaces the database with the copy `copyPath` once the copy is known to
 // be a sound database of the program (marked, or unmarked with every table
@@ -136,7 +148,9 @@ Health CheckHealth(const std::string& databasePath,
 // the program's data (marked, or unmarked with the whole schema), nothing
 // (a 0-byte file, or a database without tables), or another program's
 // tables. Reads only; a lock held by another program throws
-// DaoError(kLocked).
+// DaoError(kLocked), and the journal of an interrupted write beside it
+// (which only a connection that may write plays back) MaintenanceError with
+// UnfinishedWrite.
 enum class Contents { Ours, Empty, Foreign };
 Contents ContentsOf(const std::string& databasePath);
 
@@ -148,6 +162,13 @@ std::string NotReadableAsOurs(const std::string& path);
 // How they speak of a database that holds nothing (a 0-byte file, or no
 // tables): "La base de datos … está vacía: no tiene ningún dato."
 std::string EmptyDatabase(const std::string& path);
+
+// How they speak of a database beside which an interrupted write left its
+// journal, which only a connection that may write plays back (the next
+// start does): "La base de datos … tiene a su lado cambios sin terminar de
+// una escritura interrumpida (…-journal): el próximo inicio del programa
+// los deshace. …".
+std::string UnfinishedWrite(const std::string& databasePath);
 
 // The newest copy of the "Copias" folder (by the time it was written) that
 // carries the program's mark and passes the integrity check (the full one:

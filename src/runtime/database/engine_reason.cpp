@@ -22,6 +22,12 @@ constexpr const char* kTooLarge = "el archivo es demasiado grande para este sist
 std::string EngineReason(int code) {
     switch (code) {
         case SQLITE_READONLY_DBMOVED: return "el archivo se movió o se borró mientras estaba abierto";
+        // A journal beside the file that a connection reading only may not
+        // play back: nothing is read-only.
+        case SQLITE_READONLY_ROLLBACK:
+        case SQLITE_READONLY_RECOVERY:
+            return "junto al archivo quedaron cambios sin terminar de una escritura interrumpida, que hay "
+                   "que deshacer antes de leerlo";
         case SQLITE_IOERR_NOMEM: return kNoMemory;
         default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "runtime/database/chosen_folder.h"
 #include "runtime/database/database_access.h"
 #include "runtime/database/db_maintenance.h"
 
@@ -60,6 +61,11 @@ Outcome BackupCopy(const std::string& databasePath) {
 }
 
 Outcome SecurityCopy(const std::string& folder, const std::string& databasePath) {
+    const db_maintenance::ChosenFolder chosen(folder);
+    return SecurityCopy(chosen, databasePath);
+}
+
+Outcome SecurityCopy(const db_maintenance::ChosenFolder& folder, const std::string& databasePath) {
     return Run(OutcomeKind::CopyFailed, databasePath, [&]() -> Outcome {
         const std::string copy = db_maintenance::CopyDatabaseTo(databasePath, folder);
         return {OutcomeKind::CopyWritten, "Copia de seguridad realizada: " + copy};

@@ -7,6 +7,10 @@
 #include <optional>
 #include <string>
 
+namespace kodavi::db_maintenance {
+class ChosenFolder;
+}
+
 namespace kodavi::companion {
 
 enum class OutcomeKind {
@@ -42,8 +46,10 @@ std::optional<Outcome> RefuseUnwritable(OutcomeKind failed, const std::string& d
 
 // The backup copy on exit: "Copias" beside the database.
 Outcome BackupCopy(const std::string& databasePath);
-// The security copy into a folder the user chose.
+// The security copy into a folder the user chose: held from here, or (the
+// companion) from its start.
 Outcome SecurityCopy(const std::string& folder, const std::string& databasePath);
+Outcome SecurityCopy(const db_maintenance::ChosenFolder& folder, const std::string& databasePath);
 // The restore of a chosen copy over the database.
 Outcome Restore(const std::string& copyPath, const std::string& databasePath);
 // The compaction of the database.

@@ -19,6 +19,7 @@ namespace kodavi::final_name_testing {
 namespace {
 bool refused[3] = {false, false, false};
 Road lastRoad = Road::Link;
+bool anotherDevice = false;
 std::function<void(Step)>& StepHook() {
     static std::function<void(Step)> hook;
     return hook;
@@ -27,6 +28,7 @@ std::function<void(Step)>& StepHook() {
 void Refuse(Road road, bool r) { refused[static_cast<int>(road)] = r; }
 Road LastRoad() { return lastRoad; }
 void SetStepHook(std::function<void(Step)> hook) { StepHook() = std::move(hook); }
+void ShowFilesOnAnotherDevice(bool shown) { anotherDevice = shown; }
 }  // namespace kodavi::final_name_testing
 
 namespace kodavi::final_name {
@@ -43,6 +45,19 @@ constexpr const char* kNotePrefix = "nombre-final-";
 bool Refused(Road road) { return final_name_testing::refused[static_cast<int>(road)]; }
 
 void Took(Road road) { final_name_testing::lastRoad = road; }
+
+// The status of a file, held or named (not followed), as the routine sees
+// it (see final_name_testing::ShowFilesOnAnotherDevice).
+int Status(int fd, struct stat* st) {
+    const int r = ::fstat(fd, st);
+    if (r == 0 && final_name_testing::anotherDevice && !S_ISDIR(st->st_mode)) st->st_dev ^= 0x5a5a;
+    return r;
+}
+int Status(const std::string& name, struct stat* st) {
+    const int r = ::lstat(name.c_str(), st);
+    if (r == 0 && final_name_testing::anotherDevice && !S_ISDIR(st->st_mode)) st->st_dev ^= 0x5a5a;
+    return r;
+}
 
 void At(Step step) {
     if (final_name_testing::StepHook()) final_name_testing::StepHook()(step);
@@ -169,19 +184,19 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
 
 bool IsHeldAt(int fd, const std::string& name) {
     struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+    return Status(fd, &held) == 0 && Status(name, &named) == 0 && S_ISREG(named.st_mode) &&
            held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool Give(const Finished& file, const std::string& target, const std::string& notes) {
     At(Step::Whole);
-    struct stat held {}, folder {};
-    if (::fstat(file.fd, &held) != 0) return false;
-    if (::stat(FolderOf(target).c_str(), &folder) != 0) return false;
-    if (held.st_dev != folder.st_dev) {
-        errno = EXDEV;
-        return false;
-    }
+    // Another file system is known from what the link or the rename answers
+    // (EXDEV), never from device numbers: on an overlay whose layers are two
+    // file systems a new file shows another device than its folder, yet both
+    // work. The last road is never reached across file systems by the
+    // system's own refusals (the link answers EXDEV first); where the rename
+    // over its placeholder answers EXDEV, the placeholder goes and so does
+    // the answer.
     const auto named = [&] {
         At(Step::Named);
         // The present name goes, while it is still this file's.
@@ -218,11 +233,21 @@ std::string GiveFree(const Finished& file, const std::string& target, int candid
             n == 1 ? target
                    : (t.parent_path() / (t.stem().string() + "_" + std::to_string(n) + t.extension().string()))
                          .string();
+        // A name with a journal beside it is taken: the engine would play
+        // that journal into the file at its first open.
+        if (JournalBeside(name)) continue;
         if (Give(file, name, notes)) return name;
         if (errno != EEXIST) return {};
     }
     errno = EEXIST;
     return {};
+}
+
+bool JournalBeside(const std::string& name) {
+    struct stat st {};
+    for (const char* suffix : {"-journal", "-wal"})
+        if (::lstat((name + suffix).c_str(), &st) == 0 || errno != ENOENT) return true;
+    return false;
 }
 
 bool GiveSecond(int fd, const std::string& target) {

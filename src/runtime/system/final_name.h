@@ -34,7 +34,9 @@ struct Finished {
 // Gives the file the name `target`. On success the file has that name only
 // (its present name, while still this file, is removed). False with errno
 // set on failure: EEXIST when a file has that name (nothing was changed),
-// EXDEV when the target is in another file system. `notes` is a folder of
+// EXDEV when the target is in another file system (as the link or the
+// rename answers: device numbers say nothing of it, see
+// final_name_testing::ShowFilesOnAnotherDevice). `notes` is a folder of
 // the run's own where the last road records its placeholder when it is in
 // the target's folder; else (or empty) that road makes one there for the
 // naming.
@@ -42,9 +44,17 @@ bool Give(const Finished& file, const std::string& target, const std::string& no
 
 // Gives the file the name `target` or, when a file has that name, the first
 // free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>"; returns the
-// name used, empty on failure (errno set, as for Give).
+// name used, empty on failure (errno set, as for Give). A name with an
+// engine's journal beside it (JournalBeside) is not free.
 std::string GiveFree(const Finished& file, const std::string& target, int candidates,
                      const std::string& notes);
+
+// Whether anything lies under the name of the engine's journal of a
+// database named `name` ("<name>-journal", "<name>-wal"), or that cannot be
+// told: the engine would play such a journal (another user's, in a folder
+// others can write, or a killed write's) into a file given that name at its
+// first open.
+bool JournalBeside(const std::string& name);
 
 // A second name `target` for the file held as `fd`, its present name kept:
 // a link only. False with errno set where the file system has no links
@@ -78,4 +88,9 @@ enum class Step {
     Named,             // the file has its final name, its present one not yet removed
 };
 void SetStepHook(std::function<void(Step)> hook);
+// Tests: every file the routine looks at shows another device than its
+// folder, as on an overlay whose layers are two file systems (a live USB
+// system with persistence: a new file shows the upper layer's device, its
+// folder the overlay's), where links and renames still work.
+void ShowFilesOnAnotherDevice(bool shown);
 }  // namespace kodavi::final_name_testing

@@ -134,13 +134,19 @@ bool PendingFile::Publish(bool replace, const std::string& notes) {
     return ok;
 }
 
-std::string PendingFile::PublishUnder(int candidates, const std::string& notes) {
+std::string PendingFile::PublishUnder(int candidates, const std::string& notes,
+                                      const std::function<bool(int)>& whole) {
     const std::string target = target_;
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         Discard();
         return {};
     }
     BeforeNaming();
+    if (whole && !whole(fd_)) {
+        Discard();
+        errno = EIO;
+        return {};
+    }
     const std::string used = final_name::GiveFree({fd_, named_}, target, candidates, notes);
     const int err = errno;
     if (!used.empty()) {

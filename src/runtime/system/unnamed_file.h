@@ -25,6 +25,9 @@ public:
     // take it.
     bool Open(const std::string& target, mode_t mode);
     int fd() const { return fd_; }
+    // The passing name it is written under, where it has one (empty once
+    // published or discarded, and for a file without a name).
+    const std::string& PassingPath() const { return named_; }
 
     // Writes the data to disk and gives the file its name `target`: an
     // existing file of that name is replaced when `replace`, else the
@@ -36,8 +39,12 @@ public:
     // Publishes under `target`, or, when a file has that name, under the
     // first free one of "<stem>_2<ext>" ... "<stem>_<candidates><ext>",
     // never replacing a file (final_name::GiveFree); returns the name used,
-    // empty on failure.
-    std::string PublishUnder(int candidates, const std::string& notes = {});
+    // empty on failure. `whole`, when given, is asked with the file's
+    // descriptor once the file is on disk, just before it is named, whether
+    // it holds what was meant (read back); when not, it is discarded without
+    // a name (errno EIO).
+    std::string PublishUnder(int candidates, const std::string& notes = {},
+                             const std::function<bool(int)>& whole = {});
 
     // Gives up the file (nothing is left of it).
     void Discard();

@@ -1,0 +1,213 @@
+// The folder chosen for a security copy is the one that gets it, or none
+// does: held from the start of the copy, named through only while its path
+// still leads to it (a USB stick taken out leaves the path of its mount
+// point leading to an empty folder of the computer's own disk), and never
+// made when it is not there.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runtime/database/db_maintenance.h"
+#include "runtime/shell/companion_outcome.h"
+#include "runtime/system/final_name.h"
+#include "runtime/system/unnamed_file.h"
+#include "runtime/values/clock.h"
+#include "database_files.h"
+#include "support/fat_folder.h"
+#include "support/test_db.h"
+
+namespace kodavi {
+namespace {
+
+namespace fs = std::filesystem;
+using db_maintenance::WorkFileStep;
+using final_name_testing::Step;
+
+std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
+
+const char* kCopyFailed = "No se pudo realizar la copia de seguridad.\n";
+
+std::string Gone(const fs::path& chosen) {
+    return "La carpeta " + chosen.string() +
+           " ya no es la que se eligió: se quitó el dispositivo donde estaba, o la carpeta se movió o se "
+           "borró mientras se hacía la copia. La copia no se guardó.";
+}
+
+// The folder at `path` renamed away (to `away`) and another one made under
+// its name, as when a stick is taken out and its mount point is left.
+void Replace(const fs::path& path, const fs::path& away) {
+    fs::rename(path, away);
+    fs::create_directory(path);
+}
+
+// The stick mounted at `path` taken out: unmounted at once, whatever is
+// still open on it (as the system does when the device goes away).
+void TakeOut(const fs::path& path) {
+    const std::string command = "fusermount -u -z '" + path.string() + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+}
+
+// The chosen folder replaced at each moment of a security copy: early
+// (before the engine writes the work copy), just before the naming, inside
+// the naming (after the last look at the path, so the copy is named where
+// the path leads now) and once named; once the copy is written into it from
+// another file system under a passing name, just before its naming; and a
+// stick whose mount point was chosen taken out then. Every time the copy is
+// refused naming the folder; nothing is left in the folder the path leads
+// to now, nor in the one chosen (where it can still be seen), nor beside
+// the database.
+TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
+    enum class When { BeforeTheWrite, BeforeTheNaming, InsideTheNaming, Named, StreamedIn, StickTakenOut };
+    const std::vector<std::pair<When, const char*>> cases = {
+        {When::BeforeTheWrite, "before the engine writes the copy"},
+        {When::BeforeTheNaming, "just before the naming"},
+        {When::InsideTheNaming, "inside the naming"},
+        {When::Named, "once named"},
+        {When::StreamedIn, "once the copy is written into it from another file system"},
+        {When::StickTakenOut, "a stick taken out before the naming"},
+    };
+    for (const auto& c : cases) {
+        const When when = c.first;  // captured below: no structured binding
+        SCOPED_TRACE(c.second);
+        testing::TempDir dir;
+        std::optional<testing::FatFolder> stick;
+        if (when == When::StreamedIn || when == When::StickTakenOut) {
+            stick.emplace();
+            ASSERT_FALSE(stick->path().empty());
+        }
+        // Into another file system, the copy is written there under a
+        // passing name (from a data folder on a stick, into the computer's
+        // disk; or onto a stick).
+        const fs::path data = (when == When::StreamedIn ? stick->path() : dir.path()) / "datos";
+        fs::create_directory(data);
+        const std::string database = (data / "VN_DATA.MDB").string();
+        const std::string made = dir.file("hecha.MDB");
+        testing::FillParametros(made, 3);
+        testing::WriteFile(database, testing::ReadBytes(made));  // put on a stick whole
+        fs::remove(made);
+        if (when == When::StreamedIn) unnamed_file_testing::UsePassingNames(true);
+        fs::path chosen = dir.path() / "elegida";
+        const fs::path away = dir.path() / "apartada";
+        if (when == When::StickTakenOut) chosen = stick->path();
+        else fs::create_directory(chosen);
+
+        bool done = false;
+        const auto act = [&] {
+            if (done) return;
+            done = true;
+            if (when == When::StickTakenOut) TakeOut(chosen);
+            else Replace(chosen, away);
+        };
+        switch (when) {
+            case When::BeforeTheWrite:
+            case When::BeforeTheNaming:
+                db_maintenance::SetWorkFileStepHook([&](WorkFileStep step, const std::string&) {
+                    if (step == (when == When::BeforeTheWrite ? WorkFileStep::Fill : WorkFileStep::Place)) act();
+                });
+                break;
+            case When::InsideTheNaming:
+            case When::Named:
+                final_name_testing::SetStepHook([&](Step step) {
+                    if (step == (when == When::Named ? Step::Named : Step::Whole)) act();
+                });
+                break;
+            case When::StreamedIn:
+            case When::StickTakenOut: unnamed_file_testing::SetBeforeNamingHook(act); break;
+        }
+        const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
+        db_maintenance::SetWorkFileStepHook(nullptr);
+        final_name_testing::SetStepHook(nullptr);
+        unnamed_file_testing::SetBeforeNamingHook(nullptr);
+        unnamed_file_testing::UsePassingNames(false);
+
+        ASSERT_TRUE(done) << "the moment was not reached";
+        EXPECT_FALSE(outcome.Succeeded());
+        EXPECT_EQ(outcome.message, kCopyFailed + Gone(chosen));
+        EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "something was placed where the path leads now";
+        if (when != When::StickTakenOut) EXPECT_EQ(Names(away), std::vector<std::string>{});
+        EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
+    }
+}
+
+// A chosen folder that is not there is refused, naming it, and not made,
+// nor the folder above it; the exit copy still makes its own "Copias".
+TEST(ChosenFolder, AFolderThatIsNotThereIsRefusedAndNotMade) {
+    testing::TempDir dir;
+    const std::string database = dir.file("VN_DATA.MDB");
+    testing::FillParametros(database, 3);
+    const fs::path missing = dir.path() / "usb" / "copias";
+    const companion::Outcome outcome = companion::SecurityCopy(missing.string(), database);
+    EXPECT_EQ(outcome.message, std::string(kCopyFailed) + "La carpeta " + missing.string() + " no existe.");
+    EXPECT_FALSE(fs::exists(dir.path() / "usb"));
+
+    const companion::Outcome exit = companion::BackupCopy(database);
+    ASSERT_TRUE(exit.Succeeded()) << exit.message;
+    EXPECT_EQ(Names(db_maintenance::CopiesFolder(database)).size(), 1u);
+}
+
+// The security copy's companion holds the folder from its start, while it
+// still waits for the program to end: the folder replaced in that wait gets
+// nothing, and the companion says why.
+TEST(ChosenFolder, TheCompanionHoldsTheFolderFromItsStart) {
+    const std::string copiaseg = std::string(KODAVI_BINARY_DIR) + "/kodavi_copiaseg";
+    if (!fs::exists(copiaseg)) GTEST_SKIP() << "companion programs not built";
+    testing::TempDir dir;
+    const std::string database = dir.file("VN_DATA.MDB");
+    testing::FillParametros(database, 3);
+    const fs::path chosen = dir.path() / "elegida";
+    fs::create_directory(chosen);
+    const std::string said = dir.file("salida.txt");
+
+    // The program still runs: it holds the one-copy lock of the data folder.
+    const int program = ::open(dir.file("kodavi.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(program, 0);
+    ASSERT_EQ(::flock(program, LOCK_EX | LOCK_NB), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // its outcome window would wait
+        ::execl(copiaseg.c_str(), copiaseg.c_str(), chosen.c_str(), database.c_str(), nullptr);
+        ::_exit(127);
+    }
+    // Once it holds the folder.
+    const auto holds = [&] {
+        std::error_code ec;
+        for (fs::directory_iterator it("/proc/" + std::to_string(child) + "/fd", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            std::error_code lec;
+            if (fs::read_symlink(it->path(), lec) == chosen) return true;
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!holds() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(holds()) << "the companion never held the folder";
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the companion did not wait for the program";
+    Replace(chosen, dir.path() / "apartada");
+
+    ::close(program);  // the program ends
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_NE(testing::ReadBytes(said).find(Gone(chosen)), std::string::npos) << testing::ReadBytes(said);
+    EXPECT_EQ(Names(chosen), std::vector<std::string>{});
+    EXPECT_EQ(Names(dir.path() / "apartada"), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace kodavi
