@@ -125,21 +125,15 @@ bool StillThePlaceholder(const struct stat& made, const std::string& target) {
 }
 
 // The last road. The note lives beside the name it holds, in a folder of the
-// run's own in the target's folder (the one given, when it is there; else
-// one made for the naming): whatever becomes of the run or of the file
+// run's own in the target's folder (`notesFolder`; `ownFolder` when it was
+// made for this naming): whatever becomes of the run or of the file
 // system the name is on (a stick taken out), the next copy there or start
 // finds it. It records the placeholder's name, written (and on disk) before
 // the placeholder exists, so no placeholder is ever left unrecorded; it is
 // removed once the file has the name.
-bool ByPlaceholder(const Finished& file, const std::string& target, const std::string& notes) {
+bool PlaceholderWithNote(const Finished& file, const std::string& target, const std::string& notesFolder,
+                         bool ownFolder) {
     const std::string folder = FolderOf(target);
-    std::optional<run_folder::RunFolder> own;
-    std::string notesFolder = notes;
-    if (notes.empty() || !SameFolder(FolderOf(notes), folder)) {
-        own.emplace(folder);
-        if (!own->made()) return false;
-        notesFolder = own->path().string();
-    }
     std::string notePath = (fs::path(notesFolder) / (std::string(kNotePrefix) + "XXXXXX")).string();
     const int note = ::mkstemp(notePath.data());
     if (note < 0) return false;
@@ -154,7 +148,7 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
     };
     if (!ok) return fail(errno);
     SyncFolder(notesFolder);
-    if (own) SyncFolder(folder);
+    if (ownFolder) SyncFolder(folder);
     const int placeholder =
         ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (placeholder < 0) return fail(errno);
@@ -178,6 +172,27 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
     ::unlink(notePath.c_str());
     Took(Road::Placeholder);
     return true;
+}
+
+// The last road, with its note in `notes` when that is a run's own folder in
+// the target's folder (the one given), else in one made there for this
+// naming. The answer
+// (errno) is the naming's, whatever the end of that folder does: the caller
+// streams the file elsewhere on EXDEV.
+bool ByPlaceholder(const Finished& file, const std::string& target, const std::string& notes) {
+    const std::string folder = FolderOf(target);
+    std::optional<run_folder::RunFolder> own;
+    std::string notesFolder = notes;
+    if (notes.empty() || !SameFolder(FolderOf(notes), folder)) {
+        own.emplace(folder);
+        if (!own->made()) return false;
+        notesFolder = own->path().string();
+    }
+    const bool ok = PlaceholderWithNote(file, target, notesFolder, own.has_value());
+    const int err = errno;
+    own.reset();
+    errno = err;
+    return ok;
 }
 
 }  // namespace
