@@ -29,6 +29,7 @@
 #include "support/fat_folder.h"
 #include "support/forced_owner_folder.h"
 #include "support/start_clean_up.h"
+#include "support/naming_roads.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -40,22 +41,9 @@ using final_name_testing::Step;
 
 std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
-// Hidden names of a folder: work files, passing files, run folders.
-std::vector<std::string> Hidden(const fs::path& folder) {
-    std::vector<std::string> hidden;
-    for (const auto& n : Names(folder))
-        if (n[0] == '.') hidden.push_back(n);
-    return hidden;
-}
+std::vector<std::string> Hidden(const fs::path& folder) { return testing::HiddenIn(folder); }
 
-const char* RoadName(Road road) {
-    switch (road) {
-        case Road::Link: return "link";
-        case Road::NoReplaceRename: return "no-replace rename";
-        case Road::Placeholder: return "placeholder";
-    }
-    return "";
-}
+using testing::RoadName;
 
 // The file system refuses every road before `road` (as long as it lives).
 struct OnlyFrom {
@@ -153,25 +141,7 @@ TEST(FinalName, EachRoadNamesCopiesAndRestoresWithoutReplacingAFile) {
     }
 }
 
-// Runs `work` in a child process killed at the naming step `at`; true when
-// it died of the kill.
-bool KilledAt(Step at, const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        final_name_testing::SetStepHook([at](Step s) {
-            if (s == at) ::raise(SIGKILL);
-        });
-        try {
-            work();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using testing::KilledAt;
 
 // What a folder holds under final names (the copies' names) after a kill:
 // each is a whole copy of the database, or the empty placeholder of a naming
@@ -188,7 +158,9 @@ std::pair<int, int> WholeAndEmpty(const fs::path& folder, const std::optional<st
         }
         ++whole;
         EXPECT_EQ(db_maintenance::IntegrityCheck(path), "ok") << n;
-        if (ids) EXPECT_EQ(testing::ParametrosIds(path), *ids) << n << " is not a whole copy";
+        if (ids) {
+            EXPECT_EQ(testing::ParametrosIds(path), *ids) << n << " is not a whole copy";
+        }
     }
     return {whole, empty};
 }
@@ -538,7 +510,9 @@ TEST(FinalName, AnEarlierReleasesCopyKeptAsideIsNamedAtStartByEveryRoad) {
         EXPECT_TRUE(testing::NextStart(d.folder));
         EXPECT_EQ(final_name_testing::LastRoad(), c.road);
         EXPECT_EQ(Names(d.folder), (std::vector<std::string>{"VN_DATA.MDB", kCopy}));
-        if (fs::exists(d.folder / kCopy)) EXPECT_EQ(testing::ParametrosIds((d.folder / kCopy).string()), kThree);
+        if (fs::exists(d.folder / kCopy)) {
+            EXPECT_EQ(testing::ParametrosIds((d.folder / kCopy).string()), kThree);
+        }
     }
 }
 
@@ -639,7 +613,9 @@ TEST(ForcedOwner, WhatKilledRunsLeftThereGoesWithTheNextCopyAndStart) {
             EXPECT_EQ(WholeAndEmpty(chosen, std::nullopt).second, 0) << "a placeholder outlived the next copy";
             const std::set<int> now = testing::ParametrosIds(d.database);
             EXPECT_EQ(RestoredIds(next), now);
-            if (now != kThree) EXPECT_EQ(WholeAndEmpty(d.folder, kThree).first, 1) << "the previous data was lost";
+            if (now != kThree) {
+                EXPECT_EQ(WholeAndEmpty(d.folder, kThree).first, 1) << "the previous data was lost";
+            }
         }
 }
 

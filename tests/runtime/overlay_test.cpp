@@ -18,6 +18,7 @@
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/fat_folder.h"
+#include "support/naming_roads.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -28,21 +29,9 @@ using final_name_testing::Road;
 
 std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
-std::vector<std::string> Hidden(const fs::path& folder) {
-    std::vector<std::string> hidden;
-    for (const auto& n : Names(folder))
-        if (n[0] == '.') hidden.push_back(n);
-    return hidden;
-}
+std::vector<std::string> Hidden(const fs::path& folder) { return testing::HiddenIn(folder); }
 
-const char* RoadName(Road road) {
-    switch (road) {
-        case Road::Link: return "link";
-        case Road::NoReplaceRename: return "no-replace rename";
-        case Road::Placeholder: return "placeholder";
-    }
-    return "";
-}
+using testing::RoadName;
 
 // The file system refuses every road before `road`; its files show another
 // device than their folders when `overlay` (as long as it lives).

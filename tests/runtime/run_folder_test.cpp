@@ -23,6 +23,7 @@
 #include "database_files.h"
 #include "support/another_user.h"
 #include "support/start_clean_up.h"
+#include "support/naming_roads.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -50,25 +51,7 @@ struct Ground {
     }
 };
 
-// Runs `work` in a child process killed at the naming step `at`; true when
-// it died of the kill.
-bool KilledAt(Step at, const std::function<void()>& work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        final_name_testing::SetStepHook([at](Step s) {
-            if (s == at) ::raise(SIGKILL);
-        });
-        try {
-            work();
-        } catch (...) {
-            ::_exit(1);
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
-}
+using testing::KilledAt;
 
 // Runs living beside the work: a run folder held in the data folder and one
 // in the destination, each with a work file in it. The next start and a copy
