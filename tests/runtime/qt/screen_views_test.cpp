@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QCalendarWidget>
@@ -604,24 +603,23 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         testing::Hands hands;
         testing::MessageBoxAnswerer boxes(seen, hands);
         auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
-        QElapsedTimer sincePress;
+        testing::LoopMark loop;
+        bool pressed = false;
         bool down = true;
         testing::Road road(
             {
                 {[&] { return testing::ActiveOnDesktop(desktop, s); },
                  [&] {
+                     loop.Mark();
                      s.UserFocus("edtImporte");
                      s.UserType("edtImporte", c.typed);
                  }},
                 {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
                  [&] {
                      hands.Press(widget("Btn_enter"), c.button);
-                     sincePress.start();
+                     pressed = true;
                  }},
-                {[&] {
-                     return sincePress.isValid() && sincePress.elapsed() > 300 &&
-                            !QApplication::activeModalWidget();
-                 },
+                {[&] { return pressed && testing::Over(hands, loop); },
                  [&] {
                      down = qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown();
                      host.CloseAllScreens();
