@@ -729,7 +729,7 @@ TEST_F(ViewsTest, APressWhoseLeaveBringsAMessageIsOverOnceHandledWheneverItsRele
             auto button = [&] {
                 return qobject_cast<QAbstractButton*>(host.FormOf(s)->Widget("Btn_enter"));
             };
-            bool downAfterPress = true, downAfterNext = true;
+            bool downAfterPress = true, downAfterNext = true, clicked = false;
             int confirmsAfterPress = -1;
             testing::Road road(
                 {
@@ -751,8 +751,9 @@ TEST_F(ViewsTest, APressWhoseLeaveBringsAMessageIsOverOnceHandledWheneverItsRele
                          firstPress = false;
                          hands.Click(button());
                          downAfterNext = button()->isDown();
+                         clicked = true;
                      }},
-                    {[&] { return !QApplication::activeModalWidget(); },
+                    {[&] { return clicked && !QApplication::activeModalWidget(); },
                      [&] { host.CloseAllScreens(); }},
                 },
                 50, [&] { host.CloseAllScreens(); });

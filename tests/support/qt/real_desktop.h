@@ -338,6 +338,11 @@ private:
     void Tick() {
         if (next_ >= steps_.size()) return Stop();
         if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
+        // A step is asked whether it is ready only once the step before has
+        // begun its action: on a busy machine the action may wait its turn
+        // past the pause, and the next step must not judge the state before
+        // it.
+        if (acting_) return;
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
             AskActivationWhileNoneActive();
@@ -352,11 +357,16 @@ private:
         // Acted from a timer of its own: a step that waits in a window's
         // loop must not hold this one, which Qt would not fire again until
         // it returned.
-        QTimer::singleShot(0, steps_[next_++].act);
+        acting_ = true;
+        QTimer::singleShot(0, &timer_, [this, act = steps_[next_++].act] {
+            acting_ = false;
+            act();
+        });
     }
 
     std::vector<Step> steps_;
     size_t next_ = 0;
+    bool acting_ = false;  // a step's action is on its way, not yet begun
     int pauseMs_;
     int stepLimitMs_;
     std::function<void()> giveUp_;
