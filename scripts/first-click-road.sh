@@ -37,14 +37,23 @@ else
   # The server picks a free display and writes its number.
   Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
   XVFB_PID=$!
-  for _ in $(seq 1 50); do [[ -s $WORK/display ]] && break; sleep 0.1; done
-  [[ -s $WORK/display ]] || { echo "first-click-road: Xvfb did not start" >&2; exit 1; }
+  for _ in $(seq 1 300); do [[ -s $WORK/display ]] && break; sleep 0.1; done
+  [[ -s $WORK/display ]] || { echo "first-click-road: Xvfb did not start" >&2; cat "$WORK/xvfb.log" >&2; exit 1; }
   DISPLAY_NAME=:$(head -1 "$WORK/display")
 fi
 export DISPLAY=$DISPLAY_NAME
 # A loaded machine may take many seconds to start a server or a window
 # manager: each is waited for up to 30 s.
-for _ in $(seq 1 300); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+server_answers() { xdotool getmouselocation >/dev/null 2>&1; }
+deadline=$((SECONDS + 30))
+until server_answers; do
+  if ! kill -0 "$XVFB_PID" 2>/dev/null || ((SECONDS >= deadline)); then
+    echo "first-click-road: Xvfb does not answer on $DISPLAY_NAME:" >&2
+    cat "$WORK/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
 openbox >"$WORK/openbox.log" 2>&1 &
 OB_PID=$!
 # A window mapped before the window manager manages windows may never be
@@ -59,11 +68,19 @@ wm_up() {
   check=$(xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
   [[ ${check,,} == *"${id,,}"* ]]
 }
+# On a loaded machine openbox has been seen to fail to open a display that
+# had just answered; it tries only once, so it is started again while the
+# server answers.
 deadline=$((SECONDS + 30))
 until wm_up; do
   if ! kill -0 "$OB_PID" 2>/dev/null; then
+    if ((SECONDS < deadline)) && server_answers; then
+      openbox >>"$WORK/openbox.log" 2>&1 &
+      OB_PID=$!
+      continue
+    fi
     echo "first-click-road: openbox ended before it managed the screen:" >&2
-    cat "$WORK/openbox.log" >&2
+    cat "$WORK/openbox.log" "$WORK/xvfb.log" >&2
     exit 1
   fi
   if ((SECONDS >= deadline)); then

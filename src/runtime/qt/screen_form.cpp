@@ -697,7 +697,7 @@ QAbstractButton* ScreenForm::LeftPressedButton(QWidget* now, const std::string& 
     return qobject_cast<QAbstractButton*>(now);
 }
 
-void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name) {
+bool ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name) {
     // The press reaches the button once its focus move is over. When that
     // move did not come to the screen as this press's, the press is decided
     // now: the button had the focus already, takes none, or its window was
@@ -723,16 +723,21 @@ void ScreenForm::OnButtonPress(QAbstractButton* button, const std::string& name)
     pressLeft_ = nullptr;
     pressMetWindow_ = false;
     pressedButton_ = name;
+    // A press still held, whose decision opened no window, is ended by its
+    // release, on the button.
+    if (!metWindow && (QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
     // A window opened while the press was decided (a rule's message or
     // question, a grid's message, another screen) took the release, or
-    // lets it go astray once it is answered: the button, going down now,
-    // would stay drawn pressed and its decided click would never come. The
-    // press is over with its window: the button is let up, and clicked
-    // then if its press let it. So is a press whose release came already.
-    if (metWindow || !(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        QTimer::singleShot(0, this, [this, guard = QPointer<QAbstractButton>(button), name] {
-            EndPress(guard, name);
-        });
+    // lets it go astray once it is answered; or the release came already.
+    // When the release came is the window system's affair (before the
+    // window opened, while it was up, after it was answered, or not yet):
+    // whatever the order, the press ends here, with its own handling. Its
+    // decided click is made now, once, and the button never goes down, so
+    // nothing that runs next (the next click, a timer) finds the press
+    // pending or the button drawn pressed; the real release, whenever it
+    // comes, finds no press and clicks nothing.
+    ReleasePressedButton(name);
+    return true;
 }
 
 void ScreenForm::EndPress(QAbstractButton* button, const std::string& name) {
@@ -789,9 +794,11 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             const int button = MouseButton(me->button());
             Guarded([&] { screen_.UserMouseDown(name, button); });
             if (button == 2 && def && def->type == InputType::Date) return true;
+            // A press ended with its handling never reaches the button.
             if (auto* b = qobject_cast<QAbstractButton*>(watched);
-                b && button == 1 && def && def->kind == ControlKind::Button && Live())
-                OnButtonPress(b, name);
+                b && button == 1 && def && def->kind == ControlKind::Button && Live() &&
+                OnButtonPress(b, name))
+                return true;
             break;
         }
         case QEvent::MouseButtonRelease: {
@@ -820,11 +827,13 @@ bool ScreenForm::eventFilter(QObject* watched, QEvent* event) {
             const std::string name = NameOf(watched);
             if (name.empty()) break;
             const ControlDef* def = screen_.View().Find(name);
-            if (auto* b = qobject_cast<QAbstractButton*>(watched);
-                b && me->button() == Qt::LeftButton && def &&
-                def->kind == ControlKind::Button)
-                OnButtonPress(b, name);
+            const bool ended = [&] {
+                auto* b = qobject_cast<QAbstractButton*>(watched);
+                return b && me->button() == Qt::LeftButton && def &&
+                       def->kind == ControlKind::Button && OnButtonPress(b, name);
+            }();
             Guarded([&] { screen_.UserDoubleClick(name); });
+            if (ended) return true;
             break;
         }
         default: break;

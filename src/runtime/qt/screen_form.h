@@ -77,12 +77,14 @@ private:
     QAbstractButton* LeftPressedButton(QWidget* now, const std::string& name) const;
     // A click of the left button on a button is decided at its press
     // (Screen::UserPressButton) and carried out at its release, whoever
-    // takes the release.
-    void OnButtonPress(QAbstractButton* button, const std::string& name);
+    // takes the release. Whether the press ended with its handling (a
+    // window met, or its release came already): its decided click is made,
+    // and the press must not reach the button.
+    bool OnButtonPress(QAbstractButton* button, const std::string& name);
     void ReleasePressedButton(const std::string& name);
-    // Ends a press its own release will not end (a window took it, or it
-    // came already): the button, if still there, is let up, and the
-    // release is made as its press decided.
+    // Ends a press whose decision met a window and that never reached its
+    // button (its window kept it away): the button, if still there, is let
+    // up, and the release is made as its press decided.
     void EndPress(QAbstractButton* button, const std::string& name);
     // Runs a call into the screen, showing any error instead of letting it
     // escape into the event loop.

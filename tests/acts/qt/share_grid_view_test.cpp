@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 
@@ -56,7 +55,7 @@ TEST(ShareGridView, AfterTheSharesMessageTheListStaysOpenAndNoButtonIsLeftPresse
     };
     const auto widget = [&](const char* name) { return desktop.host.FormOf(list)->Widget(name); };
     const auto shareCell = [&] { return grid()->Model()->index(0, G::kColShare); };
-    QElapsedTimer sinceClick;
+    testing::LoopMark loop;
     std::vector<std::string> downButtons;
     bool openAfter = false;
     std::string focusAfter;
@@ -64,6 +63,7 @@ TEST(ShareGridView, AfterTheSharesMessageTheListStaysOpenAndNoButtonIsLeftPresse
         {
             {[&] { return testing::ActiveOnDesktop(desktop, list) && grid(); },
              [&] {
+                 loop.Mark();
                  list.UserGridCheck(G::kGrid, 0, G::kColSelected, true);
                  hands.ClickAt(grid()->viewport(), grid()->visualRect(shareCell()).center());
              }},
@@ -73,14 +73,8 @@ TEST(ShareGridView, AfterTheSharesMessageTheListStaysOpenAndNoButtonIsLeftPresse
                  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
                  return editor && grid()->isAncestorOf(editor) && editor->text() == "150";
              },
-             [&] {
-                 hands.Click(widget("Btn_enter"));
-                 sinceClick.start();
-             }},
-            {[&] {
-                 return !seen.empty() && sinceClick.elapsed() > 500 &&
-                        !QApplication::activeModalWidget();
-             },
+             [&] { hands.Click(widget("Btn_enter")); }},
+            {[&] { return !seen.empty() && testing::Over(hands, loop); },
              [&] {
                  for (auto* b : desktop.host.FormOf(list)->findChildren<QAbstractButton*>())
                      if (b->isDown()) downButtons.push_back(b->text().toStdString());

@@ -52,10 +52,19 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
         ScreenForm* form = desktop.host.FormOf(holder);
         return form ? form->Widget(name) : nullptr;
     };
+    testing::LoopMark loop;
+    // Not registered by the one Enter: once it has come and all it brought
+    // is over, the window is closed, so that the test ends.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (holder.Loaded() && !holder.IsBusy && testing::Over(hands, loop))
+            desktop.host.CloseAllScreens();
+    });
     Road road(
         {
             {[&] { return testing::ActiveOnDesktop(desktop, holder); },
              [&] {
+                 loop.Mark();
                  // Everything but the name, as the user would have typed it.
                  const std::vector<std::pair<const char*, const char*>> typed = {
                      {W::kDocType, "96"},        {W::kDocNumber, "20123456"},
@@ -77,11 +86,7 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
             {[&] { return holder.Text(W::kName) == "PEREZ JUAN"; },
              [&] {
                  hands.Enter();
-                 // Not registered by that one Enter: the window is closed
-                 // a while later, so that the test ends.
-                 QTimer::singleShot(5000, &desktop.area, [&] {
-                     if (holder.Loaded()) desktop.host.CloseAllScreens();
-                 });
+                 closer.start(50);
              }},
         },
         hands.Real() ? 600 : 50, [&] { desktop.host.CloseAllScreens(); });

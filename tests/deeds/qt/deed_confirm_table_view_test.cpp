@@ -11,7 +11,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -68,17 +67,26 @@ protected:
         QWidget* focus = QApplication::focusWidget();
         return !kept || focus == kept || kept->isAncestorOf(focus);
     }
-    // Nothing up but the panel, a while after the last click, and the
-    // keyboard focus settled where the panel keeps it (the window system
-    // gives it back a moment after a message closes; a few seconds at the
-    // most, then the outcome says where it is).
-    bool Quiet(const QElapsedTimer& since) {
-        const bool quiet = (!since.isValid() || since.elapsed() > (hands.Real() ? 500 : 100)) &&
-                           !hands.Held() && !QApplication::activeModalWidget() &&
-                           !ScreenInstance<YesNoDialog>().Loaded() &&
-                           !ScreenInstance<ExchangeRateEntry>().Loaded() && !panel.IsBusy &&
-                           PanelUp();
-        return quiet && (KeysWherePanelKeepsThem() || !since.isValid() || since.elapsed() > 3000);
+    // Whether the keyboard focus can come to the control the panel keeps
+    // it in: not once the deed is stored ("Confirmar", that had it, is
+    // disabled then), nor into a control hidden or disabled.
+    bool FocusCanComeWhereKept() {
+        QWidget* kept = Widget(panel.FocusedControl());
+        return panel.PanelMode() != DeedMode::View && kept && kept->isVisible() &&
+               kept->isEnabled() && kept->focusPolicy() != Qt::NoFocus;
+    }
+    // Nothing up but the panel, what the hands sent has reached the
+    // application and all it brought is over (the handling back in the
+    // panel's own loop), and the keyboard focus settled where the panel
+    // keeps it: the window system gives it back once a message has closed,
+    // which on a busy machine may take many seconds (after long calm
+    // without it, the outcome says where it is).
+    bool Quiet() {
+        return focusSettling.Ready(
+            testing::Over(hands, loop) && !hands.Held() &&
+                !ScreenInstance<YesNoDialog>().Loaded() &&
+                !ScreenInstance<ExchangeRateEntry>().Loaded() && !panel.IsBusy && PanelUp(),
+            KeysWherePanelKeepsThem() || !FocusCanComeWhereKept());
     }
 
     // Reads and answers what the confirmations bring up: a message box with
@@ -91,13 +99,12 @@ protected:
             box && box->isVisible()) {
             if (held) {
                 // A real key goes to the active window: the box must be it.
-                // Its Return may be on its way; a box still up a while after
-                // it is asked again.
+                // Its Return may be on its way (on a busy machine for long);
+                // a box still up once it has come is asked again.
                 if (hands.Real() && !box->isActiveWindow()) return;
-                if (box == answeredBox && answeredAt.elapsed() < 2000) return;
+                if (box == answeredBox && !hands.Arrived()) return;
                 if (box != answeredBox) o.messages.push_back(box->text().toStdString());
                 answeredBox = box;
-                answeredAt.start();
                 if (hands.Real()) hands.Enter();
                 else QTest::keyClick(box, Qt::Key_Return);
                 return;
@@ -151,7 +158,6 @@ protected:
         QTimer answerer;
         QObject::connect(&answerer, &QTimer::timeout, [&] { Answer(o, answers, how.held); });
         answerer.start(20);
-        QElapsedTimer since;
         bool clicked = false;
         std::optional<testing::EventSeen> pressed;
         const auto record = [&] {
@@ -175,6 +181,7 @@ protected:
         std::vector<testing::Road::Step> steps{
             {[this] { return PanelUp(); },
              [&] {
+                 loop.Mark();
                  if (c.fill) c.fill(*this, panel);
                  o.messages.clear();
                  o.dialogs.clear();
@@ -182,12 +189,11 @@ protected:
                  panel.UserType(c.field, c.typed);
              }}};
         for (int i = 0; i < how.rounds; ++i) {
-            steps.push_back({[&] { return Quiet(since); },
+            steps.push_back({[&] { return Quiet(); },
                              [&] {
                                  record();
                                  if (panel.PanelMode() == DeedMode::View) return;
                                  clicked = true;
-                                 since.start();
                                  pressed.emplace(Widget("Btn_enter"), QEvent::MouseButtonPress);
                                  how.confirm();
                              }});
@@ -195,18 +201,15 @@ protected:
                 // The press and all it brought are over: the button is let go.
                 steps.push_back({[&] {
                                      return !hands.Held() ||
-                                            (pressed->Seen() && since.elapsed() > 500 &&
+                                            (pressed->Seen() && hands.Arrived() && loop.Back() &&
                                              !QApplication::activeModalWidget() &&
                                              !ScreenInstance<YesNoDialog>().Loaded() &&
                                              !ScreenInstance<ExchangeRateEntry>().Loaded() &&
                                              !panel.IsBusy);
                                  },
-                                 [&] {
-                                     hands.Release();
-                                     since.start();
-                                 }});
+                                 [&] { hands.Release(); }});
         }
-        steps.push_back({[&] { return Quiet(since); },
+        steps.push_back({[&] { return Quiet(); },
                          [&] {
                              record();
                              desktop->host.CloseAllScreens();
@@ -226,7 +229,8 @@ protected:
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QPointer<QMessageBox> answeredBox;
-    QElapsedTimer answeredAt;
+    testing::LoopMark loop;
+    testing::Settling focusSettling;
 };
 
 TEST_F(DeedConfirmTableView, RealClicksOnConfirmarGiveWhatEnterGives) {

@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMessageBox>
@@ -114,9 +113,10 @@ protected:
         });
         answerer.start(20);
     }
-    bool Quiet(const QElapsedTimer& since) {
-        return since.isValid() && since.elapsed() > 500 && !QApplication::activeModalWidget() &&
-               !ScreenInstance<YesNoDialog>().Loaded();
+    // What the hands sent has come and all it brought is over.
+    bool Quiet() {
+        return testing::Over(hands, loop) && !ScreenInstance<YesNoDialog>().Loaded() &&
+               !panel.IsBusy;
     }
     // The panel opened for a new deed on a road: once it is active the deed
     // is filled and `typed` typed into `field`, then the steps given follow.
@@ -129,6 +129,7 @@ protected:
         const testing::Road::Step first{
             [this] { return testing::ActiveOnDesktop(*desktop, panel); },
             [this, field, typed, modify] {
+                loop.Mark();
                 if (!modify) FillDeed();
                 panel.UserFocus(field);
                 panel.UserType(field, typed);
@@ -157,6 +158,7 @@ protected:
     testing::DeedPanelProgram program;
     std::optional<testing::OffscreenDesktop> desktop;
     testing::Hands hands;
+    testing::LoopMark loop;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
     QTimer answerer;
 };
@@ -167,18 +169,13 @@ protected:
 TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
     std::vector<std::string> seen;
     AnswerEverything(seen);
-    QElapsedTimer sinceEnter;
     DeedPanelHeader after;
     int64_t stored = -1;
     EXPECT_TRUE(Drive(
         W::kCurrency, "DOLAR",
         {
-            {[&] { return KeysIn(W::kCurrency); },
-             [&] {
-                 hands.Enter();
-                 sinceEnter.start();
-             }},
-            {[&] { return Quiet(sinceEnter); },
+            {[&] { return KeysIn(W::kCurrency); }, [&] { hands.Enter(); }},
+            {[&] { return Quiet(); },
              [&] {
                  after = panel.Header();
                  stored = Stored();
@@ -200,24 +197,19 @@ TEST_F(DeedPanelConfirmView, ADollarChosenThenEnterAsksTheRateQuestionFirst) {
 TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothing) {
     std::vector<std::string> seen;
     AnswerEverything(seen);
-    QElapsedTimer sinceClick;
     int64_t storedAfterFirst = -1, storedAfterSecond = -1;
     EXPECT_TRUE(Drive(
         W::kDeedDate, "04/03/2024",
         {
             {[&] { return QApplication::focusWidget() == Widget(W::kDeedDate); },
-             [&] {
-                 ClickConfirm();
-                 sinceClick.start();
-             }},
-            {[&] { return Quiet(sinceClick); },
+             [&] { ClickConfirm(); }},
+            {[&] { return Quiet(); },
              [&] {
                  storedAfterFirst = Stored();
                  seen.push_back("--");
                  ClickConfirm();
-                 sinceClick.start();
              }},
-            {[&] { return Quiet(sinceClick); },
+            {[&] { return Quiet(); },
              [&] {
                  storedAfterSecond = Stored();
                  if (qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown())
@@ -263,7 +255,6 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
         });
         boxes.start(20);
         YesNoDialog& question = ScreenInstance<YesNoDialog>();
-        QElapsedTimer sinceRelease;
         int64_t storedBeforeRelease = -1, storedAfter = -1;
         int64_t actLinesAfter = -1;
         bool confirmDown = true;
@@ -287,9 +278,8 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
                  [&] {
                      storedBeforeRelease = Stored();
                      hands.Release();
-                     sinceRelease.start();
                  }},
-                {[&] { return sinceRelease.elapsed() > 500 && !QApplication::activeModalWidget(); },
+                {[&] { return Quiet(); },
                  [&] {
                      storedAfter = Stored();
                      actLinesAfter =
@@ -319,29 +309,24 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
 TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRelease) {
     std::vector<std::string> seen;
     testing::MessageBoxKeyAnswerer boxes(seen, hands);
-    QElapsedTimer since;
     std::optional<testing::EventSeen> pressed;
     int64_t storedAfterRelease = -1, storedAfterClick = -1;
     std::vector<std::string> seenAtRelease;
     bool confirmDown = true;
     std::string typedFee;
-    const auto idle = [&](int ms) {
-        return since.isValid() && since.elapsed() > ms && !QApplication::activeModalWidget();
-    };
     std::vector<testing::Road::Step> steps{
         {[&] { return KeysIn(W::kObservation); },
          [&] {
              pressed.emplace(Widget("Btn_enter"), QEvent::MouseButtonPress);
              hands.Press(Widget("Btn_enter"));
-             since.start();
          }},
     };
-    // Back, field by field, to the fee's payment on account.
+    // Back, field by field, to the fee's payment on account, each Shift+Tab
+    // once the one before has been handled.
     for (int i = 0; i < 8; ++i)
-        steps.push_back({[&] { return pressed->Seen() && idle(300); },
+        steps.push_back({[&] { return pressed->Seen() && Quiet(); },
                          [&] {
                              if (!KeysIn(W::kFeePay)) hands.Key(Qt::Key_Tab, Qt::ShiftModifier);
-                             since.start();
                          }});
     steps.push_back({[&] { return KeysIn(W::kFeePay); },
                      [&] {
@@ -355,17 +340,15 @@ TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRele
                          // shows it pressed again, and lets go.
                          hands.MoveBy({2, 1});
                          hands.Release();
-                         since.start();
                      }});
-    steps.push_back({[&] { return idle(700) && !panel.IsBusy; },
+    steps.push_back({[&] { return Quiet(); },
                      [&] {
                          storedAfterRelease = Stored();
                          seenAtRelease = seen;
                          confirmDown = qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown();
                          ClickConfirm();
-                         since.start();
                      }});
-    steps.push_back({[&] { return idle(700) && !panel.IsBusy; },
+    steps.push_back({[&] { return Quiet(); },
                      [&] {
                          storedAfterClick = Stored();
                          desktop->host.CloseAllScreens();

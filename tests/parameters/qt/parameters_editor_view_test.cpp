@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -92,7 +91,8 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
         } else {
             keys.emplace(seen, hands);
         }
-        QElapsedTimer since;
+        testing::LoopMark loop;
+        testing::Settling focusSettling;
         std::string screenFocus, keysFocus;
         std::vector<testing::Road::Step> steps{
             {[&] { return testing::ActiveOnDesktop(desktop, password); },
@@ -105,36 +105,33 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
                  return testing::ActiveOnDesktop(desktop, editor);
              },
              [&] {
+                 loop.Mark();
                  editor.UserFocus(kDate);
                  editor.UserType(kDate, "45/13/26");
              }},
         };
         if (c.click) {
-            // Back round the window to "Cerrar", the bad date left unchecked.
+            // Back round the window to "Cerrar", the bad date left unchecked,
+            // each Shift+Tab once the one before has been handled.
             for (int i = 0; i < 40; ++i)
-                steps.push_back({[] { return true; },
+                steps.push_back({[&] { return testing::Over(hands, loop); },
                                  [&] {
                                      if (!keysIn("Btn_cancel"))
                                          hands.Key(Qt::Key_Tab, Qt::ShiftModifier);
                                  }});
             steps.push_back({[&] { return keysIn("Btn_cancel"); },
-                             [&] {
-                                 hands.Click(widget("Btn_enter"));
-                                 since.start();
-                             }});
+                             [&] { hands.Click(widget("Btn_enter")); }});
         } else {
-            steps.push_back({[&] { return keysIn(kDate); },
-                             [&] {
-                                 hands.Enter();
-                                 since.start();
-                             }});
+            steps.push_back({[&] { return keysIn(kDate); }, [&] { hands.Enter(); }});
         }
-        // The message answered, and the window given back a while.
+        // The message answered, all it brought over, and the keyboard focus
+        // given back to the window.
         steps.push_back({[&] {
                              activeAgain();
-                             return !seen.empty() && since.elapsed() > 1500 &&
-                                    !QApplication::activeModalWidget() &&
-                                    testing::ActiveOnDesktop(desktop, editor);
+                             return focusSettling.Ready(
+                                 !seen.empty() && testing::Over(hands, loop) &&
+                                     testing::ActiveOnDesktop(desktop, editor),
+                                 keysIn(kDate));
                          },
                          [&] {
                              screenFocus = editor.FocusedControl();

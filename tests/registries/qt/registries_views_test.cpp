@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -138,11 +137,12 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         // release still to come is sent first, while the box is up.
         testing::MessageBoxAnswerer boxes(seen, hands);
         auto widget = [&](const char* name) { return host().FormOf(entry)->Widget(name); };
-        QElapsedTimer sinceConfirm;
+        testing::LoopMark loop;
         testing::Road road(
             {
                 {[&] { return testing::ActiveOnDesktop(*desktop, entry); },
                  [&] {
+                     loop.Mark();
                      for (auto [field, text] : {std::pair{PersonEntry::kName, "GOMEZ ANA"},
                                                 std::pair{PersonEntry::kStreetName, "SAN MARTIN"},
                                                 std::pair{PersonEntry::kDoor, "12"},
@@ -163,12 +163,8 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                      } else {
                          hands.Enter();
                      }
-                     sinceConfirm.start();
                  }},
-                {[&] {
-                     return sinceConfirm.isValid() && sinceConfirm.elapsed() > 500 &&
-                            !QApplication::activeModalWidget();
-                 },
+                {[&] { return testing::Over(hands, loop); },
                  [&] {
                      // The button is not left drawn pressed.
                      if (qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown())

@@ -110,22 +110,29 @@ TEST(FirstClick, AfterAChildWindowClosesTheClickedFieldTakesTheTyping) {
     };
     std::string focusAfter, numberAfter, observationsAfter;
     bool childAfterFirstClick = true;
+    testing::LoopMark loop;
     Road road(
         {
             // The type list's rule sends the focus to the number: the click
             // that left the list stops there, as Enter would.
             {[&] { return shown(caller) && desktop.area.isActiveWindow(); },
-             [&] { hands.Click(widget(caller, "Btn_mas")); }},
-            {[&] { return QApplication::focusWidget() == widget(caller, "edtNumero"); },
+             [&] {
+                 loop.Mark();
+                 hands.Click(widget(caller, "Btn_mas"));
+             }},
+            {[&] {
+                 return QApplication::focusWidget() == widget(caller, "edtNumero") &&
+                        testing::Over(hands, loop);
+             },
              [&] {
                  childAfterFirstClick = child.Loaded();
                  hands.Click(widget(caller, "Btn_mas"));
              }},
             {[&] { return shown(child); }, [&] { hands.Click(widget(child, "Btn_enter")); }},
-            {[&] { return !child.Loaded() && shown(caller); },
+            {[&] { return !child.Loaded() && shown(caller) && testing::Over(hands, loop); },
              [&] { hands.Click(widget(caller, "edtObservaciones")); }},
-            {[] { return true; }, [&] { hands.Type("77"); }},
-            {[] { return true; },
+            {[&] { return testing::Over(hands, loop); }, [&] { hands.Type("77"); }},
+            {[&] { return testing::Over(hands, loop); },
              [&] {
                  focusAfter = caller.FocusedControl();
                  numberAfter = caller.Text("edtNumero");

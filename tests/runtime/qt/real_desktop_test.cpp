@@ -8,6 +8,7 @@
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -38,10 +39,20 @@ TEST(RealDesktop, ThePrintPreviewLiesWhollyOnTheScreen) {
     QtReportOutput output;
     QPointer<QPrintPreviewDialog> preview = output.ShowPreview(doc);
     ASSERT_TRUE(preview);
-    // The window manager frames the window a moment after it is shown.
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 2500) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The window manager frames the window some time after it is shown (on
+    // a busy machine many seconds), and the window is placed again once its
+    // frame is known: what is measured is waited for, a minute at the most.
+    const auto placed = [&] {
+        if (!preview) return true;
+        const QRect available = preview->screen()->availableGeometry();
+        const QRect frame = preview->frameGeometry();
+        const bool framed =
+            QGuiApplication::platformName() != "xcb" || frame != preview->geometry();
+        return framed && available.contains(frame) &&
+               std::abs(frame.center().x() - available.center().x()) <= 2 &&
+               std::abs(frame.center().y() - available.center().y()) <= 2;
+    };
+    static_cast<void>(QTest::qWaitFor(placed, 60000));  // what it gave is checked below
     ASSERT_TRUE(preview);
     const QRect available = preview->screen()->availableGeometry();
     const QRect frame = preview->frameGeometry();

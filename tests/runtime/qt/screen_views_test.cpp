@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QCalendarWidget>
@@ -18,8 +17,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 
 #include "runtime/qt/qt_screen_host.h"
@@ -557,10 +558,13 @@ public:
                  .isDefault = true},
             }}) {}
     int confirms = 0;
+    // Runs as the field is left, before its rule speaks.
+    std::function<void()> beforeMessage;
 
 protected:
     void OnLostFocus(const std::string& control) override {
         if (control != "edtImporte") return;
+        if (beforeMessage) beforeMessage();
         if (Text(control) == "14") {
             MsgBox("El importe ya existe", MsgButtons::Ok, MsgIcon::Information);
         } else if (Text(control) == "0") {
@@ -599,24 +603,23 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         testing::Hands hands;
         testing::MessageBoxAnswerer boxes(seen, hands);
         auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
-        QElapsedTimer sincePress;
+        testing::LoopMark loop;
+        bool pressed = false;
         bool down = true;
         testing::Road road(
             {
                 {[&] { return testing::ActiveOnDesktop(desktop, s); },
                  [&] {
+                     loop.Mark();
                      s.UserFocus("edtImporte");
                      s.UserType("edtImporte", c.typed);
                  }},
                 {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
                  [&] {
                      hands.Press(widget("Btn_enter"), c.button);
-                     sincePress.start();
+                     pressed = true;
                  }},
-                {[&] {
-                     return sincePress.isValid() && sincePress.elapsed() > 300 &&
-                            !QApplication::activeModalWidget();
-                 },
+                {[&] { return pressed && testing::Over(hands, loop); },
                  [&] {
                      down = qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown();
                      host.CloseAllScreens();
@@ -630,6 +633,140 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         EXPECT_EQ(seen.size(), 1u);
         EXPECT_EQ(s.confirms, c.confirms);
         EXPECT_FALSE(down) << "Confirmar stays down";
+    }
+}
+
+// When the release of a left press on "Confirmar" whose leave brought a
+// message comes is the window system's affair: before the message opens
+// (a busy machine hands the application both at once), queued before the
+// message and taken by its window, while it is up, after it is answered,
+// or only after the press is handled (held through the message). Whatever
+// the order, the press is over once it is handled: its decided click made
+// (once, when the rule let it) and the button up, so the next click (here
+// at once, before anything else runs) is a click of its own.
+// The left button as the window system hands it to the application: each
+// press and release delivered through the window at once, and nothing else
+// run after it (QTest's own events would let the event loop run on).
+class LeftButton {
+public:
+    void Press(QWidget* w) {
+        window_ = w->window()->windowHandle();
+        at_ = w->mapTo(w->window(), w->rect().center());
+        held_ = true;
+        Deliver(QEvent::MouseButtonPress, Qt::LeftButton);
+    }
+    void Release() {
+        if (std::exchange(held_, false)) Deliver(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    void Click(QWidget* w) {
+        Press(w);
+        Release();
+    }
+    bool Held() const { return held_; }
+
+private:
+    void Deliver(QEvent::Type type, Qt::MouseButtons state) {
+        // Presses far apart in time: never a double click.
+        timestamp_ += 100000;
+        qt_handleMouseEvent(window_, at_, window_->mapToGlobal(at_), state, Qt::LeftButton, type,
+                            Qt::NoModifier, timestamp_);
+    }
+    QPointer<QWindow> window_;
+    QPoint at_;
+    bool held_ = false;
+    int timestamp_ = 1000000;
+};
+
+TEST_F(ViewsTest, APressWhoseLeaveBringsAMessageIsOverOnceHandledWheneverItsReleaseComes) {
+    desktop.CloseAllAfter(60000);
+    enum class ReleaseComes { BeforeTheMessage, QueuedIntoTheMessage, WhileTheMessageIsUp,
+                              AfterTheMessage, AfterThePress };
+    const struct {
+        ReleaseComes when;
+        const char* name;
+    } orders[] = {
+        {ReleaseComes::BeforeTheMessage, "before the message opens"},
+        {ReleaseComes::QueuedIntoTheMessage, "queued before the message, taken by its window"},
+        {ReleaseComes::WhileTheMessageIsUp, "while the message is up"},
+        {ReleaseComes::AfterTheMessage, "after the message is answered"},
+        {ReleaseComes::AfterThePress, "after the press is handled"},
+    };
+    const struct {
+        const char* typed;
+        int confirms;  // by the first click
+        size_t messages;  // by both clicks
+    } values[] = {
+        {"14", 1, 1},  // the rule only speaks: the click runs; the next one too
+        {"0", 0, 2},   // refused: no click; the next one is refused again
+    };
+    ASSERT_NE(area.windowHandle(), nullptr);
+    for (const auto& v : values) {
+        for (const auto& order : orders) {
+            SCOPED_TRACE(std::string(v.typed) + ", release " + order.name);
+            area.activateWindow();
+            PressedButtonScreen s;
+            LeftButton hands;
+            std::vector<std::string> seen;
+            bool firstPress = true;
+            s.beforeMessage = [&] {
+                if (firstPress && order.when == ReleaseComes::BeforeTheMessage) hands.Release();
+            };
+            QTimer answerer;
+            QObject::connect(&answerer, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible()) return;
+                // The queued release is taken by the message's window first.
+                if (firstPress && order.when == ReleaseComes::QueuedIntoTheMessage &&
+                    hands.Held())
+                    return;
+                seen.push_back(box->text().toStdString());
+                if (!firstPress || order.when == ReleaseComes::WhileTheMessageIsUp)
+                    hands.Release();
+                box->defaultButton()->click();
+                if (firstPress && order.when == ReleaseComes::AfterTheMessage) hands.Release();
+            });
+            answerer.start(10);
+            auto button = [&] {
+                return qobject_cast<QAbstractButton*>(host.FormOf(s)->Widget("Btn_enter"));
+            };
+            bool downAfterPress = true, downAfterNext = true, clicked = false;
+            int confirmsAfterPress = -1;
+            testing::Road road(
+                {
+                    {[&] { return testing::ActiveOnDesktop(desktop, s); },
+                     [&] {
+                         s.UserFocus("edtImporte");
+                         s.UserType("edtImporte", v.typed);
+                     }},
+                    {[&] {
+                         return QApplication::focusWidget() == host.FormOf(s)->Widget("edtImporte");
+                     },
+                     [&] {
+                         if (order.when == ReleaseComes::QueuedIntoTheMessage)
+                             QTimer::singleShot(0, [&] { hands.Release(); });
+                         hands.Press(button());
+                         downAfterPress = button()->isDown();
+                         confirmsAfterPress = s.confirms;
+                         hands.Release();  // after the press: held through the message
+                         firstPress = false;
+                         hands.Click(button());
+                         downAfterNext = button()->isDown();
+                         clicked = true;
+                     }},
+                    {[&] { return clicked && !QApplication::activeModalWidget(); },
+                     [&] { host.CloseAllScreens(); }},
+                },
+                50, [&] { host.CloseAllScreens(); });
+            s.VNObjDsp();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(road.Finished());
+            EXPECT_FALSE(hands.Held());
+            EXPECT_EQ(confirmsAfterPress, v.confirms);
+            EXPECT_FALSE(downAfterPress) << "Confirmar left down after its press";
+            EXPECT_FALSE(downAfterNext) << "Confirmar left down after the next click";
+            EXPECT_EQ(s.confirms, 2 * v.confirms);
+            EXPECT_EQ(seen.size(), v.messages);
+        }
     }
 }
 

@@ -8,15 +8,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -28,8 +32,27 @@ class Hands {
 public:
     Hands()
         : real_(QGuiApplication::platformName() == "xcb" &&
-                !QStandardPaths::findExecutable("xdotool").isEmpty()) {}
+                !QStandardPaths::findExecutable("xdotool").isEmpty()) {
+        if (real_) arrivals_ = std::make_unique<Arrivals>();
+    }
+    Hands(const Hands&) = delete;
+    Hands& operator=(const Hands&) = delete;
     bool Real() const { return real_; }
+    // Whether every press, release, key (Return, Tab, Escape) and typed
+    // character these hands sent has reached the application. A real event takes its time
+    // to come through the window system, much of it on a busy machine; a
+    // step that looks at what an action did waits for this first, never for
+    // a fixed time. A release that a window a message blocked took has come
+    // once the application knows the button is up. Off screen every event
+    // is handled before the hands return.
+    bool Arrived() const {
+        if (!arrivals_) return true;
+        if (arrivals_->presses < sentPresses_) return false;
+        if (!held_ && QGuiApplication::mouseButtons() != Qt::NoButton) return false;
+        for (const auto& [key, count] : sentKeys_)
+            if (arrivals_->Keys(key) < count) return false;
+        return arrivals_->typed >= sentTyped_;
+    }
     // A click of the left button at the centre of `w`: a press and a
     // release. Off screen both go through the window, as the window system
     // sends them (the application then knows the button is held meanwhile).
@@ -43,6 +66,7 @@ public:
         const QPoint at = w->rect().center();
         if (real_) {
             const QPoint global = w->mapToGlobal(at);
+            sentPresses_ += 2;
             Xdo({"mousemove", QString::number(global.x()), QString::number(global.y()), "click",
                  "--repeat", "2", "--delay", "60", "1"});
         } else {
@@ -68,6 +92,7 @@ public:
         button_ = button;
         if (real_) {
             const QPoint global = w->mapToGlobal(at);
+            ++sentPresses_;
             Xdo({"mousemove", QString::number(global.x()), QString::number(global.y()),
                  "mousedown", XButton()});
         } else {
@@ -108,6 +133,11 @@ public:
                                : "Return";
             if (modifiers & Qt::ShiftModifier) name = "shift+" + name;
             if (modifiers & Qt::ControlModifier) name = "ctrl+" + name;
+            if (key == Qt::Key_Tab || key == Qt::Key_Escape || key == Qt::Key_Return)
+                ++sentKeys_[key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier) ? Qt::Key_Backtab
+                                                                                  : key];
+            else if (!(modifiers & Qt::ControlModifier))
+                ++sentTyped_;  // a letter
             Xdo({"key", name});
         } else if (QWidget* focus = QApplication::focusWidget()) {
             QTest::keyClick(focus, key, modifiers);
@@ -117,6 +147,7 @@ public:
     // (the first key typed into a grid opens the cell's editor).
     void Type(const QString& text) {
         if (real_) {
+            sentTyped_ += static_cast<int>(text.size());
             Xdo({"type", "--delay", "80", "--", text});
             return;
         }
@@ -125,6 +156,38 @@ public:
     }
 
 private:
+    // Counts the real presses and keys the window system hands the
+    // application's windows.
+    class Arrivals : public QObject {
+    public:
+        Arrivals() { qApp->installEventFilter(this); }
+        ~Arrivals() override { qApp->removeEventFilter(this); }
+        int presses = 0;
+        int typed = 0;  // keys that typed a character
+        int Keys(int key) const {
+            auto it = keys_.find(key);
+            return it == keys_.end() ? 0 : it->second;
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (!event->spontaneous() || !watched->isWindowType()) return false;
+            if (event->type() == QEvent::MouseButtonPress) ++presses;
+            if (event->type() == QEvent::KeyPress) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if (key->isAutoRepeat()) return false;
+                ++keys_[key->key() == Qt::Key_Enter ? Qt::Key_Return : key->key()];
+                if (!key->text().isEmpty() && key->text().front() >= QChar(' ') &&
+                    key->text().front() != QChar(0x7f))
+                    ++typed;
+            }
+            return false;
+        }
+
+    private:
+        std::map<int, int> keys_;
+    };
+
     static void Xdo(const QStringList& args) {
         EXPECT_EQ(QProcess::execute("xdotool", args), 0) << args.join(' ').toStdString();
     }
@@ -136,7 +199,54 @@ private:
     Qt::MouseButton button_ = Qt::LeftButton;
     QPointer<QWindow> window_;
     QPoint at_;
+    std::unique_ptr<Arrivals> arrivals_;
+    int sentPresses_ = 0;
+    std::map<int, int> sentKeys_;
+    int sentTyped_ = 0;
 };
+
+// The event loop a road's steps run in, once a step has marked it (the
+// screen's own, where the road acts): what an action brought is over only
+// when the handling is back in this loop, every window it opened closed and
+// that window's loop ended. A message answered may still be on its way out
+// (its loop ends only once its last round of events is handled), and what
+// its opener does next has not run yet.
+class LoopMark {
+public:
+    void Mark() { level_ = QThread::currentThread()->loopLevel(); }
+    bool Back() const { return level_ >= 0 && QThread::currentThread()->loopLevel() <= level_; }
+
+private:
+    int level_ = -1;
+};
+
+// Waits for what the window system brings about in its own time once all
+// else is calm (the keyboard focus given back after a message closed, many
+// seconds later on a busy machine): ready when it has come, or when it has
+// not after `patienceMs` of calm, so that the step records what it finds
+// instead of failing the road.
+class Settling {
+public:
+    bool Ready(bool calm, bool come, int patienceMs = 30000) {
+        if (!calm) {
+            calmSince_.invalidate();
+            return false;
+        }
+        if (!calmSince_.isValid()) calmSince_.start();
+        return come || calmSince_.elapsed() > patienceMs;
+    }
+
+private:
+    QElapsedTimer calmSince_;
+};
+
+// Whether what the hands did is over: every event they sent has reached the
+// application, the handling is back in the loop `loop` marked and no modal
+// window is up. A step that looks at the outcome of an action waits for
+// this, never for a fixed time.
+inline bool Over(const Hands& hands, const LoopMark& loop) {
+    return hands.Arrived() && loop.Back() && !QApplication::activeModalWidget();
+}
 
 // Steps run from a timer, so that a step may open a window and wait inside
 // it while the next steps go on: each waits until it is ready (and a pause
@@ -228,6 +338,11 @@ private:
     void Tick() {
         if (next_ >= steps_.size()) return Stop();
         if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
+        // A step is asked whether it is ready only once the step before has
+        // begun its action: on a busy machine the action may wait its turn
+        // past the pause, and the next step must not judge the state before
+        // it.
+        if (acting_) return;
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
             AskActivationWhileNoneActive();
@@ -242,11 +357,16 @@ private:
         // Acted from a timer of its own: a step that waits in a window's
         // loop must not hold this one, which Qt would not fire again until
         // it returned.
-        QTimer::singleShot(0, steps_[next_++].act);
+        acting_ = true;
+        QTimer::singleShot(0, &timer_, [this, act = steps_[next_++].act] {
+            acting_ = false;
+            act();
+        });
     }
 
     std::vector<Step> steps_;
     size_t next_ = 0;
+    bool acting_ = false;  // a step's action is on its way, not yet begun
     int pauseMs_;
     int stepLimitMs_;
     std::function<void()> giveUp_;

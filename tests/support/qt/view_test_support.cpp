@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <QApplication>
 #include <QLineEdit>
@@ -135,13 +134,12 @@ MessageBoxKeyAnswerer::MessageBoxKeyAnswerer(std::vector<std::string>& seen, Han
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         // A real key goes to the active window: the box must be it. Its
-        // Return may be on its way; a box still up a while after it is asked
-        // again.
+        // Return may be on its way (on a busy machine for long); a box still
+        // up once it has come is asked again.
         if (hands.Real() && !box->isActiveWindow()) return;
-        if (box == answered_ && answeredAt_.elapsed() < 2000) return;
+        if (box == answered_ && !hands.Arrived()) return;
         if (box != answered_) seen.push_back(box->text().toStdString());
         answered_ = box;
-        answeredAt_.start();
         if (hands.Real())
             hands.Enter();
         else
@@ -177,20 +175,25 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
         releasing.emplace(out.messages, hands);
     else
         keys.emplace(out.messages, hands);
-    QElapsedTimer since;
+    LoopMark loop;
     std::optional<EventSeen> pressed;
+    // What the hands sent has come and all it brought is over.
     const auto quiet = [&] {
         // Off screen a message box that closed leaves no window of the
         // application active, where a window manager activates the window
         // below it.
         if (!hands.Real() && !QApplication::activeModalWidget() && !desktop.area.isActiveWindow())
             desktop.area.activateWindow();
-        return since.isValid() && since.elapsed() > 500 && !QApplication::activeModalWidget() &&
-               !screen.IsBusy && (!screen.Loaded() || ActiveOnDesktop(desktop, screen));
+        return pressed && Over(hands, loop) && !screen.IsBusy &&
+               (!screen.Loaded() || ActiveOnDesktop(desktop, screen));
     };
     Road road(
         {
-            {[&] { return ActiveOnDesktop(desktop, screen); }, fill},
+            {[&] { return ActiveOnDesktop(desktop, screen); },
+             [&] {
+                 loop.Mark();
+                 fill();
+             }},
             {[&] { return QApplication::focusWidget() == widget(field); },
              [&] {
                  QWidget* confirm = widget(button);
@@ -201,14 +204,10 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
                      hands.Click(confirm);
                  else
                      hands.Press(confirm);
-                 since.start();
              }},
             {[&] { return quiet() && (by == ConfirmBy::Enter || pressed->Seen()); },
-             [&] {
-                 // Let go once the press and all it brought are over.
-                 hands.Release();
-                 since.start();
-             }},
+             // Let go once the press and all it brought are over.
+             [&] { hands.Release(); }},
             {quiet,
              [&] {
                  if (auto* b = qobject_cast<QAbstractButton*>(widget(button)); b && b->isDown())

@@ -109,7 +109,6 @@ public:
 private:
     QTimer timer_;
     QPointer<QWidget> answered_;
-    QElapsedTimer answeredAt_;
 };
 
 // Notes that an object received an event of a type (a press reaching a

@@ -23,6 +23,7 @@
 #include "runtime/qt/screen_form.h"
 #include "runtime/qt/subfile_view.h"
 #include "support/program_database.h"
+#include "support/qt/real_desktop.h"
 #include "support/qt/view_test_support.h"
 #include "support/scripted_host.h"
 #include "support/test_db.h"
@@ -248,38 +249,49 @@ TEST(TaxTablesViews, ARightPressOnALineDateCellOpensTheCalendarAndTakesTheDay) {
     auto& screen = ScreenInstance<ActTypeEntry>();
     bool calendarSeen = false;
     QDate openedOn;
-    QTimer::singleShot(200, [&] {
+    const auto shownCalendar = [] () -> QCalendarWidget* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                if (auto* c = w->findChild<QCalendarWidget*>("VNMonthView")) return c;
+        return nullptr;
+    };
+    const auto grid = [&]() -> SubfileGridView* {
         QMdiSubWindow* window = desktop.area.activeSubWindow();
-        ASSERT_NE(window, nullptr);
-        auto* grid = window->findChild<SubfileGridView*>();
-        ASSERT_NE(grid, nullptr);
-        testing::FocusAsUser(grid);
-        QCoreApplication::processEvents();
-        ASSERT_EQ(screen.Level(), 2);
-        const QPoint cell = grid->visualRect(grid->model()->index(0, 3)).center();
-        // The calendar runs its own wait: the day is chosen from inside it.
-        QTimer::singleShot(300, [&] {
-            QCalendarWidget* calendar = nullptr;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible())
-                    if (auto* c = w->findChild<QCalendarWidget*>("VNMonthView")) calendar = c;
-            ASSERT_NE(calendar, nullptr);
-            calendarSeen = true;
-            openedOn = calendar->selectedDate();
-            testing::SaveViewShot(window->window(), "rate-line-calendar");
-            emit calendar->clicked(QDate(2026, 3, 16));
-        });
-        QTest::mousePress(grid->viewport(), Qt::RightButton, Qt::NoModifier, cell);
-        QTest::mouseRelease(grid->viewport(), Qt::RightButton, Qt::NoModifier, cell);
-        EXPECT_EQ(grid->model()->index(0, 3).data().toString(), "16/03/2026");
-        testing::SaveViewShot(window->window(), "rate-line-date-taken");
-        screen.UserClick("Btn_enter");
-        screen.UserClose();
-    });
+        return window ? window->findChild<SubfileGridView*>() : nullptr;
+    };
+    testing::Road road(
+        {
+            {[&] { return grid() != nullptr; },
+             [&] {
+                 QMdiSubWindow* window = desktop.area.activeSubWindow();
+                 testing::FocusAsUser(grid());
+                 QCoreApplication::processEvents();
+                 ASSERT_EQ(screen.Level(), 2);
+                 const QPoint cell = grid()->visualRect(grid()->model()->index(0, 3)).center();
+                 // The calendar runs its own wait: the day is chosen from
+                 // inside it, by the next step.
+                 QTest::mousePress(grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+                 QTest::mouseRelease(grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+                 EXPECT_EQ(grid()->model()->index(0, 3).data().toString(), "16/03/2026");
+                 testing::SaveViewShot(window->window(), "rate-line-date-taken");
+                 screen.UserClick("Btn_enter");
+                 screen.UserClose();
+             }},
+            {[&] { return shownCalendar() != nullptr; },
+             [&] {
+                 QCalendarWidget* calendar = shownCalendar();
+                 calendarSeen = true;
+                 openedOn = calendar->selectedDate();
+                 testing::SaveViewShot(desktop.area.window(), "rate-line-calendar");
+                 emit calendar->clicked(QDate(2026, 3, 16));
+             }},
+        },
+        50, [&] { desktop.host.CloseAllScreens(); });
     int16_t key = 1;
     ScreenMode mode = Mode::Update;
     screen.VNObjDsp(key, mode);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(road.Finished());
     EXPECT_TRUE(calendarSeen);
     EXPECT_EQ(openedOn, QDate(2025, 7, 1));
     auto q = db.Select("SELECT AlicuotasSellosLineaFecha FROM ALICUOTASSELLOSLINEAACTOS "
