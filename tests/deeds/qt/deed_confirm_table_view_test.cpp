@@ -247,7 +247,9 @@ TEST_F(DeedConfirmTableView, RealClicksOnConfirmarGiveWhatEnterGives) {
             if (scripted.modes[i] == DeedMode::View) scripted.focus[i] = "(stored)";
         EXPECT_EQ(clicked, scripted);
         EXPECT_EQ(ConfirmationsToStore(clicked), c.confirmationsToStore) << clicked;
-        if (!c.messages.empty()) EXPECT_EQ(clicked.messages, c.messages) << clicked;
+        if (!c.messages.empty()) {
+            EXPECT_EQ(clicked.messages, c.messages) << clicked;
+        }
     }
 }
 
