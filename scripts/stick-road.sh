@@ -37,45 +37,12 @@ STICK=$WORK/usb
 mkdir -p "$DATA" "$STICK"
 DB=$DATA/VN_DATA.MDB
 
-N=71
-while [[ -e /tmp/.X$N-lock || -e /tmp/.X11-unix/X$N ]]; do N=$((N + 1)); done
-export DISPLAY=:$N
-
-XVFB_PID= OB_PID= KOD_PID=
-INI=$BUILD/kodavi.INI
-INI_SAVED=
-if [[ -f $INI ]]; then INI_SAVED=$WORK/kodavi.INI.saved; cp "$INI" "$INI_SAVED"; fi
+ROAD=stick-road
+. scripts/road-kit.sh
 mounted() { mount | grep -q " $STICK "; }
-cleanup() {
-  [[ -n $KOD_PID ]] && kill "$KOD_PID" 2>/dev/null || true
-  mounted && fusermount -u -z "$STICK" 2>/dev/null || true
-  [[ -n $OB_PID ]] && kill "$OB_PID" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  if [[ -n $INI_SAVED ]]; then cp "$INI_SAVED" "$INI"; else rm -f "$INI"; fi
-  rm -f "$BUILD/Parametros.zip"
-}
-trap cleanup EXIT
+take_out_stick() { mounted && fusermount -u -z "$STICK" 2>/dev/null; }
+ROAD_CLEANUP=take_out_stick
 
-step=0
-shot() { step=$((step + 1)); import -window root "$(printf '%s/%02d-%s.png' "$SHOTS" $step "$1")"; }
-fail() { shot "failed"; echo "stick-road: FAILED at: $*" >&2; exit 1; }
-click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.8}"; }
-field() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; xdotool key ctrl+a;
-          xdotool type --delay 30 "$3"; xdotool key Tab; sleep "${4:-0.8}"; }
-count_named() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
-wait_named() {
-  local i
-  for i in $(seq 1 150); do [[ $(count_named "$1") -ge ${2:-1} ]] && return 0; sleep 0.2; done
-  fail "waiting for window '$1'"
-}
-q() { sqlite3 "$DB" "$1"; }
-prompt_code() { click "$1" "$2" 1.5; xdotool type "$3"; xdotool key Tab; sleep 0.8; xdotool key Return; sleep 1; }
-start_kodavi() {
-  (cd "$BUILD" && exec env QT_QPA_PLATFORM=xcb ./kodavi >>"$WORK/kodavi.log" 2>&1) &
-  KOD_PID=$!
-  wait_named Kodavi 1
-  sleep 2
-}
 mount_stick() {
   fusefat -o rw+ "$WORK/stick.img" "$STICK" >/dev/null 2>&1 || fail "fusefat could not mount the stick"
   local i; for i in $(seq 1 50); do mounted && return 0; sleep 0.1; done
@@ -104,12 +71,8 @@ login_and_copy() { # the folder typed into the folder dialog
   xdotool type --delay 20 "$1"; sleep 0.3
 }
 
-Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >"$WORK/openbox.log" 2>&1 &
-OB_PID=$!
-sleep 1
+
+start_desktop
 
 # The stick: a 64 MiB FAT32 image.
 truncate -s 64M "$WORK/stick.img"
