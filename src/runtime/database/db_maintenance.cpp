@@ -22,6 +22,7 @@
 #include "runtime/values/clock.h"
 #include "runtime/database/chosen_folder.h"
 #include "runtime/database/dao.h"
+#include "runtime/database/db_maintenance_internal.h"
 #include "runtime/database/database_mark.h"
 #include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
@@ -33,40 +34,7 @@ namespace kodavi::db_maintenance {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// How long the work waits for the program (or anyone else) to let go of the
-// database before it gives up.
-constexpr int kLockWaitMs = 30000;
-
-// The passing names of the work files in a run's own folder (CreateTemp):
-// the current contents kept aside by a restore, the restored copy read in,
-// a copy being made, and a copy of a file kept aside whole where the file
-// system has no links.
-constexpr const char* kAsideTag = "anterior";
-constexpr const char* kStagingTag = "restaura";
-constexpr const char* kCopyTag = "copia";
-constexpr const char* kWholeTag = "apartada";
-constexpr const char* kTempPrefix = ".kodavi-";
-
-// What killed runs left in `folder`: the folders of their own (see
-// RunFolder), with the copies of previous data they committed but did not
-// name, which get their names (added to `named`). `owners` tells whose
-// files there may be this user's (made for the purpose when not given).
-void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named,
-              run_folder::Owners* owners = nullptr);
-
-struct Connection {
-    sqlite3* db = nullptr;
-    Connection() = default;
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection() { Close(); }
-    void Close() {
-        if (db) sqlite3_close_v2(db);
-        db = nullptr;
-    }
-};
+namespace detail {
 
 void OpenRaw(Connection& c, const std::string& path, int flags, const std::string& what) {
     int rc = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr);
@@ -76,6 +44,41 @@ void OpenRaw(Connection& c, const std::string& path, int flags, const std::strin
     }
     sqlite3_busy_timeout(c.db, kLockWaitMs);
 }
+
+std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
+    if (rc != SQLITE_OK) return EngineFailure(db, rc);
+    std::string out;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        if (!out.empty()) out += "\n";
+        out += text ? reinterpret_cast<const char*>(text) : "";
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    else out = EngineFailure(db, rc);
+    sqlite3_finalize(st);
+    return out;
+}
+
+std::string IntegrityOf(sqlite3* db, bool quick) {
+    int rc = SQLITE_OK;
+    return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+
+// The passing names of the work files in a run's own folder (CreateTemp),
+// besides the current contents kept aside by a restore (kAsideTag): the
+// restored copy read in, a copy being made, and a copy of a file kept aside
+// whole where the file system has no links.
+constexpr const char* kStagingTag = "restaura";
+constexpr const char* kCopyTag = "copia";
+constexpr const char* kWholeTag = "apartada";
 
 // Copies every page of `src` into `dst` in one step, so the copy is a
 // consistent picture of the source; waits out locks of other connections.
@@ -311,33 +314,6 @@ std::unique_ptr<Database> OpenWorkDatabase(const WorkFile& work) {
 void OpenTempDestination(Connection& c, const WorkFile& work) {
     OpenWork(c, work, WorkFileStep::Fill, SQLITE_OPEN_READWRITE, "el archivo");
     sqlite3_exec(c.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-}
-
-// Runs the engine's check `pragma` on the open database: "ok", or the
-// problems found; `rc` gets the engine's result when the check itself could
-// not run to its end (then the text is the engine's message).
-std::string RunCheck(sqlite3* db, const char* pragma, int& rc) {
-    sqlite3_stmt* st = nullptr;
-    rc = sqlite3_prepare_v2(db, pragma, -1, &st, nullptr);
-    if (rc != SQLITE_OK) return EngineFailure(db, rc);
-    std::string out;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        if (!out.empty()) out += "\n";
-        out += text ? reinterpret_cast<const char*>(text) : "";
-    }
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    else out = EngineFailure(db, rc);
-    sqlite3_finalize(st);
-    return out;
-}
-
-// The engine's check of the open database: "ok", or the problems found.
-// `quick` runs the quick check (the structure of every page, without
-// comparing the indexes with their tables), far cheaper on a large file.
-std::string IntegrityOf(sqlite3* db, bool quick = false) {
-    int rc = SQLITE_OK;
-    return RunCheck(db, quick ? "PRAGMA quick_check" : "PRAGMA integrity_check", rc);
 }
 
 // The name of the journal an interrupted write left beside the file
@@ -930,246 +906,5 @@ void CompactDatabase(const std::string& databasePath) {
     }
 }
 
-bool BackAsItWas(const std::string& databasePath) {
-    {
-        Connection c;
-        // Read and write: the engine rolls back a hot journal only on a
-        // connection that may write.
-        if (sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            return false;
-        sqlite3_busy_timeout(c.db, kLockWaitMs);
-        if (IntegrityOf(c.db, true) != "ok") return false;
-    }
-    std::error_code ec;
-    return !fs::exists(databasePath + "-journal", ec) && !ec;
-}
-
-std::string IntegrityCheck(const std::string& databasePath) {
-    Connection c;
-    OpenRaw(c, databasePath, SQLITE_OPEN_READONLY, "la base de datos");
-    return IntegrityOf(c.db);
-}
-
-namespace {
-
-// Reads the file through once, in large sequential reads: the check then
-// finds its pages in the system's cache instead of seeking for each one
-// (on a file nobody has read lately, a third of the check's time).
-void ReadAhead(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    std::vector<char> buffer(1 << 20);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-}
-
-}  // namespace
-
-Health CheckHealth(const std::string& databasePath, std::chrono::milliseconds lockWait) {
-    ReadAhead(databasePath);
-    Connection c;
-    // Read and write: a journal left by a killed writer is rolled back, as
-    // any connection would, before the pages are read. Nothing else is
-    // written.
-    int rc = sqlite3_open_v2(databasePath.c_str(), &c.db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK)
-        return {Health::State::Unreadable, EngineFailure(c.db, rc)};
-    sqlite3_busy_timeout(c.db, static_cast<int>(lockWait.count()));
-    rc = SQLITE_OK;
-    const std::string problems = RunCheck(c.db, "PRAGMA quick_check", rc);
-    if (rc != SQLITE_OK) {
-        switch (rc & 0xFF) {
-            case SQLITE_CORRUPT: return {Health::State::Damaged, problems};
-            case SQLITE_NOTADB: return {Health::State::NotADatabase, problems};
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED: return {Health::State::Busy, problems};
-            default: return {Health::State::Unreadable, problems};
-        }
-    }
-    if (problems == "ok") return {Health::State::Sound, {}};
-    return {Health::State::Damaged, problems};
-}
-
-std::string NewestSoundCopy(const std::string& databasePath) {
-    std::error_code ec;
-    std::vector<std::pair<fs::file_time_type, fs::path>> copies;
-    const fs::path folder = CopiesFolder(databasePath);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code sec;
-        const std::string name = it->path().filename().string();
-        if (name.empty() || name[0] == '.' || !fs::is_regular_file(it->symlink_status(sec))) continue;
-        const fs::path ext = it->path().extension();
-        if (ext != ".MDB" && ext != ".mdb") continue;
-        copies.emplace_back(fs::last_write_time(it->path(), sec), it->path());
-    }
-    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second > b.second;
-    });
-    for (const auto& [when, path] : copies) {
-        Connection c;
-        if (sqlite3_open_v2(path.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) continue;
-        // The full check: the copy named must be one the restore takes.
-        if (database_mark::IsMarked(c.db) && IntegrityOf(c.db) == "ok") return path.string();
-    }
-    return {};
-}
-
-namespace {
-
-bool StartsWith(const std::string& s, const std::string& prefix) {
-    return s.compare(0, prefix.size(), prefix) == 0;
-}
-
-bool EndsWith(const std::string& s, const std::string& suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// A copy kept aside by a restore that was killed after it committed and
-// before the copy got its name: it is whole and marked (see RestoreInPlace).
-// Opening it settles its journal either way.
-bool CommittedAside(const fs::path& file) {
-    Connection c;
-    if (sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) !=
-        SQLITE_OK)
-        return false;
-    sqlite3_busy_timeout(c.db, 1000);
-    return database_mark::IsMarked(c.db) && IntegrityOf(c.db, true) == "ok";
-}
-
-// Whether the file `st` is in `folder` under the name of a copy of
-// `databasePath` ("VN_DATA_…" with its extension) too.
-bool HasACopysName(const struct stat& st, const fs::path& folder, const std::string& databasePath) {
-    const fs::path db(databasePath);
-    const std::string stem = db.stem().string() + "_", ext = db.extension().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        struct stat named {};
-        if (StartsWith(name, stem) && EndsWith(name, ext) && ::lstat(it->path().c_str(), &named) == 0 &&
-            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
-            return true;
-    }
-    return false;
-}
-
-// A work file that held the previous data of a killed restore: when it is a
-// committed copy not yet named, it gets its final name in `folder` (added
-// to `named`), with the time it was last written (the restore's commit).
-// What is named is the file held open, this user's own (`owners`): never a
-// link, nor a file put in its place. False when it is such a copy and could
-// not be named: it is kept (never lost); true when it may go.
-bool NameCommittedAside(const fs::path& file, const fs::path& folder, const std::string& databasePath,
-                        const std::string& notes, run_folder::Owners& owners, std::vector<std::string>& named) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return true;
-    struct Closed {
-        int fd;
-        ~Closed() { ::close(fd); }
-    } closed{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !owners.MayBeOurs(st.st_uid)) return true;
-    // Killed between its naming and the removal of its passing name: it has
-    // its final name already (a second link to it; a FUSE share may not
-    // count it yet, so the copies' names are looked at too).
-    if (st.st_nlink > 1 || HasACopysName(st, folder, databasePath)) return true;
-    if (!CommittedAside(file) || !final_name::IsHeldAt(fd, file.string())) return true;
-    ::fstat(fd, &st);
-    const std::time_t t = st.st_mtime;
-    std::tm local{};
-    ::localtime_r(&t, &local);
-    const Date date = Date::fromYMDHMS(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                                       local.tm_hour, local.tm_min, local.tm_sec);
-    const std::string target = final_name::GiveFree(
-        {fd, file.string()}, (folder / CopyFileName(databasePath, date)).string(), 100, notes);
-    if (target.empty()) return false;
-    named.push_back(target);
-    return true;
-}
-
-// Whether the file at `path` (not followed) is this user's (`owners`).
-bool OwnFile(const fs::path& path, run_folder::Owners& owners) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && owners.MayBeOurs(st.st_uid);
-}
-
-bool IsAsideWorkFile(const std::string& name) {
-    return StartsWith(name, std::string(kTempPrefix) + kAsideTag + "-") && EndsWith(name, ".tmp");
-}
-
-// The leftovers of one folder; the copies that get their names are added to
-// `named`.
-void TidyFolder(const fs::path& folder, const std::string& databasePath,
-                std::vector<std::string>& named) {
-    std::error_code ec;
-    const std::string stem = fs::path(databasePath).stem().string();
-    // This user's own: work files of earlier releases (made beside the
-    // database itself) and their journals, unpacked parameter folders,
-    // abandoned passing copies; then the folders of killed runs.
-    std::vector<fs::path> files, journals, folders;
-    run_folder::Owners owners(folder);
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code sec;
-        const auto status = it->symlink_status(sec);
-        if (StartsWith(name, std::string(kTempPrefix) + "param-") && fs::is_directory(status) &&
-            OwnFile(it->path(), owners))
-            folders.push_back(it->path());
-        else if (!fs::is_regular_file(status) || !(StartsWith(name, kTempPrefix) || StartsWith(name, "." + stem)) ||
-                 !OwnFile(it->path(), owners))
-            continue;  // a link, another user's file, or no leftover's name
-        else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp-journal"))
-            journals.push_back(it->path());
-        else if (StartsWith(name, kTempPrefix) && EndsWith(name, ".tmp"))
-            files.push_back(it->path());
-        else if (unnamed_file::IsPassingName(name) && StartsWith(name, "." + stem) &&
-                 unnamed_file::Abandoned(it->path().string()))
-            files.push_back(it->path());  // a copy streamed in from another file system
-    }
-    for (const auto& file : files) {
-        if (IsAsideWorkFile(file.filename().string()) &&
-            !NameCommittedAside(file, folder, databasePath, {}, owners, named))
-            continue;  // kept under its passing name: never lost
-        fs::remove(file, ec);
-        fs::remove(file.string() + "-journal", ec);
-    }
-    for (const auto& journal : journals) {
-        const std::string base = journal.string().substr(0, journal.string().size() - 8);
-        if (!fs::exists(base, ec)) fs::remove(journal, ec);
-    }
-    for (const auto& f : folders) fs::remove_all(f, ec);
-    TidyRuns(folder, databasePath, named, &owners);
-}
-
-void TidyRuns(const fs::path& folder, const std::string& databasePath, std::vector<std::string>& named,
-              run_folder::Owners* given) {
-    std::optional<run_folder::Owners> made;
-    run_folder::Owners& owners = given ? *given : made.emplace(folder);
-    run_folder::TidyRunFolders(folder, owners, [&](const fs::path& run) {
-        // A placeholder a killed naming left empty under a final name goes
-        // first: the name is free again.
-        final_name::RemoveRecordedPlaceholders(run.string());
-        bool done = true;
-        std::error_code ec;
-        for (fs::directory_iterator it(run, ec), end; !ec && it != end; it.increment(ec))
-            if (IsAsideWorkFile(it->path().filename().string()))
-                done = NameCommittedAside(it->path(), folder, databasePath, run.string(), owners, named) && done;
-        // A copy that could not be named keeps the folder for the next time.
-        return done;
-    });
-}
-
-}  // namespace
-
-std::vector<std::string> TidyLeftovers(const std::string& databasePath) {
-    std::vector<std::string> named;
-    const fs::path db(databasePath);
-    const fs::path folder = db.parent_path().empty() ? fs::path(".") : db.parent_path();
-    TidyFolder(folder, databasePath, named);
-    std::error_code ec;
-    if (fs::is_directory(CopiesFolder(databasePath), ec))
-        TidyFolder(CopiesFolder(databasePath), databasePath, named);
-    return named;
-}
 
 }  // namespace kodavi::db_maintenance
