@@ -58,7 +58,8 @@ using testing::KilledAt;
 // into that destination leave both as they are.
 TEST(RunFolder, ALivingRunsFolderIsNeverTakenForAKilledOnes) {
     Ground g;
-    const db_maintenance::RunFolder beside(g.data), there(g.destination);
+    const run_folder::RunFolder beside = db_maintenance::MakeRunFolder(g.data),
+                                there = db_maintenance::MakeRunFolder(g.destination);
     const db_maintenance::WorkFile work = db_maintenance::CreateTemp(beside.path(), "copia");
     const db_maintenance::WorkFile other = db_maintenance::CreateTemp(there.path(), "copia");
     ASSERT_EQ(::write(work.fd(), "en curso", 8), 8);

@@ -7,6 +7,7 @@
 
 #include "runtime/database/db_maintenance.h"
 #include "runtime/database/engine_reason.h"
+#include "runtime/system/file_identity.h"
 
 namespace kodavi::db_maintenance {
 
@@ -14,11 +15,7 @@ ChosenFolder::ChosenFolder(std::string path) : path_(std::move(path)) {
     // Held by its path only (O_PATH): a folder the user may write but not
     // list is held as well.
     fd_ = path_.empty() ? -1 : ::open(path_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat st {};
-    if (fd_ >= 0 && ::fstat(fd_, &st) == 0) {
-        dev_ = st.st_dev;
-        ino_ = st.st_ino;
-    } else {
+    if (fd_ < 0 || ::fstat(fd_, &held_) != 0) {
         error_ = path_.empty() ? ENOENT : errno;
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
@@ -31,8 +28,7 @@ ChosenFolder::~ChosenFolder() {
 
 bool ChosenFolder::StillThere() const {
     struct stat st {};
-    return fd_ >= 0 && ::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == dev_ &&
-           st.st_ino == ino_;
+    return fd_ >= 0 && ::stat(path_.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && SameFile(st, held_);
 }
 
 std::string ChosenFolder::Gone() const {

@@ -40,8 +40,7 @@ private:
     std::string path_;
     int fd_ = -1;
     int error_ = 0;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
+    struct stat held_ {};
 };
 
 }  // namespace kodavi::db_maintenance

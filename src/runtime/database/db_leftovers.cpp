@@ -16,6 +16,7 @@
 #include "runtime/database/database_mark.h"
 #include "runtime/database/db_maintenance.h"
 #include "runtime/database/db_maintenance_internal.h"
+#include "runtime/system/file_identity.h"
 #include "runtime/system/final_name.h"
 #include "runtime/system/run_folder.h"
 #include "runtime/system/unnamed_file.h"
@@ -58,7 +59,7 @@ bool HasACopysName(const struct stat& st, const fs::path& folder, const std::str
         const std::string name = it->path().filename().string();
         struct stat named {};
         if (StartsWith(name, stem) && EndsWith(name, ext) && ::lstat(it->path().c_str(), &named) == 0 &&
-            named.st_dev == st.st_dev && named.st_ino == st.st_ino)
+            SameFile(named, st))
             return true;
     }
     return false;

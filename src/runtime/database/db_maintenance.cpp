@@ -27,6 +27,7 @@
 #include "runtime/database/engine_reason.h"
 #include "runtime/database/schema.h"
 #include "runtime/database/work_file.h"
+#include "runtime/system/file_identity.h"
 #include "runtime/system/final_name.h"
 #include "runtime/system/unnamed_file.h"
 
@@ -149,18 +150,24 @@ bool ReadsBackAs(int written, int in) {
 
 // Removes the copy named `placed` (the file `named`) from wherever it went:
 // under its path (in whatever folder the path came to lead to) and in the
-// folder held. True when it is in neither.
+// folder held. True only when it is known to be in neither: a place that
+// cannot be looked at (a stick whose driver died answers nothing) may still
+// hold it.
 bool Unplace(const ChosenFolder& into, const std::string& placed, const struct stat& named) {
-    const auto same = [&](const struct stat& st) {
-        return S_ISREG(st.st_mode) && st.st_dev == named.st_dev && st.st_ino == named.st_ino;
-    };
+    const auto isIt = [&](const struct stat& st) { return S_ISREG(st.st_mode) && SameFile(st, named); };
     bool gone = true;
     struct stat st {};
-    if (::lstat(placed.c_str(), &st) == 0 && same(st) && ::unlink(placed.c_str()) != 0) gone = false;
-    const std::string name = fs::path(placed).filename().string();
-    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && same(st) &&
-        ::unlinkat(into.fd(), name.c_str(), 0) != 0)
+    if (::lstat(placed.c_str(), &st) == 0) {
+        if (isIt(st) && ::unlink(placed.c_str()) != 0) gone = false;
+    } else if (errno != ENOENT && errno != ENOTDIR) {
         gone = false;
+    }
+    const std::string name = fs::path(placed).filename().string();
+    if (::fstatat(into.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (isIt(st) && ::unlinkat(into.fd(), name.c_str(), 0) != 0) gone = false;
+    } else if (errno != ENOENT) {
+        gone = false;
+    }
     return gone;
 }
 
@@ -184,12 +191,11 @@ std::string StreamInto(int in, const fs::path& target, const fs::path& notes, co
         passing = out.PassingPath();
         return !damaged && !gone;
     });
-    if (gone) {
-        // Its passing name went by the path, which leads elsewhere now: in
-        // the folder held, it goes through the folder's descriptor.
-        if (!passing.empty()) Unplace(into, passing, named);
-        throw MaintenanceError(into.Gone() + " La copia no se guardó.");
-    }
+    // A file left without its name was removed by its passing name's path,
+    // which may lead elsewhere by now (a stick taken out during the naming):
+    // in the folder held, it goes through the folder's descriptor.
+    if (used.empty() && !passing.empty()) Unplace(into, passing, named);
+    if (gone) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
     if (damaged) throw MaintenanceError(cameOutDamaged);
     return used;
 }
@@ -227,7 +233,7 @@ bool IsPassingCopyName(const std::string& fileName, const std::string& databaseP
 // copy named meanwhile where the path came to lead is removed, and the copy
 // refused.
 fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, const std::string& name,
-                               const RunFolder& run, const std::string& cameOutDamaged) {
+                               const run_folder::RunFolder& run, const std::string& cameOutDamaged) {
     const fs::path folder = into.path();
     work.Check(WorkFileStep::Place);
     work.Sync();
@@ -245,7 +251,13 @@ fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, c
         throw;
     }
     work.Remove();
-    if (placed.empty()) throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    if (placed.empty()) {
+        // What the naming made in the folder went with it, through the
+        // folder held: a folder whose path leads elsewhere by now (a stick
+        // taken out during the naming) is said so.
+        if (!into.StillThere()) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+        throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
+    }
     if (!into.StillThere()) {
         if (Unplace(into, placed, named)) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
         throw MaintenanceError(into.Gone() + " Puede haber quedado en ella una copia sin comprobar.");
@@ -258,7 +270,7 @@ fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, c
 // keeps its name. A link where the file system has links; else a whole copy
 // of it, made in the run's own folder, named once whole. Returns the name.
 fs::path KeepAside(const fs::path& path, const fs::path& folder, const std::string& name, bool exact,
-                   const RunFolder& run) {
+                   const run_folder::RunFolder& run) {
     const std::string failed = "No se pudo apartar la base de datos " + path.string();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) throw MaintenanceError(failed);
@@ -556,7 +568,7 @@ void CopyTables(sqlite3* db, const std::string& from, const std::string& to) {
 // given its final name; a kill before that leaves it for the next start,
 // which names it (TidyLeftovers).
 std::string RestoreInPlace(const WorkFile& staging, const std::string& databasePath,
-                           const fs::path& folder, const std::string& asideName, RunFolder& run) {
+                           const fs::path& folder, const std::string& asideName, run_folder::RunFolder& run) {
     std::error_code ec;
     // The file that keeps the current contents: an empty database of the
     // schema, not marked yet, filled inside the transaction.
@@ -705,12 +717,12 @@ std::string CopyInto(const std::string& databasePath, const std::string& folder,
         into().Check();
         TidyRuns(folder, databasePath, named);
     }
-    std::optional<RunFolder> run;
+    std::optional<run_folder::RunFolder> run;
     try {
-        run.emplace(dbFolder);
+        run.emplace(MakeRunFolder(dbFolder));
     } catch (const MaintenanceError&) {
         makeFolder();
-        run.emplace(folder);
+        run.emplace(MakeRunFolder(folder));
     }
     const WorkFile temp = CreateTemp(run->path(), kCopyTag);
     const std::string damaged = "La base de datos " + databasePath + " está dañada y no se copió";
@@ -774,7 +786,7 @@ std::string RestoreDatabase(const std::string& copyPath, const std::string& data
     // The copy is read once, into a private file beside the database (in
     // the run's own folder): what is checked is what is restored, whatever
     // happens to the chosen file.
-    RunFolder run(folder);
+    run_folder::RunFolder run = MakeRunFolder(folder);
     const WorkFile staging = CreateTemp(run.path(), kStagingTag);
     const std::string cameOutDamaged = CameOutDamaged(WrittenIn(staging), "El archivo " + copyPath + " está sano.");
     CopyAndValidate(copyPath, staging,

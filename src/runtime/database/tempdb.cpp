@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/system/file_identity.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/values/trim.h"
 
@@ -78,8 +79,7 @@ void RemoveOwn(TempState& s) {
     if (s.lockFd >= 0) {
         struct stat held {}, named {};
         const std::string lock = s.folder + "/" + kLockName;
-        if (::fstat(s.lockFd, &held) == 0 && ::lstat(lock.c_str(), &named) == 0 &&
-            held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        if (::fstat(s.lockFd, &held) == 0 && ::lstat(lock.c_str(), &named) == 0 && SameFile(held, named))
             ::unlink(lock.c_str());
         ::close(s.lockFd);
         s.lockFd = -1;
@@ -103,8 +103,7 @@ bool LockFolder(TempState& s) {
     // Still the file made here, under its name, once locked: a clean-up that
     // locked it first removed it.
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 ||
-        ::lstat(lock.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
-        held.st_ino != named.st_ino) {
+        ::lstat(lock.c_str(), &named) != 0 || !SameFile(held, named)) {
         ::close(fd);
         return false;
     }

@@ -1,7 +1,6 @@
 #include "runtime/database/work_file.h"
 
 #include <fcntl.h>
-#include <sodium.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +8,8 @@
 #include <functional>
 #include <system_error>
 #include <utility>
+
+#include "runtime/system/file_identity.h"
 
 namespace kodavi::db_maintenance {
 
@@ -28,29 +29,26 @@ std::function<void(WorkFileStep, const std::string&)>& WorkFileStepHookSlot() {
 
 // Sixteen hexadecimal digits no one can guess.
 std::string RandomHex() {
-    if (sodium_init() < 0) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
-    unsigned char random[8];
-    randombytes_buf(random, sizeof random);
-    char hex[17];
-    for (int i = 0; i < 8; ++i) std::snprintf(hex + 2 * i, 3, "%02x", random[i]);
+    std::string hex = run_folder::RandomHex();
+    if (hex.empty()) throw MaintenanceError("No se pudo iniciar la biblioteca de cifrado.");
     return hex;
 }
 
 }  // namespace
 
-RunFolder::RunFolder(const fs::path& parent) : folder_(parent) {
-    if (!folder_.made()) throw MaintenanceError("No se pudo crear un archivo temporal en " + folder_.parent().string());
+run_folder::RunFolder MakeRunFolder(const fs::path& parent) {
+    run_folder::RunFolder folder(parent);
+    if (!folder.made()) throw MaintenanceError("No se pudo crear un archivo temporal en " + folder.parent().string());
+    return folder;
 }
 
 WorkFileReplaced::WorkFileReplaced(const fs::path& path)
     : MaintenanceError("El archivo temporal " + path.string() +
                        " fue reemplazado por otro archivo o por un enlace mientras se usaba.") {}
 
-WorkFile::WorkFile(fs::path path, int fd, const struct stat& st)
-    : path_(std::move(path)), fd_(fd), dev_(st.st_dev), ino_(st.st_ino) {}
+WorkFile::WorkFile(fs::path path, int fd, const struct stat& st) : path_(std::move(path)), fd_(fd), made_(st) {}
 
-WorkFile::WorkFile(WorkFile&& other) noexcept
-    : path_(std::move(other.path_)), fd_(other.fd_), dev_(other.dev_), ino_(other.ino_) {
+WorkFile::WorkFile(WorkFile&& other) noexcept : path_(std::move(other.path_)), fd_(other.fd_), made_(other.made_) {
     other.fd_ = -1;
 }
 
@@ -60,8 +58,7 @@ WorkFile::~WorkFile() {
 
 bool WorkFile::IsAt(const std::string& name) const {
     struct stat st {};
-    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == dev_ &&
-           st.st_ino == ino_;
+    return ::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SameFile(st, made_);
 }
 
 void WorkFile::Check(WorkFileStep step) const {

@@ -61,8 +61,7 @@ public:
 private:
     std::filesystem::path path_;
     int fd_;
-    dev_t dev_;
-    ino_t ino_;
+    struct stat made_;
 };
 
 // A folder of one run's own (run_folder::RunFolder) for its work files and
@@ -70,19 +69,7 @@ private:
 // the database or in the copy's folder: no other user can create, replace or
 // link anything in it. Throws MaintenanceError when `parent` takes no new
 // folder.
-class RunFolder {
-public:
-    explicit RunFolder(const std::filesystem::path& parent);
-
-    // In its parent's real path (see CreateTemp).
-    const std::filesystem::path& path() const { return folder_.path(); }
-    // It holds what the next start must still name (a copy of the previous
-    // data a restore committed but could not name): it stays.
-    void Keep() { folder_.Keep(); }
-
-private:
-    run_folder::RunFolder folder_;
-};
+run_folder::RunFolder MakeRunFolder(const std::filesystem::path& parent);
 
 // A new, empty file of `folder` for work in progress: a name nobody can
 // guess (".kodavi-<tag>-<random>.tmp"), created exclusively (an existing file

@@ -13,6 +13,7 @@
 #include <optional>
 #include <system_error>
 
+#include "runtime/system/file_identity.h"
 #include "runtime/system/run_folder.h"
 
 namespace kodavi::final_name_testing {
@@ -108,87 +109,142 @@ bool RenameNoReplace(const std::string& from, const std::string& to) {
 #endif
 }
 
-bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 // Whether the folders `a` and `b` are the same folder.
 bool SameFolder(const std::string& a, const std::string& b) {
     struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && Same(sa, sb);
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && S_ISDIR(sa.st_mode) && SameFile(sa, sb);
 }
 
-// The placeholder made, known by the descriptor that made it (`made`): the
-// name `target` still stands for it, and it is still empty. What a run made
-// itself is its own, whatever owner the file system shows.
-bool StillThePlaceholder(const struct stat& made, const std::string& target) {
+// Writes the entries of the folder held as `dirFd` (maybe by path only) to
+// disk.
+void SyncHeld(int dirFd) {
+    const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A folder's descriptor, closed at the end.
+struct Held {
+    int fd = -1;
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// The placeholder made (`made`, as the descriptor that made it saw it): the
+// name `name` of the folder held as `folderFd` still stands for it, and it
+// is still empty. What a run made itself is its own, whatever owner the file
+// system shows.
+bool StillThePlaceholder(const struct stat& made, int folderFd, const std::string& name) {
     struct stat now {};
-    return ::lstat(target.c_str(), &now) == 0 && Same(made, now) && S_ISREG(now.st_mode) && now.st_size == 0;
+    return ::fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(made, now) &&
+           S_ISREG(now.st_mode) && now.st_size == 0;
 }
 
-// The last road. The note lives beside the name it holds, in a folder of the
-// run's own in the target's folder (`notesFolder`; `ownFolder` when it was
-// made for this naming): whatever becomes of the run or of the file
-// system the name is on (a stick taken out), the next copy there or start
-// finds it. It records the placeholder's name, written (and on disk) before
-// the placeholder exists, so no placeholder is ever left unrecorded; it is
-// removed once the file has the name.
-bool PlaceholderWithNote(const Finished& file, const std::string& target, const std::string& notesFolder,
+// Writes `line` into a new note of the folder held as `notesFd`, on disk;
+// the note's name, empty on failure (errno set).
+std::string WriteNote(int notesFd, const std::string& line) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string random = run_folder::RandomHex();
+        if (random.empty()) {
+            errno = EIO;
+            return {};
+        }
+        const std::string name = kNotePrefix + random;
+        const int fd = ::openat(notesFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return {};
+        }
+        const bool ok =
+            ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size()) && ::fsync(fd) == 0;
+        const int err = errno;
+        ::close(fd);
+        if (!ok) {
+            ::unlinkat(notesFd, name.c_str(), 0);
+            errno = err;
+            return {};
+        }
+        return name;
+    }
+    errno = EEXIST;
+    return {};
+}
+
+// The last road, in the target's folder held as `folderFd`, with its note
+// in the run's own folder there held as `notesFd` (`ownFolder` when that was
+// made for this naming). The note lives beside the name it holds: whatever
+// becomes of the run or of the file system the name is on (a stick taken
+// out), the next copy there or start finds it. It records the placeholder's
+// name, written (and on disk) before the placeholder exists, so no
+// placeholder is ever left unrecorded; it is removed once the file has the
+// name. Everything it makes is made and removed through the folders held:
+// when their paths come to lead elsewhere (a stick taken out during the
+// naming), what it made goes from where it was made.
+bool PlaceholderWithNote(const Finished& file, const std::string& target, int folderFd, int notesFd,
                          bool ownFolder) {
-    const std::string folder = FolderOf(target);
-    std::string notePath = (fs::path(notesFolder) / (std::string(kNotePrefix) + "XXXXXX")).string();
-    const int note = ::mkstemp(notePath.data());
-    if (note < 0) return false;
-    const std::string line = fs::path(target).filename().string() + "\n";
-    bool ok = ::write(note, line.data(), line.size()) == static_cast<ssize_t>(line.size()) &&
-              ::fsync(note) == 0;
-    ::close(note);
+    const std::string name = fs::path(target).filename().string();
+    const std::string note = WriteNote(notesFd, name + "\n");
+    if (note.empty()) return false;
     const auto fail = [&](int err) {
-        ::unlink(notePath.c_str());
+        ::unlinkat(notesFd, note.c_str(), 0);
         errno = err;
         return false;
     };
-    if (!ok) return fail(errno);
-    SyncFolder(notesFolder);
-    if (ownFolder) SyncFolder(folder);
+    SyncHeld(notesFd);
+    if (ownFolder) SyncHeld(folderFd);
     const int placeholder =
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (placeholder < 0) return fail(errno);
-    SyncFolder(folder);
+    SyncHeld(folderFd);
     At(Step::PlaceholderMade);
     // The placeholder is still the one made, and empty; the file to name is
-    // still under its present name: the rename goes by names.
+    // still under its present name: the rename goes by its present name.
     struct stat made {};
-    ok = ::fstat(placeholder, &made) == 0 && StillThePlaceholder(made, target);
+    const bool ours = ::fstat(placeholder, &made) == 0 && StillThePlaceholder(made, folderFd, name);
     ::close(placeholder);
-    if (!ok) return fail(EEXIST);  // not ours any more: the name is taken
+    if (!ours) return fail(EEXIST);  // not ours any more: the name is taken
     // On failure the placeholder goes, while it is still the one made.
     const auto unplace = [&](int err) {
-        if (StillThePlaceholder(made, target)) ::unlink(target.c_str());
+        if (StillThePlaceholder(made, folderFd, name)) ::unlinkat(folderFd, name.c_str(), 0);
         return fail(err);
     };
     if (!IsHeldAt(file.fd, file.name)) return unplace(ESTALE);
-    if (::rename(file.name.c_str(), target.c_str()) != 0) return unplace(errno);
+    if (::renameat(AT_FDCWD, file.name.c_str(), folderFd, name.c_str()) != 0) return unplace(errno);
     At(Step::Named);
-    SyncFolder(folder);
-    ::unlink(notePath.c_str());
+    SyncHeld(folderFd);
+    ::unlinkat(notesFd, note.c_str(), 0);
     Took(Road::Placeholder);
     return true;
 }
 
 // The last road, with its note in `notes` when that is a run's own folder in
 // the target's folder (the one given), else in one made there for this
-// naming. The answer
-// (errno) is the naming's, whatever the end of that folder does: the caller
-// streams the file elsewhere on EXDEV.
+// naming. The answer (errno) is the naming's, whatever the end of that
+// folder does: the caller streams the file elsewhere on EXDEV.
 bool ByPlaceholder(const Finished& file, const std::string& target, const std::string& notes) {
     const std::string folder = FolderOf(target);
     std::optional<run_folder::RunFolder> own;
-    std::string notesFolder = notes;
-    if (notes.empty() || !SameFolder(FolderOf(notes), folder)) {
+    Held folderHeld, notesHeld;
+    int folderFd = -1, notesFd = -1;
+    if (!notes.empty() && SameFolder(FolderOf(notes), folder)) {
+        folderHeld.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (folderHeld.fd < 0) return false;
+        notesHeld.fd = ::open(notes.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (notesHeld.fd < 0) return false;
+        folderFd = folderHeld.fd;
+        notesFd = notesHeld.fd;
+    } else {
         own.emplace(folder);
         if (!own->made()) return false;
-        notesFolder = own->path().string();
+        folderFd = own->parentFd();
+        notesFd = own->fd();
     }
-    const bool ok = PlaceholderWithNote(file, target, notesFolder, own.has_value());
+    const bool ok = PlaceholderWithNote(file, target, folderFd, notesFd, own.has_value());
     const int err = errno;
     own.reset();
     errno = err;
@@ -199,8 +255,7 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
 
 bool IsHeldAt(int fd, const std::string& name) {
     struct stat held {}, named {};
-    return Status(fd, &held) == 0 && Status(name, &named) == 0 && S_ISREG(named.st_mode) &&
-           held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+    return Status(fd, &held) == 0 && Status(name, &named) == 0 && S_ISREG(named.st_mode) && SameFile(held, named);
 }
 
 bool Give(const Finished& file, const std::string& target, const std::string& notes) {

@@ -16,17 +16,23 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/system/file_identity.h"
+
+namespace kodavi::run_folder_testing {
+namespace {
+std::function<void(Moment, const std::filesystem::path&)>& MomentHook() {
+    static std::function<void(Moment, const std::filesystem::path&)> hook;
+    return hook;
+}
+}  // namespace
+void SetMomentHook(std::function<void(Moment, const std::filesystem::path&)> hook) { MomentHook() = std::move(hook); }
+}  // namespace kodavi::run_folder_testing
+
 namespace kodavi::run_folder {
 
 namespace fs = std::filesystem;
+using run_folder_testing::Moment;
 
-namespace {
-
-// The beginning of the name of a run's own folder.
-constexpr const char* kPrefix = ".kodavi-trabajo-";
-
-// Sixteen hexadecimal digits no one can guess; empty when there is no
-// source of them.
 std::string RandomHex() {
     if (sodium_init() < 0) return {};
     unsigned char random[8];
@@ -36,7 +42,14 @@ std::string RandomHex() {
     return hex;
 }
 
-bool Same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+namespace {
+
+// The beginning of the name of a run's own folder.
+constexpr const char* kPrefix = ".kodavi-trabajo-";
+
+void At(Moment moment, const fs::path& folder) {
+    if (run_folder_testing::MomentHook()) run_folder_testing::MomentHook()(moment, folder);
+}
 
 // The owner the file system shows for a new file this user makes in the
 // folder held as `dirFd` (the file is removed at once); none when no file
@@ -47,7 +60,7 @@ std::optional<uid_t> OwnerOfANewFile(int dirFd) {
     if (fd < 0) return std::nullopt;
     struct stat made {}, named {};
     const bool known = ::fstat(fd, &made) == 0;
-    if (known && ::fstatat(dirFd, kName, &named, AT_SYMLINK_NOFOLLOW) == 0 && Same(made, named))
+    if (known && ::fstatat(dirFd, kName, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(made, named))
         ::unlinkat(dirFd, kName, 0);
     ::close(fd);
     if (!known) return std::nullopt;
@@ -74,13 +87,19 @@ void RemoveContents(int dirFd, const std::function<bool(const std::string&)>& wh
     for (const auto& name : names) ::unlinkat(dirFd, name.c_str(), 0);
 }
 
-// Removes the folder at `path` while it is still the one held as `fd`
-// (an empty one only: what was left in it keeps it).
-void RemoveIfStill(int fd, const fs::path& path) {
+// Removes the folder `name` of the folder held as `parentFd` while it is
+// still the one held as `fd` (an empty one only: what was left in it keeps
+// it).
+void RemoveIfStill(int parentFd, const std::string& name, int fd) {
     struct stat held {}, named {};
-    if (::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && S_ISDIR(named.st_mode) &&
-        Same(held, named))
-        ::rmdir(path.c_str());
+    if (::fstat(fd, &held) == 0 && ::fstatat(parentFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISDIR(named.st_mode) && SameFile(held, named))
+        ::unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
+
+// A folder held by its path only (for the *at calls of what is in it).
+int HoldFolder(const fs::path& folder) {
+    return ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 }  // namespace
@@ -91,6 +110,8 @@ RunFolder::RunFolder(const fs::path& parent) {
     const fs::path real = fs::canonical(dir, ec);
     if (!ec) dir = real;
     parent_ = dir;
+    parentFd_ = HoldFolder(dir);
+    if (parentFd_ < 0) return;  // errno says why
     const uid_t me = ::geteuid();
     int failure = EEXIST;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -99,54 +120,89 @@ RunFolder::RunFolder(const fs::path& parent) {
             failure = EIO;
             break;
         }
-        const fs::path candidate = dir / (kPrefix + random);
+        const std::string name = kPrefix + random;
+        const fs::path candidate = dir / name;
         // mkdir never takes an existing name, nor follows a link of that name.
-        if (::mkdir(candidate.c_str(), 0700) != 0) {
+        if (::mkdirat(parentFd_, name.c_str(), 0700) != 0) {
             if (errno == EEXIST) continue;
             failure = errno;
             break;
         }
-        const int fd = ::open(candidate.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        At(Moment::Made, candidate);
+        // What the name stands for right after the making is the folder
+        // made; whatever it stands for once opened must be that folder, or
+        // another user put theirs under the name in between: not the run's,
+        // left as it is.
+        struct stat made {};
+        if (::fstatat(parentFd_, name.c_str(), &made, AT_SYMLINK_NOFOLLOW) != 0) {
+            failure = errno;
+            break;
+        }
+        At(Moment::Looked, candidate);
+        const int fd = ::openat(parentFd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0) {
             failure = errno;
             if (fd >= 0) ::close(fd);
             break;
         }
+        if (!SameFile(st, made)) {
+            ::close(fd);
+            continue;
+        }
         uid_t fileOwner = me;
         if (st.st_uid != me) {
             // Either the file system shows what this user makes under
             // another owner (then the folder is the one made), or the name
-            // came to stand for another user's folder between its making
-            // and its opening (not this run's: refused). A file made in it
-            // tells which.
+            // came to stand for another user's folder before it was first
+            // looked at (not this run's: refused). A file made in it tells
+            // which.
             const std::optional<uid_t> shown = OwnerOfANewFile(fd);
             if (!shown || *shown == me) {
                 // The folder made cannot be told from another's: it goes,
                 // while it is still the one held and empty.
-                if (!shown) RemoveIfStill(fd, candidate);
+                if (!shown) RemoveIfStill(parentFd_, name, fd);
                 ::close(fd);
                 failure = EACCES;
                 break;
             }
             fileOwner = *shown;
         }
+        At(Moment::Opened, candidate);
         // Whatever the mask (a file system that keeps no modes refuses).
         ::fchmod(fd, 0700);
         ::flock(fd, LOCK_EX);
         // A clean-up may have taken it for a killed run's before it was
         // locked: then another one.
         struct stat named {};
-        if (::lstat(candidate.c_str(), &named) != 0 || !Same(named, st)) {
+        if (::fstatat(parentFd_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, st)) {
             ::close(fd);
             continue;
         }
+        name_ = name;
         path_ = candidate;
         fd_ = fd;
         folderOwner_ = st.st_uid;
         fileOwner_ = fileOwner;
     }
-    if (fd_ < 0) errno = failure;
+    if (fd_ < 0) {
+        ::close(parentFd_);
+        parentFd_ = -1;
+        errno = failure;
+    }
+}
+
+RunFolder::RunFolder(RunFolder&& other) noexcept
+    : parent_(std::move(other.parent_)),
+      path_(std::move(other.path_)),
+      name_(std::move(other.name_)),
+      parentFd_(other.parentFd_),
+      fd_(other.fd_),
+      folderOwner_(other.folderOwner_),
+      fileOwner_(other.fileOwner_),
+      keep_(other.keep_) {
+    other.parentFd_ = -1;
+    other.fd_ = -1;
 }
 
 RunFolder::~RunFolder() {
@@ -158,9 +214,10 @@ RunFolder::~RunFolder() {
         RemoveContents(fd_, [](const std::string& name) {
             return name.size() > 8 && name.compare(name.size() - 8, 8, "-journal") == 0;
         });
-        RemoveIfStill(fd_, path_);
+        RemoveIfStill(parentFd_, name_, fd_);
     }
     ::close(fd_);
+    ::close(parentFd_);
 }
 
 bool Owners::MayBeOurs(uid_t uid) {
@@ -174,27 +231,30 @@ bool Owners::MayBeOurs(uid_t uid) {
 }
 
 void TidyRunFolders(const fs::path& parent, Owners& owners, const std::function<bool(const fs::path&)>& each) {
+    const fs::path dir = parent.empty() ? fs::path(".") : parent;
+    const int parentFd = HoldFolder(dir);
+    if (parentFd < 0) return;
     std::error_code ec;
-    std::vector<fs::path> found;
-    for (fs::directory_iterator it(parent.empty() ? fs::path(".") : parent, ec), end; !ec && it != end;
-         it.increment(ec)) {
+    std::vector<std::string> found;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code sec;
-        if (it->path().filename().string().rfind(kPrefix, 0) == 0 && fs::is_directory(it->symlink_status(sec)))
-            found.push_back(it->path());
+        const std::string name = it->path().filename().string();
+        if (name.rfind(kPrefix, 0) == 0 && fs::is_directory(it->symlink_status(sec))) found.push_back(name);
     }
-    for (const auto& path : found) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    for (const auto& name : found) {
+        const int fd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {};
         // Another user's is not ours to touch; one a living run holds stays.
         if (::fstat(fd, &st) == 0 && owners.MayBeOurs(st.st_uid) && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            if (each(path)) {
+            if (each(dir / name)) {
                 RemoveContents(fd, [](const std::string&) { return true; });
-                RemoveIfStill(fd, path);
+                RemoveIfStill(parentFd, name, fd);
             }
         }
         ::close(fd);
     }
+    ::close(parentFd);
 }
 
 }  // namespace kodavi::run_folder

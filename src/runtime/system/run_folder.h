@@ -19,22 +19,41 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace kodavi::run_folder {
 
+// Sixteen hexadecimal digits no one can guess; empty when there is no
+// source of them.
+std::string RandomHex();
+
+// The folder is made in its parent held open from the start, and everything
+// done to it by name (its making, the looks at it, its removal) goes through
+// that descriptor: a parent whose path comes to lead elsewhere (a stick taken
+// out) keeps the folder where it was made, and it is removed there. The
+// folder made is told from one put under its name by another user before it
+// was opened (what the name stood for right after the making against what
+// was opened), and one that is not the run's is left as it is: the run takes
+// another name.
 class RunFolder {
 public:
     // Made in `parent`; made() says whether it could be (errno set when not).
     explicit RunFolder(const std::filesystem::path& parent);
+    RunFolder(RunFolder&& other) noexcept;
     RunFolder(const RunFolder&) = delete;
     RunFolder& operator=(const RunFolder&) = delete;
+    RunFolder& operator=(RunFolder&&) = delete;
     // Removed with the journals the engine left in it, once the run's work
     // files have gone (each only while still itself: anything else in it
     // keeps it for the next start), unless kept.
     ~RunFolder();
 
     bool made() const { return fd_ >= 0; }
+    // The folder held, and its parent held (by path only): what the run
+    // makes and removes there goes through them.
+    int fd() const { return fd_; }
+    int parentFd() const { return parentFd_; }
     // In its parent's real path (a data folder may be reached through a
     // link); `parent` is that real path.
     const std::filesystem::path& path() const { return path_; }
@@ -48,7 +67,8 @@ public:
 
 private:
     std::filesystem::path parent_, path_;
-    int fd_ = -1;
+    std::string name_;
+    int parentFd_ = -1, fd_ = -1;
     uid_t folderOwner_ = 0, fileOwner_ = 0;
     bool keep_ = false;
 };
@@ -76,3 +96,14 @@ void TidyRunFolders(const std::filesystem::path& parent, Owners& owners,
                     const std::function<bool(const std::filesystem::path&)>& each);
 
 }  // namespace kodavi::run_folder
+
+namespace kodavi::run_folder_testing {
+// The moments of a run folder's making at which a test may act on its name
+// (another user, another run's clean-up).
+enum class Moment {
+    Made,    // made, its name not yet looked at
+    Looked,  // its name looked at, not yet opened
+    Opened,  // opened and known for the run's, not yet locked
+};
+void SetMomentHook(std::function<void(Moment, const std::filesystem::path&)> hook);
+}  // namespace kodavi::run_folder_testing
