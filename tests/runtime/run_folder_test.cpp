@@ -12,16 +12,21 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "runtime/database/db_maintenance.h"
 #include "runtime/database/work_file.h"
+#include "runtime/system/file_identity.h"
 #include "runtime/system/final_name.h"
+#include "runtime/system/run_folder.h"
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/another_user.h"
+#include "support/forced_owner_folder.h"
+#include "support/small_disk.h"
 #include "support/start_clean_up.h"
 #include "support/naming_roads.h"
 #include "support/test_db.h"
@@ -32,6 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using final_name_testing::Road;
 using final_name_testing::Step;
+using run_folder_testing::Moment;
 
 std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
@@ -175,6 +181,127 @@ TEST(RunFolder, ACopyOfThePreviousDataThatCouldNotBeNamedIsNamedByTheNextStart) 
     ASSERT_EQ(named.size(), 1u) << "the previous data was lost";
     EXPECT_EQ(named[0].rfind("VN_DATA_", 0), 0u) << named[0];
     EXPECT_EQ(testing::ParametrosIds((g.data / named[0]).string()), (std::set<int>{1, 2, 3}));
+}
+
+
+// In a group's data folder (every user may write it, no sticky bit), another
+// user puts a folder of theirs under the name of a run's folder at a moment
+// of its making: before the name is first looked at (a folder all may
+// write), between that look and the opening (an empty one the run may not
+// write in, which it could not tell from its own on a share that shows every
+// file under another owner and takes no file), and once it is opened, the
+// run's own removed first as another run's clean-up would. The run never
+// works in their folder, nor changes or removes it: it refuses, or takes
+// another name.
+TEST(RunFolder, AFolderAnotherUserPutsUnderARunFoldersNameIsNeitherTakenNorRemoved) {
+    if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
+    struct Case {
+        Moment at;
+        bool runByNobody;  // then their folder is root's
+        mode_t mode;
+        bool ownRemoved;  // else renamed away
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {Moment::Made, false, 0777, false, "before its name is looked at"},
+        {Moment::Looked, true, 0755, false, "between the look and the opening"},
+        {Moment::Opened, false, 0777, true, "once opened, the run's own removed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::TempDir dir;
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+        const fs::path parent = dir.path() / "datos", away = dir.path() / "apartada";
+        fs::create_directory(parent);
+        ASSERT_EQ(::chmod(parent.c_str(), 0777), 0);
+        const uid_t other = c.runByNobody ? 0 : testing::kNobody;
+
+        const auto work = [&]() -> std::string {
+            bool reached = false;
+            struct stat theirs {};
+            run_folder_testing::SetMomentHook([&](Moment moment, const fs::path& folder) {
+                if (moment != c.at || reached) return;
+                reached = true;
+                std::optional<testing::RootForAMoment> root;
+                if (c.runByNobody) root.emplace();
+                if (c.ownRemoved) ::rmdir(folder.c_str());
+                else ::rename(folder.c_str(), away.c_str());
+                ::mkdir(folder.c_str(), c.mode);
+                ::chown(folder.c_str(), other, other);
+                ::chmod(folder.c_str(), c.mode);
+                ::lstat(folder.c_str(), &theirs);
+            });
+            const run_folder::RunFolder run(parent);
+            run_folder_testing::SetMomentHook(nullptr);
+            std::string wrong;
+            if (!reached) wrong += "the moment was not reached; ";
+            struct stat held {}, named {};
+            if (run.made() && ::fstat(run.fd(), &held) == 0) {
+                if (SameFile(held, theirs)) wrong += "the run took their folder; ";
+                if (::lstat(run.path().c_str(), &named) != 0 || !SameFile(named, held))
+                    wrong += "the run's path leads to another folder than the one it holds; ";
+            }
+            return wrong;
+        };
+        EXPECT_EQ(c.runByNobody ? testing::AsTheUserWithRootAtHand(work) : work(), "");
+
+        // Their folder is left as they made it, alone in the data folder once
+        // the run is over.
+        const std::vector<std::string> names = Names(parent);
+        ASSERT_EQ(names.size(), 1u) << "their folder was removed";
+        struct stat st {};
+        ASSERT_EQ(::lstat((parent / names[0]).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_uid, other);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(Names(parent / names[0]), std::vector<std::string>{});
+    }
+}
+
+// On a share that shows every file under another owner, over a disk with
+// room for one more folder but no file: the run's folder is made there, yet
+// nothing made in it can tell it from another user's; the run refuses and
+// leaves nothing, rather than a folder no start could remove.
+TEST(RunFolder, ARunFolderThatTakesNoFileOnAShareIsNotLeftThere) {
+    testing::SmallDisk disk(1 << 20, 64);
+    testing::ForcedOwnerFolder share(disk.path());
+    ASSERT_FALSE(share.path().empty());
+    disk.LeaveInodes(1);
+
+    const run_folder::RunFolder run(share.path());
+    EXPECT_FALSE(run.made());
+    for (const auto& name : Names(share.path()))
+        EXPECT_EQ(name.rfind("lleno-", 0), 0u) << "the run left " << name;
+}
+
+// The notes of an earlier release's killed naming recorded the whole path
+// of the placeholder, wherever it was. On a share that shows every file
+// under another owner, the start takes the one naming this user's own empty
+// file for its placeholder, and leaves the one naming an empty file of the
+// share's owner outside the share: there owners mean something, and that
+// file is not this user's.
+TEST(RunFolder, AnEarlierReleasesNoteTakesOnlyThisUsersOwnFileOutsideAShare) {
+    if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
+    testing::TempDir local;
+    testing::ForcedOwnerFolder share;
+    ASSERT_FALSE(share.path().empty());
+    const fs::path data = share.path() / "datos";
+    fs::create_directory(data);
+    testing::FillParametros((data / "VN_DATA.MDB").string(), 3);
+    const fs::path killed = data / ".kodavi-trabajo-0123456789abcdef";
+    fs::create_directory(killed);
+    const fs::path mine = local.path() / "VN_DATA_20240507_080910.MDB";
+    const fs::path theirs = local.path() / "VN_DATA_20240507_080911.MDB";
+    testing::WriteFile(mine.string(), "");
+    testing::WriteFile(theirs.string(), "");
+    ASSERT_EQ(::chown(theirs.c_str(), share.owner(), testing::kNoGroup), 0);
+    testing::WriteFile((killed / "nombre-final-AAAAAA").string(), mine.string() + "\n");
+    testing::WriteFile((killed / "nombre-final-BBBBBB").string(), theirs.string() + "\n");
+
+    EXPECT_TRUE(testing::NextStart(data));
+    EXPECT_FALSE(fs::exists(mine)) << "the user's own placeholder stayed";
+    EXPECT_TRUE(fs::exists(theirs)) << "another owner's empty file outside the share was removed";
+    EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
 }
 
 }  // namespace

@@ -16,14 +16,16 @@ namespace fs = std::filesystem;
 
 bool AsRoot() { return ::geteuid() == 0; }
 
-ChildRun AsTheUser(const std::function<int(int)>& body) {
+namespace {
+
+// Runs `body` in a child process that `become`s the user of the checks first.
+ChildRun InChild(const std::function<bool()>& become, const std::function<int(int)>& body) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        if (AsRoot() && (::setgroups(0, nullptr) != 0 || ::setgid(kNoGroup) != 0 ||
-                         ::setuid(kNobody) != 0 || ::geteuid() != kNobody)) {
+        if (!become()) {
             const char failed[] = "could not become nobody";
             [[maybe_unused]] auto n = ::write(pipeFds[1], failed, sizeof failed - 1);
             ::_exit(125);
@@ -47,18 +49,51 @@ ChildRun AsTheUser(const std::function<int(int)>& body) {
     return run;
 }
 
+int WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) return 1;
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+ChildRun AsTheUser(const std::function<int(int)>& body) {
+    return InChild(
+        [] {
+            return !AsRoot() || (::setgroups(0, nullptr) == 0 && ::setgid(kNoGroup) == 0 && ::setuid(kNobody) == 0 &&
+                                 ::geteuid() == kNobody);
+        },
+        body);
+}
+
 std::string InProcessAsTheUser(const std::function<std::string()>& work) {
-    const ChildRun run = AsTheUser([&](int fd) {
-        const std::string text = work();
-        for (size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-            if (n <= 0) return 1;
-            done += static_cast<size_t>(n);
-        }
-        return 0;
-    });
+    const ChildRun run = AsTheUser([&](int fd) { return WriteAll(fd, work()); });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     return run.output;
+}
+
+std::string AsTheUserWithRootAtHand(const std::function<std::string()>& work) {
+    EXPECT_TRUE(AsRoot());
+    // Nobody in every id but the saved ones, which keep root within reach.
+    const ChildRun run = InChild(
+        [] {
+            return ::setgroups(0, nullptr) == 0 && ::setresgid(kNoGroup, kNoGroup, 0) == 0 &&
+                   ::setresuid(kNobody, kNobody, 0) == 0 && ::geteuid() == kNobody;
+        },
+        [&](int fd) { return WriteAll(fd, work()); });
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    return run.output;
+}
+
+RootForAMoment::RootForAMoment() {
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) ::_exit(124);
+}
+
+RootForAMoment::~RootForAMoment() {
+    if (::setegid(kNoGroup) != 0 || ::seteuid(kNobody) != 0) ::_exit(124);
 }
 
 OpenFolder::OpenFolder() {

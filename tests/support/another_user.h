@@ -31,6 +31,21 @@ ChildRun AsTheUser(const std::function<int(int)>& body);
 // ends with exit code 0).
 std::string InProcessAsTheUser(const std::function<std::string()>& work);
 
+// Work in a child process as the user of these checks who may be root
+// again for a moment (RootForAMoment): another user acting between two steps
+// of the work. Its text (the test fails unless the child ends with exit
+// code 0). Needs root.
+std::string AsTheUserWithRootAtHand(const std::function<std::string()>& work);
+
+// Root again while it lives, inside AsTheUserWithRootAtHand's work.
+class RootForAMoment {
+public:
+    RootForAMoment();
+    ~RootForAMoment();
+    RootForAMoment(const RootForAMoment&) = delete;
+    RootForAMoment& operator=(const RootForAMoment&) = delete;
+};
+
 // A folder under /tmp that every user can enter, removed at the end.
 struct OpenFolder {
     std::filesystem::path path;

@@ -12,11 +12,16 @@ namespace kodavi::testing {
 
 namespace fs = std::filesystem;
 
-ForcedOwnerFolder::ForcedOwnerFolder() { Mount(); }
-
-void ForcedOwnerFolder::Mount() {
-    const fs::path under = dir_.path() / "debajo", mount = dir_.path() / "compartida";
+ForcedOwnerFolder::ForcedOwnerFolder() {
+    const fs::path under = dir_.path() / "debajo";
     fs::create_directory(under);
+    Mount(under);
+}
+
+ForcedOwnerFolder::ForcedOwnerFolder(const fs::path& under) { Mount(under); }
+
+void ForcedOwnerFolder::Mount(const fs::path& under) {
+    const fs::path mount = dir_.path() / "compartida";
     fs::create_directory(mount);
     owner_ = AsRoot() ? kNobody : 0;
     const gid_t group = AsRoot() ? kNoGroup : 0;

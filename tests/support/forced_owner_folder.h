@@ -19,6 +19,9 @@ namespace kodavi::testing {
 class ForcedOwnerFolder {
 public:
     ForcedOwnerFolder();
+    // Over the folder `under` (a small disk of the test's own, say) rather
+    // than one of its own.
+    explicit ForcedOwnerFolder(const std::filesystem::path& under);
     ~ForcedOwnerFolder();
     ForcedOwnerFolder(const ForcedOwnerFolder&) = delete;
     ForcedOwnerFolder& operator=(const ForcedOwnerFolder&) = delete;
@@ -30,7 +33,7 @@ public:
     uid_t owner() const { return owner_; }
 
 private:
-    void Mount();
+    void Mount(const std::filesystem::path& under);
     TempDir dir_;
     std::filesystem::path mount_;
     uid_t owner_ = 0;

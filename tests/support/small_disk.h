@@ -15,7 +15,8 @@ namespace kodavi::testing {
 
 class SmallDisk {
 public:
-    explicit SmallDisk(std::uintmax_t bytes);
+    // Of `bytes`, and room for `inodes` files and folders when given.
+    explicit SmallDisk(std::uintmax_t bytes, unsigned inodes = 0);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;
@@ -26,6 +27,9 @@ public:
     // `bytes` are free.
     void LeaveFree(std::uintmax_t bytes);
     std::uintmax_t Free() const;
+    // Takes every file and folder it has room for but `count` with empty
+    // files of its own ("lleno-N").
+    void LeaveInodes(unsigned count);
 
     static constexpr const char* kFiller = "relleno";
 
