@@ -12,6 +12,9 @@
 //    placeholder, recorded in a note of a folder of the run's own in the
 //    target's folder (run_folder::RunFolder), and the finished file is
 //    renamed over it once the placeholder is seen to be still the one made.
+//    The placeholder, the note and its folder are made and removed through
+//    the target's folder held open: a naming that fails once the folder's
+//    path leads elsewhere (a stick taken out) leaves none of them there.
 //    A killed run leaves at most that empty placeholder, never part of a
 //    file, and the note beside it, on the same file system (a stick taken
 //    out takes both), lets the next start or copy that tidies that folder
