@@ -11,7 +11,9 @@
 # made by mkfs.vfat and mounted by the user-space FAT driver. bindfs is a test
 # tool only: a share whose files all show one fixed owner (a network share
 # mounted for all users, a stick mounted without uid=) is tested on a bindfs
-# mount that forces the owner.
+# mount that forces the owner. mount (mount and umount) makes the tests'
+# overlay whose upper layer is a tmpfs, as on a live USB system with
+# persistence (the kernel's own drivers; the tests run as root there).
 #   --fuzz : also clang and its sanitizer and libFuzzer runtime (./kodavi.sh fuzz)
 #   --road : also what scripts/notary-road.sh and scripts/stick-road.sh need
 #            beyond the tests: the window grabber (ImageMagick's import) and
@@ -20,7 +22,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool x11-utils locales fusefat dosfstools bindfs)
+  openbox xdotool x11-utils locales fusefat dosfstools bindfs mount)
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --road) PACKAGES+=(imagemagick sqlite3) ;;

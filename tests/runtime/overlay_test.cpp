@@ -1,9 +1,10 @@
-// Copies, restores and exports on a file system whose new files show
-// another device than their folder while links and renames work (an overlay
-// whose layers are two file systems: a live USB system with persistence),
-// and the last road of a naming into a file system that really is another.
+// Copies, restores and exports on a real overlay whose layers are two file
+// systems (a live USB system with persistence), where new files show another
+// device than their folder while links and renames work, and the last road
+// of a naming into a file system that really is another.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -19,6 +20,7 @@
 #include "database_files.h"
 #include "support/fat_folder.h"
 #include "support/naming_roads.h"
+#include "support/overlay_folder.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -33,18 +35,21 @@ std::vector<std::string> Hidden(const fs::path& folder) { return testing::Hidden
 
 using testing::RoadName;
 
-// The file system refuses every road before `road`; its files show another
-// device than their folders when `overlay` (as long as it lives).
+dev_t Device(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_dev;
+}
+
+// The file system refuses every road before `road` (as long as it lives).
 struct FileSystem {
-    FileSystem(Road road, bool overlay) {
+    explicit FileSystem(Road road) {
         final_name_testing::Refuse(Road::Link, road != Road::Link);
         final_name_testing::Refuse(Road::NoReplaceRename, road == Road::Placeholder);
-        final_name_testing::ShowFilesOnAnotherDevice(overlay);
     }
     ~FileSystem() {
         final_name_testing::Refuse(Road::Link, false);
         final_name_testing::Refuse(Road::NoReplaceRename, false);
-        final_name_testing::ShowFilesOnAnotherDevice(false);
     }
 };
 
@@ -52,14 +57,13 @@ const Date kWhen = Date::fromYMDHMS(2024, 5, 7, 8, 9, 10);
 const std::string kCopy = "VN_DATA_20240507_080910.MDB";
 const std::set<int> kThree{1, 2, 3}, kRestored{4, 5};
 
-// A data folder with the database (ids 1 to 3) and a copy to restore (4, 5)
-// beside it.
+// In `root`, a data folder with the database (ids 1 to 3) and a copy to
+// restore (4, 5) beside it.
 struct Data {
-    testing::TempDir dir;
-    fs::path folder = dir.path() / "datos";
-    std::string database = (folder / "VN_DATA.MDB").string();
-    std::string copy = dir.file("copia.MDB");
-    Data() {
+    fs::path folder;
+    std::string database, copy;
+    explicit Data(const fs::path& root)
+        : folder(root / "datos"), database((folder / "VN_DATA.MDB").string()), copy((root / "copia.MDB").string()) {
         fs::create_directory(folder);
         testing::FillParametros(database, 3);
         testing::FillParametros(copy, 2);
@@ -68,24 +72,27 @@ struct Data {
     }
 };
 
-// By each road of the naming, where every file shows another device than
-// its folder: the security copy, the exit copy, the three restores and the
-// export's files (written with and without a passing name, replacing a file
-// or not) are all done, nothing hidden is left behind, and what was named
-// is what was written.
+// By each road of the naming, on the overlay, where every new file shows
+// another device than its folder: the security copy, the exit copy, the
+// three restores and the export's files (written with and without a passing
+// name, replacing a file or not) are all done, nothing hidden is left
+// behind, and what was named is what was written.
 TEST(Overlay, EveryRoadNamesWhereFilesShowAnotherDeviceThanTheirFolder) {
     for (const Road road : {Road::Link, Road::NoReplaceRename, Road::Placeholder}) {
         SCOPED_TRACE(RoadName(road));
-        Data d;
-        const fs::path chosen = d.dir.path() / "elegida";
+        testing::OverlayFolder overlay;
+        ASSERT_FALSE(overlay.path().empty());
+        Data d(overlay.path());
+        const fs::path chosen = overlay.path() / "elegida";
         fs::create_directory(chosen);
         FixedClock clock(kWhen);
-        FileSystem overlay(road, true);
+        FileSystem roads(road);
 
         const companion::Outcome security = companion::SecurityCopy(chosen.string(), d.database);
         ASSERT_TRUE(security.Succeeded()) << security.message;
         EXPECT_EQ(security.message, "Copia de seguridad realizada: " + (chosen / kCopy).string());
         EXPECT_EQ(final_name_testing::LastRoad(), road);
+        EXPECT_NE(Device(chosen / kCopy), Device(chosen)) << "the copy shows its folder's device";
         const companion::Outcome exit = companion::BackupCopy(d.database);
         ASSERT_TRUE(exit.Succeeded()) << exit.message;
         const fs::path copies = db_maintenance::CopiesFolder(d.database);
@@ -117,8 +124,8 @@ TEST(Overlay, EveryRoadNamesWhereFilesShowAnotherDeviceThanTheirFolder) {
         // another file system (never replacing one): without a name until
         // whole where the file system has links, else through a passing
         // name.
-        const fs::path exports = d.dir.path() / "exportados";
-        const fs::path notes = d.dir.path() / "notas";
+        const fs::path exports = overlay.path() / "exportados";
+        const fs::path notes = overlay.path() / "notas";
         fs::create_directory(exports);
         fs::create_directory(notes);
         std::vector<std::string> expected;
@@ -147,7 +154,8 @@ TEST(Overlay, EveryRoadNamesWhereFilesShowAnotherDeviceThanTheirFolder) {
         EXPECT_EQ(Names(exports), expected);
         EXPECT_EQ(Names(notes), std::vector<std::string>{}) << "a note outlived its naming";
 
-        for (const fs::path& folder : {d.folder, chosen, copies, notes}) EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << folder;
+        for (const fs::path& folder : {d.folder, chosen, copies, exports, notes})
+            EXPECT_EQ(Hidden(folder), std::vector<std::string>{}) << folder;
     }
 }
 
@@ -159,11 +167,12 @@ TEST(Overlay, EveryRoadNamesWhereFilesShowAnotherDeviceThanTheirFolder) {
 TEST(Overlay, ThePlaceholderRoadIntoAnotherFileSystemWritesTheCopyThere) {
     testing::FatFolder fat;
     ASSERT_FALSE(fat.path().empty());
-    Data d;
+    testing::TempDir dir;
+    Data d(dir.path());
     const fs::path chosen = fat.path() / "elegida";
     fs::create_directory(chosen);
     FixedClock clock(kWhen);
-    FileSystem noLinks(Road::Placeholder, false);
+    FileSystem noLinks(Road::Placeholder);
 
     const companion::Outcome security = companion::SecurityCopy(chosen.string(), d.database);
     ASSERT_TRUE(security.Succeeded()) << security.message;

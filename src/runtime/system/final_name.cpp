@@ -20,7 +20,6 @@ namespace kodavi::final_name_testing {
 namespace {
 bool refused[3] = {false, false, false};
 Road lastRoad = Road::Link;
-bool anotherDevice = false;
 std::function<void(Step)>& StepHook() {
     static std::function<void(Step)> hook;
     return hook;
@@ -29,7 +28,6 @@ std::function<void(Step)>& StepHook() {
 void Refuse(Road road, bool r) { refused[static_cast<int>(road)] = r; }
 Road LastRoad() { return lastRoad; }
 void SetStepHook(std::function<void(Step)> hook) { StepHook() = std::move(hook); }
-void ShowFilesOnAnotherDevice(bool shown) { anotherDevice = shown; }
 }  // namespace kodavi::final_name_testing
 
 namespace kodavi::final_name {
@@ -46,19 +44,6 @@ constexpr const char* kNotePrefix = "nombre-final-";
 bool Refused(Road road) { return final_name_testing::refused[static_cast<int>(road)]; }
 
 void Took(Road road) { final_name_testing::lastRoad = road; }
-
-// The status of a file, held or named (not followed), as the routine sees
-// it (see final_name_testing::ShowFilesOnAnotherDevice).
-int Status(int fd, struct stat* st) {
-    const int r = ::fstat(fd, st);
-    if (r == 0 && final_name_testing::anotherDevice && !S_ISDIR(st->st_mode)) st->st_dev ^= 0x5a5a;
-    return r;
-}
-int Status(const std::string& name, struct stat* st) {
-    const int r = ::lstat(name.c_str(), st);
-    if (r == 0 && final_name_testing::anotherDevice && !S_ISDIR(st->st_mode)) st->st_dev ^= 0x5a5a;
-    return r;
-}
 
 void At(Step step) {
     if (final_name_testing::StepHook()) final_name_testing::StepHook()(step);
@@ -255,7 +240,8 @@ bool ByPlaceholder(const Finished& file, const std::string& target, const std::s
 
 bool IsHeldAt(int fd, const std::string& name) {
     struct stat held {}, named {};
-    return Status(fd, &held) == 0 && Status(name, &named) == 0 && S_ISREG(named.st_mode) && SameFile(held, named);
+    return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && S_ISREG(named.st_mode) &&
+           SameFile(held, named);
 }
 
 bool Give(const Finished& file, const std::string& target, const std::string& notes) {

@@ -38,8 +38,9 @@ struct Finished {
 // (its present name, while still this file, is removed). False with errno
 // set on failure: EEXIST when a file has that name (nothing was changed),
 // EXDEV when the target is in another file system (as the link or the
-// rename answers: device numbers say nothing of it, see
-// final_name_testing::ShowFilesOnAnotherDevice). `notes` is a folder of
+// rename answers: device numbers say nothing of it, as on an overlay whose
+// layers are two file systems, where a new file shows another device than
+// its folder while links and renames work). `notes` is a folder of
 // the run's own where the last road records its placeholder when it is in
 // the target's folder; else (or empty) that road makes one there for the
 // naming.
@@ -91,9 +92,4 @@ enum class Step {
     Named,             // the file has its final name, its present one not yet removed
 };
 void SetStepHook(std::function<void(Step)> hook);
-// Tests: every file the routine looks at shows another device than its
-// folder, as on an overlay whose layers are two file systems (a live USB
-// system with persistence: a new file shows the upper layer's device, its
-// folder the overlay's), where links and renames still work.
-void ShowFilesOnAnotherDevice(bool shown);
 }  // namespace kodavi::final_name_testing
