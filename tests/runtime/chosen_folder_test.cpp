@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,11 +40,13 @@ std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn
 
 const char* kCopyFailed = "No se pudo realizar la copia de seguridad.\n";
 
-std::string Gone(const fs::path& chosen) {
+std::string NoLongerTheChosenOne(const fs::path& chosen) {
     return "La carpeta " + chosen.string() +
            " ya no es la que se eligió: se quitó el dispositivo donde estaba, o la carpeta se movió o se "
-           "borró mientras se hacía la copia. La copia no se guardó.";
+           "borró mientras se hacía la copia.";
 }
+
+std::string Gone(const fs::path& chosen) { return NoLongerTheChosenOne(chosen) + " La copia no se guardó."; }
 
 // The folder at `path` renamed away (to `away`) and another one made under
 // its name, as when a stick is taken out and its mount point is left.
@@ -52,24 +55,28 @@ void Replace(const fs::path& path, const fs::path& away) {
     fs::create_directory(path);
 }
 
-// The stick mounted at `path` taken out: unmounted at once, whatever is
-// still open on it (as the system does when the device goes away).
-void TakeOut(const fs::path& path) {
-    const std::string command = "fusermount -u -z '" + path.string() + "' >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-}
-
 // The chosen folder replaced at each moment of a security copy: early
 // (before the engine writes the work copy), just before the naming, inside
 // the naming (after the last look at the path, so the copy is named where
 // the path leads now) and once named; once the copy is written into it from
 // another file system under a passing name, just before its naming; and a
-// stick whose mount point was chosen taken out then. Every time the copy is
-// refused naming the folder; nothing is left in the folder the path leads
-// to now, nor in the one chosen (where it can still be seen), nor beside
-// the database.
+// stick whose mount point was chosen taken out then, inside the naming
+// (after the last look at the path) and while the empty placeholder holds
+// the copy's name. Every time the copy is refused naming the folder;
+// nothing is left in the folder the path leads to now, nor in the one
+// chosen (where it can still be seen: a stick taken out holds nothing once
+// put back), nor beside the database.
 TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
-    enum class When { BeforeTheWrite, BeforeTheNaming, InsideTheNaming, Named, StreamedIn, StickTakenOut };
+    enum class When {
+        BeforeTheWrite,
+        BeforeTheNaming,
+        InsideTheNaming,
+        Named,
+        StreamedIn,
+        StickTakenOut,
+        StickTakenOutInsideTheNaming,
+        StickTakenOutOverThePlaceholder,
+    };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
         {When::BeforeTheNaming, "just before the naming"},
@@ -77,13 +84,17 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::Named, "once named"},
         {When::StreamedIn, "once the copy is written into it from another file system"},
         {When::StickTakenOut, "a stick taken out before the naming"},
+        {When::StickTakenOutInsideTheNaming, "a stick taken out inside the naming"},
+        {When::StickTakenOutOverThePlaceholder, "a stick taken out while the placeholder holds the name"},
     };
     for (const auto& c : cases) {
         const When when = c.first;  // captured below: no structured binding
         SCOPED_TRACE(c.second);
+        const bool takenOut = when == When::StickTakenOut || when == When::StickTakenOutInsideTheNaming ||
+                              when == When::StickTakenOutOverThePlaceholder;
         testing::TempDir dir;
         std::optional<testing::FatFolder> stick;
-        if (when == When::StreamedIn || when == When::StickTakenOut) {
+        if (when == When::StreamedIn || takenOut) {
             stick.emplace();
             ASSERT_FALSE(stick->path().empty());
         }
@@ -100,14 +111,14 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         if (when == When::StreamedIn) unnamed_file_testing::UsePassingNames(true);
         fs::path chosen = dir.path() / "elegida";
         const fs::path away = dir.path() / "apartada";
-        if (when == When::StickTakenOut) chosen = stick->path();
+        if (takenOut) chosen = stick->path();
         else fs::create_directory(chosen);
 
         bool done = false;
         const auto act = [&] {
             if (done) return;
             done = true;
-            if (when == When::StickTakenOut) TakeOut(chosen);
+            if (takenOut) stick->PullOut();
             else Replace(chosen, away);
         };
         switch (when) {
@@ -125,6 +136,19 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
                 break;
             case When::StreamedIn:
             case When::StickTakenOut: unnamed_file_testing::SetBeforeNamingHook(act); break;
+            case When::StickTakenOutInsideTheNaming:
+            case When::StickTakenOutOverThePlaceholder:
+                // Armed once the copy is whole on the stick: the work file
+                // beside the database went through the naming's first step
+                // already, on its way to the link the stick refuses.
+                unnamed_file_testing::SetBeforeNamingHook([&] {
+                    final_name_testing::SetStepHook([&](Step step) {
+                        const Step at =
+                            when == When::StickTakenOutInsideTheNaming ? Step::Whole : Step::PlaceholderMade;
+                        if (step == at) act();
+                    });
+                });
+                break;
         }
         const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
         db_maintenance::SetWorkFileStepHook(nullptr);
@@ -136,9 +160,71 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         EXPECT_FALSE(outcome.Succeeded());
         EXPECT_EQ(outcome.message, kCopyFailed + Gone(chosen));
         EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "something was placed where the path leads now";
-        if (when != When::StickTakenOut) EXPECT_EQ(Names(away), std::vector<std::string>{});
+        if (!takenOut) EXPECT_EQ(Names(away), std::vector<std::string>{});
         EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
+        if (takenOut) {
+            // Once its driver has written out what it held.
+            stick->PutBack();
+            EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "the stick kept part of the copy";
+        }
     }
+}
+
+// A stick whose driver dies (killed) right after the copy got its name on
+// it, before the last look at the folder: nothing there can be looked at
+// any more, nor removed. The copy is refused saying that an unchecked copy
+// may have been left in the folder, never that it was not saved: the stick,
+// mounted again, holds it whole under its name, and beside it only the run's
+// own folder with the note of that naming, which the dead driver kept from
+// going. The next copy onto the stick takes that away and leaves the first
+// copy as it is.
+TEST(ChosenFolder, AStickWhoseDriverDiesOnceTheCopyIsNamedIsNotSaidToHaveNoCopy) {
+    testing::TempDir dir;
+    testing::FatFolder stick;
+    ASSERT_FALSE(stick.path().empty());
+    const fs::path chosen = stick.path();
+    const fs::path data = dir.path() / "datos";
+    fs::create_directory(data);
+    const std::string database = (data / "VN_DATA.MDB").string();
+    testing::FillParametros(database, 20000);
+    const std::set<int> rows = testing::ParametrosIds(database);
+    FixedClock clock(Date::fromYMDHMS(2024, 5, 6, 7, 8, 9));
+    const std::string copy = "VN_DATA_20240506_070809.MDB";
+
+    bool killed = false;
+    // Armed once the copy is whole on the stick, for its own naming.
+    unnamed_file_testing::SetBeforeNamingHook([&] {
+        final_name_testing::SetStepHook([&](Step step) {
+            if (step != Step::Named || killed) return;
+            killed = true;
+            stick.KillDriver();
+        });
+    });
+    const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
+    final_name_testing::SetStepHook(nullptr);
+    unnamed_file_testing::SetBeforeNamingHook(nullptr);
+
+    ASSERT_TRUE(killed) << "the naming was not reached";
+    EXPECT_EQ(outcome.message, kCopyFailed + NoLongerTheChosenOne(chosen) +
+                                   " Puede haber quedado en ella una copia sin comprobar.");
+    EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
+
+    stick.PutBack();
+    std::vector<std::string> shown, hidden;
+    for (const auto& n : Names(chosen)) (n[0] == '.' ? hidden : shown).push_back(n);
+    EXPECT_EQ(shown, std::vector<std::string>{copy});
+    EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
+    ASSERT_EQ(hidden.size(), 1u) << "more of the run than its own folder";
+    EXPECT_EQ(hidden[0].rfind(".kodavi-trabajo-", 0), 0u) << hidden[0];
+    const std::vector<std::string> notes = Names(chosen / hidden[0]);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].rfind("nombre-final-", 0), 0u) << notes[0];
+    EXPECT_EQ(testing::ReadBytes((chosen / hidden[0] / notes[0]).string()), copy + "\n");
+
+    const companion::Outcome next = companion::SecurityCopy(chosen.string(), database);
+    EXPECT_TRUE(next.Succeeded()) << next.message;
+    EXPECT_EQ(Names(chosen), (std::vector<std::string>{copy, "VN_DATA_20240506_070809_2.MDB"}));
+    EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
 }
 
 // A chosen folder that is not there is refused, naming it, and not made,
