@@ -160,7 +160,9 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         EXPECT_FALSE(outcome.Succeeded());
         EXPECT_EQ(outcome.message, kCopyFailed + Gone(chosen));
         EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "something was placed where the path leads now";
-        if (!takenOut) EXPECT_EQ(Names(away), std::vector<std::string>{});
+        if (!takenOut) {
+            EXPECT_EQ(Names(away), std::vector<std::string>{});
+        }
         EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
         if (takenOut) {
             // Once its driver has written out what it held.
