@@ -34,8 +34,7 @@ struct TempState {
     std::unique_ptr<Database> db;
     std::string folder;
     std::string file;
-    dev_t dev = 0;
-    ino_t ino = 0;
+    struct stat made {};  // the file made, known by its identity
     int lockFd = -1;
 };
 
@@ -72,8 +71,7 @@ void RemoveOwn(TempState& s) {
     if (!s.file.empty()) {
         struct stat st {};
         // Only the very file created here: a file put in its place stays.
-        if (::lstat(s.file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == s.dev &&
-            st.st_ino == s.ino)
+        if (::lstat(s.file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && SameFile(st, s.made))
             ::unlink(s.file.c_str());
     }
     if (s.lockFd >= 0) {
@@ -88,8 +86,7 @@ void RemoveOwn(TempState& s) {
     if (!s.folder.empty()) ::rmdir(s.folder.c_str());
     s.file.clear();
     s.folder.clear();
-    s.dev = 0;
-    s.ino = 0;
+    s.made = {};
 }
 
 // Takes the lock of the new folder `s.folder`. False when a start's
@@ -147,11 +144,8 @@ void Create(TempState& s) {
         Fail(daoerr::kCannotOpen, "No se puede crear la base de datos temporal " + file + ": " +
                                       std::strerror(err));
     }
-    struct stat st {};
-    ::fstat(fd, &st);
+    ::fstat(fd, &s.made);
     ::close(fd);
-    s.dev = st.st_dev;
-    s.ino = st.st_ino;
 
     try {
         s.db = Database::OpenScratch(s.file);
