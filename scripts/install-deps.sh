@@ -8,7 +8,9 @@
 # locales holds the locale sources from which the decimal-comma tests make
 # their locale with localedef. fusefat and dosfstools are test tools only:
 # the copies onto a FAT file system (a USB stick's) are tested on an image
-# made by mkfs.vfat and mounted by the user-space FAT driver. bindfs is a test
+# made by mkfs.vfat and mounted by the user-space FAT driver. ntfs-3g is a
+# test tool only: the copies onto an NTFS stick are tested on an image made
+# by its mkntfs and mounted by its user-space driver. bindfs is a test
 # tool only: a share whose files all show one fixed owner (a network share
 # mounted for all users, a stick mounted without uid=) is tested on a bindfs
 # mount that forces the owner. mount (mount and umount) makes the tests'
@@ -22,7 +24,7 @@ set -euo pipefail
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev libsqlite3-dev libpugixml-dev
   libsodium-dev libarchive-dev p7zip-full googletest libgtest-dev libbenchmark-dev
   fonts-liberation2 poppler-utils xdg-utils xauth xvfb qt6-translations-l10n
-  openbox xdotool x11-utils locales fusefat dosfstools bindfs mount)
+  openbox xdotool x11-utils locales fusefat dosfstools ntfs-3g bindfs mount)
 case "${1:-}" in
   --fuzz) PACKAGES+=(clang libclang-rt-dev) ;;
   --road) PACKAGES+=(imagemagick sqlite3) ;;
