@@ -62,10 +62,12 @@ void Replace(const fs::path& path, const fs::path& away) {
 // another file system under a passing name, just before its naming; and a
 // stick whose mount point was chosen taken out then, inside the naming
 // (after the last look at the path) and while the empty placeholder holds
-// the copy's name. Every time the copy is refused naming the folder;
-// nothing is left in the folder the path leads to now, nor in the one
-// chosen (where it can still be seen: a stick taken out holds nothing once
-// put back), nor beside the database.
+// the copy's name; and an NTFS stick (links, but no file without a name)
+// taken out once the copy written there under its hidden passing name is
+// linked to its final one, before the passing name goes. Every time the
+// copy is refused naming the folder; nothing is left in the folder the path
+// leads to now, nor in the one chosen (where it can still be seen: a stick
+// taken out holds nothing once put back), nor beside the database.
 TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
     enum class When {
         BeforeTheWrite,
@@ -76,6 +78,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         StickTakenOut,
         StickTakenOutInsideTheNaming,
         StickTakenOutOverThePlaceholder,
+        NtfsStickTakenOutOnceLinked,
     };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
@@ -86,16 +89,19 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::StickTakenOut, "a stick taken out before the naming"},
         {When::StickTakenOutInsideTheNaming, "a stick taken out inside the naming"},
         {When::StickTakenOutOverThePlaceholder, "a stick taken out while the placeholder holds the name"},
+        {When::NtfsStickTakenOutOnceLinked, "an NTFS stick taken out once the copy is linked to its name"},
     };
     for (const auto& c : cases) {
         const When when = c.first;  // captured below: no structured binding
         SCOPED_TRACE(c.second);
         const bool takenOut = when == When::StickTakenOut || when == When::StickTakenOutInsideTheNaming ||
-                              when == When::StickTakenOutOverThePlaceholder;
+                              when == When::StickTakenOutOverThePlaceholder ||
+                              when == When::NtfsStickTakenOutOnceLinked;
         testing::TempDir dir;
         std::optional<testing::FatFolder> stick;
         if (when == When::StreamedIn || takenOut) {
-            stick.emplace();
+            stick.emplace(when == When::NtfsStickTakenOutOnceLinked ? testing::StickKind::Ntfs
+                                                                    : testing::StickKind::Fat);
             ASSERT_FALSE(stick->path().empty());
         }
         // Into another file system, the copy is written there under a
@@ -138,13 +144,15 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
             case When::StickTakenOut: unnamed_file_testing::SetBeforeNamingHook(act); break;
             case When::StickTakenOutInsideTheNaming:
             case When::StickTakenOutOverThePlaceholder:
+            case When::NtfsStickTakenOutOnceLinked:
                 // Armed once the copy is whole on the stick: the work file
                 // beside the database went through the naming's first step
-                // already, on its way to the link the stick refuses.
+                // already, on its way to the link across file systems.
                 unnamed_file_testing::SetBeforeNamingHook([&] {
                     final_name_testing::SetStepHook([&](Step step) {
-                        const Step at =
-                            when == When::StickTakenOutInsideTheNaming ? Step::Whole : Step::PlaceholderMade;
+                        const Step at = when == When::StickTakenOutInsideTheNaming ? Step::Whole
+                                        : when == When::NtfsStickTakenOutOnceLinked ? Step::Named
+                                                                                    : Step::PlaceholderMade;
                         if (step == at) act();
                     });
                 });

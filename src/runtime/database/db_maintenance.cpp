@@ -175,15 +175,16 @@ bool Unplace(const ChosenFolder& into, const std::string& placed, const struct s
 // folder that gets its name (`target`, or the first free variant of it)
 // only when whole, read back as written, and while the path of the folder
 // `into` still leads to it; `notes` is the run's own folder (final_name).
-// Returns the name, empty on failure, with the file named in `named`;
-// throws with `cameOutDamaged` when it does not read back as written, and
-// when the folder's path leads elsewhere (nothing named either way).
+// Returns the name, empty on failure, with the file named in `named` and
+// the hidden name it was written under in `passing` (empty where it was
+// written without a name); throws with `cameOutDamaged` when it does not
+// read back as written, and when the folder's path leads elsewhere (nothing
+// named either way).
 std::string StreamInto(int in, const fs::path& target, const fs::path& notes, const ChosenFolder& into,
-                       const std::string& cameOutDamaged, struct stat& named) {
+                       const std::string& cameOutDamaged, struct stat& named, std::string& passing) {
     unnamed_file::PendingFile out;
     if (!out.Open(target.string(), 0600) || !CopyBytes(in, out.fd())) return {};
     bool damaged = false, gone = false;
-    std::string passing;
     const std::string used = out.PublishUnder(100, notes.string(), [&](int written) {
         damaged = !ReadsBackAs(written, in);
         gone = !into.StillThere();
@@ -239,13 +240,13 @@ fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, c
     work.Sync();
     struct stat named {};
     ::fstat(work.fd(), &named);
-    std::string placed;
+    std::string placed, passing;
     try {
         into.Check();
         placed = final_name::GiveFree({work.fd(), work.path().string()}, (folder / name).string(), 100,
                                       run.path());
         if (placed.empty() && errno == EXDEV)
-            placed = StreamInto(work.fd(), folder / name, run.path(), into, cameOutDamaged, named);
+            placed = StreamInto(work.fd(), folder / name, run.path(), into, cameOutDamaged, named, passing);
     } catch (...) {
         work.Remove();
         throw;
@@ -259,7 +260,13 @@ fs::path PlaceWithoutOverwrite(const WorkFile& work, const ChosenFolder& into, c
         throw MaintenanceError("No se pudo guardar la copia en " + folder.string());
     }
     if (!into.StillThere()) {
-        if (Unplace(into, placed, named)) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
+        // A copy linked to its name keeps its passing name until that is
+        // removed by its path, which may lead elsewhere by now (a stick taken
+        // out once it was linked): that name goes through the folder held
+        // as well.
+        bool gone = Unplace(into, placed, named);
+        if (!passing.empty()) gone = Unplace(into, passing, named) && gone;
+        if (gone) throw MaintenanceError(into.Gone() + " La copia no se guardó.");
         throw MaintenanceError(into.Gone() + " Puede haber quedado en ella una copia sin comprobar.");
     }
     return placed;
