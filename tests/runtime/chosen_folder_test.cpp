@@ -62,12 +62,15 @@ void Replace(const fs::path& path, const fs::path& away) {
 // another file system under a passing name, just before its naming; and a
 // stick whose mount point was chosen taken out then, inside the naming
 // (after the last look at the path) and while the empty placeholder holds
-// the copy's name; and an NTFS stick (links, but no file without a name)
-// taken out once the copy written there under its hidden passing name is
-// linked to its final one, before the passing name goes. Every time the
-// copy is refused naming the folder; nothing is left in the folder the path
-// leads to now, nor in the one chosen (where it can still be seen: a stick
-// taken out holds nothing once put back), nor beside the database.
+// the copy's name; an NTFS stick (links, but no file without a name) taken
+// out once the copy written there under its hidden passing name is linked
+// to its final one, before the passing name goes; and another stick put in
+// where the chosen one was, before the naming (the roots of two FAT file
+// systems share one inode number: only their devices tell them apart).
+// Every time the copy is refused naming the folder; nothing is left in the
+// folder the path leads to now, nor in the one chosen (where it can still
+// be seen: a stick taken out holds nothing once put back), nor beside the
+// database.
 TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
     enum class When {
         BeforeTheWrite,
@@ -79,6 +82,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         StickTakenOutInsideTheNaming,
         StickTakenOutOverThePlaceholder,
         NtfsStickTakenOutOnceLinked,
+        AnotherStickPutIn,
     };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
@@ -90,15 +94,16 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::StickTakenOutInsideTheNaming, "a stick taken out inside the naming"},
         {When::StickTakenOutOverThePlaceholder, "a stick taken out while the placeholder holds the name"},
         {When::NtfsStickTakenOutOnceLinked, "an NTFS stick taken out once the copy is linked to its name"},
+        {When::AnotherStickPutIn, "another stick put in where the chosen one was, before the naming"},
     };
     for (const auto& c : cases) {
         const When when = c.first;  // captured below: no structured binding
         SCOPED_TRACE(c.second);
         const bool takenOut = when == When::StickTakenOut || when == When::StickTakenOutInsideTheNaming ||
                               when == When::StickTakenOutOverThePlaceholder ||
-                              when == When::NtfsStickTakenOutOnceLinked;
+                              when == When::NtfsStickTakenOutOnceLinked || when == When::AnotherStickPutIn;
         testing::TempDir dir;
-        std::optional<testing::FatFolder> stick;
+        std::optional<testing::FatFolder> stick, another;
         if (when == When::StreamedIn || takenOut) {
             stick.emplace(when == When::NtfsStickTakenOutOnceLinked ? testing::StickKind::Ntfs
                                                                     : testing::StickKind::Fat);
@@ -126,10 +131,12 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
             done = true;
             if (takenOut) stick->PullOut();
             else Replace(chosen, away);
+            if (when == When::AnotherStickPutIn) another.emplace(testing::StickKind::Fat, chosen);
         };
         switch (when) {
             case When::BeforeTheWrite:
             case When::BeforeTheNaming:
+            case When::AnotherStickPutIn:
                 db_maintenance::SetWorkFileStepHook([&](WorkFileStep step, const std::string&) {
                     if (step == (when == When::BeforeTheWrite ? WorkFileStep::Fill : WorkFileStep::Place)) act();
                 });
@@ -173,6 +180,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         }
         EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
         if (takenOut) {
+            another.reset();
             // Once its driver has written out what it held.
             stick->PutBack();
             EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "the stick kept part of the copy";
@@ -182,59 +190,66 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
 
 // A stick whose driver dies (killed) right after the copy got its name on
 // it, before the last look at the folder: nothing there can be looked at
-// any more, nor removed. The copy is refused saying that an unchecked copy
-// may have been left in the folder, never that it was not saved: the stick,
-// mounted again, holds it whole under its name, and beside it only the run's
-// own folder with the note of that naming, which the dead driver kept from
-// going. The next copy onto the stick takes that away and leaves the first
-// copy as it is.
+// any more, nor removed, whether the dead mount stays (its path answers
+// ENOTCONN) or is then cleared away (as an automounter does: its path leads
+// to an empty folder of the computer's, while the folder held still answers
+// ENOTCONN). The copy is refused saying that an unchecked copy may have been
+// left in the folder, never that it was not saved: the stick, mounted again,
+// holds it whole under its name, and beside it only the run's own folder
+// with the note of that naming, which the dead driver kept from going. The
+// next copy onto the stick takes that away and leaves the first copy as it
+// is.
 TEST(ChosenFolder, AStickWhoseDriverDiesOnceTheCopyIsNamedIsNotSaidToHaveNoCopy) {
-    testing::TempDir dir;
-    testing::FatFolder stick;
-    ASSERT_FALSE(stick.path().empty());
-    const fs::path chosen = stick.path();
-    const fs::path data = dir.path() / "datos";
-    fs::create_directory(data);
-    const std::string database = (data / "VN_DATA.MDB").string();
-    testing::FillParametros(database, 20000);
-    const std::set<int> rows = testing::ParametrosIds(database);
-    FixedClock clock(Date::fromYMDHMS(2024, 5, 6, 7, 8, 9));
-    const std::string copy = "VN_DATA_20240506_070809.MDB";
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "the dead mount cleared away" : "the dead mount stays");
+        testing::TempDir dir;
+        testing::FatFolder stick;
+        ASSERT_FALSE(stick.path().empty());
+        const fs::path chosen = stick.path();
+        const fs::path data = dir.path() / "datos";
+        fs::create_directory(data);
+        const std::string database = (data / "VN_DATA.MDB").string();
+        testing::FillParametros(database, 20000);
+        const std::set<int> rows = testing::ParametrosIds(database);
+        FixedClock clock(Date::fromYMDHMS(2024, 5, 6, 7, 8, 9));
+        const std::string copy = "VN_DATA_20240506_070809.MDB";
 
-    bool killed = false;
-    // Armed once the copy is whole on the stick, for its own naming.
-    unnamed_file_testing::SetBeforeNamingHook([&] {
-        final_name_testing::SetStepHook([&](Step step) {
-            if (step != Step::Named || killed) return;
-            killed = true;
-            stick.KillDriver();
+        bool killed = false;
+        // Armed once the copy is whole on the stick, for its own naming.
+        unnamed_file_testing::SetBeforeNamingHook([&] {
+            final_name_testing::SetStepHook([&](Step step) {
+                if (step != Step::Named || killed) return;
+                killed = true;
+                stick.KillDriver();
+                if (cleared) stick.PullOut();
+            });
         });
-    });
-    const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
-    final_name_testing::SetStepHook(nullptr);
-    unnamed_file_testing::SetBeforeNamingHook(nullptr);
+        const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), database);
+        final_name_testing::SetStepHook(nullptr);
+        unnamed_file_testing::SetBeforeNamingHook(nullptr);
 
-    ASSERT_TRUE(killed) << "the naming was not reached";
-    EXPECT_EQ(outcome.message, kCopyFailed + NoLongerTheChosenOne(chosen) +
-                                   " Puede haber quedado en ella una copia sin comprobar.");
-    EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
+        ASSERT_TRUE(killed) << "the naming was not reached";
+        EXPECT_EQ(outcome.message, kCopyFailed + NoLongerTheChosenOne(chosen) +
+                                       " Puede haber quedado en ella una copia sin comprobar.");
+        EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
 
-    stick.PutBack();
-    std::vector<std::string> shown, hidden;
-    for (const auto& n : Names(chosen)) (n[0] == '.' ? hidden : shown).push_back(n);
-    EXPECT_EQ(shown, std::vector<std::string>{copy});
-    EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
-    ASSERT_EQ(hidden.size(), 1u) << "more of the run than its own folder";
-    EXPECT_EQ(hidden[0].rfind(".kodavi-trabajo-", 0), 0u) << hidden[0];
-    const std::vector<std::string> notes = Names(chosen / hidden[0]);
-    ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0].rfind("nombre-final-", 0), 0u) << notes[0];
-    EXPECT_EQ(testing::ReadBytes((chosen / hidden[0] / notes[0]).string()), copy + "\n");
+        stick.PutBack();
+        std::vector<std::string> shown, hidden;
+        for (const auto& n : Names(chosen)) (n[0] == '.' ? hidden : shown).push_back(n);
+        EXPECT_EQ(shown, std::vector<std::string>{copy});
+        EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
+        ASSERT_EQ(hidden.size(), 1u) << "more of the run than its own folder";
+        EXPECT_EQ(hidden[0].rfind(".kodavi-trabajo-", 0), 0u) << hidden[0];
+        const std::vector<std::string> notes = Names(chosen / hidden[0]);
+        ASSERT_EQ(notes.size(), 1u);
+        EXPECT_EQ(notes[0].rfind("nombre-final-", 0), 0u) << notes[0];
+        EXPECT_EQ(testing::ReadBytes((chosen / hidden[0] / notes[0]).string()), copy + "\n");
 
-    const companion::Outcome next = companion::SecurityCopy(chosen.string(), database);
-    EXPECT_TRUE(next.Succeeded()) << next.message;
-    EXPECT_EQ(Names(chosen), (std::vector<std::string>{copy, "VN_DATA_20240506_070809_2.MDB"}));
-    EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
+        const companion::Outcome next = companion::SecurityCopy(chosen.string(), database);
+        EXPECT_TRUE(next.Succeeded()) << next.message;
+        EXPECT_EQ(Names(chosen), (std::vector<std::string>{copy, "VN_DATA_20240506_070809_2.MDB"}));
+        EXPECT_EQ(testing::ParametrosIds((chosen / copy).string()), rows);
+    }
 }
 
 // A chosen folder that is not there is refused, naming it, and not made,
