@@ -23,6 +23,7 @@
 #include "runtime/database/db_maintenance.h"
 #include "runtime/shell/companion_outcome.h"
 #include "runtime/system/final_name.h"
+#include "runtime/system/unnamed_file.h"
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/another_user.h"
@@ -30,6 +31,7 @@
 #include "support/forced_owner_folder.h"
 #include "support/start_clean_up.h"
 #include "support/naming_roads.h"
+#include "support/small_disk.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -370,26 +372,70 @@ TEST(FinalName, WhatIsPutUnderTheFilesPresentNameIsNeitherNamedNorRemoved) {
     }
 }
 
-// On the last road, an empty file already under the final name, the user's
-// own or another user's, is never taken for the placeholder: the copy gets
-// the next free name and that file stays as it was, untouched.
+// On the last road, an empty file under the final name, the user's own or
+// another user's, is never taken for the placeholder: one already there, or
+// another user's put there (a folder every user may write, no sticky bit)
+// by a rename over the placeholder once it is made, or once it has been seen
+// to be the one made and the rename over it then fails (the copy comes from
+// another file system: it is then written into the folder and named there).
+// The copy gets the next free name and that file stays as it was,
+// untouched; nothing hidden is left in the folder.
 TEST(FinalName, AnEmptyFileUnderTheFinalNameIsNeverTakenForThePlaceholder) {
-    for (const bool another : {false, true}) {
-        SCOPED_TRACE(another ? "another user's" : "the user's own");
-        if (another && !testing::AsRoot()) continue;  // another user is needed (CI runs as root)
+    struct Case {
+        bool another;
+        std::optional<Step> put;  // when another user's file is renamed over the placeholder; none: there before
+        bool dataElsewhere;       // the database on another file system
+        const char* what;
+    };
+    const std::vector<Case> cases = {
+        {false, std::nullopt, false, "the user's own, there before"},
+        {true, std::nullopt, false, "another user's, there before"},
+        {true, Step::PlaceholderMade, false, "another user's, renamed over the placeholder"},
+        {true, Step::PlaceholderSeen, true, "another user's, renamed over it once seen, the rename then failing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.another && !testing::AsRoot()) continue;  // another user is needed (CI runs as root)
         testing::TempDir dir;
-        Data d(dir.path(), dir.path());
+        std::optional<testing::SmallDisk> elsewhere;
+        if (c.dataElsewhere) elsewhere.emplace(16 << 20);
+        Data d(c.dataElsewhere ? elsewhere->path() : dir.path(), dir.path());
         const fs::path chosen = dir.path() / "elegida";
         fs::create_directory(chosen);
         const std::string empty = (chosen / kCopy).string();
-        testing::WriteFile(empty, "");
-        if (another) testing::GiveToTheUser(empty, 0644);
         struct stat before {};
-        ASSERT_EQ(::lstat(empty.c_str(), &before), 0);
+        if (!c.put) {
+            testing::WriteFile(empty, "");
+            if (c.another) testing::GiveToTheUser(empty, 0644);
+            ASSERT_EQ(::lstat(empty.c_str(), &before), 0);
+        } else {
+            ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+            ASSERT_EQ(::chmod(chosen.c_str(), 0777), 0);
+        }
+        bool put = false;
+        final_name_testing::SetStepHook([&](Step step) {
+            if (step != c.put || put) return;
+            put = true;
+            const testing::ChildRun run = testing::AsTheUser([&](int) {
+                const std::string made = (chosen / "suyo").string();
+                const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                if (fd < 0) return 1;
+                ::close(fd);
+                return ::rename(made.c_str(), empty.c_str()) == 0 ? 0 : 2;
+            });
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            ::lstat(empty.c_str(), &before);
+        });
         FixedClock clock(kWhen);
         OnlyFrom only(Road::Placeholder);
-
+        // Without links a file written into a folder is named there from a
+        // passing name.
+        unnamed_file_testing::UsePassingNames(true);
         const std::string copy = db_maintenance::CopyDatabaseTo(d.database, chosen.string());
+        unnamed_file_testing::UsePassingNames(false);
+        final_name_testing::SetStepHook(nullptr);
+
+        EXPECT_EQ(put, c.put.has_value()) << "the moment was not reached";
         EXPECT_EQ(final_name_testing::LastRoad(), Road::Placeholder);
         EXPECT_EQ(fs::path(copy).filename(), "VN_DATA_20240507_080910_2.MDB");
         EXPECT_EQ(RestoredIds(copy), kThree);
@@ -398,7 +444,40 @@ TEST(FinalName, AnEmptyFileUnderTheFinalNameIsNeverTakenForThePlaceholder) {
         EXPECT_EQ(after.st_ino, before.st_ino);
         EXPECT_EQ(after.st_size, 0);
         EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(Hidden(chosen), std::vector<std::string>{});
     }
+}
+
+// On the last road (a share without links), the folder chosen for a
+// security copy is moved away and another one made under its path while
+// the empty placeholder holds the copy's name (a stick taken out, its mount
+// point left): the copy goes over its own placeholder, in the folder held,
+// never into the one the path leads to now; it is refused, and neither
+// folder keeps anything of it, not even an empty file under its name.
+TEST(FinalName, AFolderReplacedWhileThePlaceholderHoldsTheNameKeepsNothingOfTheCopy) {
+    testing::TempDir dir;
+    Data d(dir.path(), dir.path());
+    const fs::path chosen = dir.path() / "elegida", away = dir.path() / "apartada";
+    fs::create_directory(chosen);
+    FixedClock clock(kWhen);
+    OnlyFrom only(Road::Placeholder);
+    bool replaced = false;
+    final_name_testing::SetStepHook([&](Step step) {
+        if (step != Step::PlaceholderMade || replaced) return;
+        replaced = true;
+        fs::rename(chosen, away);
+        fs::create_directory(chosen);
+    });
+    const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), d.database);
+    final_name_testing::SetStepHook(nullptr);
+
+    ASSERT_TRUE(replaced) << "the placeholder was not made";
+    EXPECT_EQ(outcome.message, "No se pudo realizar la copia de seguridad.\nLa carpeta " + chosen.string() +
+                                   " ya no es la que se eligió: se quitó el dispositivo donde estaba, o la carpeta "
+                                   "se movió o se borró mientras se hacía la copia. La copia no se guardó.");
+    EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "the copy went where the path leads now";
+    EXPECT_EQ(Names(away), std::vector<std::string>{}) << "the folder held keeps something under the copy's name";
+    EXPECT_EQ(Names(d.folder), std::vector<std::string>{"VN_DATA.MDB"});
 }
 
 // A security copy onto a stick killed while the empty placeholder held the

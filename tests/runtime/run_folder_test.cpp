@@ -189,15 +189,16 @@ TEST(RunFolder, ACopyOfThePreviousDataThatCouldNotBeNamedIsNamedByTheNextStart) 
 // of its making: before the name is first looked at (a folder all may
 // write), between that look and the opening (an empty one the run may not
 // write in, which it could not tell from its own on a share that shows every
-// file under another owner and takes no file), and once it is opened, the
-// run's own removed first as another run's clean-up would. The run never
-// works in their folder, nor changes or removes it: it refuses, or takes
-// another name.
+// file under another owner and takes no file), once it is opened, the run's
+// own removed first as another run's clean-up would, and while the run works
+// in it, the run's own moved away. The run never works in their folder, nor
+// changes or removes it, at its end neither: it refuses, or takes another
+// name.
 TEST(RunFolder, AFolderAnotherUserPutsUnderARunFoldersNameIsNeitherTakenNorRemoved) {
     if (!testing::AsRoot()) GTEST_SKIP() << "another user is needed (the tests run as root in CI)";
     struct Case {
-        Moment at;
-        bool runByNobody;  // then their folder is root's
+        std::optional<Moment> at;  // none: once made, while the run works in it
+        bool runByNobody;          // then their folder is root's
         mode_t mode;
         bool ownRemoved;  // else renamed away
         const char* what;
@@ -206,6 +207,7 @@ TEST(RunFolder, AFolderAnotherUserPutsUnderARunFoldersNameIsNeitherTakenNorRemov
         {Moment::Made, false, 0777, false, "before its name is looked at"},
         {Moment::Looked, true, 0755, false, "between the look and the opening"},
         {Moment::Opened, false, 0777, true, "once opened, the run's own removed"},
+        {std::nullopt, false, 0755, false, "while the run works in it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -219,8 +221,7 @@ TEST(RunFolder, AFolderAnotherUserPutsUnderARunFoldersNameIsNeitherTakenNorRemov
         const auto work = [&]() -> std::string {
             bool reached = false;
             struct stat theirs {};
-            run_folder_testing::SetMomentHook([&](Moment moment, const fs::path& folder) {
-                if (moment != c.at || reached) return;
+            const auto putTheirs = [&](const fs::path& folder) {
                 reached = true;
                 std::optional<testing::RootForAMoment> root;
                 if (c.runByNobody) root.emplace();
@@ -230,17 +231,23 @@ TEST(RunFolder, AFolderAnotherUserPutsUnderARunFoldersNameIsNeitherTakenNorRemov
                 ::chown(folder.c_str(), other, other);
                 ::chmod(folder.c_str(), c.mode);
                 ::lstat(folder.c_str(), &theirs);
+            };
+            run_folder_testing::SetMomentHook([&](Moment moment, const fs::path& folder) {
+                if (moment == c.at && !reached) putTheirs(folder);
             });
-            const run_folder::RunFolder run(parent);
-            run_folder_testing::SetMomentHook(nullptr);
             std::string wrong;
+            {
+                const run_folder::RunFolder run(parent);
+                run_folder_testing::SetMomentHook(nullptr);
+                struct stat held {}, named {};
+                if (run.made() && ::fstat(run.fd(), &held) == 0) {
+                    if (SameFile(held, theirs)) wrong += "the run took their folder; ";
+                    if (::lstat(run.path().c_str(), &named) != 0 || !SameFile(named, held))
+                        wrong += "the run's path leads to another folder than the one it holds; ";
+                }
+                if (!c.at && run.made()) putTheirs(run.path());
+            }  // the run's end
             if (!reached) wrong += "the moment was not reached; ";
-            struct stat held {}, named {};
-            if (run.made() && ::fstat(run.fd(), &held) == 0) {
-                if (SameFile(held, theirs)) wrong += "the run took their folder; ";
-                if (::lstat(run.path().c_str(), &named) != 0 || !SameFile(named, held))
-                    wrong += "the run's path leads to another folder than the one it holds; ";
-            }
             return wrong;
         };
         EXPECT_EQ(c.runByNobody ? testing::AsTheUserWithRootAtHand(work) : work(), "");

@@ -193,6 +193,7 @@ bool PlaceholderWithNote(const Finished& file, const std::string& target, int fo
     const bool ours = ::fstat(placeholder, &made) == 0 && StillThePlaceholder(made, folderFd, name);
     ::close(placeholder);
     if (!ours) return fail(EEXIST);  // not ours any more: the name is taken
+    At(Step::PlaceholderSeen);
     // On failure the placeholder goes, while it is still the one made.
     const auto unplace = [&](int err) {
         if (StillThePlaceholder(made, folderFd, name)) ::unlinkat(folderFd, name.c_str(), 0);

@@ -89,6 +89,7 @@ Road LastRoad();
 enum class Step {
     Whole,             // the file is on disk, no name given yet
     PlaceholderMade,   // the final name is held by the empty placeholder
+    PlaceholderSeen,   // the placeholder seen to be still the one made, the file not yet renamed over it
     Named,             // the file has its final name, its present one not yet removed
 };
 void SetStepHook(std::function<void(Step)> hook);
