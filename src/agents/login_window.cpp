@@ -201,7 +201,7 @@ bool LoginWindow::OnKeyDown(int keyCode, int shift) {
     // Ctrl+Enter breaks the line in the user box; a plain Enter and Escape
     // go to the default and cancel buttons.
     if (keyCode == keys::Enter && (shift & keys::CtrlMask) != 0 && FocusedControl() == kUser) {
-        UserType(kUser, Text(kUser) + "\n");
+        TypeInto(kUser, Text(kUser) + "\n");
         return true;
     }
     return false;

@@ -91,6 +91,8 @@ bool SubfileScreen::MoveGridCell(const std::string& grid, int row, int column) {
 }
 
 void SubfileScreen::UserGridSelect(const std::string& grid, int row, int column) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return;
     if (row == g->CurrentRow()) {
@@ -102,6 +104,8 @@ void SubfileScreen::UserGridSelect(const std::string& grid, int row, int column)
 
 bool SubfileScreen::UserGridType(const std::string& grid, int row, int column,
                                  const std::string& text) {
+    UserAction action(*this);
+    if (!action.Taken()) return false;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return false;
     if (g->CellLocked(row, column)) return false;
@@ -120,6 +124,8 @@ void SubfileScreen::WriteCellBeingEdited(const std::string& grid) {
 }
 
 bool SubfileScreen::UserGridCheck(const std::string& grid, int row, int column, bool checked) {
+    UserAction action(*this);
+    if (!action.Taken()) return false;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return false;
     if (column < 0 || column >= g->ColumnCount() || !g->Columns()[column].checkBox) return false;
@@ -142,6 +148,8 @@ bool SubfileScreen::OnGridCheck(const std::string& grid, int row, int column, bo
 }
 
 void SubfileScreen::UserGridTab(const std::string& grid, bool backward) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     if (!GridFor(grid) || !Loaded() || !FormEnabled()) return;
     ForgetPress();
     RunHandler([&] { OnGridTab(grid, backward); });
@@ -173,6 +181,8 @@ void SubfileScreen::UserGridScroll(const std::string& grid, int topRow) {
 }
 
 void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled()) return;
     RunHandler([&] {
@@ -183,12 +193,16 @@ void SubfileScreen::UserGridClick(const std::string& grid, int row, int column) 
 }
 
 void SubfileScreen::UserGridMouseDown(const std::string& grid, int row, int column, int button) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled() || column < 0 || column >= g->ColumnCount()) return;
     RunHandler([&] { OnGridMouseDown(grid, row, column, button); });
 }
 
 void SubfileScreen::UserHeaderClick(const std::string& grid, int column) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     SubfileGrid* g = GridFor(grid);
     if (!g || !Loaded() || !FormEnabled() || !SortsOnHeaderClick(grid)) return;
     RunHandler([&] {

@@ -445,11 +445,12 @@ bool Screen::Prepare(bool waiting) {
 
     // The caller: the active child window, disabled unless it is the main
     // window, the main menu panel or another copy of this screen.
-    CallerForm = nullptr;
+    ReleaseCaller();
     if (waiting) {
         Screen* active = host.ActiveScreen();
         if (active && active != this) {
             CallerForm = active;
+            ++active->calledOpen_;
             const std::string upper = Upper(active->Name());
             if (upper != "MAINFORM" && upper != "VN_MENU" && active->Name() != name_)
                 active->SetFormEnabled(false);
@@ -461,6 +462,9 @@ bool Screen::Prepare(bool waiting) {
     CloseRequested = false;
     IsBusy = false;
     InEvent = false;
+    ++call_;
+    acting_ = 0;
+    calledOpen_ = 0;
     DoneEvent = false;
     Vn_mode = ScreenMode();
     vn_Init_all();
@@ -503,7 +507,12 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
             std::string first = FirstInTabOrder(false, 0);
             if (!first.empty()) MoveFocus(first);
         }
-        if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
+        if (!CloseRequested && loaded_ && !DoneEvent) {
+            // What it does in view of the user is a rule the user's input
+            // must not break into either.
+            UserAction shown(*this);
+            OnShown();
+        }
         CloseIfRequested();
     }
 
@@ -551,7 +560,7 @@ bool Screen::Unload(UnloadMode mode) {
                 return false;
             }
         }
-        if (mode == UnloadMode::MainWindowClosing) CallerForm = nullptr;
+        if (mode == UnloadMode::MainWindowClosing) ReleaseCaller();
         CloseRequested = true;
         DoUnload();
         return true;
@@ -571,7 +580,7 @@ void Screen::DoUnload() {
     host.UnloadScreen(*this);
     if (CallerForm) {
         Screen* caller = CallerForm;
-        CallerForm = nullptr;
+        ReleaseCaller();
         if (caller->loaded_) {
             caller->SetFormEnabled(true);
             host.ActivateScreen(*caller);
@@ -585,6 +594,23 @@ void Screen::DoUnload() {
         counted_ = false;
         if (Shell().addObjectRef) Shell().addObjectRef(-1);
     }
+}
+
+Screen::UserAction::UserAction(Screen& screen)
+    : screen_(screen),
+      callAtStart_(screen.call_),
+      taken_(screen.acting_ == 0 || screen.calledOpen_ > 0) {
+    if (taken_) ++screen_.acting_;
+}
+
+Screen::UserAction::~UserAction() {
+    if (taken_ && screen_.call_ == callAtStart_) --screen_.acting_;
+}
+
+void Screen::ReleaseCaller() {
+    if (!CallerForm) return;
+    if (CallerForm->calledOpen_ > 0) --CallerForm->calledOpen_;
+    CallerForm = nullptr;
 }
 
 void Screen::CloseIfRequested() {
@@ -648,6 +674,11 @@ int Screen::MaxLength(const std::string& control) const {
 }
 
 void Screen::UserType(const std::string& control, const std::string& text) {
+    UserAction action(*this);
+    if (action.Taken()) TypeInto(control, text);
+}
+
+void Screen::TypeInto(const std::string& control, const std::string& text) {
     if (!loaded_ || !formEnabled_) return;
     auto& c = Ctl(control);
     if (!c.enabled || !c.visible || c.locked) return;
@@ -684,13 +715,19 @@ void Screen::CloseIfALeaveRequestedIt() {
 }
 
 void Screen::UserFocus(const std::string& control) {
-    if (!loaded_ || !formEnabled_ || !CanFocus(control)) return;
+    UserAction action(*this);
+    if (!action.Taken() || !loaded_ || !formEnabled_ || !CanFocus(control)) return;
     ForgetPress();
     LeaveFor(control);
     CloseIfALeaveRequestedIt();
 }
 
 void Screen::UserClick(const std::string& control) {
+    UserAction action(*this);
+    if (action.Taken()) ClickAsUser(control);
+}
+
+void Screen::ClickAsUser(const std::string& control) {
     if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
     ForgetPress();
     const auto& c = State(control);
@@ -710,6 +747,8 @@ void Screen::UserClick(const std::string& control) {
 }
 
 void Screen::UserPressButton(const std::string& button) {
+    UserAction action(*this);
+    if (!action.Taken()) return;
     pressed_.reset();
     if (!loaded_ || !formEnabled_ || !CanFocus(button)) return;
     const ControlDef* def = View().Find(button);
@@ -721,11 +760,13 @@ void Screen::UserPressButton(const std::string& button) {
 void Screen::ForgetPress() { pressed_.reset(); }
 
 void Screen::UserPressNotReached(const std::string& button) {
-    pressed_ = PressedButton{button, false};
+    UserAction action(*this);
+    if (action.Taken()) pressed_ = PressedButton{button, false};
 }
 
 void Screen::UserReleaseButton(const std::string& button) {
-    if (!pressed_ || pressed_->button != button) return;
+    UserAction action(*this);
+    if (!action.Taken() || !pressed_ || pressed_->button != button) return;
     const bool clicks = std::exchange(pressed_, std::nullopt)->clicks;
     if (!clicks || !loaded_ || DoneEvent || !formEnabled_ || !HasControl(button)) return;
     const auto& c = State(button);
@@ -746,18 +787,21 @@ void Screen::ClickButton(const std::string& control) {
 }
 
 void Screen::UserDoubleClick(const std::string& control) {
-    if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    UserAction action(*this);
+    if (!action.Taken() || !loaded_ || !formEnabled_ || !HasControl(control)) return;
     RunHandler([&] { OnDoubleClick(control); });
 }
 
 void Screen::UserMouseDown(const std::string& control, int button) {
-    if (!loaded_ || !formEnabled_ || !HasControl(control)) return;
+    UserAction action(*this);
+    if (!action.Taken() || !loaded_ || !formEnabled_ || !HasControl(control)) return;
     if (!State(control).visible) return;
     RunHandler([&] { OnMouseDown(control, button); });
 }
 
 void Screen::UserKey(int keyCode, int shift) {
-    if (!loaded_ || !formEnabled_ || InEvent) return;
+    UserAction action(*this);
+    if (!action.Taken() || !loaded_ || !formEnabled_ || InEvent) return;
     bool consumed = false;
     InEvent = true;
     try {
@@ -776,7 +820,7 @@ void Screen::UserKey(int keyCode, int shift) {
     if (!wantDefault && !wantCancel) return;
     if (wantDefault && EnterClicksConfirm()) {
         // As a click on it: the field being left runs its rules first.
-        UserClick(ConfirmButton());
+        ClickAsUser(ConfirmButton());
         return;
     }
     for (const auto& def : View().controls) {
@@ -837,7 +881,20 @@ bool Screen::OnKeyDown(int keyCode, int shift) {
     return false;
 }
 
-void Screen::UserClose() { Unload(UnloadMode::CloseBox); }
+void Screen::UserClose() {
+    UserAction action(*this);
+    if (action.Taken()) Unload(UnloadMode::CloseBox);
+}
+
+void Screen::UserMenu(const std::string& id) {
+    UserAction action(*this);
+    if (action.Taken()) VNDspMnu(id);
+}
+
+void Screen::UserMenuCommand(int index) {
+    UserAction action(*this);
+    if (action.Taken()) VNMoveMnu(index);
+}
 
 // --- Menu commands -------------------------------------------------------------------
 
@@ -848,7 +905,7 @@ void Screen::VNDspMnu(const std::string& id) {
 
 void Screen::VNMoveMnu(int index) {
     if (index != 7) return;
-    if (EnterClicksConfirm()) UserClick(ConfirmButton());
+    if (EnterClicksConfirm()) ClickAsUser(ConfirmButton());
     else RunHandler([this] { Vn_Enter_exec(); });
 }
 

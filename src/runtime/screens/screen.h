@@ -227,6 +227,19 @@ public:
     bool CloseRequested = false;  // handlers unload the screen at their end when set
     bool IsBusy = false;          // a close is refused while set
     bool InEvent = false;         // re-entry guard of button, key and menu handlers
+    // Whether an action of the user on this screen is still running: the
+    // rules it set off (a field's leave or change, a button's, key's,
+    // grid's or menu command's handler) and whatever they opened, until
+    // they return. What the user does meanwhile reaches the screen only
+    // through a window that closed inside the action (a key typed ahead
+    // behind the answer to a rule's question, delivered once the question
+    // has closed and before the rule returns) and is dropped: it would
+    // start a handler, a confirmation say, on values the rule has not
+    // settled yet. Every User* call is refused while this is set, except
+    // while a screen this one called is still open: the envelope then
+    // governs the caller's input as it always has (a disabled caller takes
+    // none; the main menu panel, never disabled, keeps its menu).
+    bool Acting() const { return acting_ > 0; }
     Screen* CallerForm = nullptr; // the window that was active when the call began
     bool DoneEvent = false;       // set by the unload; ends the caller's wait
 
@@ -347,7 +360,9 @@ public:
     // The window's close box.
     void UserClose();
     // A menu or toolbar command while this screen is active.
-    void UserMenu(const std::string& id) { VNDspMnu(id); }
+    void UserMenu(const std::string& id);
+    // One of the default menu's standard commands (VNMoveMnu).
+    void UserMenuCommand(int index);
 
     // --- Calls from the host and the shell -----------------------------------
     // The window became the active child: record-entry screens show their
@@ -369,6 +384,27 @@ public:
     virtual void Vn_Enter_exec() {}
 
 protected:
+    // One action of the user on the screen (see Acting): every User* call,
+    // the grids' among them, opens one first and does nothing when it is
+    // not Taken(), another action of the screen still running. A new call
+    // of the screen (its window loaded again inside an action that had
+    // unloaded it) starts with none running.
+    class UserAction {
+    public:
+        explicit UserAction(Screen& screen);
+        ~UserAction();
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+        bool Taken() const { return taken_; }
+
+    private:
+        Screen& screen_;
+        unsigned callAtStart_;
+        bool taken_;
+    };
+    // What UserType does, for a screen's own rule that types for the user
+    // (it runs inside the user's action, where UserType is refused).
+    void TypeInto(const std::string& control, const std::string& text);
     // What the user does between a press of a button and its release
     // (typing, moving the focus, a click elsewhere) voids the press: its
     // release clicks nothing.
@@ -506,6 +542,9 @@ private:
     // the handler guard that would do it).
     void CloseIfALeaveRequestedIt();
     bool Prepare(bool disableCaller);
+    // A click as the user makes it (UserClick, Enter and the menu's confirm
+    // inside their own action).
+    void ClickAsUser(const std::string& control);
     void ClickButton(const std::string& control);
     std::string FirstInTabOrder(bool unlockedOnly, int fromTabIndex) const;
 
@@ -529,6 +568,11 @@ private:
         bool clicks = false;
     };
     std::optional<PressedButton> pressed_;
+    int acting_ = 0;      // user actions running (see Acting)
+    int calledOpen_ = 0;  // screens open that this one called (its CallerForm)
+    // The caller is told its called screen has closed.
+    void ReleaseCaller();
+    unsigned call_ = 0;   // counts the calls of the screen (see UserAction)
     ScreenHost* host_ = nullptr;  // the host of the current call
 };
 

@@ -68,7 +68,7 @@ Screen* ActiveScreen() {
 }
 
 void MoveMnu(int index) {
-    if (Screen* s = ActiveScreen()) s->VNMoveMnu(index);
+    if (Screen* s = ActiveScreen()) s->UserMenuCommand(index);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ void RouteCommand(const std::string& id) {
         ScreenHost* host = CurrentScreenHost();
         Screen* active = host ? host->ActiveScreen() : nullptr;
         if (!active) return;  // no screen to receive it: dropped
-        active->VNDspMnu(id);
+        active->UserMenu(id);
     } catch (const std::exception& e) {
         std::cerr << "Kodavi: la orden " << id << " no se pudo completar: " << e.what() << '\n';
     }
