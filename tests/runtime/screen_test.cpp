@@ -12,6 +12,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/screens/form_helpers.h"
 #include "runtime/screens/input_dialog.h"
+#include "runtime/screens/yes_no_dialog.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {
@@ -930,6 +931,150 @@ TEST(MsgBoxWithoutHost, QuestionsAreAnsweredWithTheChoiceThatChangesNothing) {
     for (const Case& c : cases)
         EXPECT_EQ(MsgBox("¿Borra todo?", c.buttons, MsgIcon::Question), c.answer);
     SetMessageHandler(std::move(previous));
+}
+
+
+// A panel whose currency field's rule asks, as the deed panel's does, and
+// settles the field by the answer: declined, the currency goes back to
+// PESOS and the click that left the field does not run. The rule asks by
+// the yes/no dialog (a called screen) or by a message box.
+class AskingPanel : public Screen {
+public:
+    explicit AskingPanel(bool byDialog) : Screen("TPREGUNTA", ScreenKind::Panel), byDialog_(byDialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Pregunta", .width = 3000, .height = 1500,
+            .controls = {
+                {.name = "edtMoneda", .kind = ControlKind::TextBox, .tabIndex = 0},
+                {.name = "edtNumero", .kind = ControlKind::TextBox, .tabIndex = 1},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 2, .isDefault = true},
+            }};
+        return v;
+    }
+    int16_t VNObjDsp() { return Envelope(); }
+    std::vector<std::string> stored;  // the currency of each confirmation
+    int changes = 0, ownEntries = 0, closeAsked = 0, doubles = 0, presses = 0;
+    bool ruleReturned = false;
+
+    void VNDspMnu(const std::string& id) override {
+        if (id == "Guardar") {
+            ++ownEntries;
+            Vn_Enter_exec();
+            return;
+        }
+        Screen::VNDspMnu(id);
+    }
+    bool MayClose(UnloadMode) override {
+        ++closeAsked;
+        return false;
+    }
+
+protected:
+    void OnLostFocus(const std::string& control) override {
+        if (control != "edtMoneda" || Text(control) != "DOLAR") return;
+        bool keep;
+        if (byDialog_) {
+            keep = AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel);
+        } else {
+            keep = MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
+                          MsgIcon::Question) == MsgAnswer::Yes;
+        }
+        if (!keep) SetText(control, "PESOS");
+        StopLeavingClick();
+        ruleReturned = true;
+    }
+    void OnChange(const std::string&) override { ++changes; }
+    void OnDoubleClick(const std::string&) override { ++doubles; }
+    void OnMouseDown(const std::string&, int) override { ++presses; }
+    void Vn_Enter_exec() override { stored.push_back(Text("edtMoneda")); }
+
+private:
+    bool byDialog_;
+};
+
+// The scripted host whose message box, once answered, lets the user act
+// before the box's caller goes on: what a key typed ahead of a busy program
+// does, delivered as the box closes.
+class TypedAheadHost : public ScriptedHost {
+public:
+    std::function<void()> behindTheAnswer;
+    MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                      const std::string& title) override {
+        const MsgAnswer answer = ScriptedHost::Message(text, buttons, icon, title);
+        if (auto act = std::exchange(behindTheAnswer, nullptr)) act();
+        return answer;
+    }
+};
+
+// Whatever the user does once a rule's question has closed and before the
+// rule has returned (a key or click typed ahead, reaching the window in the
+// same breath as the answer) starts nothing: no confirmation runs on the
+// value the rule is about to put right, no typing, focus move, press or
+// close goes in. Once the rule has returned, the next confirmation stores
+// what the screen shows.
+TEST(ScreenGuards, WhatArrivesBehindARulesAnswerStartsNothingInsideTheRule) {
+    struct Case {
+        const char* what;
+        std::function<void(Screen&)> act;
+    };
+    const Case cases[] = {
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"a click on Confirmar", [](Screen& s) { s.UserClick("Btn_enter"); }},
+        {"a press and its release",
+         [](Screen& s) {
+             s.UserPressButton("Btn_enter");
+             s.UserReleaseButton("Btn_enter");
+         }},
+        {"the menu's confirm", [](Screen& s) { s.UserMenuCommand(7); }},
+        {"the screen's own menu entry", [](Screen& s) { s.UserMenu("Guardar"); }},
+        {"typing", [](Screen& s) { s.UserType("edtNumero", "12"); }},
+        {"a move of the focus", [](Screen& s) { s.UserFocus("edtNumero"); }},
+        {"a double click and a mouse press",
+         [](Screen& s) {
+             s.UserDoubleClick("Btn_enter");
+             s.UserMouseDown("Btn_enter", 1);
+         }},
+        {"the close box", [](Screen& s) { s.UserClose(); }},
+    };
+    for (const bool byDialog : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(byDialog ? "dialog, " : "message box, ") + c.what);
+            TypedAheadHost host;
+            host.ownQuestions = true;
+            AskingPanel panel(byDialog);
+            const auto behind = [&] {
+                EXPECT_FALSE(panel.ruleReturned);
+                c.act(panel);
+            };
+            if (byDialog)
+                host.OnScreen("WDIALOGO", [&](Screen& d) {
+                    d.UserClick("Btn_cancel");
+                    ASSERT_TRUE(d.DoneEvent);
+                    ASSERT_TRUE(panel.FormEnabled()) << "the panel is enabled again";
+                    behind();
+                });
+            else
+                host.behindTheAnswer = behind;
+            host.OnScreen("TPREGUNTA", [&](Screen& s) {
+                s.UserFocus("edtMoneda");
+                s.UserType("edtMoneda", "DOLAR");
+                const int changes = panel.changes;
+                s.UserKey(keys::Enter);
+                EXPECT_TRUE(panel.ruleReturned);
+                EXPECT_EQ(panel.stored, std::vector<std::string>{});
+                EXPECT_EQ(panel.changes, changes);
+                EXPECT_EQ(panel.ownEntries + panel.closeAsked + panel.doubles + panel.presses, 0);
+                EXPECT_EQ(s.Text("edtMoneda"), "PESOS");
+                EXPECT_EQ(s.Text("edtNumero"), "");
+                EXPECT_EQ(s.FocusedControl(), "Btn_enter");
+                EXPECT_FALSE(s.Acting());
+                // The rule has returned: the next confirmation runs.
+                s.UserKey(keys::Enter);
+                EXPECT_EQ(panel.stored, std::vector<std::string>{"PESOS"});
+                s.UserClose();
+                EXPECT_EQ(panel.closeAsked, 1);
+            });
+            panel.VNObjDsp();
+        }
 }
 
 }  // namespace

@@ -113,6 +113,7 @@ protected:
             o.messages.push_back(box->text().toStdString());
             if (QPushButton* b = box->defaultButton()) b->click();
             else box->buttons().front()->click();
+            ActBehindTheAnswer();
             return;
         }
         // The questions and the rate screen are windows of the desktop,
@@ -122,17 +123,35 @@ protected:
             o.dialogs.push_back(d.Text("Txtmsg"));
             if (answers.empty()) {
                 d.UserClose();
-                return;
+            } else {
+                d.UserClick(answers.front() == "T" ? "Btn_enter" : "Btn_cancel");
+                answers.pop_front();
             }
-            d.UserClick(answers.front() == "T" ? "Btn_enter" : "Btn_cancel");
-            answers.pop_front();
+            ActBehindTheAnswer();
             return;
         }
         if (auto& rate = ScreenInstance<ExchangeRateEntry>();
             rate.Shown() && rate.IsRunning && !rate.IsBusy) {
             if (!held) hands.Release();
             rate.UserClose();
+            ActBehindTheAnswer();
         }
+    }
+    // What the user typed or clicked ahead reaches the panel right behind
+    // an answer: the window that asked has closed, and the rule that asked
+    // it has not returned yet.
+    // Whatever it brings up (where it confirmed inside the rule) is
+    // answered as the rest is, by another timer than the one whose answer
+    // it came behind.
+    void ActBehindTheAnswer() {
+        if (!behindTheAnswer || !answering || std::exchange(actingBehind, true)) return;
+        ++actedBehind;
+        QTimer inside;
+        QObject::connect(&inside, &QTimer::timeout,
+                         [this] { Answer(answering->first, answering->second, false); });
+        inside.start(20);
+        behindTheAnswer();
+        actingBehind = false;
     }
 
     // How the case is confirmed in the window.
@@ -155,6 +174,7 @@ protected:
         Money key = c.prepare(*this);
         ConfirmOutcome o;
         std::deque<std::string> answers(c.dialogAnswers.begin(), c.dialogAnswers.end());
+        answering.emplace(o, answers);
         QTimer answerer;
         QObject::connect(&answerer, &QTimer::timeout, [&] { Answer(o, answers, how.held); });
         answerer.start(20);
@@ -220,6 +240,7 @@ protected:
         panel.VNObjDsp(key, mode);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         answerer.stop();
+        answering.reset();
         EXPECT_TRUE(road.Finished());
         o.stored = Stored();
         return o;
@@ -228,6 +249,11 @@ protected:
     std::optional<testing::OffscreenDesktop> desktop;
     testing::Hands hands;
     DeedPanel& panel = ScreenInstance<DeedPanel>();
+    std::function<void()> behindTheAnswer;
+    int actedBehind = 0;
+    bool actingBehind = false;
+    // What the road being run records and answers with.
+    std::optional<std::pair<ConfirmOutcome&, std::deque<std::string>&>> answering;
     QPointer<QMessageBox> answeredBox;
     testing::LoopMark loop;
     testing::Settling focusSettling;
@@ -266,6 +292,49 @@ TEST_F(DeedConfirmTableView, APressHeldThroughWhatItBringsGivesWhatEnterGives) {
         const ConfirmOutcome entered = ConfirmedInWindow(c, [this] { hands.Enter(); });
         EXPECT_EQ(held, entered);
         EXPECT_EQ(ConfirmationsToStore(held), c.confirmationsToStore) << held;
+        // A key the window system repeated, or a press doubled, would have
+        // come to both roads alike: what is stored is held to the scripted
+        // host's, where no key comes but the ones sent.
+        const ConfirmOutcome scripted =
+            RunConfirmations(c, [](Screen& s) { s.UserKey(keys::Enter); });
+        EXPECT_EQ(held.stored, scripted.stored);
+        EXPECT_EQ(entered.stored, scripted.stored);
+    }
+}
+
+// A Return or a click on "Confirmar" typed ahead of a busy program reaches
+// the panel right behind the answer to what a confirmation brought (a
+// message, a question, the rate screen), while the rule that brought it has
+// not returned: it confirms nothing inside the rule. For every case of the
+// table the messages, questions, modes, focus and stored rows are those of
+// separate presses of Enter, each made once the one before is over.
+TEST_F(DeedConfirmTableView, AKeyOrClickBehindAnAnswerConfirmsNothingInsideTheRule) {
+    if (hands.Real()) GTEST_SKIP() << "the key is sent behind the answer off screen";
+    struct Ahead {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Ahead aheads[] = {
+        {"Return",
+         [this] {
+             QWidget* kept = Widget(panel.FocusedControl());
+             QTest::keyClick(kept ? kept : Widget("Btn_enter"), Qt::Key_Return);
+         }},
+        {"a click on Confirmar", [this] { QTest::mouseClick(Widget("Btn_enter"), Qt::LeftButton); }},
+    };
+    for (const LeaveCase& c : LeaveCases()) {
+        const ConfirmOutcome entered = ConfirmedInWindow(c, [this] { hands.Enter(); });
+        for (const Ahead& a : aheads) {
+            SCOPED_TRACE(std::string(c.name) + ", " + a.what);
+            actedBehind = 0;
+            behindTheAnswer = a.act;
+            const ConfirmOutcome ahead = ConfirmedInWindow(c, [this] { hands.Enter(); });
+            behindTheAnswer = nullptr;
+            EXPECT_EQ(ahead, entered);
+            if (!entered.messages.empty() || !entered.dialogs.empty()) {
+                EXPECT_GT(actedBehind, 0) << "nothing was answered";
+            }
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "deeds/qt/deed_panel_program.h"
@@ -299,6 +300,77 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
         EXPECT_EQ(actLinesAfter, c.modify ? 1 : 0);
         EXPECT_FALSE(confirmDown);
     }
+}
+
+// DOLAR chosen on a new deed with an act, then Return typed three times
+// while the program is too busy to take them: the first confirms and brings
+// the rate question, which opens on "Cancelar"; the second answers it, and
+// the third comes in the same breath, once the question has closed and
+// before its rule has put the currency back to PESOS. It confirms nothing:
+// the deed is not stored, and the panel shows PESOS at 1; the next Return
+// stores what the panel shows. In a real window the three keys are sent
+// while this step holds the program; off screen the question is answered
+// by its Return and a Return to the panel follows right behind it.
+TEST_F(DeedPanelConfirmView, ReturnsTypedAheadOfTheRateQuestionStorePesosOrNothing) {
+    std::vector<std::string> seen;
+    QTimer answers;
+    YesNoDialog& question = ScreenInstance<YesNoDialog>();
+    bool answered = false;
+    QObject::connect(&answers, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible()) {
+            seen.push_back(box->text().toStdString());
+            box->buttons().front()->click();
+            return;
+        }
+        if (hands.Real() || answered || !question.Shown() || !question.IsRunning) return;
+        answered = true;
+        seen.push_back("? " + question.Text("Txtmsg"));
+        QTest::keyClick(desktop->host.FormOf(question)->Widget(question.FocusedControl()),
+                        Qt::Key_Return);
+        // What that Return would bring up is answered by another timer.
+        testing::MessageBoxKeyAnswerer inside(seen, hands);
+        QTest::keyClick(Widget("Btn_enter"), Qt::Key_Return);
+    });
+    answers.start(20);
+    DeedPanelHeader afterTypedAhead;
+    int64_t storedAfterTypedAhead = -1, storedAfterNext = -1;
+    EXPECT_TRUE(Drive(
+        W::kCurrency, "DOLAR",
+        {
+            {[&] { return KeysIn(W::kCurrency); },
+             [&] {
+                 for (int i = 0; i < (hands.Real() ? 3 : 1); ++i) hands.Enter();
+             }},
+            {[&] { return Quiet(); },
+             [&] {
+                 afterTypedAhead = panel.Header();
+                 storedAfterTypedAhead = Stored();
+                 seen.push_back("--");
+                 hands.Enter();
+             }},
+            {[&] { return Quiet(); },
+             [&] {
+                 storedAfterNext = Stored();
+                 desktop->host.CloseAllScreens();
+             }},
+        }));
+    answers.stop();
+    if (!hands.Real()) {
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen[0].rfind("? Cuando cambia la cotización", 0), 0u) << seen[0];
+        seen.erase(seen.begin());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"--", "Datos guardados con éxito"}));
+    EXPECT_EQ(storedAfterTypedAhead, 0);
+    EXPECT_EQ(afterTypedAhead.monedaId, M(1));
+    EXPECT_EQ(afterTypedAhead.monedaCotizacion, M(1));
+    EXPECT_EQ(storedAfterNext, 1);
+    auto q = program.db().Select(
+        "SELECT MonedaId, MonedaCotizacion FROM DECJURESCRIBANOSSELLOS");
+    ASSERT_FALSE(q->Eof());
+    EXPECT_EQ(q->Get(0).toText(), "1");
+    EXPECT_EQ(q->Get(1).toText(), "1");
 }
 
 // The left button pressed on "Confirmar" of a deed nothing stops, then,
