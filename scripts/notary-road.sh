@@ -8,7 +8,9 @@
 # in "Parametros de Sistema", a document type, regime 1, the two parties in
 # "Personas"), then the holder's session: the declarations administrator, a
 # new deed (number 123, dated a week ago) with two parties, a property and two
-# acts, confirmed (its interest checked against the filing periods), its sworn
+# acts, DOLAR chosen and Return typed three times while the program is held
+# (nothing stored in dollars at rate 1), confirmed in pesos (its interest
+# checked against the filing periods), its sworn
 # declaration printed to PDF from the report viewer's print dialog, the panel
 # closed and the deed opened again for modification ("Ed").
 #
@@ -250,11 +252,33 @@ act 1000000 1 1   # COMPRAVENTA DE INMUEBLES, fee 1
 act 500000 2 2    # HIPOTECA, fee 2
 shot acts
 
+# 10b. DOLAR chosen in the currency list, then Return typed three times
+# while the program is held (a machine too busy to run it for a moment):
+# the first confirms and brings the rate question, which opens on
+# "Cancelar"; the second answers it; the third arrives behind that answer,
+# before the question's rule has put the currency back, and confirms
+# nothing. Nothing is stored in dollars at rate 1: the deed is not stored
+# yet, and the panel shows PESOS again.
+click 420 330 0.8
+xdotool type D; sleep 0.3; xdotool key Return; sleep 1
+shot dollar
+kill -STOP "$KOD_PID"
+xdotool key Return; sleep 0.3; xdotool key Return; sleep 0.3; xdotool key Return; sleep 0.3
+kill -CONT "$KOD_PID"
+sleep 3
+shot typed-ahead
+[[ $(count_named Kodavi) -le $BASE_KODAVI ]] || { shot typed-ahead-message; fail "a message after the typed-ahead Returns"; }
+[[ $(q "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS") == 0 ]] \
+  || fail "the typed-ahead Returns stored the deed: $(q 'SELECT MonedaId, MonedaCotizacion FROM DECJURESCRIBANOSSELLOS')"
+
 # 11. Confirm: "Datos guardados con éxito".
 click 691 760 2
 shot confirmed
 accept_box
 [[ $(q "SELECT COUNT(*) FROM DECJURESCRIBANOSSELLOS") -ge 1 ]] || fail "deed not stored"
+# (Money is stored in ten-thousandths: PESOS, currency 1, at rate 1.)
+[[ $(q "SELECT MIN(MonedaId = 10000 AND MonedaCotizacion = 10000) FROM DECJURESCRIBANOSSELLOS") == 1 ]] \
+  || fail "the deed is not stored in pesos: $(q 'SELECT MonedaId, MonedaCotizacion FROM DECJURESCRIBANOSSELLOS')"
 # A week after the deed is inside the filing period of 15 working days: the
 # payment falls due after the deed date and no interest is charged (with the
 # periods left at 0 it fell due on the deed date itself).
