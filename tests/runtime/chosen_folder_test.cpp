@@ -27,6 +27,7 @@
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/fat_folder.h"
+#include "support/naming_roads.h"
 #include "support/test_db.h"
 
 namespace kodavi {
@@ -35,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 using db_maintenance::WorkFileStep;
 using final_name_testing::Step;
+using final_name_testing::Road;
 
 std::vector<std::string> Names(const fs::path& folder) { return testing::NamesIn(folder); }
 
@@ -66,7 +68,10 @@ void Replace(const fs::path& path, const fs::path& away) {
 // out once the copy written there under its hidden passing name is linked
 // to its final one, before the passing name goes; and another stick put in
 // where the chosen one was, before the naming (the roots of two FAT file
-// systems share one inode number: only their devices tell them apart).
+// systems share one inode number: only their devices tell them apart); and,
+// on a file system without links, the folder replaced while the empty
+// placeholder holds the copy's name (the copy is named into the folder
+// held, never by the path).
 // Every time the copy is refused naming the folder; nothing is left in the
 // folder the path leads to now, nor in the one chosen (where it can still
 // be seen: a stick taken out holds nothing once put back), nor beside the
@@ -83,6 +88,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         StickTakenOutOverThePlaceholder,
         NtfsStickTakenOutOnceLinked,
         AnotherStickPutIn,
+        OverThePlaceholder,
     };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
@@ -95,6 +101,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::StickTakenOutOverThePlaceholder, "a stick taken out while the placeholder holds the name"},
         {When::NtfsStickTakenOutOnceLinked, "an NTFS stick taken out once the copy is linked to its name"},
         {When::AnotherStickPutIn, "another stick put in where the chosen one was, before the naming"},
+        {When::OverThePlaceholder, "while the placeholder holds the name, without links"},
     };
     for (const auto& c : cases) {
         const When when = c.first;  // captured below: no structured binding
@@ -104,6 +111,8 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
                               when == When::NtfsStickTakenOutOnceLinked || when == When::AnotherStickPutIn;
         testing::TempDir dir;
         std::optional<testing::FatFolder> stick, another;
+        std::optional<testing::OnlyFrom> roads;
+        if (when == When::OverThePlaceholder) roads.emplace(Road::Placeholder);
         if (when == When::StreamedIn || takenOut) {
             stick.emplace(when == When::NtfsStickTakenOutOnceLinked ? testing::StickKind::Ntfs
                                                                     : testing::StickKind::Fat);
@@ -143,8 +152,12 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
                 break;
             case When::InsideTheNaming:
             case When::Named:
+            case When::OverThePlaceholder:
                 final_name_testing::SetStepHook([&](Step step) {
-                    if (step == (when == When::Named ? Step::Named : Step::Whole)) act();
+                    const Step at = when == When::Named              ? Step::Named
+                                    : when == When::OverThePlaceholder ? Step::PlaceholderMade
+                                                                       : Step::Whole;
+                    if (step == at) act();
                 });
                 break;
             case When::StreamedIn:

@@ -47,17 +47,7 @@ std::vector<std::string> Hidden(const fs::path& folder) { return testing::Hidden
 
 using testing::RoadName;
 
-// The file system refuses every road before `road` (as long as it lives).
-struct OnlyFrom {
-    explicit OnlyFrom(Road road) {
-        final_name_testing::Refuse(Road::Link, road != Road::Link);
-        final_name_testing::Refuse(Road::NoReplaceRename, road == Road::Placeholder);
-    }
-    ~OnlyFrom() {
-        final_name_testing::Refuse(Road::Link, false);
-        final_name_testing::Refuse(Road::NoReplaceRename, false);
-    }
-};
+using testing::OnlyFrom;
 
 // The ids a copy gives back through the restore's own road (its full check
 // included), restored where there is no database.
@@ -446,38 +436,6 @@ TEST(FinalName, AnEmptyFileUnderTheFinalNameIsNeverTakenForThePlaceholder) {
         EXPECT_EQ(after.st_uid, before.st_uid);
         EXPECT_EQ(Hidden(chosen), std::vector<std::string>{});
     }
-}
-
-// On the last road (a share without links), the folder chosen for a
-// security copy is moved away and another one made under its path while
-// the empty placeholder holds the copy's name (a stick taken out, its mount
-// point left): the copy goes over its own placeholder, in the folder held,
-// never into the one the path leads to now; it is refused, and neither
-// folder keeps anything of it, not even an empty file under its name.
-TEST(FinalName, AFolderReplacedWhileThePlaceholderHoldsTheNameKeepsNothingOfTheCopy) {
-    testing::TempDir dir;
-    Data d(dir.path(), dir.path());
-    const fs::path chosen = dir.path() / "elegida", away = dir.path() / "apartada";
-    fs::create_directory(chosen);
-    FixedClock clock(kWhen);
-    OnlyFrom only(Road::Placeholder);
-    bool replaced = false;
-    final_name_testing::SetStepHook([&](Step step) {
-        if (step != Step::PlaceholderMade || replaced) return;
-        replaced = true;
-        fs::rename(chosen, away);
-        fs::create_directory(chosen);
-    });
-    const companion::Outcome outcome = companion::SecurityCopy(chosen.string(), d.database);
-    final_name_testing::SetStepHook(nullptr);
-
-    ASSERT_TRUE(replaced) << "the placeholder was not made";
-    EXPECT_EQ(outcome.message, "No se pudo realizar la copia de seguridad.\nLa carpeta " + chosen.string() +
-                                   " ya no es la que se eligió: se quitó el dispositivo donde estaba, o la carpeta "
-                                   "se movió o se borró mientras se hacía la copia. La copia no se guardó.");
-    EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "the copy went where the path leads now";
-    EXPECT_EQ(Names(away), std::vector<std::string>{}) << "the folder held keeps something under the copy's name";
-    EXPECT_EQ(Names(d.folder), std::vector<std::string>{"VN_DATA.MDB"});
 }
 
 // A security copy onto a stick killed while the empty placeholder held the

@@ -41,18 +41,6 @@ dev_t Device(const fs::path& path) {
     return st.st_dev;
 }
 
-// The file system refuses every road before `road` (as long as it lives).
-struct FileSystem {
-    explicit FileSystem(Road road) {
-        final_name_testing::Refuse(Road::Link, road != Road::Link);
-        final_name_testing::Refuse(Road::NoReplaceRename, road == Road::Placeholder);
-    }
-    ~FileSystem() {
-        final_name_testing::Refuse(Road::Link, false);
-        final_name_testing::Refuse(Road::NoReplaceRename, false);
-    }
-};
-
 const Date kWhen = Date::fromYMDHMS(2024, 5, 7, 8, 9, 10);
 const std::string kCopy = "VN_DATA_20240507_080910.MDB";
 const std::set<int> kThree{1, 2, 3}, kRestored{4, 5};
@@ -86,7 +74,7 @@ TEST(Overlay, EveryRoadNamesWhereFilesShowAnotherDeviceThanTheirFolder) {
         const fs::path chosen = overlay.path() / "elegida";
         fs::create_directory(chosen);
         FixedClock clock(kWhen);
-        FileSystem roads(road);
+        testing::OnlyFrom roads(road);
 
         const companion::Outcome security = companion::SecurityCopy(chosen.string(), d.database);
         ASSERT_TRUE(security.Succeeded()) << security.message;
@@ -172,7 +160,7 @@ TEST(Overlay, ThePlaceholderRoadIntoAnotherFileSystemWritesTheCopyThere) {
     const fs::path chosen = fat.path() / "elegida";
     fs::create_directory(chosen);
     FixedClock clock(kWhen);
-    FileSystem noLinks(Road::Placeholder);
+    testing::OnlyFrom noLinks(Road::Placeholder);
 
     const companion::Outcome security = companion::SecurityCopy(chosen.string(), d.database);
     ASSERT_TRUE(security.Succeeded()) << security.message;

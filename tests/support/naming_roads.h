@@ -32,6 +32,22 @@ inline const char* RoadName(final_name_testing::Road road) {
     return "";
 }
 
+// The file system refuses every road before `road` (as long as it lives).
+struct OnlyFrom {
+    explicit OnlyFrom(final_name_testing::Road road) {
+        using final_name_testing::Road;
+        final_name_testing::Refuse(Road::Link, road != Road::Link);
+        final_name_testing::Refuse(Road::NoReplaceRename, road == Road::Placeholder);
+    }
+    ~OnlyFrom() {
+        using final_name_testing::Road;
+        final_name_testing::Refuse(Road::Link, false);
+        final_name_testing::Refuse(Road::NoReplaceRename, false);
+    }
+    OnlyFrom(const OnlyFrom&) = delete;
+    OnlyFrom& operator=(const OnlyFrom&) = delete;
+};
+
 // Runs `work` in a child process killed at the naming step `at`; true when
 // it died of the kill.
 inline bool KilledAt(final_name_testing::Step at, const std::function<void()>& work) {
