@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "grid_fixtures.h"
 #include "runtime/screens/grid_screen.h"
 #include "runtime/values/like_pattern.h"
 #include "runtime/database/tempdb.h"
 #include "runtime/screens/form_helpers.h"
+#include "runtime/screens/yes_no_dialog.h"
 
 namespace kodavi {
 namespace {
@@ -450,6 +452,53 @@ TEST_F(GridScreenTest, EditableCellsKeyCellsChecksAndTabInsideAGrid) {
         EXPECT_EQ(s.FocusedControl(), "Btn_cancel");
     });
     ScreenInstance<WCELDAS>().VNObjDsp();
+}
+
+// The editable grid beside a box whose rule asks before it lets the box go.
+class AskingCells : public testing::WCELDAS {
+protected:
+    void OnLostFocus(const std::string& control) override {
+        if (control == "edtOtro" && Text(control) == "X") AskYesNoDialog("¿Sigue?");
+    }
+};
+
+// What the user does in the grid while a rule of its screen runs, once the
+// rule's question is answered and before the rule returns (typed ahead of a
+// busy program), goes nowhere: no cell is typed into, ticked, moved to or
+// stepped through.
+TEST_F(GridScreenTest, GridInputBehindARulesAnswerGoesNowhere) {
+    const struct {
+        const char* what;
+        std::function<void(SubfileScreen&)> act;
+    } cases[] = {
+        {"typing into a cell", [](SubfileScreen& s) { s.UserGridType("grdCeldas", 0, 1, "99"); }},
+        {"a tick", [](SubfileScreen& s) { s.UserGridCheck("grdCeldas", 0, 3, true); }},
+        {"a click on another row", [](SubfileScreen& s) { s.UserGridClick("grdCeldas", 1, 1); }},
+        {"another row chosen", [](SubfileScreen& s) { s.UserGridSelect("grdCeldas", 1, 1); }},
+        {"Tab in the grid", [](SubfileScreen& s) { s.UserGridTab("grdCeldas"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AskingCells w;
+        host.ownQuestions = true;
+        host.OnScreen("WDIALOGO", [&](Screen& d) {
+            d.UserClick("Btn_enter");
+            c.act(w);
+        });
+        host.OnScreen("WCELDAS", [&](Screen& s) {
+            SubfileGrid& g = w.Grid();
+            g.SetCurrent(0, 1);
+            s.UserFocus("edtOtro");
+            s.UserType("edtOtro", "X");
+            s.UserFocus("grdCeldas");  // the box's rule asks
+            EXPECT_EQ(g.RowValues(0)[1].toMoney(), Money::fromInt(10));
+            EXPECT_EQ(g.RowValues(0)[3].toInt(), 0);
+            EXPECT_TRUE(w.ticks.empty());
+            EXPECT_EQ(g.CurrentRow(), 0);
+            EXPECT_EQ(g.CurrentColumn(), 1);
+        });
+        w.VNObjDsp();
+    }
 }
 
 TEST_F(GridScreenTest, APromptReloadsOnlyWhenAFilterChangedOrF5AsksForIt) {

@@ -123,6 +123,8 @@ public:
     std::string sent = "hola";
     std::string received;
     int opened = 0;
+    std::vector<std::string> menus;  // the menu choices it received
+    void VNDspMnu(const std::string& id) override { menus.push_back(id); }
 
 protected:
     bool OnClick(const std::string& control) override {
@@ -271,6 +273,9 @@ TEST(ScreenEnvelope, ABusyScreenRefusesToCloseUnlessTheMainWindowCloses) {
     child.VNObjDsp(v);
 }
 
+// Nor does it lose its menu while such a screen is up: the click that
+// opened it is still running, yet a menu choice made on the panel reaches
+// it, as it always has.
 TEST(ScreenEnvelope, TheMainMenuPanelIsNotDisabledByTheScreensItOpens) {
     ScriptedHost host;
     CallerScreen panel("VN_MENU");
@@ -278,6 +283,9 @@ TEST(ScreenEnvelope, TheMainMenuPanelIsNotDisabledByTheScreensItOpens) {
     host.OnScreen("WCHILD", [&](Screen& s) {
         EXPECT_TRUE(panel.FormEnabled());
         EXPECT_EQ(s.CallerForm, &panel);
+        EXPECT_TRUE(panel.Acting());
+        panel.UserMenu("Id_personas");
+        EXPECT_EQ(panel.menus, std::vector<std::string>{"Id_personas"});
     });
     panel.VNObjDsp();
     EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "disable VN_MENU"), 0);
@@ -1075,6 +1083,47 @@ TEST(ScreenGuards, WhatArrivesBehindARulesAnswerStartsNothingInsideTheRule) {
             });
             panel.VNObjDsp();
         }
+}
+
+// A window shown without waiting (the about box's way) that its own click
+// closes and shows again is a new call: the user's next click there runs,
+// whatever the click that reopened it left behind when it ended.
+class ReopeningWindow : public Screen {
+public:
+    ReopeningWindow() : Screen("WREABRE", ScreenKind::Dialog) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Reabre", .width = 3000, .height = 1500,
+            .controls = {
+                {.name = "Btn_reabrir", .kind = ControlKind::Button, .tabIndex = 0},
+                {.name = "Btn_uno", .kind = ControlKind::Button, .tabIndex = 1},
+            }};
+        return v;
+    }
+    int16_t Show() { return ShowWithoutWaiting(); }
+    int clicks = 0;
+
+protected:
+    bool OnClick(const std::string& control) override {
+        if (control == "Btn_reabrir") {
+            Unload(UnloadMode::Code);
+            ShowWithoutWaiting();
+        } else if (control == "Btn_uno") {
+            ++clicks;
+        }
+        return true;
+    }
+};
+
+TEST(ScreenGuards, AWindowItsOwnClickShowsAgainTakesTheNextClick) {
+    ScriptedHost host;
+    ReopeningWindow w;
+    w.Show();
+    w.UserClick("Btn_reabrir");
+    ASSERT_TRUE(w.Loaded());
+    EXPECT_FALSE(w.Acting());
+    w.UserClick("Btn_uno");
+    EXPECT_EQ(w.clicks, 1);
+    w.CloseForMainWindow();
 }
 
 }  // namespace
