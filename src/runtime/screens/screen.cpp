@@ -507,12 +507,7 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
             std::string first = FirstInTabOrder(false, 0);
             if (!first.empty()) MoveFocus(first);
         }
-        if (!CloseRequested && loaded_ && !DoneEvent) {
-            // What it does in view of the user is a rule the user's input
-            // must not break into either.
-            UserAction shown(*this);
-            OnShown();
-        }
+        if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
         CloseIfRequested();
     }
 
