@@ -488,27 +488,33 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
     ScreenHost& host = *host_;
     if (copyIn) copyIn();
 
-    Start();
-    if (!CloseRequested) IsRunning = true;
-    IsLoading = false;
+    {
+        // The start and what the screen does in view of the user before it
+        // waits (the first field's rules, a deletion asked as it opens) are
+        // its own rules: the user's input behind their questions is dropped.
+        RulesRun rules(*this);
+        Start();
+        if (!CloseRequested) IsRunning = true;
+        IsLoading = false;
 
-    if (CloseRequested) {
-        // The start routine asked to close before the window was shown.
-        IsRunning = true;
-        DoUnload();
-    } else {
-        shown_ = true;
-        host.ShowScreen(*this);
-        if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
-        if (kind_ == ScreenKind::List || kind_ == ScreenKind::Prompt ||
-            kind_ == ScreenKind::Dialog) {
-            SetInitialFocus();
-        } else if (focused_.empty()) {
-            std::string first = FirstInTabOrder(false, 0);
-            if (!first.empty()) MoveFocus(first);
+        if (CloseRequested) {
+            // The start routine asked to close before the window was shown.
+            IsRunning = true;
+            DoUnload();
+        } else {
+            shown_ = true;
+            host.ShowScreen(*this);
+            if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
+            if (kind_ == ScreenKind::List || kind_ == ScreenKind::Prompt ||
+                kind_ == ScreenKind::Dialog) {
+                SetInitialFocus();
+            } else if (focused_.empty()) {
+                std::string first = FirstInTabOrder(false, 0);
+                if (!first.empty()) MoveFocus(first);
+            }
+            if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
+            CloseIfRequested();
         }
-        if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
-        CloseIfRequested();
     }
 
     host.WaitForScreen(*this);
@@ -528,6 +534,7 @@ int16_t Screen::ShowWithoutWaiting(const std::function<void()>& copyIn) {
     }
     Prepare(false);
     if (copyIn) copyIn();
+    RulesRun rules(*this);
     Start();
     if (!CloseRequested) IsRunning = true;
     IsLoading = false;
@@ -591,15 +598,16 @@ void Screen::DoUnload() {
     }
 }
 
-Screen::UserAction::UserAction(Screen& screen)
-    : screen_(screen),
-      callAtStart_(screen.call_),
-      taken_(screen.acting_ == 0 || screen.calledOpen_ > 0) {
-    if (taken_) ++screen_.acting_;
+Screen::RulesRun::RulesRun(Screen& screen) : screen_(screen), callAtStart_(screen.call_) {
+    ++screen_.acting_;
 }
 
-Screen::UserAction::~UserAction() {
-    if (taken_ && screen_.call_ == callAtStart_) --screen_.acting_;
+Screen::RulesRun::~RulesRun() {
+    if (screen_.call_ == callAtStart_) --screen_.acting_;
+}
+
+Screen::UserAction::UserAction(Screen& screen) {
+    if (screen.acting_ == 0 || screen.calledOpen_ > 0) run_.emplace(screen);
 }
 
 void Screen::ReleaseCaller() {
@@ -650,6 +658,7 @@ void Screen::Activate() {
     if (kind_ == ScreenKind::List) host.SetStatusText(1, "");
     host.SetStatusText(2, "");
     host.SetStatusText(3, "");
+    RulesRun rules(*this);
     OnActivate();
     if (kind_ == ScreenKind::List) CloseIfRequested();
 }

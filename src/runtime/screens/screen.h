@@ -227,10 +227,12 @@ public:
     bool CloseRequested = false;  // handlers unload the screen at their end when set
     bool IsBusy = false;          // a close is refused while set
     bool InEvent = false;         // re-entry guard of button, key and menu handlers
-    // Whether an action of the user on this screen is still running: the
-    // rules it set off (a field's leave or change, a button's, key's,
-    // grid's or menu command's handler) and whatever they opened, until
-    // they return. What the user does meanwhile reaches the screen only
+    // Whether an action of the user on this screen is still running, or
+    // one of its own rules that no action started (its start, activation,
+    // a timer's tick, a command of the shell: see RulesRun): the rules it
+    // set off (a field's leave or change, a button's, key's, grid's or
+    // menu command's handler) and whatever they opened, until they
+    // return. What the user does meanwhile reaches the screen only
     // through a window that closed inside the action (a key typed ahead
     // behind the answer to a rule's question, delivered once the question
     // has closed and before the rule returns) and is dropped: it would
@@ -384,23 +386,42 @@ public:
     virtual void Vn_Enter_exec() {}
 
 protected:
-    // One action of the user on the screen (see Acting): every User* call,
-    // the grids' among them, opens one first and does nothing when it is
-    // not Taken(), another action of the screen still running. A new call
-    // of the screen (its window loaded again inside an action that had
-    // unloaded it) starts with none running.
-    class UserAction {
+    // A run of the screen's rules, counted as running (see Acting) until
+    // it ends. Every user's action opens one, once it is taken (below).
+    // The rules that no action of the user started open one themselves:
+    // the screen's start and its first moves in view of the user, its
+    // activation, a timer's tick, a command another screen or the shell
+    // hands it. What the user does meanwhile (a key or click typed ahead,
+    // behind the answer to a question they ask; the close box) is then
+    // dropped as it is inside an action: nothing starts inside them and
+    // nothing unloads the screen under them. A run is never refused: its
+    // rules have already been started. A new call of the screen (its
+    // window loaded again inside a run that had unloaded it) starts with
+    // none running.
+    class RulesRun {
     public:
-        explicit UserAction(Screen& screen);
-        ~UserAction();
-        UserAction(const UserAction&) = delete;
-        UserAction& operator=(const UserAction&) = delete;
-        bool Taken() const { return taken_; }
+        explicit RulesRun(Screen& screen);
+        ~RulesRun();
+        RulesRun(const RulesRun&) = delete;
+        RulesRun& operator=(const RulesRun&) = delete;
 
     private:
         Screen& screen_;
         unsigned callAtStart_;
-        bool taken_;
+    };
+    // One action of the user on the screen (see Acting): every User* call,
+    // the grids' among them, opens one first and does nothing when it is
+    // not Taken(), another action or run of the screen's rules still
+    // going on.
+    class UserAction {
+    public:
+        explicit UserAction(Screen& screen);
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+        bool Taken() const { return run_.has_value(); }
+
+    private:
+        std::optional<RulesRun> run_;
     };
     // What UserType does, for a screen's own rule that types for the user
     // (it runs inside the user's action, where UserType is refused).

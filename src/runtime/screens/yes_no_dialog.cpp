@@ -106,13 +106,16 @@ void YesNoDialog::VNMoveMnu(int index) {
 void YesNoDialog::VNDspMnu(const std::string& id) {
     // The dialog answers its own two entries, then the screen that receives
     // the menu bar's events (the one beneath: the dialog never takes that
-    // role) sees the command as well.
+    // role) sees the command as well, as an action of its own: it takes it
+    // while this dialog it called is up; once the menu's answer has closed
+    // the dialog, the command would arrive inside the rule that asked, and
+    // is dropped there.
     Screen* beneath = AppMenuBar().EventsForm();
     RunHandler([&] {
         if (id == "Aceptar") Answer("T");
         else if (id == "Cancelar") Answer("F");
     });
-    if (beneath && beneath != this && !id.empty()) beneath->VNDspMnu(id);
+    if (beneath && beneath != this && !id.empty()) beneath->UserMenu(id);
 }
 
 bool AskYesNoDialog(const std::string& question, YesNoFocus focus) {

@@ -292,7 +292,7 @@ void DispatchMenu(const std::string& id) {
     }
 }
 
-void HandleKey(int keyCode, int shift) {
+void HandleKey(Screen& from, int keyCode, int shift) {
     if (!CurrentLogin::LoggedIn()) return;
     std::string id = keyCode * 10 + shift == 801 ? "Id_importar" : "";
     ScreenHost* host = CurrentScreenHost();
@@ -300,7 +300,11 @@ void HandleKey(int keyCode, int shift) {
     // A capital P typed into a box is a letter of a name ("Pérez"), not the
     // import: opening it there would lose the rest of the typing.
     if (active && active->TakesTypedText()) id.clear();
-    if (active) active->VNDspMnu(id);
+    if (active == &from) {
+        from.VNDspMnu(id);
+    } else if (active) {
+        active->UserMenu(id);
+    }
 }
 
 }  // namespace kodavi::app_menu

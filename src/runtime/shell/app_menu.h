@@ -14,6 +14,8 @@
 
 namespace kodavi {
 
+class Screen;
+
 // Which menu bar and toolbar the main window shows: "BBARRAMENU",
 // "VNDefMenu" or empty.
 std::string& InstalledMenu();
@@ -55,9 +57,12 @@ void DispatchMenu(const std::string& id);
 // (key code x 10 + shift state = 801) becomes "Id_importar", except while
 // the active screen's focus is in a control that takes typed text (the
 // letter is then the control's); every key is
-// handed to the active screen's VNDspMnu, which ignores an empty id. Before
-// a login no key reaches anything.
-void HandleKey(int keyCode, int shift);
+// handed to the active screen's VNDspMnu, which ignores an empty id. The
+// key is an action of the screen that previewed it (`from`): when that
+// screen is the active one the command runs inside that action; another
+// screen takes it as an action of its own (UserMenu), refused while one of
+// its rules runs. Before a login no key reaches anything.
+void HandleKey(Screen& from, int keyCode, int shift);
 
 // What the dispatcher needs of other parts of the program, wired at start-up.
 struct Services {

@@ -128,7 +128,7 @@ void InstallShellHooks() {
         if (screen.Menu() == MenuStyle::Default || RemovesMenus(screen)) {
             default_menu::HandleKey(keyCode, shift);
         } else {
-            app_menu::HandleKey(keyCode, shift);
+            app_menu::HandleKey(screen, keyCode, shift);
         }
     };
 }
