@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/shell/app_menu.h"
@@ -17,6 +18,8 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/menus/menu_bar_model.h"
+#include "runtime/screens/yes_no_dialog.h"
+#include "runtime/system/msgbox.h"
 #include "support/scripted_host.h"
 #include "support/program_database.h"
 #include "support/test_db.h"
@@ -505,6 +508,218 @@ TEST_F(CommandDispatchTest, TheCloseCommandUnloadsTheActiveScreen) {
         EXPECT_FALSE(s.Loaded());
     });
     EXPECT_TRUE(host.closedByHost.empty());
+}
+
+
+// A panel that asks a question by one of the roads on which a screen's own
+// rules start without an action of the user (its start, in view as it
+// opens, its activation), by the yes/no dialog or by a message box, and
+// settles a field by the answer. It notes whatever starts on it.
+class RulesProbe : public Screen {
+public:
+    enum class Road { Start, StartWithoutWaiting, InView, Activation };
+    RulesProbe() : Screen("WREGLAS", ScreenKind::Panel) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Reglas", .width = 3000, .height = 1500,
+            .controls = {
+                {.name = "edtMoneda", .kind = ControlKind::TextBox, .tabIndex = 0},
+                {.name = "edtNumero", .kind = ControlKind::TextBox, .tabIndex = 1},
+                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 2, .isDefault = true},
+                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 3, .isCancel = true},
+            }};
+        return v;
+    }
+    int16_t VNObjDsp(Road road, bool byDialog) {
+        const auto copyIn = [&] {
+            road_ = road;
+            byDialog_ = byDialog;
+        };
+        return road == Road::StartWithoutWaiting ? ShowWithoutWaiting(copyIn) : Envelope(copyIn);
+    }
+    // The next activation asks.
+    void AskOnActivation() { armed_ = true; }
+    bool ruleReturned = false;
+    std::vector<std::string> stored, ids;
+    int changes = 0, closeAsked = 0, doubles = 0, presses = 0, numberFocused = 0;
+
+    void VNDspMnu(const std::string& id) override {
+        ids.push_back(id);
+        if (id == "Guardar") {
+            Vn_Enter_exec();
+            return;
+        }
+        Screen::VNDspMnu(id);
+    }
+    bool MayClose(UnloadMode) override {
+        ++closeAsked;
+        return false;
+    }
+
+protected:
+    void vn_Init_all() override {
+        ruleReturned = armed_ = false;
+        stored.clear();
+        ids.clear();
+        changes = closeAsked = doubles = presses = numberFocused = 0;
+    }
+    void Start() override {
+        if (road_ == Road::Start || road_ == Road::StartWithoutWaiting) Ask();
+    }
+    void OnShown() override {
+        if (road_ == Road::InView) Ask();
+    }
+    void OnActivate() override {
+        if (std::exchange(armed_, false)) Ask();
+    }
+    void OnChange(const std::string&) override { ++changes; }
+    void OnGotFocus(const std::string& control) override {
+        if (control == "edtNumero") ++numberFocused;
+    }
+    void OnDoubleClick(const std::string&) override { ++doubles; }
+    void OnMouseDown(const std::string&, int) override { ++presses; }
+    void Vn_Enter_exec() override { stored.push_back(Text("edtMoneda")); }
+
+private:
+    void Ask() {
+        const bool keep =
+            byDialog_ ? AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel)
+                      : MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
+                               MsgIcon::Question) == MsgAnswer::Yes;
+        SetText("edtMoneda", keep ? "DOLAR" : "PESOS");
+        ruleReturned = true;
+    }
+    Road road_ = Road::InView;
+    bool byDialog_ = false, armed_ = false;
+};
+
+// Another window of the desktop, shown without waiting, that the screens it
+// opens leave enabled, as they leave the main menu panel.
+class OtherWindow : public Screen {
+public:
+    OtherWindow() : Screen("VN_MENU", ScreenKind::List) {}
+    const ViewDef& View() const override {
+        static const ViewDef v{.caption = "Otra", .controls = {
+            {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 0, .isCancel = true}}};
+        return v;
+    }
+    int16_t Show() { return ShowWithoutWaiting(); }
+};
+
+// Whatever the user does once a question has closed and before the rule
+// that asked it has returned starts nothing on that screen and does not
+// unload it, whatever started the rule: the screen's start, its first moves
+// in view of the user, its activation. Through the menus and keys of the
+// shell too, which reach the active screen. Once the rule has returned,
+// the screen answers again.
+TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingThere) {
+    using Road = RulesProbe::Road;
+    struct Act {
+        const char* what;
+        std::function<void(RulesProbe&, OtherWindow&)> act;
+        bool throughTheActiveWindow = false;  // reaches the probe only while it is active
+        bool answersTheDialog = false;  // given instead of the answer, by the yes/no dialog only
+    };
+    const Act acts[] = {
+        {"Enter", [](RulesProbe& s, OtherWindow&) { s.UserKey(keys::Enter); }},
+        {"a click on Confirmar", [](RulesProbe& s, OtherWindow&) { s.UserClick("Btn_enter"); }},
+        {"a press and its release",
+         [](RulesProbe& s, OtherWindow&) {
+             s.UserPressButton("Btn_enter");
+             s.UserReleaseButton("Btn_enter");
+         }},
+        {"typing", [](RulesProbe& s, OtherWindow&) { s.UserType("edtNumero", "12"); }},
+        {"a move of the focus", [](RulesProbe& s, OtherWindow&) { s.UserFocus("edtNumero"); }},
+        {"a double click and a mouse press",
+         [](RulesProbe& s, OtherWindow&) {
+             s.UserDoubleClick("edtNumero");
+             s.UserMouseDown("edtNumero", 1);
+         }},
+        {"the close box", [](RulesProbe& s, OtherWindow&) { s.UserClose(); }},
+        {"Escape", [](RulesProbe& s, OtherWindow&) { s.UserKey(keys::Escape); }},
+        {"the menu's Confirma",
+         [](RulesProbe&, OtherWindow&) { screen_dispatch::RouteCommand("Vn_confirm"); }, true},
+        {"the menu's Cerrar",
+         [](RulesProbe&, OtherWindow&) { screen_dispatch::RouteCommand("Vn_close"); }, true},
+        {"the screen's own menu entry",
+         [](RulesProbe&, OtherWindow&) { screen_dispatch::RouteCommand("Guardar"); }, true},
+        {"Shift+P typed into another window",
+         [](RulesProbe&, OtherWindow& other) { other.UserKey('P', keys::ShiftMask); }, true},
+        // The dialog passes the command on to the screen beneath once it
+        // has closed: inside the rule that asked.
+        {"the dialog answered from the menu",
+         [](RulesProbe&, OtherWindow&) { screen_dispatch::RouteCommand("Cancelar"); }, true,
+         true},
+    };
+    const std::pair<Road, const char*> roads[] = {
+        {Road::Start, "its start"},
+        {Road::StartWithoutWaiting, "the start of a window shown without waiting"},
+        {Road::InView, "in view as it opens"},
+        {Road::Activation, "its activation"}};
+    for (const auto& [road, roadName] : roads)
+        for (const bool byDialog : {true, false})
+            for (const Act& a : acts) {
+                // At its start the screen is neither shown nor active: the
+                // shell's roads lead elsewhere.
+                if ((road == Road::Start || road == Road::StartWithoutWaiting) &&
+                    a.throughTheActiveWindow)
+                    continue;
+                if (a.answersTheDialog && !byDialog) continue;
+                SCOPED_TRACE(std::string(roadName) + (byDialog ? ", dialog, " : ", message box, ") +
+                             a.what);
+                calls.clear();
+                testing::TypedAheadHost typedAhead;
+                typedAhead.ownQuestions = true;
+                OtherWindow other;
+                other.Show();
+                RulesProbe panel;
+                const auto behind = [&] {
+                    EXPECT_FALSE(panel.ruleReturned);
+                    a.act(panel, other);
+                };
+                if (byDialog)
+                    typedAhead.OnScreen("WDIALOGO", [&](Screen& d) {
+                        if (a.answersTheDialog) {
+                            behind();
+                            ASSERT_TRUE(d.DoneEvent);
+                            return;
+                        }
+                        d.UserClick("Btn_cancel");
+                        ASSERT_TRUE(d.DoneEvent);
+                        behind();
+                    });
+                else
+                    typedAhead.behindTheAnswer = behind;
+                const auto afterTheRule = [&] {
+                    if (road == Road::Activation) {
+                        typedAhead.ActivateScreen(other);
+                        panel.AskOnActivation();
+                        typedAhead.ActivateScreen(panel);
+                    }
+                    EXPECT_TRUE(panel.ruleReturned);
+                    ASSERT_TRUE(panel.Loaded());
+                    EXPECT_EQ(panel.stored, std::vector<std::string>{});
+                    EXPECT_EQ(panel.ids, std::vector<std::string>{});
+                    EXPECT_EQ(panel.changes + panel.closeAsked + panel.doubles + panel.presses +
+                                  panel.numberFocused,
+                              0);
+                    EXPECT_EQ(panel.Text("edtMoneda"), "PESOS");
+                    EXPECT_EQ(panel.Text("edtNumero"), "");
+                    EXPECT_TRUE(calls["WPARAMETROS"].empty());
+                    EXPECT_FALSE(panel.Acting());
+                    // The rule has returned: the user's next confirmation runs.
+                    panel.UserKey(keys::Enter);
+                    EXPECT_EQ(panel.stored, std::vector<std::string>{"PESOS"});
+                    panel.UserClose();
+                    EXPECT_EQ(panel.closeAsked, 1);
+                };
+                typedAhead.OnScreen("WREGLAS", [&](Screen&) { afterTheRule(); });
+                panel.VNObjDsp(road, byDialog);
+                if (road == Road::StartWithoutWaiting) {
+                    afterTheRule();
+                    panel.CloseForMainWindow();
+                }
+                other.CloseForMainWindow();
+            }
 }
 
 }  // namespace

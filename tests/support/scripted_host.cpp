@@ -1,6 +1,7 @@
 #include "support/scripted_host.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "support/program_questions.h"
 
@@ -203,6 +204,15 @@ void ScriptedHost::SetStatusText(int panel, const std::string& text) { status[pa
 std::string ScriptedHost::StatusText(int panel) const {
     auto it = status.find(panel);
     return it == status.end() ? std::string() : it->second;
+}
+
+MsgAnswer TypedAheadHost::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                                  const std::string& title) {
+    const MsgAnswer answer = ScriptedHost::Message(text, buttons, icon, title);
+    std::function<void()> act =
+        behindEveryAnswer ? behindTheAnswer : std::exchange(behindTheAnswer, nullptr);
+    if (act) act();
+    return answer;
 }
 
 std::vector<ConfirmRoad> ConfirmRoads(const std::string& button) {

@@ -140,6 +140,19 @@ private:
     MessageHandler previousHandler_;
 };
 
+// A scripted host whose message boxes, once answered, let the user act
+// before the box's asker goes on: what a key or click typed ahead of a busy
+// program does, delivered in the same breath as the answer.
+class TypedAheadHost : public ScriptedHost {
+public:
+    // Runs behind the answer to the next message box, or to every one
+    // while behindEveryAnswer is set.
+    std::function<void()> behindTheAnswer;
+    bool behindEveryAnswer = false;
+    MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
+                      const std::string& title) override;
+};
+
 // The three ways to confirm a panel, each named for a trace: a click on its
 // confirm button, Enter, and the menu's confirm command.
 struct ConfirmRoad {
