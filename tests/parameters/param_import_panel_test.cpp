@@ -207,6 +207,59 @@ TEST_F(WParametros, GivenArchiveIsImportedWithoutShowingThePanel) {
     EXPECT_EQ(Rows(db(), "SELECT ParametrosParmFecha FROM PARAMETROS"), Strings{"02/01/2026"});
 }
 
+// The question the import of a given archive asks while the panel starts,
+// answered with the user's input arriving in the same breath (typed ahead
+// of a busy program): nothing of it starts on the panel or closes it inside
+// the import, which then stores and says what the same answer given slowly
+// does.
+TEST_F(WParametros, InputBehindTheAnswerToTheStartsQuestionStartsNothing) {
+    struct Act {
+        const char* what;
+        std::function<void(Screen&)> act;
+    };
+    const Act acts[] = {
+        {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
+        {"a click on Importar", [](Screen& s) { s.UserClick(ParamImportPanel::kImport); }},
+        {"a click on Cerrar", [](Screen& s) { s.UserClick(ParamImportPanel::kClose); }},
+        {"Escape", [](Screen& s) { s.UserKey(keys::Escape); }},
+        {"the close box", [](Screen& s) { s.UserClose(); }},
+        {"typing", [](Screen& s) { s.UserType(ParamImportPanel::kFile, kSample); }},
+        {"a move of the focus", [](Screen& s) { s.UserFocus(ParamImportPanel::kSelect); }},
+    };
+    // Each run on a database of its own, installed on the sample's date.
+    const auto run = [&](const char* answer, const Act* behind) {
+        testing::TempDir runDir;
+        program_.emplace(runDir);
+        db().Execute("INSERT INTO PARAMETROS (ParametrosId, ParametrosVersion, ParametrosParmFecha) "
+                     "VALUES (0, '1.5', ?)",
+                     {Value(*Date::fromYMD(2026, 1, 2))});
+        testing::ScriptedHost host;
+        host.OnScreen("WDIALOGO", [&](Screen& d) {
+            d.UserClick(std::string(answer) == "T" ? "Btn_enter" : "Btn_cancel");
+            if (behind) behind->act(panel());
+        });
+        std::string archive = kSampleZip;
+        panel().VNObjDsp(archive);
+        Strings seen = host.MessageTexts();
+        for (const auto& q : host.questions) seen.push_back("? " + q.text);
+        for (const auto& name : host.opened) seen.push_back("shown " + name);
+        for (const char* table : {"ALICUOTASSELLOS", "DIASLAB", "COTIZACIONES"})
+            seen.push_back(std::string(table) + " " +
+                           Rows(db(), std::string("SELECT count(*) FROM ") + table).front());
+        program_.reset();
+        return seen;
+    };
+    for (const char* answer : {"T", "F"}) {
+        SCOPED_TRACE(answer);
+        const Strings slowly = run(answer, nullptr);
+        EXPECT_EQ(slowly.back(), std::string(answer) == "T" ? "COTIZACIONES 9" : "COTIZACIONES 0");
+        for (const Act& a : acts) {
+            SCOPED_TRACE(a.what);
+            EXPECT_EQ(run(answer, &a), slowly);
+        }
+    }
+}
+
 TEST_F(WParametros, GivenArchiveThatCannotBeUnpackedOpensThePanel) {
     std::string before = param_test::Snapshot(db());
     std::string archive = dir.file("falta.zip");
