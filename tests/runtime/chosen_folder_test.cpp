@@ -27,6 +27,7 @@
 #include "runtime/values/clock.h"
 #include "database_files.h"
 #include "support/fat_folder.h"
+#include "support/fuse_mount.h"
 #include "support/naming_roads.h"
 #include "support/test_db.h"
 
@@ -50,6 +51,10 @@ std::string NoLongerTheChosenOne(const fs::path& chosen) {
 
 std::string Gone(const fs::path& chosen) { return NoLongerTheChosenOne(chosen) + " La copia no se guardó."; }
 
+std::string MayHaveLeftOne(const fs::path& chosen) {
+    return NoLongerTheChosenOne(chosen) + " Puede haber quedado en ella una copia sin comprobar.";
+}
+
 // The folder at `path` renamed away (to `away`) and another one made under
 // its name, as when a stick is taken out and its mount point is left.
 void Replace(const fs::path& path, const fs::path& away) {
@@ -71,11 +76,16 @@ void Replace(const fs::path& path, const fs::path& away) {
 // systems share one inode number: only their devices tell them apart); and,
 // on a file system without links, the folder replaced while the empty
 // placeholder holds the copy's name (the copy is named into the folder
-// held, never by the path).
+// held, never by the path); and a folder of an NTFS stick replaced once
+// the copy written there under its hidden passing name is linked to its
+// final one, before the passing name goes, with that name then held by a
+// mount over it, so that it cannot be taken away through the folder held.
 // Every time the copy is refused naming the folder; nothing is left in the
 // folder the path leads to now, nor in the one chosen (where it can still
 // be seen: a stick taken out holds nothing once put back), nor beside the
-// database.
+// database; but for the passing name that cannot be taken away, which the
+// folder held keeps, and of which the words say that an unchecked copy may
+// have been left there, never that the copy was not saved.
 TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNamingIt) {
     enum class When {
         BeforeTheWrite,
@@ -89,6 +99,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         NtfsStickTakenOutOnceLinked,
         AnotherStickPutIn,
         OverThePlaceholder,
+        PassingNameHeld,
     };
     const std::vector<std::pair<When, const char*>> cases = {
         {When::BeforeTheWrite, "before the engine writes the copy"},
@@ -102,6 +113,7 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         {When::NtfsStickTakenOutOnceLinked, "an NTFS stick taken out once the copy is linked to its name"},
         {When::AnotherStickPutIn, "another stick put in where the chosen one was, before the naming"},
         {When::OverThePlaceholder, "while the placeholder holds the name, without links"},
+        {When::PassingNameHeld, "on an NTFS stick once the copy is linked to its name, its passing name held there"},
     };
     for (const auto& c : cases) {
         const When when = c.first;  // captured below: no structured binding
@@ -113,9 +125,10 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         std::optional<testing::FatFolder> stick, another;
         std::optional<testing::OnlyFrom> roads;
         if (when == When::OverThePlaceholder) roads.emplace(Road::Placeholder);
-        if (when == When::StreamedIn || takenOut) {
-            stick.emplace(when == When::NtfsStickTakenOutOnceLinked ? testing::StickKind::Ntfs
-                                                                    : testing::StickKind::Fat);
+        const bool passingHeld = when == When::PassingNameHeld;
+        if (when == When::StreamedIn || takenOut || passingHeld) {
+            stick.emplace((when == When::NtfsStickTakenOutOnceLinked || passingHeld) ? testing::StickKind::Ntfs
+                                                                                    : testing::StickKind::Fat);
             ASSERT_FALSE(stick->path().empty());
         }
         // Into another file system, the copy is written there under a
@@ -129,18 +142,29 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         testing::WriteFile(database, testing::ReadBytes(made));  // put on a stick whole
         fs::remove(made);
         if (when == When::StreamedIn) unnamed_file_testing::UsePassingNames(true);
-        fs::path chosen = dir.path() / "elegida";
-        const fs::path away = dir.path() / "apartada";
+        const fs::path on = passingHeld ? stick->path() : dir.path();
+        fs::path chosen = on / "elegida";
+        const fs::path away = on / "apartada";
         if (takenOut) chosen = stick->path();
         else fs::create_directory(chosen);
 
         bool done = false;
+        fs::path held;  // the passing name a mount holds
         const auto act = [&] {
             if (done) return;
             done = true;
             if (takenOut) stick->PullOut();
             else Replace(chosen, away);
             if (when == When::AnotherStickPutIn) another.emplace(testing::StickKind::Fat, chosen);
+            if (passingHeld) {
+                // The one hidden name there: the copy's passing name. Bound
+                // over itself, it stays the copy, and no unlink takes it.
+                const std::vector<std::string> hidden = testing::HiddenIn(away);
+                ASSERT_EQ(hidden.size(), 1u);
+                ASSERT_TRUE(unnamed_file::IsPassingName(hidden[0])) << hidden[0];
+                held = away / hidden[0];
+                ASSERT_EQ(testing::RunTool({"mount", "--bind", held.string(), held.string()}), 0);
+            }
         };
         switch (when) {
             case When::BeforeTheWrite:
@@ -165,14 +189,16 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
             case When::StickTakenOutInsideTheNaming:
             case When::StickTakenOutOverThePlaceholder:
             case When::NtfsStickTakenOutOnceLinked:
+            case When::PassingNameHeld:
                 // Armed once the copy is whole on the stick: the work file
                 // beside the database went through the naming's first step
                 // already, on its way to the link across file systems.
                 unnamed_file_testing::SetBeforeNamingHook([&] {
                     final_name_testing::SetStepHook([&](Step step) {
                         const Step at = when == When::StickTakenOutInsideTheNaming ? Step::Whole
-                                        : when == When::NtfsStickTakenOutOnceLinked ? Step::Named
-                                                                                    : Step::PlaceholderMade;
+                                        : (when == When::NtfsStickTakenOutOnceLinked || passingHeld)
+                                            ? Step::Named
+                                            : Step::PlaceholderMade;
                         if (step == at) act();
                     });
                 });
@@ -183,13 +209,19 @@ TEST(ChosenFolder, AFolderReplacedDuringTheCopyGetsNothingAndTheCopyIsRefusedNam
         final_name_testing::SetStepHook(nullptr);
         unnamed_file_testing::SetBeforeNamingHook(nullptr);
         unnamed_file_testing::UsePassingNames(false);
+        if (!held.empty()) {
+            EXPECT_EQ(testing::RunTool({"umount", held.string()}), 0);
+        }
 
         ASSERT_TRUE(done) << "the moment was not reached";
         EXPECT_FALSE(outcome.Succeeded());
-        EXPECT_EQ(outcome.message, kCopyFailed + Gone(chosen));
+        EXPECT_EQ(outcome.message, kCopyFailed + (passingHeld ? MayHaveLeftOne(chosen) : Gone(chosen)));
         EXPECT_EQ(Names(chosen), std::vector<std::string>{}) << "something was placed where the path leads now";
         if (!takenOut) {
-            EXPECT_EQ(Names(away), std::vector<std::string>{});
+            // The copy's final name went; a passing name that could not go
+            // is all the folder keeps.
+            EXPECT_EQ(Names(away), passingHeld ? std::vector<std::string>{held.filename().string()}
+                                               : std::vector<std::string>{});
         }
         EXPECT_EQ(Names(data), std::vector<std::string>{"VN_DATA.MDB"});
         if (takenOut) {

@@ -455,17 +455,23 @@ TEST_F(GridScreenTest, EditableCellsKeyCellsChecksAndTabInsideAGrid) {
 }
 
 // The editable grid beside a box whose rule asks before it lets the box go.
+// A right press on an amount puts a value picked for it in the cell, as a
+// picker opened by the press does.
 class AskingCells : public testing::WCELDAS {
 protected:
     void OnLostFocus(const std::string& control) override {
         if (control == "edtOtro" && Text(control) == "X") AskYesNoDialog("¿Sigue?");
     }
+    void OnGridMouseDown(const std::string&, int row, int column, int button) override {
+        if (button == 2 && column == 1) Grid().SetCell(row, column, Value(Money::fromInt(99)));
+    }
 };
 
 // What the user does in the grid while a rule of its screen runs, once the
 // rule's question is answered and before the rule returns (typed ahead of a
-// busy program), goes nowhere: no cell is typed into, ticked, moved to or
-// stepped through.
+// busy program), goes nowhere: no cell is typed into, ticked, pressed, moved
+// to or stepped through, and the grid is not sorted. Once the rule has
+// returned, the grid takes the clicks on its headers.
 TEST_F(GridScreenTest, GridInputBehindARulesAnswerGoesNowhere) {
     const struct {
         const char* what;
@@ -476,6 +482,8 @@ TEST_F(GridScreenTest, GridInputBehindARulesAnswerGoesNowhere) {
         {"a click on another row", [](SubfileScreen& s) { s.UserGridClick("grdCeldas", 1, 1); }},
         {"another row chosen", [](SubfileScreen& s) { s.UserGridSelect("grdCeldas", 1, 1); }},
         {"Tab in the grid", [](SubfileScreen& s) { s.UserGridTab("grdCeldas"); }},
+        {"a right press on a cell", [](SubfileScreen& s) { s.UserGridMouseDown("grdCeldas", 0, 1, 2); }},
+        {"a click on a column header", [](SubfileScreen& s) { s.UserHeaderClick("grdCeldas", 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -496,6 +504,12 @@ TEST_F(GridScreenTest, GridInputBehindARulesAnswerGoesNowhere) {
             EXPECT_TRUE(w.ticks.empty());
             EXPECT_EQ(g.CurrentRow(), 0);
             EXPECT_EQ(g.CurrentColumn(), 1);
+            // The first sort of a column is ascending (after one made inside
+            // the rule, it would be the second), the next one descending.
+            w.UserHeaderClick("grdCeldas", 0);
+            EXPECT_EQ(g.RowValues(0)[0].toInt(), 1);
+            w.UserHeaderClick("grdCeldas", 0);
+            EXPECT_EQ(g.RowValues(0)[0].toInt(), 2);
         });
         w.VNObjDsp();
     }

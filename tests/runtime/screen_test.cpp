@@ -7,12 +7,14 @@
 #include <stdexcept>
 #include <utility>
 
+#include "runtime/system/current_login.h"
 #include "runtime/system/msgbox.h"
 #include "runtime/screens/screen.h"
 #include "runtime/screens/screen_registry.h"
 #include "runtime/screens/form_helpers.h"
 #include "runtime/screens/input_dialog.h"
 #include "runtime/screens/yes_no_dialog.h"
+#include "runtime/shell/screen_dispatch.h"
 #include "support/scripted_host.h"
 
 namespace kodavi {
@@ -565,11 +567,13 @@ private:
 };
 
 // A click on the confirm button, a mouse press and its release, Enter and
-// the menu's confirm leave the field first, and only a rule that refuses the
-// value, sends the focus to another field, asks or opens a window stops
-// them: on a panel, a dialog and a record entry, whatever the confirm
-// button's name. None leaves the field a rule led the focus on to.
+// the menu's confirm (also chosen in the menu bar) leave the field first,
+// and only a rule that refuses the value, sends the focus to another field,
+// asks or opens a window stops them: on a panel, a dialog and a record
+// entry, whatever the confirm button's name. None leaves the field a rule
+// led the focus on to.
 TEST(ScreenFields, ClickPressEnterAndTheMenuRunUnlessTheRuleStopsThem) {
+    ScopedLogin login;  // the menu bar takes commands once someone has logged in
     struct Case {
         const char* left;
         bool confirms;
@@ -612,6 +616,8 @@ TEST(ScreenFields, ClickPressEnterAndTheMenuRunUnlessTheRuleStopsThem) {
             EXPECT_EQ(confirmed([&](Screen& scr) { scr.UserClick(k.confirm); }), expected) << "click";
             EXPECT_EQ(confirmed([](Screen& scr) { scr.UserKey(keys::Enter); }), expected) << "Enter";
             EXPECT_EQ(confirmed([](Screen& scr) { scr.VNMoveMnu(7); }), expected) << "menu";
+            EXPECT_EQ(confirmed([](Screen&) { screen_dispatch::RouteCommand("Vn_confirm"); }), expected)
+                << "menu bar";
             EXPECT_EQ(confirmed([&](Screen& scr) {
                           scr.UserPressButton(k.confirm);
                           scr.UserReleaseButton(k.confirm);
@@ -945,7 +951,8 @@ TEST(MsgBoxWithoutHost, QuestionsAreAnsweredWithTheChoiceThatChangesNothing) {
 // A panel whose currency field's rule asks, as the deed panel's does, and
 // settles the field by the answer: declined, the currency goes back to
 // PESOS and the click that left the field does not run. The rule asks by
-// the yes/no dialog (a called screen) or by a message box.
+// the yes/no dialog (a called screen) or by a message box. The panel's own
+// menu entry "Cotizar" asks the same, wherever the focus is.
 class AskingPanel : public Screen {
 public:
     explicit AskingPanel(bool byDialog) : Screen("TPREGUNTA", ScreenKind::Panel), byDialog_(byDialog) {}
@@ -961,12 +968,17 @@ public:
     int16_t VNObjDsp() { return Envelope(); }
     std::vector<std::string> stored;  // the currency of each confirmation
     int changes = 0, ownEntries = 0, closeAsked = 0, doubles = 0, presses = 0;
-    bool ruleReturned = false;
+    bool ruleReturned = false;  // the rule (or the entry) that asked has returned
 
     void VNDspMnu(const std::string& id) override {
         if (id == "Guardar") {
             ++ownEntries;
             Vn_Enter_exec();
+            return;
+        }
+        if (id == "Cotizar") {
+            AskTheRate();
+            ruleReturned = true;
             return;
         }
         Screen::VNDspMnu(id);
@@ -979,14 +991,7 @@ public:
 protected:
     void OnLostFocus(const std::string& control) override {
         if (control != "edtMoneda" || Text(control) != "DOLAR") return;
-        bool keep;
-        if (byDialog_) {
-            keep = AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel);
-        } else {
-            keep = MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
-                          MsgIcon::Question) == MsgAnswer::Yes;
-        }
-        if (!keep) SetText(control, "PESOS");
+        AskTheRate();
         StopLeavingClick();
         ruleReturned = true;
     }
@@ -996,6 +1001,17 @@ protected:
     void Vn_Enter_exec() override { stored.push_back(Text("edtMoneda")); }
 
 private:
+    void AskTheRate() {
+        bool keep;
+        if (byDialog_) {
+            keep = AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel);
+        } else {
+            keep = MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
+                          MsgIcon::Question) == MsgAnswer::Yes;
+        }
+        if (!keep) SetText("edtMoneda", "PESOS");
+    }
+
     bool byDialog_;
 };
 
@@ -1017,12 +1033,25 @@ public:
 // rule has returned (a key or click typed ahead, reaching the window in the
 // same breath as the answer) starts nothing: no confirmation runs on the
 // value the rule is about to put right, no typing, focus move, press or
-// close goes in. Once the rule has returned, the next confirmation stores
+// close goes in, whether it comes to the screen itself or through the menu
+// bar. A press made there clicks nothing when it is released once the rule
+// has returned, nor does a press held through the question when it is
+// released there. Once the rule has returned, the next confirmation stores
 // what the screen shows.
 TEST(ScreenGuards, WhatArrivesBehindARulesAnswerStartsNothingInsideTheRule) {
+    ScopedLogin login;  // the menu bar takes commands once someone has logged in
+    // How the question comes, unless a case says otherwise: Enter leaving
+    // DOLAR in the currency field.
+    const auto enterLeavingDolar = [](Screen& s) {
+        s.UserFocus("edtMoneda");
+        s.UserType("edtMoneda", "DOLAR");
+        s.UserKey(keys::Enter);
+    };
     struct Case {
         const char* what;
-        std::function<void(Screen&)> act;
+        std::function<void(Screen&)> act;  // behind the answer
+        std::function<void(Screen&)> afterTheRule = nullptr;  // once the rule has returned
+        std::function<void(Screen&)> ask = nullptr;  // how the question comes
     };
     const Case cases[] = {
         {"Enter", [](Screen& s) { s.UserKey(keys::Enter); }},
@@ -1032,8 +1061,25 @@ TEST(ScreenGuards, WhatArrivesBehindARulesAnswerStartsNothingInsideTheRule) {
              s.UserPressButton("Btn_enter");
              s.UserReleaseButton("Btn_enter");
          }},
+        {"a press, released once the rule has returned",
+         [](Screen& s) { s.UserPressButton("Btn_enter"); },
+         [](Screen& s) { s.UserReleaseButton("Btn_enter"); }},
+        {"the release of a press held through the question",
+         [](Screen& s) { s.UserReleaseButton("Btn_enter"); }, nullptr,
+         [](Screen& s) {
+             // DOLAR typed from the other field; Confirmar pressed (the
+             // field left has no rule: its release would click) and, while
+             // it is held, the panel's entry that asks the rate.
+             s.UserFocus("edtNumero");
+             s.UserType("edtMoneda", "DOLAR");
+             s.UserPressButton("Btn_enter");
+             s.UserMenu("Cotizar");
+         }},
         {"the menu's confirm", [](Screen& s) { s.UserMenuCommand(7); }},
+        {"the menu bar's Confirma", [](Screen&) { screen_dispatch::RouteCommand("Vn_confirm"); }},
         {"the screen's own menu entry", [](Screen& s) { s.UserMenu("Guardar"); }},
+        {"the screen's own entry from the menu bar",
+         [](Screen&) { screen_dispatch::RouteCommand("Guardar"); }},
         {"typing", [](Screen& s) { s.UserType("edtNumero", "12"); }},
         {"a move of the focus", [](Screen& s) { s.UserFocus("edtNumero"); }},
         {"a double click and a mouse press",
@@ -1063,13 +1109,11 @@ TEST(ScreenGuards, WhatArrivesBehindARulesAnswerStartsNothingInsideTheRule) {
             else
                 host.behindTheAnswer = behind;
             host.OnScreen("TPREGUNTA", [&](Screen& s) {
-                s.UserFocus("edtMoneda");
-                s.UserType("edtMoneda", "DOLAR");
-                const int changes = panel.changes;
-                s.UserKey(keys::Enter);
+                (c.ask ? c.ask : enterLeavingDolar)(s);
+                if (c.afterTheRule) c.afterTheRule(s);
                 EXPECT_TRUE(panel.ruleReturned);
                 EXPECT_EQ(panel.stored, std::vector<std::string>{});
-                EXPECT_EQ(panel.changes, changes);
+                EXPECT_EQ(panel.changes, 1) << "only DOLAR was typed in";
                 EXPECT_EQ(panel.ownEntries + panel.closeAsked + panel.doubles + panel.presses, 0);
                 EXPECT_EQ(s.Text("edtMoneda"), "PESOS");
                 EXPECT_EQ(s.Text("edtNumero"), "");
