@@ -21,6 +21,7 @@ namespace kodavi {
 namespace {
 
 using testing::ScriptedHost;
+using testing::TypedAheadHost;
 
 // A child that hands back what it was given plus what the user confirmed.
 class ChildScreen : public Screen {
@@ -1013,20 +1014,6 @@ private:
     }
 
     bool byDialog_;
-};
-
-// The scripted host whose message box, once answered, lets the user act
-// before the box's caller goes on: what a key typed ahead of a busy program
-// does, delivered as the box closes.
-class TypedAheadHost : public ScriptedHost {
-public:
-    std::function<void()> behindTheAnswer;
-    MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
-                      const std::string& title) override {
-        const MsgAnswer answer = ScriptedHost::Message(text, buttons, icon, title);
-        if (auto act = std::exchange(behindTheAnswer, nullptr)) act();
-        return answer;
-    }
 };
 
 // Whatever the user does once a rule's question has closed and before the

@@ -209,9 +209,7 @@ std::string ScriptedHost::StatusText(int panel) const {
 MsgAnswer TypedAheadHost::Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                                   const std::string& title) {
     const MsgAnswer answer = ScriptedHost::Message(text, buttons, icon, title);
-    std::function<void()> act =
-        behindEveryAnswer ? behindTheAnswer : std::exchange(behindTheAnswer, nullptr);
-    if (act) act();
+    if (auto act = std::exchange(behindTheAnswer, nullptr)) act();
     return answer;
 }
 

@@ -145,10 +145,8 @@ private:
 // program does, delivered in the same breath as the answer.
 class TypedAheadHost : public ScriptedHost {
 public:
-    // Runs behind the answer to the next message box, or to every one
-    // while behindEveryAnswer is set.
+    // Runs once, behind the answer to the next message box.
     std::function<void()> behindTheAnswer;
-    bool behindEveryAnswer = false;
     MsgAnswer Message(const std::string& text, MsgButtons buttons, MsgIcon icon,
                       const std::string& title) override;
 };
