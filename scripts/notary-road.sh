@@ -12,7 +12,9 @@
 # (nothing stored in dollars at rate 1), confirmed in pesos (its interest
 # checked against the filing periods), its sworn
 # declaration printed to PDF from the report viewer's print dialog, the panel
-# closed and the deed opened again for modification ("Ed").
+# closed and the deed opened again for modification ("Ed"); then a rate
+# deleted from "Monedas" with "Sí" and the rate window's close box clicked
+# while the program is held (deleted once, the program running on).
 #
 #   scripts/notary-road.sh [SHOTS_FOLDER]
 #
@@ -323,5 +325,28 @@ click 991 760 1.5
 shot closed
 # Nothing was changed since it opened: closing asked nothing.
 [[ $(count_named Kodavi) -le $BASE_KODAVI ]] || { shot closing-question; fail "closing an unchanged deed asked"; }
+
+# 15. "Monedas" from the menu bar, DOLAR, its first rate and "-": the rate
+# window asks as it opens. "Sí" and then the rate window's close box are
+# clicked while the program is held: the close arrives while the deletion
+# runs and is dropped. The program lives, the rate is deleted once and its
+# window closes by itself.
+click 949 724 1.5
+click 107 27 1; click 110 117 2
+click 634 420 1; click 560 421 1.5
+shot currencies
+RATES=$(q "SELECT COUNT(*) FROM COTIZACIONES WHERE MonedaId = 20000")
+click 792 450 0.3
+wait_named Kodavi $((BASE_KODAVI + 1)); sleep 0.5
+shot rate-question
+kill -STOP "$KOD_PID"
+click 634 500 0.3; click 783 437 0.3
+kill -CONT "$KOD_PID"
+sleep 3
+shot rate-deleted
+kill -0 "$KOD_PID" 2>/dev/null || { KOD_PID=; fail "the program ended after Sí and the close box"; }
+[[ $(count_named Kodavi) -le $BASE_KODAVI ]] || fail "a message after Sí and the close box"
+[[ $(q "SELECT COUNT(*) FROM COTIZACIONES WHERE MonedaId = 20000") == $((RATES - 1)) ]] \
+  || fail "not exactly one rate deleted: $RATES before, $(q 'SELECT COUNT(*) FROM COTIZACIONES WHERE MonedaId = 20000') after"
 
 echo "notary-road: OK (PDF $SHOTS/$(basename "$PDF"), pictures in $SHOTS)"
