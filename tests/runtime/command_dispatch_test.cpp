@@ -23,6 +23,7 @@
 #include "support/scripted_host.h"
 #include "support/program_database.h"
 #include "support/test_db.h"
+#include "asking_panel.h"
 #include "fake_main_window.h"
 
 namespace kodavi {
@@ -510,58 +511,20 @@ TEST_F(CommandDispatchTest, TheCloseCommandUnloadsTheActiveScreen) {
     EXPECT_TRUE(host.closedByHost.empty());
 }
 
-
-// A panel that asks a question by one of the roads on which a screen's own
-// rules start without an action of the user (its start, in view as it
-// opens, its activation), by the yes/no dialog or by a message box, and
-// settles a field by the answer. It notes whatever starts on it.
-class RulesProbe : public Screen {
+// The asking panel, asking as well by one of the roads on which a screen's
+// own rules start without an action of the user: its start, in view as it
+// opens, its activation.
+class RulesProbe : public testing::AskingPanel {
 public:
     enum class Road { Start, StartWithoutWaiting, InView, Activation };
-    RulesProbe() : Screen("WREGLAS", ScreenKind::Panel) {}
-    const ViewDef& View() const override {
-        static const ViewDef v{.caption = "Reglas", .width = 3000, .height = 1500,
-            .controls = {
-                {.name = "edtMoneda", .kind = ControlKind::TextBox, .tabIndex = 0},
-                {.name = "edtNumero", .kind = ControlKind::TextBox, .tabIndex = 1},
-                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 2, .isDefault = true},
-                {.name = "Btn_cancel", .kind = ControlKind::Button, .tabIndex = 3, .isCancel = true},
-            }};
-        return v;
-    }
-    int16_t VNObjDsp(Road road, bool byDialog) {
-        const auto copyIn = [&] {
-            road_ = road;
-            byDialog_ = byDialog;
-        };
-        return road == Road::StartWithoutWaiting ? ShowWithoutWaiting(copyIn) : Envelope(copyIn);
+    RulesProbe(Road road, bool byDialog) : AskingPanel(byDialog), road_(road) {}
+    int16_t Open() {
+        return road_ == Road::StartWithoutWaiting ? ShowWithoutWaiting() : Envelope();
     }
     // The next activation asks.
     void AskOnActivation() { armed_ = true; }
-    bool ruleReturned = false;
-    std::vector<std::string> stored, ids;
-    int changes = 0, closeAsked = 0, doubles = 0, presses = 0, numberFocused = 0;
-
-    void VNDspMnu(const std::string& id) override {
-        ids.push_back(id);
-        if (id == "Guardar") {
-            Vn_Enter_exec();
-            return;
-        }
-        Screen::VNDspMnu(id);
-    }
-    bool MayClose(UnloadMode) override {
-        ++closeAsked;
-        return false;
-    }
 
 protected:
-    void vn_Init_all() override {
-        ruleReturned = armed_ = false;
-        stored.clear();
-        ids.clear();
-        changes = closeAsked = doubles = presses = numberFocused = 0;
-    }
     void Start() override {
         if (road_ == Road::Start || road_ == Road::StartWithoutWaiting) Ask();
     }
@@ -571,25 +534,14 @@ protected:
     void OnActivate() override {
         if (std::exchange(armed_, false)) Ask();
     }
-    void OnChange(const std::string&) override { ++changes; }
-    void OnGotFocus(const std::string& control) override {
-        if (control == "edtNumero") ++numberFocused;
-    }
-    void OnDoubleClick(const std::string&) override { ++doubles; }
-    void OnMouseDown(const std::string&, int) override { ++presses; }
-    void Vn_Enter_exec() override { stored.push_back(Text("edtMoneda")); }
 
 private:
     void Ask() {
-        const bool keep =
-            byDialog_ ? AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel)
-                      : MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
-                               MsgIcon::Question) == MsgAnswer::Yes;
-        SetText("edtMoneda", keep ? "DOLAR" : "PESOS");
+        AskTheRate();
         ruleReturned = true;
     }
-    Road road_ = Road::InView;
-    bool byDialog_ = false, armed_ = false;
+    Road road_;
+    bool armed_ = false;
 };
 
 // Another window of the desktop, shown without waiting, that the screens it
@@ -671,7 +623,7 @@ TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingTh
                 typedAhead.ownQuestions = true;
                 OtherWindow other;
                 other.Show();
-                RulesProbe panel;
+                RulesProbe panel(road, byDialog);
                 const auto behind = [&] {
                     EXPECT_FALSE(panel.ruleReturned);
                     a.act(panel, other);
@@ -712,8 +664,8 @@ TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingTh
                     panel.UserClose();
                     EXPECT_EQ(panel.closeAsked, 1);
                 };
-                typedAhead.OnScreen("WREGLAS", [&](Screen&) { afterTheRule(); });
-                panel.VNObjDsp(road, byDialog);
+                typedAhead.OnScreen("TPREGUNTA", [&](Screen&) { afterTheRule(); });
+                panel.Open();
                 if (road == Road::StartWithoutWaiting) {
                     afterTheRule();
                     panel.CloseForMainWindow();

@@ -16,12 +16,14 @@
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "support/scripted_host.h"
+#include "asking_panel.h"
 
 namespace kodavi {
 namespace {
 
 using testing::ScriptedHost;
 using testing::TypedAheadHost;
+using testing::AskingPanel;
 
 // A child that hands back what it was given plus what the user confirmed.
 class ChildScreen : public Screen {
@@ -947,74 +949,6 @@ TEST(MsgBoxWithoutHost, QuestionsAreAnsweredWithTheChoiceThatChangesNothing) {
         EXPECT_EQ(MsgBox("¿Borra todo?", c.buttons, MsgIcon::Question), c.answer);
     SetMessageHandler(std::move(previous));
 }
-
-
-// A panel whose currency field's rule asks, as the deed panel's does, and
-// settles the field by the answer: declined, the currency goes back to
-// PESOS and the click that left the field does not run. The rule asks by
-// the yes/no dialog (a called screen) or by a message box. The panel's own
-// menu entry "Cotizar" asks the same, wherever the focus is.
-class AskingPanel : public Screen {
-public:
-    explicit AskingPanel(bool byDialog) : Screen("TPREGUNTA", ScreenKind::Panel), byDialog_(byDialog) {}
-    const ViewDef& View() const override {
-        static const ViewDef v{.caption = "Pregunta", .width = 3000, .height = 1500,
-            .controls = {
-                {.name = "edtMoneda", .kind = ControlKind::TextBox, .tabIndex = 0},
-                {.name = "edtNumero", .kind = ControlKind::TextBox, .tabIndex = 1},
-                {.name = "Btn_enter", .kind = ControlKind::Button, .tabIndex = 2, .isDefault = true},
-            }};
-        return v;
-    }
-    int16_t VNObjDsp() { return Envelope(); }
-    std::vector<std::string> stored;  // the currency of each confirmation
-    int changes = 0, ownEntries = 0, closeAsked = 0, doubles = 0, presses = 0;
-    bool ruleReturned = false;  // the rule (or the entry) that asked has returned
-
-    void VNDspMnu(const std::string& id) override {
-        if (id == "Guardar") {
-            ++ownEntries;
-            Vn_Enter_exec();
-            return;
-        }
-        if (id == "Cotizar") {
-            AskTheRate();
-            ruleReturned = true;
-            return;
-        }
-        Screen::VNDspMnu(id);
-    }
-    bool MayClose(UnloadMode) override {
-        ++closeAsked;
-        return false;
-    }
-
-protected:
-    void OnLostFocus(const std::string& control) override {
-        if (control != "edtMoneda" || Text(control) != "DOLAR") return;
-        AskTheRate();
-        StopLeavingClick();
-        ruleReturned = true;
-    }
-    void OnChange(const std::string&) override { ++changes; }
-    void OnDoubleClick(const std::string&) override { ++doubles; }
-    void OnMouseDown(const std::string&, int) override { ++presses; }
-    void Vn_Enter_exec() override { stored.push_back(Text("edtMoneda")); }
-
-private:
-    void AskTheRate() {
-        bool keep;
-        if (byDialog_) {
-            keep = AskYesNoDialog("¿Toma la cotización 1?", YesNoFocus::Cancel);
-        } else {
-            keep = MsgBox("¿Toma la cotización 1?", MsgButtons::YesNoDefaultNo,
-                          MsgIcon::Question) == MsgAnswer::Yes;
-        }
-        if (!keep) SetText("edtMoneda", "PESOS");
-    }
-
-    bool byDialog_;
-};
 
 // Whatever the user does once a rule's question has closed and before the
 // rule has returned (a key or click typed ahead, reaching the window in the
