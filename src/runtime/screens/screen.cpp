@@ -481,6 +481,17 @@ bool Screen::Prepare(bool waiting) {
     return true;
 }
 
+bool Screen::RunStart() {
+    Start();
+    if (!CloseRequested) IsRunning = true;
+    IsLoading = false;
+    if (!CloseRequested) return true;
+    // The start routine asked to close before the window was shown.
+    IsRunning = true;
+    DoUnload();
+    return false;
+}
+
 int16_t Screen::Envelope(const std::function<void()>& copyIn,
                          const std::function<void()>& copyOut) {
     if (IsRunning || IsLoading || (loaded_ && !DoneEvent)) return 0;
@@ -493,15 +504,7 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
         // waits (the first field's rules, a deletion asked as it opens) are
         // its own rules: the user's input behind their questions is dropped.
         RulesRun rules(*this);
-        Start();
-        if (!CloseRequested) IsRunning = true;
-        IsLoading = false;
-
-        if (CloseRequested) {
-            // The start routine asked to close before the window was shown.
-            IsRunning = true;
-            DoUnload();
-        } else {
+        if (RunStart()) {
             shown_ = true;
             host.ShowScreen(*this);
             if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
@@ -535,14 +538,7 @@ int16_t Screen::ShowWithoutWaiting(const std::function<void()>& copyIn) {
     Prepare(false);
     if (copyIn) copyIn();
     RulesRun rules(*this);
-    Start();
-    if (!CloseRequested) IsRunning = true;
-    IsLoading = false;
-    if (CloseRequested) {
-        IsRunning = true;
-        DoUnload();
-        return 0;
-    }
+    if (!RunStart()) return 0;
     shown_ = true;
     Host().ShowScreen(*this);
     if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);

@@ -563,6 +563,9 @@ private:
     // the handler guard that would do it).
     void CloseIfALeaveRequestedIt();
     bool Prepare(bool disableCaller);
+    // Runs the start routine; a close it asked for is carried out before
+    // the window is shown. Returns whether the window is to be shown.
+    bool RunStart();
     // A click as the user makes it (UserClick, Enter and the menu's confirm
     // inside their own action).
     void ClickAsUser(const std::string& control);
