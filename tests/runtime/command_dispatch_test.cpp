@@ -607,9 +607,12 @@ TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingTh
         {Road::StartWithoutWaiting, "the start of a window shown without waiting"},
         {Road::InView, "in view as it opens"},
         {Road::Activation, "its activation"}};
-    for (const auto& [road, roadName] : roads)
+    // (The road is copied, not bound: a lambda below takes it.)
+    for (const auto& roadAndName : roads)
         for (const bool byDialog : {true, false})
             for (const Act& a : acts) {
+                const Road road = roadAndName.first;
+                const char* const roadName = roadAndName.second;
                 // At its start the screen is neither shown nor active: the
                 // shell's roads lead elsewhere.
                 if ((road == Road::Start || road == Road::StartWithoutWaiting) &&
