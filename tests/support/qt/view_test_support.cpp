@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -25,16 +26,14 @@ OffscreenDesktop::OffscreenDesktop() {
     InstallGridWidgets();
     area.resize(1024, 768);
     area.show();
-    safety_.setSingleShot(true);
     QObject::connect(&safety_, &QTimer::timeout, [this] {
+        if (--ticksLeft_ > 0) return;
         // A road on its way has a limit of its own for each step.
-        if (Road::Running() > 0) {
-            safety_.start(1000);
-            return;
-        }
+        if (Road::Running() > 0) return;
+        safety_.stop();
         host.CloseAllScreens();
     });
-    safety_.start(10000);
+    CloseAllAfter(10000);
 }
 
 OffscreenDesktop::~OffscreenDesktop() {
@@ -44,7 +43,10 @@ OffscreenDesktop::~OffscreenDesktop() {
     ScreenForm::SetWidgetFactory({});
 }
 
-void OffscreenDesktop::CloseAllAfter(int ms) { safety_.start(ms); }
+void OffscreenDesktop::CloseAllAfter(int ms) {
+    ticksLeft_ = std::max(1, (ms + kSafetyTickMs - 1) / kSafetyTickMs);
+    safety_.start(kSafetyTickMs);
+}
 
 void SaveViewShot(QWidget* window, const std::string& name) {
     if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"); shots && window)

@@ -25,14 +25,23 @@ class Hands;
 
 // A desktop area with the real grid widgets; every screen opened while it
 // lives gets a window in it. No test can hang on an open screen: every
-// screen is closed 10 seconds after the desktop was made (CloseAllAfter
-// changes the delay; while a Road is on its way, once it has ended, since
-// the road fails a step that never becomes ready), and whatever the test
-// did, failed assertions
-// included, every screen still open is closed and the widget factory put
-// back when the desktop goes.
+// screen is closed once the test has run 10 seconds with the desktop
+// (CloseAllAfter changes the limit; while a Road is on its way, once it has
+// ended, since the road fails a step that never becomes ready), and
+// whatever the test did, failed assertions included, every screen still
+// open is closed and the widget factory put back when the desktop goes.
+//
+// The limit is counted in the ticks of a timer of the event loop, not on
+// the clock: Qt fires a repeating timer that is late once and makes up no
+// tick it missed, so a process held (stopped, or starved of the processor
+// on a loaded machine) comes back with one tick however long it waited.
+// Only a test that goes on waiting in its event loop, on a window nobody
+// closes, reaches the limit; a merely slow one never has its windows
+// closed under it.
 class OffscreenDesktop {
 public:
+    static constexpr int kSafetyTickMs = 100;
+
     OffscreenDesktop();
     ~OffscreenDesktop();
     OffscreenDesktop(const OffscreenDesktop&) = delete;
@@ -41,8 +50,8 @@ public:
     QMdiArea area;
     QtScreenHost host{&area};
 
-    // Closes every screen once `ms` milliseconds have passed: a window that
-    // never closes must not hang the run.
+    // Closes every screen once the test has run `ms` milliseconds more (in
+    // ticks, as above): a window that never closes must not hang the run.
     void CloseAllAfter(int ms);
     // Whether the screens have not yet been closed by force.
     bool SafetyPending() const { return safety_.isActive(); }
@@ -50,6 +59,7 @@ public:
 private:
     ScopedScreenHost installed_{host};
     QTimer safety_;
+    int ticksLeft_ = 0;
 };
 
 // Saves a picture of the window into the folder KODAVI_VIEW_SHOTS names, if
