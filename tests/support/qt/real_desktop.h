@@ -63,6 +63,7 @@ public:
     // Two clicks of the left button at the centre of `w`, close enough in
     // time to be a double click.
     void DoubleClick(QWidget* w) {
+        if (!There(w)) return;
         const QPoint at = w->rect().center();
         if (real_) {
             const QPoint global = w->mapToGlobal(at);
@@ -84,10 +85,12 @@ public:
     // handled, windows it opened included; a window that opened meanwhile
     // and takes the release gets it when its answerer calls Release().
     void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+        if (!There(w)) return;
         if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
         PressAt(w, w->rect().center(), button);
     }
     void PressAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        if (!There(w)) return;
         held_ = true;
         button_ = button;
         if (real_) {
@@ -156,6 +159,12 @@ public:
     }
 
 private:
+    // A widget to press on: one that is not there (its window gone) fails
+    // the test and is pressed on by nobody.
+    static bool There(QWidget* w) {
+        if (!w) ADD_FAILURE() << "no widget to press on: its window is gone, or it was never there";
+        return w != nullptr;
+    }
     // Counts the real presses and keys the window system hands the
     // application's windows.
     class Arrivals : public QObject {
