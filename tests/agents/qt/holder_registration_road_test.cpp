@@ -76,10 +76,12 @@ TEST(RealDesktop, TheHolderIsRegisteredByOneEnter) {
                      holder.UserFocus(field);
                      holder.UserType(field, text);
                  }
-                 hands.Click(widget(W::kName));
+                 if (QWidget* name = testing::ControlOf(desktop.host, holder, W::kName))
+                     hands.Click(name);
              }},
             {[&] {
-                 return QApplication::focusWidget() == widget(W::kName) &&
+                 QWidget* name = widget(W::kName);
+                 return name && QApplication::focusWidget() == name &&
                         holder.FocusedControl() == W::kName;
              },
              [&] { hands.Type("PEREZ JUAN"); }},

@@ -78,12 +78,25 @@ protected:
         panel.UserClick("Btn_contratantemas");
         panel.UserClick("Btn_impuestomas");
     }
-    QWidget* Widget(const char* name) { return desktop->host.FormOf(panel)->Widget(name); }
+    // The control's widget, for a step that acts on it: a panel whose
+    // window is gone fails the test, naming it.
+    QWidget* Widget(const char* name) { return testing::ControlOf(desktop->host, panel, name); }
+    // The same for a step that asks whether it may go on: nullptr, no
+    // failure, while the panel's window is not there.
+    QWidget* Shown(const char* name) {
+        ScreenForm* form = desktop->host.FormOf(panel);
+        return form ? form->Widget(name) : nullptr;
+    }
     // Whether the keyboard focus is in the control's widget.
     bool KeysIn(const char* name) {
-        QWidget* control = Widget(name);
+        QWidget* control = Shown(name);
         QWidget* focus = QApplication::focusWidget();
-        return focus && (focus == control || control->isAncestorOf(focus));
+        return focus && control && (focus == control || control->isAncestorOf(focus));
+    }
+    // Whether "Confirmar" is drawn pressed; a window that is gone fails.
+    bool ConfirmDown() {
+        auto* confirm = testing::ControlOf<QAbstractButton>(desktop->host, panel, "Btn_enter");
+        return confirm && confirm->isDown();
     }
     int64_t Stored() {
         return deed_fixtures::Count(program.db(), "DECJURESCRIBANOSSELLOS");
@@ -91,7 +104,9 @@ protected:
     // "Confirmar" clicked with the mouse: off screen, when the press brings
     // a question, its answerer lets the button go while it is up (as a real
     // click's release comes), and the release follows at once otherwise.
-    void ClickConfirm() { hands.Click(Widget("Btn_enter")); }
+    void ClickConfirm() {
+        if (QWidget* confirm = Widget("Btn_enter")) hands.Click(confirm);
+    }
     // Every message box and yes/no dialog is read and answered with the
     // button it opens on ("No" for the acts question, "Cancelar" for the
     // rate question).
@@ -202,7 +217,10 @@ TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothi
     EXPECT_TRUE(Drive(
         W::kDeedDate, "04/03/2024",
         {
-            {[&] { return QApplication::focusWidget() == Widget(W::kDeedDate); },
+            {[&] {
+                 QWidget* date = Shown(W::kDeedDate);
+                 return date && QApplication::focusWidget() == date;
+             },
              [&] { ClickConfirm(); }},
             {[&] { return Quiet(); },
              [&] {
@@ -213,8 +231,7 @@ TEST_F(DeedPanelConfirmView, AClickAfterTheDeedDateQuestionAnsweredNoStoresNothi
             {[&] { return Quiet(); },
              [&] {
                  storedAfterSecond = Stored();
-                 if (qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown())
-                     seen.push_back("Confirmar stays down");
+                 if (ConfirmDown()) seen.push_back("Confirmar stays down");
                  desktop->host.CloseAllScreens();
              }},
         }));
@@ -264,11 +281,13 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
             W::kCurrency, "DOLAR",
             {
                 {[&] { return KeysIn(W::kCurrency); },
-                 [&] { hands.Press(Widget("Btn_enter")); }},
+                 [&] {
+                     if (QWidget* confirm = Widget("Btn_enter")) hands.Press(confirm);
+                 }},
                 {[&] {
-                     return question.Shown() && question.IsRunning &&
-                            QApplication::focusWidget() ==
-                                desktop->host.FormOf(question)->Widget("Btn_cancel");
+                     ScreenForm* form = desktop->host.FormOf(question);
+                     return question.Shown() && question.IsRunning && form &&
+                            QApplication::focusWidget() == form->Widget("Btn_cancel");
                  },
                  [&] {
                      asked = question.Text("Txtmsg");
@@ -285,7 +304,7 @@ TEST_F(DeedPanelConfirmView, APressHeldThroughTheRateQuestionClicksNothingOnItsR
                      storedAfter = Stored();
                      actLinesAfter =
                          deed_fixtures::Count(program.db(), "DECJURESCRIBANOSSELLOSLINEAACT");
-                     confirmDown = qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown();
+                     confirmDown = ConfirmDown();
                      desktop->host.CloseAllScreens();
                  }},
             },
@@ -326,11 +345,12 @@ TEST_F(DeedPanelConfirmView, ReturnsTypedAheadOfTheRateQuestionStorePesosOrNothi
         if (hands.Real() || answered || !question.Shown() || !question.IsRunning) return;
         answered = true;
         seen.push_back("? " + question.Text("Txtmsg"));
-        QTest::keyClick(desktop->host.FormOf(question)->Widget(question.FocusedControl()),
-                        Qt::Key_Return);
+        QWidget* focused = testing::ControlOf(desktop->host, question, question.FocusedControl());
+        if (!focused) return;
+        QTest::keyClick(focused, Qt::Key_Return);
         // What that Return would bring up is answered by another timer.
         testing::MessageBoxKeyAnswerer inside(seen, hands);
-        QTest::keyClick(Widget("Btn_enter"), Qt::Key_Return);
+        if (QWidget* confirm = Widget("Btn_enter")) QTest::keyClick(confirm, Qt::Key_Return);
     });
     answers.start(20);
     DeedPanelHeader afterTypedAhead;
@@ -389,8 +409,9 @@ TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRele
     std::vector<testing::Road::Step> steps{
         {[&] { return KeysIn(W::kObservation); },
          [&] {
-             pressed.emplace(Widget("Btn_enter"), QEvent::MouseButtonPress);
-             hands.Press(Widget("Btn_enter"));
+             QWidget* confirm = Widget("Btn_enter");
+             pressed.emplace(confirm, QEvent::MouseButtonPress);
+             if (confirm) hands.Press(confirm);
          }},
     };
     // Back, field by field, to the fee's payment on account, each Shift+Tab
@@ -417,7 +438,7 @@ TEST_F(DeedPanelConfirmView, AValueTypedWhileAPressIsHeldIsNotConfirmedByItsRele
                      [&] {
                          storedAfterRelease = Stored();
                          seenAtRelease = seen;
-                         confirmDown = qobject_cast<QAbstractButton*>(Widget("Btn_enter"))->isDown();
+                         confirmDown = ConfirmDown();
                          ClickConfirm();
                      }});
     steps.push_back({[&] { return Quiet(); },

@@ -86,31 +86,44 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     testing::MessageBoxReader boxes(20);
 
     DeedPanel& panel = ScreenInstance<DeedPanel>();
-    auto widget = [&](const char* name) { return host.FormOf(panel)->Widget(name); };
-    auto click = [&](const char* name) { qobject_cast<QPushButton*>(widget(name))->click(); };
-    auto type = [&](const char* name, const char* text) {
+    // Each action looks its control up as it comes, after the event loop
+    // ran for the one before: a panel closed under the road fails the test
+    // with what was missing, and the road stops there.
+    auto widget = [&](const char* name) { return testing::ControlOf(host, panel, name); };
+    auto click = [&](const char* name) {
+        auto* button = testing::ControlOf<QPushButton>(host, panel, name);
+        if (button) button->click();
+        return button != nullptr;
+    };
+    auto focus = [&](const char* name) {
         QWidget* w = widget(name);
+        if (!w) return false;
         testing::FocusAsUser(w);  // as a click does
         QApplication::processEvents();
-        QTest::keyClicks(w, text);
+        return true;
+    };
+    auto type = [&](const char* name, const char* text) {
+        QWidget* w = focus(name) ? widget(name) : nullptr;
+        if (w) QTest::keyClicks(w, text);
+        return w != nullptr;
     };
     std::string totalShown, modeAfterConfirm;
     QTimer::singleShot(0, [&] {
-        host.WindowOf(panel)->activateWindow();
-        type(DeedPanel::kNumber, "123");
-        type(DeedPanel::kDeedDate, "01/03/2024");
-        testing::FocusAsUser(widget(DeedPanel::kObservation));
-        QApplication::processEvents();
-        click("Btn_contratantemas");
-        click("Btn_contratantemas");
-        click("Btn_inmueblemas");
-        click("Btn_impuestomas");
-        click("Btn_impuestomas");
-        totalShown = qobject_cast<QLineEdit*>(widget(DeedPanel::kGrandTotal))->text().toStdString();
-        click("Btn_enter");
+        QMdiSubWindow* window = testing::WindowOn(host, panel);
+        if (!window) return;
+        window->activateWindow();
+        if (!type(DeedPanel::kNumber, "123") || !type(DeedPanel::kDeedDate, "01/03/2024") ||
+            !focus(DeedPanel::kObservation))
+            return;
+        for (const char* button : {"Btn_contratantemas", "Btn_contratantemas", "Btn_inmueblemas",
+                                   "Btn_impuestomas", "Btn_impuestomas"})
+            if (!click(button)) return;
+        auto* total = testing::ControlOf<QLineEdit>(host, panel, DeedPanel::kGrandTotal);
+        if (!total) return;
+        totalShown = total->text().toStdString();
+        if (!click("Btn_enter")) return;
         modeAfterConfirm = std::string(DeedModeText(panel.PanelMode()));
-        click("Btn_imprimir");
-        click("Btn_cancel");
+        if (click("Btn_imprimir")) click("Btn_cancel");
     });
     std::vector<Value> args{Value(Money()), Value("A")};
     OpenScreen("WESCRITURAS", args);
@@ -129,8 +142,10 @@ TEST(DeedPanelRoad, NewDeedConfirmedPrintedAndOpenedAgain) {
     // Opened again for modification: the stored deed with its lines.
     std::string numberShown, actsShown;
     QTimer::singleShot(0, [&] {
-        numberShown = qobject_cast<QLineEdit*>(widget(DeedPanel::kNumber))->text().toStdString();
-        auto* acts = qobject_cast<SubfileGridView*>(widget(DeedPanel::kActsGrid));
+        auto* number = testing::ControlOf<QLineEdit>(host, panel, DeedPanel::kNumber);
+        auto* acts = testing::ControlOf<SubfileGridView>(host, panel, DeedPanel::kActsGrid);
+        if (!number || !acts) return;
+        numberShown = number->text().toStdString();
         actsShown = std::to_string(acts->model()->rowCount());
         testing::SaveViewShot(host.WindowOf(panel), "WESCRITURAS-M");
         click("Btn_cancel");

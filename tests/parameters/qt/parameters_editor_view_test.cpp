@@ -120,7 +120,11 @@ TEST(ParametersEditorView, AfterABadDateTheFocusIsInTheDateBoxWhereverItWasBefor
                                          hands.Key(Qt::Key_Tab, Qt::ShiftModifier);
                                  }});
             steps.push_back({[&] { return keysIn("Btn_cancel"); },
-                             [&] { hands.Click(widget("Btn_enter")); }});
+                             [&] {
+                                 if (QWidget* confirm =
+                                         testing::ControlOf(desktop.host, editor, "Btn_enter"))
+                                     hands.Click(confirm);
+                             }});
         } else {
             steps.push_back({[&] { return keysIn(kDate); }, [&] { hands.Enter(); }});
         }

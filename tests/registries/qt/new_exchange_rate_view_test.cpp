@@ -74,7 +74,11 @@ TEST(NewExchangeRateView, TheDateLeftForCancelarIsTheOneAceptarAddsOrRefuses) {
             {[&] { return dialog.Text(W::kDate) == c.date; },
              [&] { hands.Key(Qt::Key_Tab, Qt::ShiftModifier); }},
             // Round the window onto "Cancelar": the date is left unchecked.
-            {[&] { return keysIn("Btn_cancel"); }, [&] { hands.Click(widget("Btn_aceptar")); }},
+            {[&] { return keysIn("Btn_cancel"); },
+             [&] {
+                 if (QWidget* accept = testing::ControlOf(desktop.host, dialog, "Btn_aceptar"))
+                     hands.Click(accept);
+             }},
         };
         if (c.message) {
             // The message answered, the window back: where the keys are.

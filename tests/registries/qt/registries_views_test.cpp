@@ -136,7 +136,6 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
         // Every message box is read and answered with its default button; a
         // release still to come is sent first, while the box is up.
         testing::MessageBoxAnswerer boxes(seen, hands);
-        auto widget = [&](const char* name) { return host().FormOf(entry)->Widget(name); };
         testing::LoopMark loop;
         testing::Road road(
             {
@@ -151,9 +150,14 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                          entry.UserType(field, text);
                      }
                  }},
-                {[&] { return QApplication::focusWidget() == widget(PersonEntry::kCuit); },
+                {[&] {
+                     ScreenForm* form = host().FormOf(entry);
+                     return form &&
+                            QApplication::focusWidget() == form->Widget(PersonEntry::kCuit);
+                 },
                  [&] {
-                     QWidget* confirm = widget("Btn_enter");
+                     QWidget* confirm = testing::ControlOf(host(), entry, "Btn_enter");
+                     if (!confirm) return;
                      // Off screen the release waits for the warning, which
                      // takes it; a real click's comes while it is up.
                      if (click && hands.Real()) {
@@ -167,7 +171,9 @@ TEST_F(RegistriesViews, ABadCuitThenConfirmarByClickOrEnterGivesTheSameMessagesA
                 {[&] { return testing::Over(hands, loop); },
                  [&] {
                      // The button is not left drawn pressed.
-                     if (qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown())
+                     if (auto* confirm =
+                             testing::ControlOf<QAbstractButton>(host(), entry, "Btn_enter");
+                         confirm && confirm->isDown())
                          seen.push_back("Confirmar stays down");
                      host().CloseAllScreens();
                  }},

@@ -1,7 +1,8 @@
 // The road that drives the real-window tests waits for each step as long as
 // a slow machine needs: the desktop's safety close does not cut a road on
 // its way short, a step that never becomes ready still fails the road and
-// ends it, and a window the window system left inactive is asked again.
+// ends it, a process held reaches neither limit, and a window the window
+// system left inactive is asked again.
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <string>
@@ -65,6 +68,68 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("step 0 never became ready"),
               std::string::npos);
     EXPECT_EQ(testing::Road::Running(), 0);
+}
+
+// A process held (stopped, or starved on a loaded machine) runs no event
+// loop meanwhile: here the loop is blocked for twice the desktop's safety
+// close, then for twice a road step's limit. The hold alone reaches neither:
+// the window is still open once the process runs again, and the road goes
+// on. A test that goes on waiting in its loop on a window nobody closes
+// still has it closed.
+TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsStillClosed) {
+    testing::OffscreenDesktop desktop;
+    YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
+    std::string answer;
+    const auto ask = [&] { dialog.Ask("¿Espera?", answer, YesNoFocus::Accept); };
+    const auto hold = [] { QThread::msleep(2000); };
+
+    // The desktop's safety close, no road on its way.
+    desktop.CloseAllAfter(1000);
+    bool openAfterHold = false;
+    QTimer::singleShot(0, [&] {
+        hold();
+        QTest::qWait(300);  // some time of the loop's own, well short of the limit
+        openAfterHold = dialog.Loaded();
+        dialog.UserClick("Btn_enter");
+    });
+    ask();
+    EXPECT_TRUE(openAfterHold) << "closed by the safety close";
+    EXPECT_TRUE(desktop.SafetyPending());
+
+    // A road held while its next step waits.
+    desktop.CloseAllAfter(60000);
+    openAfterHold = false;
+    {
+        QElapsedTimer sinceHold;
+        testing::Road road({{[&] { return dialog.Loaded(); },
+                             [&] {
+                                 hold();
+                                 sinceHold.start();
+                             }},
+                            {[&] { return sinceHold.isValid() && sinceHold.elapsed() > 300; },
+                             [&] {
+                                 openAfterHold = dialog.Loaded();
+                                 dialog.UserClick("Btn_enter");
+                             }}},
+                           10, [&] { desktop.host.CloseAllScreens(); }, 1000);
+        ask();
+        EXPECT_TRUE(road.Finished());
+    }
+    EXPECT_TRUE(openAfterHold) << "closed by the road";
+
+    // Nobody closes the window: the safety close does, in time.
+    desktop.CloseAllAfter(300);
+    bool fellBack = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    QObject::connect(&fallback, &QTimer::timeout, [&] {
+        fellBack = true;
+        desktop.host.CloseAllScreens();
+    });
+    fallback.start(30000);
+    ask();
+    EXPECT_FALSE(fellBack) << "the safety close never came";
+    EXPECT_FALSE(dialog.Loaded());
 }
 
 // A window manager may let an activation request go by and never activate

@@ -602,7 +602,6 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
         // sent first, while the message is up.
         testing::Hands hands;
         testing::MessageBoxAnswerer boxes(seen, hands);
-        auto widget = [&](const char* name) { return host.FormOf(s)->Widget(name); };
         testing::LoopMark loop;
         bool pressed = false;
         bool down = true;
@@ -614,14 +613,19 @@ TEST_F(ViewsTest, OnlyALeftPressIsOwedItsClickAfterARulesMessageAndNoButtonStays
                      s.UserFocus("edtImporte");
                      s.UserType("edtImporte", c.typed);
                  }},
-                {[&] { return QApplication::focusWidget() == widget("edtImporte"); },
+                {[&] {
+                     QWidget* box = Find<QWidget>(s, "edtImporte");
+                     return box && QApplication::focusWidget() == box;
+                 },
                  [&] {
-                     hands.Press(widget("Btn_enter"), c.button);
+                     if (QWidget* confirm = testing::ControlOf(host, s, "Btn_enter"))
+                         hands.Press(confirm, c.button);
                      pressed = true;
                  }},
                 {[&] { return pressed && testing::Over(hands, loop); },
                  [&] {
-                     down = qobject_cast<QAbstractButton*>(widget("Btn_enter"))->isDown();
+                     auto* confirm = testing::ControlOf<QAbstractButton>(host, s, "Btn_enter");
+                     down = confirm && confirm->isDown();
                      host.CloseAllScreens();
                  }},
             },
@@ -726,9 +730,8 @@ TEST_F(ViewsTest, APressWhoseLeaveBringsAMessageIsOverOnceHandledWheneverItsRele
                 if (firstPress && order.when == ReleaseComes::AfterTheMessage) hands.Release();
             });
             answerer.start(10);
-            auto button = [&] {
-                return qobject_cast<QAbstractButton*>(host.FormOf(s)->Widget("Btn_enter"));
-            };
+            // Looked up again after each press: the loop ran meanwhile.
+            auto button = [&] { return testing::ControlOf<QAbstractButton>(host, s, "Btn_enter"); };
             bool downAfterPress = true, downAfterNext = true, clicked = false;
             int confirmsAfterPress = -1;
             testing::Road road(
@@ -739,18 +742,24 @@ TEST_F(ViewsTest, APressWhoseLeaveBringsAMessageIsOverOnceHandledWheneverItsRele
                          s.UserType("edtImporte", v.typed);
                      }},
                     {[&] {
-                         return QApplication::focusWidget() == host.FormOf(s)->Widget("edtImporte");
+                         QWidget* box = Find<QWidget>(s, "edtImporte");
+                         return box && QApplication::focusWidget() == box;
                      },
                      [&] {
                          if (order.when == ReleaseComes::QueuedIntoTheMessage)
                              QTimer::singleShot(0, [&] { hands.Release(); });
-                         hands.Press(button());
-                         downAfterPress = button()->isDown();
+                         QAbstractButton* confirm = button();
+                         if (!confirm) return;
+                         hands.Press(confirm);
+                         confirm = button();
+                         downAfterPress = confirm && confirm->isDown();
                          confirmsAfterPress = s.confirms;
                          hands.Release();  // after the press: held through the message
                          firstPress = false;
-                         hands.Click(button());
-                         downAfterNext = button()->isDown();
+                         if (!(confirm = button())) return;
+                         hands.Click(confirm);
+                         confirm = button();
+                         downAfterNext = confirm && confirm->isDown();
                          clicked = true;
                      }},
                     {[&] { return clicked && !QApplication::activeModalWidget(); },

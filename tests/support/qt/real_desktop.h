@@ -63,6 +63,7 @@ public:
     // Two clicks of the left button at the centre of `w`, close enough in
     // time to be a double click.
     void DoubleClick(QWidget* w) {
+        if (!There(w)) return;
         const QPoint at = w->rect().center();
         if (real_) {
             const QPoint global = w->mapToGlobal(at);
@@ -84,10 +85,12 @@ public:
     // handled, windows it opened included; a window that opened meanwhile
     // and takes the release gets it when its answerer calls Release().
     void Press(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
+        if (!There(w)) return;
         if (auto* text = qobject_cast<QPlainTextEdit*>(w)) w = text->viewport();
         PressAt(w, w->rect().center(), button);
     }
     void PressAt(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        if (!There(w)) return;
         held_ = true;
         button_ = button;
         if (real_) {
@@ -156,6 +159,12 @@ public:
     }
 
 private:
+    // A widget to press on: one that is not there (its window gone) fails
+    // the test and is pressed on by nobody.
+    static bool There(QWidget* w) {
+        if (!w) ADD_FAILURE() << "no widget to press on: its window is gone, or it was never there";
+        return w != nullptr;
+    }
     // Counts the real presses and keys the window system hands the
     // application's windows.
     class Arrivals : public QObject {
@@ -253,6 +262,10 @@ inline bool Over(const Hands& hands, const LoopMark& loop) {
 // has passed, for the window system), then acts. A step not ready within a
 // minute fails the road: a loaded machine may take many seconds to show and
 // activate a window, yet a step that never becomes ready must still end it.
+// The minute is counted in the road's own ticks, as the desktop's safety
+// close counts its time (OffscreenDesktop): a process held or starved gets
+// one tick when it runs again, so only a step that waits on through a
+// minute of ticks fails, never one whose process was merely slow.
 // A window manager may let an activation request go by (a window mapped
 // while it was busy or not yet up) and never activate the window by itself:
 // while a step waits and no window of the application is active, the one
@@ -263,6 +276,7 @@ inline bool Over(const Hands& hands, const LoopMark& loop) {
 class Road {
 public:
     static constexpr int kStepLimitMs = 60000;
+    static constexpr int kTickMs = 30;
     // How long no window may be active before one is asked to be, and
     // between two asks.
     static constexpr int kAskActivationMs = 1500;
@@ -278,7 +292,7 @@ public:
           stepLimitMs_(stepLimitMs),
           giveUp_(std::move(giveUp)) {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
-        timer_.start(30);
+        timer_.start(kTickMs);
         since_.start();
         ++Running();
     }
@@ -337,6 +351,7 @@ private:
     }
     void Tick() {
         if (next_ >= steps_.size()) return Stop();
+        ++ticks_;
         if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
         // A step is asked whether it is ready only once the step before has
         // begun its action: on a busy machine the action may wait its turn
@@ -346,7 +361,7 @@ private:
         if (since_.elapsed() < pauseMs_) return;
         if (!steps_[next_].ready()) {
             AskActivationWhileNoneActive();
-            if (since_.elapsed() > stepLimitMs_) {
+            if (ticks_ * kTickMs > stepLimitMs_) {
                 ADD_FAILURE() << "step " << next_ << " never became ready";
                 Stop();
                 giveUp_();
@@ -354,6 +369,7 @@ private:
             return;
         }
         since_.restart();
+        ticks_ = 0;
         // Acted from a timer of its own: a step that waits in a window's
         // loop must not hold this one, which Qt would not fire again until
         // it returned.
@@ -371,7 +387,8 @@ private:
     int stepLimitMs_;
     std::function<void()> giveUp_;
     QTimer timer_;
-    QElapsedTimer since_;
+    QElapsedTimer since_;  // since the last step became ready: the pause
+    int ticks_ = 0;        // since then: the step's limit
     QPointer<QWidget> lastActive_;
     QElapsedTimer noneActive_;
 };

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
@@ -25,16 +26,14 @@ OffscreenDesktop::OffscreenDesktop() {
     InstallGridWidgets();
     area.resize(1024, 768);
     area.show();
-    safety_.setSingleShot(true);
     QObject::connect(&safety_, &QTimer::timeout, [this] {
+        if (--ticksLeft_ > 0) return;
         // A road on its way has a limit of its own for each step.
-        if (Road::Running() > 0) {
-            safety_.start(1000);
-            return;
-        }
+        if (Road::Running() > 0) return;
+        safety_.stop();
         host.CloseAllScreens();
     });
-    safety_.start(10000);
+    CloseAllAfter(10000);
 }
 
 OffscreenDesktop::~OffscreenDesktop() {
@@ -44,7 +43,36 @@ OffscreenDesktop::~OffscreenDesktop() {
     ScreenForm::SetWidgetFactory({});
 }
 
-void OffscreenDesktop::CloseAllAfter(int ms) { safety_.start(ms); }
+void OffscreenDesktop::CloseAllAfter(int ms) {
+    ticksLeft_ = std::max(1, (ms + kSafetyTickMs - 1) / kSafetyTickMs);
+    safety_.start(kSafetyTickMs);
+}
+
+QMdiSubWindow* WindowOn(const QtScreenHost& host, const Screen& screen) {
+    QMdiSubWindow* window = host.WindowOf(screen);
+    if (!window) ADD_FAILURE() << "the window of " << screen.Name() << " is gone";
+    return window;
+}
+
+QWidget* ControlOf(const QtScreenHost& host, const Screen& screen, const std::string& control,
+                   const QMetaObject& type) {
+    ScreenForm* form = host.FormOf(screen);
+    if (!form) {
+        ADD_FAILURE() << "the window of " << screen.Name() << " is gone (looking for " << control
+                      << ")";
+        return nullptr;
+    }
+    QWidget* w = form->Widget(control);
+    if (!w) {
+        ADD_FAILURE() << screen.Name() << " has no control " << control;
+        return nullptr;
+    }
+    if (!type.cast(w)) {
+        ADD_FAILURE() << control << " of " << screen.Name() << " is no " << type.className();
+        return nullptr;
+    }
+    return w;
+}
 
 void SaveViewShot(QWidget* window, const std::string& name) {
     if (const char* shots = std::getenv("KODAVI_VIEW_SHOTS"); shots && window)
@@ -194,9 +222,13 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
                  loop.Mark();
                  fill();
              }},
-            {[&] { return QApplication::focusWidget() == widget(field); },
+            {[&] {
+                 QWidget* w = widget(field);
+                 return w && QApplication::focusWidget() == w;
+             },
              [&] {
-                 QWidget* confirm = widget(button);
+                 QWidget* confirm = ControlOf(desktop.host, screen, button);
+                 if (!confirm) return;
                  pressed.emplace(confirm, QEvent::MouseButtonPress);
                  if (by == ConfirmBy::Enter)
                      hands.Enter();
@@ -224,12 +256,23 @@ WindowConfirmation ConfirmInWindow(OffscreenDesktop& desktop, Hands& hands, Scre
 }
 
 void FocusAsUser(QWidget* w, Qt::FocusReason reason) {
+    if (!w) {
+        ADD_FAILURE() << "no widget to give the focus to";
+        return;
+    }
+    // The wait runs the event loop: the widget may go meanwhile.
+    const std::string name = w->objectName().toStdString();
+    QPointer<QWidget> target = w;
     QWidget* window = w->window();
     if (!window->isActiveWindow()) {
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(window, 20000));
     }
-    w->setFocus(reason);
+    if (!target) {
+        ADD_FAILURE() << name << " went while its window was made active";
+        return;
+    }
+    target->setFocus(reason);
 }
 
 bool ActiveOnDesktop(OffscreenDesktop& desktop, Screen& screen) {

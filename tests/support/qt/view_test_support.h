@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@
 #include "runtime/screens/screen_host.h"
 #include "runtime/qt/qt_screen_host.h"
 
-class QWidget;
+class QMdiSubWindow;
 
 namespace kodavi::testing {
 
@@ -25,14 +26,23 @@ class Hands;
 
 // A desktop area with the real grid widgets; every screen opened while it
 // lives gets a window in it. No test can hang on an open screen: every
-// screen is closed 10 seconds after the desktop was made (CloseAllAfter
-// changes the delay; while a Road is on its way, once it has ended, since
-// the road fails a step that never becomes ready), and whatever the test
-// did, failed assertions
-// included, every screen still open is closed and the widget factory put
-// back when the desktop goes.
+// screen is closed once the test has run 10 seconds with the desktop
+// (CloseAllAfter changes the limit; while a Road is on its way, once it has
+// ended, since the road fails a step that never becomes ready), and
+// whatever the test did, failed assertions included, every screen still
+// open is closed and the widget factory put back when the desktop goes.
+//
+// The limit is counted in the ticks of a timer of the event loop, not on
+// the clock: Qt fires a repeating timer that is late once and makes up no
+// tick it missed, so a process held (stopped, or starved of the processor
+// on a loaded machine) comes back with one tick however long it waited.
+// Only a test that goes on waiting in its event loop, on a window nobody
+// closes, reaches the limit; a merely slow one never has its windows
+// closed under it.
 class OffscreenDesktop {
 public:
+    static constexpr int kSafetyTickMs = 100;
+
     OffscreenDesktop();
     ~OffscreenDesktop();
     OffscreenDesktop(const OffscreenDesktop&) = delete;
@@ -41,8 +51,8 @@ public:
     QMdiArea area;
     QtScreenHost host{&area};
 
-    // Closes every screen once `ms` milliseconds have passed: a window that
-    // never closes must not hang the run.
+    // Closes every screen once the test has run `ms` milliseconds more (in
+    // ticks, as above): a window that never closes must not hang the run.
     void CloseAllAfter(int ms);
     // Whether the screens have not yet been closed by force.
     bool SafetyPending() const { return safety_.isActive(); }
@@ -50,7 +60,23 @@ public:
 private:
     ScopedScreenHost installed_{host};
     QTimer safety_;
+    int ticksLeft_ = 0;
 };
+
+// The screen's window, and the widget of one of its controls (of the type
+// asked for), for a step that acts on them: nullptr, with a failure naming
+// what is missing, once the window is gone (closed before the test was done
+// with it) or when it has no such control. A step that only asks whether it
+// may go on looks through host.FormOf itself: a window not (or no longer)
+// there just means no. A widget looked up before the event loop ran (a
+// message answered, events processed) is looked up again afterwards.
+QMdiSubWindow* WindowOn(const QtScreenHost& host, const Screen& screen);
+QWidget* ControlOf(const QtScreenHost& host, const Screen& screen, const std::string& control,
+                   const QMetaObject& type = QWidget::staticMetaObject);
+template <class W>
+W* ControlOf(const QtScreenHost& host, const Screen& screen, const std::string& control) {
+    return static_cast<W*>(ControlOf(host, screen, control, W::staticMetaObject));
+}
 
 // Saves a picture of the window into the folder KODAVI_VIEW_SHOTS names, if
 // it names one, to look at the windows by eye.
@@ -112,10 +138,12 @@ private:
 };
 
 // Notes that an object received an event of a type (a press reaching a
-// button, say).
+// button, say). A target that is not there (its window gone) sees nothing.
 class EventSeen : public QObject {
 public:
-    EventSeen(QObject* target, QEvent::Type type) : type_(type) { target->installEventFilter(this); }
+    EventSeen(QObject* target, QEvent::Type type) : type_(type) {
+        if (target) target->installEventFilter(this);
+    }
     bool Seen() const { return seen_; }
 
 protected:
@@ -132,7 +160,8 @@ private:
 // Gives `w` the focus as a click (or Tab) of the user would, once its
 // window is the active one: a focus that only comes with the window's
 // activation is the window system's own choice, which the screens take
-// back.
+// back. A widget that is not there, or goes while its window is made
+// active, fails the test.
 void FocusAsUser(QWidget* w, Qt::FocusReason reason = Qt::MouseFocusReason);
 
 // Whether the screen is loaded and its window shown, active, in the active

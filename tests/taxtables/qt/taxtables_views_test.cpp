@@ -263,17 +263,22 @@ TEST(TaxTablesViews, ARightPressOnALineDateCellOpensTheCalendarAndTakesTheDay) {
         {
             {[&] { return grid() != nullptr; },
              [&] {
-                 QMdiSubWindow* window = desktop.area.activeSubWindow();
                  testing::FocusAsUser(grid());
                  QCoreApplication::processEvents();
                  ASSERT_EQ(screen.Level(), 2);
-                 const QPoint cell = grid()->visualRect(grid()->model()->index(0, 3)).center();
+                 // The grid is looked up again each time the event loop has
+                 // run: a window that went meanwhile fails the test.
+                 SubfileGridView* lines = grid();
+                 ASSERT_NE(lines, nullptr) << "the window of " << screen.Name() << " is gone";
+                 const QPoint cell = lines->visualRect(lines->model()->index(0, 3)).center();
                  // The calendar runs its own wait: the day is chosen from
                  // inside it, by the next step.
-                 QTest::mousePress(grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell);
-                 QTest::mouseRelease(grid()->viewport(), Qt::RightButton, Qt::NoModifier, cell);
-                 EXPECT_EQ(grid()->model()->index(0, 3).data().toString(), "16/03/2026");
-                 testing::SaveViewShot(window->window(), "rate-line-date-taken");
+                 QTest::mousePress(lines->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+                 lines = grid();
+                 ASSERT_NE(lines, nullptr) << "the window of " << screen.Name() << " is gone";
+                 QTest::mouseRelease(lines->viewport(), Qt::RightButton, Qt::NoModifier, cell);
+                 EXPECT_EQ(lines->model()->index(0, 3).data().toString(), "16/03/2026");
+                 testing::SaveViewShot(desktop.area.window(), "rate-line-date-taken");
                  screen.UserClick("Btn_enter");
                  screen.UserClose();
              }},
