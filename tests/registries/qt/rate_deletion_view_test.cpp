@@ -111,7 +111,9 @@ TEST_F(RateDeletionView, SiAndTheCloseBoxClickedWhileTheProgramIsHeldDeleteTheRa
                  panel.UserClick(CurrenciesPanel::kCurrency);
              }},
             {[&] { return panel.Grid().RowCount() == 2 && testing::Over(hands, loop); },
-             [&] { hands.Click(host.FormOf(panel)->Widget("Btn_menos")); }},
+             [&] {
+                 if (QWidget* minus = testing::ControlOf(host, panel, "Btn_menos")) hands.Click(minus);
+             }},
             {[&] {
                  QMessageBox* box = BoxUp();
                  return box && box->text() == kAskDelete && host.WindowOf(rate) &&
@@ -122,7 +124,8 @@ TEST_F(RateDeletionView, SiAndTheCloseBoxClickedWhileTheProgramIsHeldDeleteTheRa
                  for (QAbstractButton* b : BoxUp()->buttons())
                      if (b->text().remove('&') == "Sí") yes = b;
                  ASSERT_NE(yes, nullptr);
-                 QMdiSubWindow* window = host.WindowOf(rate);
+                 QMdiSubWindow* window = testing::WindowOn(host, rate);
+                 if (!window) return;
                  // In a corner of the desktop, where the question, centred
                  // over the main window, does not lie over its close box:
                  // the window system gives a click to the window it lands
@@ -139,8 +142,8 @@ TEST_F(RateDeletionView, SiAndTheCloseBoxClickedWhileTheProgramIsHeldDeleteTheRa
                  rateWindowGone = host.WindowOf(rate) == nullptr;
                  after = Count("COTIZACIONES");
                  // The same aim closes a window that is not busy: the panel.
-                 QMdiSubWindow* window = host.WindowOf(panel);
-                 hands.ClickAt(window, CloseBoxOf(window));
+                 if (QMdiSubWindow* window = testing::WindowOn(host, panel))
+                     hands.ClickAt(window, CloseBoxOf(window));
              }},
         },
         hands.Real() ? 600 : 50, [&] { host.CloseAllScreens(); });
