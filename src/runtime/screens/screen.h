@@ -228,9 +228,9 @@ public:
     bool IsBusy = false;          // a close is refused while set
     bool InEvent = false;         // re-entry guard of button, key and menu handlers
     // Whether an action of the user on this screen is still running, or
-    // one of its own rules that no action started (its start, activation,
-    // a timer's tick, a command of the shell: see RulesRun): the rules it
-    // set off (a field's leave or change, a button's, key's, grid's or
+    // one of its own rules that no action started (its start, its first
+    // moves in view of the user, its activation: see RulesRun): the rules
+    // it set off (a field's leave or change, a button's, key's, grid's or
     // menu command's handler) and whatever they opened, until they
     // return. What the user does meanwhile reaches the screen only
     // through a window that closed inside the action (a key typed ahead
@@ -389,9 +389,8 @@ protected:
     // A run of the screen's rules, counted as running (see Acting) until
     // it ends. Every user's action opens one, once it is taken (below).
     // The rules that no action of the user started open one themselves:
-    // the screen's start and its first moves in view of the user, its
-    // activation, a timer's tick, a command another screen or the shell
-    // hands it. What the user does meanwhile (a key or click typed ahead,
+    // the screen's start and its first moves in view of the user, and its
+    // activation. What the user does meanwhile (a key or click typed ahead,
     // behind the answer to a question they ask; the close box) is then
     // dropped as it is inside an action: nothing starts inside them and
     // nothing unloads the screen under them. A run is never refused: its
