@@ -516,7 +516,7 @@ TEST_F(CommandDispatchTest, TheCloseCommandUnloadsTheActiveScreen) {
 // opens, its activation.
 class RulesProbe : public testing::AskingPanel {
 public:
-    enum class Road { Start, StartWithoutWaiting, InView, Activation };
+    enum class Road { Start, StartWithoutWaiting, FirstFocus, InView, Activation };
     RulesProbe(Road road, bool byDialog) : AskingPanel(byDialog), road_(road) {}
     int16_t Open() {
         return road_ == Road::StartWithoutWaiting ? ShowWithoutWaiting() : Envelope();
@@ -527,6 +527,13 @@ public:
 protected:
     void Start() override {
         if (road_ == Road::Start || road_ == Road::StartWithoutWaiting) Ask();
+    }
+    void OnGotFocus(const std::string& control) override {
+        // The window's first focus move reaches the first field, whose rule
+        // asks once.
+        if (road_ == Road::FirstFocus && control == "edtMoneda" && !std::exchange(askedOnFocus_, true))
+            Ask();
+        AskingPanel::OnGotFocus(control);
     }
     void OnShown() override {
         if (road_ == Road::InView) Ask();
@@ -542,6 +549,7 @@ private:
     }
     Road road_;
     bool armed_ = false;
+    bool askedOnFocus_ = false;
 };
 
 // Another window of the desktop, shown without waiting, that the screens it
@@ -559,8 +567,9 @@ public:
 
 // Whatever the user does once a question has closed and before the rule
 // that asked it has returned starts nothing on that screen and does not
-// unload it, whatever started the rule: the screen's start, its first moves
-// in view of the user, its activation. Through the menus and keys of the
+// unload it, whatever started the rule: the screen's start, its first focus
+// move (the first field's rule), what it does in view of the user as it
+// opens, its activation. Through the menus and keys of the
 // shell too, which reach the active screen. Once the rule has returned,
 // the screen answers again.
 TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingThere) {
@@ -605,6 +614,7 @@ TEST_F(CommandDispatchTest, InputBehindAQuestionOfAScreensOwnRuleStartsNothingTh
     const std::pair<Road, const char*> roads[] = {
         {Road::Start, "its start"},
         {Road::StartWithoutWaiting, "the start of a window shown without waiting"},
+        {Road::FirstFocus, "its first focus move"},
         {Road::InView, "in view as it opens"},
         {Road::Activation, "its activation"}};
     // (The road is copied, not bound: a lambda below takes it.)

@@ -379,7 +379,12 @@ void Screen::MoveFocus(const std::string& control) {
     }
     const std::string old = focused_;
     focused_ = control;
+    // The rules of a window's first focus move (the first field's) are the
+    // screen's own; they run once the window system has answered the move.
+    const bool firstMove = std::exchange(firstMoves_, false);
     if (loaded_) Host().FocusControl(*this, control);
+    std::optional<RulesRun> firstRules;
+    if (firstMove) firstRules.emplace(*this);
     // A rule that sends the focus back while the old control is being left
     // must not run the rule of the control that was only about to get it.
     if (!old.empty() && old != pendingFocus_ && HasControl(old)) {
@@ -464,6 +469,7 @@ bool Screen::Prepare(bool waiting) {
     InEvent = false;
     ++call_;
     acting_ = 0;
+    firstMoves_ = false;
     calledOpen_ = 0;
     DoneEvent = false;
     Vn_mode = ScreenMode();
@@ -482,7 +488,12 @@ bool Screen::Prepare(bool waiting) {
 }
 
 bool Screen::RunStart() {
-    Start();
+    {
+        // The start routine is the screen's own rule: the user's input
+        // behind the answer to a question it asks is dropped.
+        RulesRun rules(*this);
+        Start();
+    }
     if (!CloseRequested) IsRunning = true;
     IsLoading = false;
     if (!CloseRequested) return true;
@@ -492,6 +503,21 @@ bool Screen::RunStart() {
     return false;
 }
 
+void Screen::PlaceFirstFocus(bool atTheFirstInTabOrder) {
+    // What the window system does as the window takes the focus reaches the
+    // screen as the user's move would (a grid framing its first cell, the
+    // control the window gives the focus to): it is no input of the user.
+    // The rules the focus move runs are the screen's own (see MoveFocus).
+    firstMoves_ = true;
+    if (atTheFirstInTabOrder) {
+        std::string first = FirstInTabOrder(false, 0);
+        if (!first.empty()) MoveFocus(first);
+    } else {
+        SetInitialFocus();
+    }
+    firstMoves_ = false;
+}
+
 int16_t Screen::Envelope(const std::function<void()>& copyIn,
                          const std::function<void()>& copyOut) {
     if (IsRunning || IsLoading || (loaded_ && !DoneEvent)) return 0;
@@ -499,25 +525,21 @@ int16_t Screen::Envelope(const std::function<void()>& copyIn,
     ScreenHost& host = *host_;
     if (copyIn) copyIn();
 
-    {
-        // The start and what the screen does in view of the user before it
-        // waits (the first field's rules, a deletion asked as it opens) are
-        // its own rules: the user's input behind their questions is dropped.
-        RulesRun rules(*this);
-        if (RunStart()) {
-            shown_ = true;
-            host.ShowScreen(*this);
-            if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
-            if (kind_ == ScreenKind::List || kind_ == ScreenKind::Prompt ||
-                kind_ == ScreenKind::Dialog) {
-                SetInitialFocus();
-            } else if (focused_.empty()) {
-                std::string first = FirstInTabOrder(false, 0);
-                if (!first.empty()) MoveFocus(first);
-            }
-            if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
-            CloseIfRequested();
+    if (RunStart()) {
+        shown_ = true;
+        host.ShowScreen(*this);
+        if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
+        if (kind_ == ScreenKind::List || kind_ == ScreenKind::Prompt ||
+            kind_ == ScreenKind::Dialog) {
+            PlaceFirstFocus(false);
+        } else if (focused_.empty()) {
+            PlaceFirstFocus(true);
         }
+        // What the screen does in view of the user before it waits (a
+        // deletion asked as it opens) is its own rule too.
+        RulesRun rules(*this);
+        if (!CloseRequested && loaded_ && !DoneEvent) OnShown();
+        CloseIfRequested();
     }
 
     host.WaitForScreen(*this);
@@ -537,12 +559,11 @@ int16_t Screen::ShowWithoutWaiting(const std::function<void()>& copyIn) {
     }
     Prepare(false);
     if (copyIn) copyIn();
-    RulesRun rules(*this);
     if (!RunStart()) return 0;
     shown_ = true;
     Host().ShowScreen(*this);
     if (Shell().screenEvent) Shell().screenEvent(*this, ScreenEvent::Shown);
-    SetInitialFocus();
+    PlaceFirstFocus(false);
     return 0;
 }
 

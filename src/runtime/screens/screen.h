@@ -389,8 +389,12 @@ protected:
     // A run of the screen's rules, counted as running (see Acting) until
     // it ends. Every user's action opens one, once it is taken (below).
     // The rules that no action of the user started open one themselves:
-    // the screen's start and its first moves in view of the user, and its
-    // activation. What the user does meanwhile (a key or click typed ahead,
+    // the screen's start, the rules of its window's first focus move and
+    // what it does in view of the user as it opens (OnShown), and its
+    // activation. The showing of the window and the focus move itself are
+    // not in it: what the window system does in answer (the focus it gives
+    // a control, a grid framing its first cell) is not the user's input
+    // and reaches the screen. What the user does meanwhile (a key or click typed ahead,
     // behind the answer to a question they ask; the close box) is then
     // dropped as it is inside an action: nothing starts inside them and
     // nothing unloads the screen under them. A run is never refused: its
@@ -562,9 +566,15 @@ private:
     // the handler guard that would do it).
     void CloseIfALeaveRequestedIt();
     bool Prepare(bool disableCaller);
-    // Runs the start routine; a close it asked for is carried out before
-    // the window is shown. Returns whether the window is to be shown.
+    // Runs the start routine (as the screen's own rules, RulesRun); a close
+    // it asked for is carried out before the window is shown. Returns
+    // whether the window is to be shown.
     bool RunStart();
+    // The window's first focus, once it is shown: on the first control in
+    // tab order, or where SetInitialFocus puts it. The rules that move runs
+    // are the screen's own (RulesRun); what the window system does in
+    // answer to it is not the user's input and reaches the screen.
+    void PlaceFirstFocus(bool atTheFirstInTabOrder);
     // A click as the user makes it (UserClick, Enter and the menu's confirm
     // inside their own action).
     void ClickAsUser(const std::string& control);
@@ -582,6 +592,7 @@ private:
     bool counted_ = false;     // counted in the open-screen count
     bool unloading_ = false;
     std::string pendingFocus_;  // control receiving the focus while the old one's rule runs
+    bool firstMoves_ = false;   // the next focus move is the window's first (PlaceFirstFocus)
     // What the rule of the control being left said of its outcome (a
     // warning, a move on, a question), while LeaveFor runs.
     std::optional<LeaveOutcome> leaveMark_;

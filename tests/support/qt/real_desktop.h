@@ -38,7 +38,7 @@ public:
     Hands(const Hands&) = delete;
     Hands& operator=(const Hands&) = delete;
     bool Real() const { return real_; }
-    // Whether every press, release, key (Return, Tab, Escape) and typed
+    // Whether every press, release, key (Return, Tab, Escape, an arrow) and typed
     // character these hands sent has reached the application. A real event takes its time
     // to come through the window system, much of it on a busy machine; a
     // step that looks at what an action did waits for this first, never for
@@ -125,18 +125,21 @@ public:
     bool Held() const { return held_; }
     // Presses Enter where the keyboard focus is.
     void Enter() { Key(Qt::Key_Return); }
-    // Presses a key where the keyboard focus is: Enter, Tab, Escape or a
-    // letter, with Shift or Control or not.
+    // Presses a key where the keyboard focus is: Enter, Tab, Escape, an
+    // arrow up or down or a letter, with Shift or Control or not.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         if (real_) {
             QString name = key == Qt::Key_Tab      ? "Tab"
                            : key == Qt::Key_Escape ? "Escape"
+                           : key == Qt::Key_Down   ? "Down"
+                           : key == Qt::Key_Up     ? "Up"
                            : key >= Qt::Key_A && key <= Qt::Key_Z
                                ? QString(QChar('a' + (key - Qt::Key_A)))
                                : "Return";
             if (modifiers & Qt::ShiftModifier) name = "shift+" + name;
             if (modifiers & Qt::ControlModifier) name = "ctrl+" + name;
-            if (key == Qt::Key_Tab || key == Qt::Key_Escape || key == Qt::Key_Return)
+            if (key == Qt::Key_Tab || key == Qt::Key_Escape || key == Qt::Key_Return ||
+                key == Qt::Key_Down || key == Qt::Key_Up)
                 ++sentKeys_[key == Qt::Key_Tab && (modifiers & Qt::ShiftModifier) ? Qt::Key_Backtab
                                                                                   : key];
             else if (!(modifiers & Qt::ControlModifier))
@@ -263,9 +266,9 @@ inline bool Over(const Hands& hands, const LoopMark& loop) {
 // minute fails the road: a loaded machine may take many seconds to show and
 // activate a window, yet a step that never becomes ready must still end it.
 // The minute is counted in the road's own ticks, as the desktop's safety
-// close counts its time (OffscreenDesktop): a process held or starved gets
-// one tick when it runs again, so only a step that waits on through a
-// minute of ticks fails, never one whose process was merely slow.
+// close counts its time (OffscreenDesktop): a process held outright gets
+// one tick when it runs again; one starved of the processor counts about
+// as the clock does, so the minute is far beyond what a step needs.
 // A window manager may let an activation request go by (a window mapped
 // while it was busy or not yet up) and never activate the window by itself:
 // while a step waits and no window of the application is active, the one
