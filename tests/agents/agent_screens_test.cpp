@@ -15,6 +15,11 @@
 #include "agents/change_credentials_dialog.h"
 #include "agents/holder_registration.h"
 #include "agents/agents_administrator.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/screens/screen_registry.h"
+#include "runtime/shell/app_menu.h"
+#include "runtime/shell/screen_dispatch.h"
+#include "runtime/fake_main_window.h"
 #include "runtime/values/password_hash.h"
 #include "screens_fixture.h"
 
@@ -733,6 +738,51 @@ TEST_F(AdministratorTest, RefusalsAndTheActiveAgent) {
               (std::vector<std::string>{AgentsAdministrator::kMsgNoEdit, AgentsAdministrator::kMsgNoDelete,
                                         AgentsAdministrator::kMsgNoPassword, AgentsAdministrator::kMsgActive,
                                         AgentsAdministrator::kMsgNoPerson}));
+}
+
+// "-" on the agents list opens the agent entry, whose start asks whether to
+// delete before the window is shown. Entries picked from the menu bar while
+// that question is up open their windows, as they do under any question;
+// "Cancelar" then keeps the agent.
+TEST_F(AdministratorTest, MenuEntriesPickedUnderTheEntrysDeletionQuestionOpenTheirWindows) {
+    ScopedLogin login;
+    struct ShellInstalled {
+        ShellHooks saved = Shell();
+        testing::FakeMainWindow main;
+        ~ShellInstalled() {
+            AppMenuBar().ClearMenu(false);
+            AppMenuBar().CurrentForm.clear();
+            InstalledMenu().clear();
+            InstalledToolbar().clear();
+            Shell() = saved;
+        }
+    } shell;
+    screen_dispatch::InstallShellHooks();
+    Shell().addObjectRef = [this](int delta) { objectCount += delta; };
+    RegisterRuntimeScreens();
+    // The declarations' states are not linked into this program: a stand-in
+    // notes the call.
+    OpenedScreens::Get().Record("WESTADOS");
+    std::string asked;
+    host.OnScreen("WDIALOGO", [&](Screen& d) {
+        asked = d.Text("Txtmsg");
+        screen_dispatch::RouteCommand("Id_esctado_escrituras");
+        screen_dispatch::RouteCommand("Id_acerca");
+        d.UserClick("Btn_cancel");
+    });
+    host.OnScreen("WTCAGENTES", [&](Screen& s) {
+        static_cast<AgentsAdministrator&>(s).UserGridSelect(AgentsAdministrator::kGrid, RowOf(other));
+        s.UserClick("Btn_menos");
+    });
+    Money ref = M(titular);
+    ScreenInstance<AgentsAdministrator>().VNObjDsp(ref);
+    EXPECT_EQ(asked, AgentEntry::kMsgAskDelete);
+    std::vector<std::string> called;
+    for (const auto& [name, args] : OpenedScreens::Get().calls) called.push_back(name);
+    EXPECT_EQ(called, std::vector<std::string>{"WESTADOS"});
+    EXPECT_NE(std::find(host.opened.begin(), host.opened.end(), "WSPLASH"), host.opened.end())
+        << ::testing::PrintToString(host.opened);
+    EXPECT_EQ(Count("AGENTESSELLOS"), 3);
 }
 
 TEST_F(AdministratorTest, AddsAPersonAsAgentAndRefusesAnAgentAgain) {

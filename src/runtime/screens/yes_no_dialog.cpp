@@ -106,16 +106,23 @@ void YesNoDialog::VNMoveMnu(int index) {
 void YesNoDialog::VNDspMnu(const std::string& id) {
     // The dialog answers its own two entries, then the screen that receives
     // the menu bar's events (the one beneath: the dialog never takes that
-    // role) sees the command as well, as an action of its own: it takes it
-    // while this dialog it called is up; once the menu's answer has closed
-    // the dialog, the command would arrive inside the rule that asked, and
-    // is dropped there.
+    // role) sees the command as well. While the question is still up, the
+    // command was picked under it and runs there as it always has, whatever
+    // the screen beneath is doing (its start may be what asked). Once the
+    // menu's answer has closed the dialog, the command would arrive inside
+    // the rule that asked: it goes as that screen's own action, dropped
+    // while the rule runs.
     Screen* beneath = AppMenuBar().EventsForm();
     RunHandler([&] {
         if (id == "Aceptar") Answer("T");
         else if (id == "Cancelar") Answer("F");
     });
-    if (beneath && beneath != this && !id.empty()) beneath->UserMenu(id);
+    if (!beneath || beneath == this || id.empty()) return;
+    if (Loaded() && !DoneEvent) {
+        beneath->VNDspMnu(id);
+    } else {
+        beneath->UserMenu(id);
+    }
 }
 
 bool AskYesNoDialog(const std::string& question, YesNoFocus focus) {
