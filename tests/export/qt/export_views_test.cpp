@@ -63,9 +63,11 @@ TEST(ExportViews, TheListAndTheCalendarInRealWindows) {
             EXPECT_FALSE(qobject_cast<QPushButton*>(cal->Widget(CalendarWindow::CellButton(37)))->isVisible());
             looked = true;
             calendar.UserClose();
-            window.UserClose();
         });
         window.UserClick("Img_fechadesde");
+        // Closed once the click that opened the calendar has returned: a
+        // close while it still runs is dropped.
+        window.UserClose();
     });
     Money agent = Money::fromInt(1);
     int16_t type = 1;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "runtime/screens/yes_no_dialog.h"
+#include "runtime/system/msgbox.h"
 #include "support/qt/real_desktop.h"
 #include "support/qt/view_test_support.h"
 
@@ -70,12 +71,12 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     EXPECT_EQ(testing::Road::Running(), 0);
 }
 
-// A process held (stopped, or starved on a loaded machine) runs no event
-// loop meanwhile: here the loop is blocked for twice the desktop's safety
-// close, then for twice a road step's limit. The hold alone reaches neither:
-// the window is still open once the process runs again, and the road goes
-// on. A test that goes on waiting in its loop on a window nobody closes
-// still has it closed.
+// A process held (stopped) runs no event loop meanwhile: here the loop is
+// blocked for twice the desktop's safety close, then for twice a road
+// step's limit. The hold alone reaches neither: the window is still open
+// once the process runs again, and the road goes on. A test that goes on
+// waiting in its loop on a window nobody closes still has it closed, and
+// fails.
 TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsStillClosed) {
     testing::OffscreenDesktop desktop;
     YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
@@ -117,7 +118,8 @@ TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsS
     }
     EXPECT_TRUE(openAfterHold) << "closed by the road";
 
-    // Nobody closes the window: the safety close does, in time.
+    // Nobody closes the window: the safety close does, in time, and fails
+    // the test naming it.
     desktop.CloseAllAfter(300);
     bool fellBack = false;
     QTimer fallback;
@@ -127,9 +129,55 @@ TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsS
         desktop.host.CloseAllScreens();
     });
     fallback.start(30000);
-    ask();
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        ask();
+    }
     EXPECT_FALSE(fellBack) << "the safety close never came";
     EXPECT_FALSE(dialog.Loaded());
+    ASSERT_EQ(failures.size(), 1);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message())
+                  .find("safety close had to close WDIALOGO (\"Atención!!\"): the test left it open"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+}
+
+// What the safety close has to close fails the test, naming it, within the
+// limit: a window a test leaves open, a message nobody answers (given its
+// escape answer, so the rule that asked returns before the windows close).
+TEST(Road, WhatTheSafetyCloseHasToCloseFailsTheTestNamingIt) {
+    testing::OffscreenDesktop desktop;
+    YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
+    std::string answer;
+    MsgAnswer given = MsgAnswer::Ok;
+    bool askedReturned = false;
+    desktop.CloseAllAfter(500);
+    QElapsedTimer since;
+    since.start();
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        QTimer::singleShot(0, [&] {
+            given = MsgBox("¿Sigue?", MsgButtons::YesNo, MsgIcon::Question);
+            askedReturned = dialog.Loaded();
+        });
+        dialog.Ask("¿Espera?", answer, YesNoFocus::Accept);
+    }
+    EXPECT_LT(since.elapsed(), 20000);
+    EXPECT_EQ(given, MsgAnswer::No);
+    EXPECT_TRUE(askedReturned) << "the window was closed under the rule that asked";
+    EXPECT_FALSE(dialog.Loaded());
+    ASSERT_EQ(failures.size(), 2);
+    EXPECT_NE(std::string(failures.GetTestPartResult(0).message())
+                  .find("had to close the message \"¿Sigue?\": nobody answered it"),
+              std::string::npos)
+        << failures.GetTestPartResult(0).message();
+    EXPECT_NE(std::string(failures.GetTestPartResult(1).message()).find("WDIALOGO"),
+              std::string::npos)
+        << failures.GetTestPartResult(1).message();
 }
 
 // A window manager may let an activation request go by and never activate

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QTest>
 #include <QApplication>
 #include <QLineEdit>
@@ -30,7 +31,29 @@ OffscreenDesktop::OffscreenDesktop() {
         if (--ticksLeft_ > 0) return;
         // A road on its way has a limit of its own for each step.
         if (Road::Running() > 0) return;
+        // A box nobody answered goes first, given its escape answer: the
+        // rule that asked returns before any window is closed under it; the
+        // windows go at the next tick.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            std::string what = modal->windowTitle().toStdString();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                what = "the message \"" + box->text().toStdString() + "\"";
+            ADD_FAILURE() << "the desktop's safety close had to close " << what
+                          << ": nobody answered it";
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+            else modal->close();
+            return;
+        }
         safety_.stop();
+        std::string open;
+        for (Screen* screen : host.OpenScreens()) {
+            if (!screen->Loaded() || screen->DoneEvent) continue;
+            open += std::string(open.empty() ? "" : ", ") + screen->Name() + " (\"" +
+                    screen->Caption() + "\")";
+        }
+        if (!open.empty())
+            ADD_FAILURE() << "the desktop's safety close had to close " << open
+                          << ": the test left it open";
         host.CloseAllScreens();
     });
     CloseAllAfter(10000);

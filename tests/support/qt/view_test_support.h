@@ -25,20 +25,24 @@ namespace kodavi::testing {
 class Hands;
 
 // A desktop area with the real grid widgets; every screen opened while it
-// lives gets a window in it. No test can hang on an open screen: every
-// screen is closed once the test has run 10 seconds with the desktop
-// (CloseAllAfter changes the limit; while a Road is on its way, once it has
-// ended, since the road fails a step that never becomes ready), and
-// whatever the test did, failed assertions included, every screen still
-// open is closed and the widget factory put back when the desktop goes.
+// lives gets a window in it. No test can hang on an open screen: once the
+// test has run 10 seconds with the desktop (CloseAllAfter changes the
+// limit; while a Road is on its way, once it has ended, since the road
+// fails a step that never becomes ready), the safety close ends what is
+// still up and fails the test, naming it: a message or dialog nobody
+// answered first, given its escape answer, so that the rule that asked
+// returns before any window goes; then every screen left open. Whatever the
+// test did, failed assertions included, every screen still open is closed
+// and the widget factory put back when the desktop goes.
 //
 // The limit is counted in the ticks of a timer of the event loop, not on
 // the clock: Qt fires a repeating timer that is late once and makes up no
-// tick it missed, so a process held (stopped, or starved of the processor
-// on a loaded machine) comes back with one tick however long it waited.
-// Only a test that goes on waiting in its event loop, on a window nobody
-// closes, reaches the limit; a merely slow one never has its windows
-// closed under it.
+// tick it missed, so a process held outright (stopped) comes back with one
+// tick however long it was held. A process starved of the processor on a
+// loaded machine still runs its loop in the slices it gets, and its ticks
+// count about as the clock does (run 10 ms in every 100 ms, a limit of 10
+// seconds came at 11.7): the limits are set far beyond what the test needs.
+// A test that hangs outside its event loop is ended by ctest's time limit.
 class OffscreenDesktop {
 public:
     static constexpr int kSafetyTickMs = 100;
