@@ -122,7 +122,7 @@ protected:
         login_.emplace(Money::fromInt(1));
         desktop.emplace();
         desktop->area.resize(1240, 960);
-        desktop->CloseAllAfter(600000);
+        desktop->CloseAllAfter(240000);
         // The panel shows the splash window and waits for it.
         QTimer::singleShot(0, [] { ScreenInstance<SplashWindow>().UserKey(keys::Escape); });
         Money agent;
@@ -150,7 +150,7 @@ protected:
         testing::Road road(std::move(steps), hands.Real() ? 500 : 50, [&] {
             for (Screen* s = Top(); s; s = Top()) s->CloseForMainWindow();
         });
-        EXPECT_TRUE(QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 900000));
+        EXPECT_TRUE(QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 240000));
         return road.Finished();
     }
     // A step that closes the newest window by its close box, once what the

@@ -14,7 +14,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/system/msgbox.h"
@@ -23,6 +25,24 @@
 
 namespace kodavi {
 namespace {
+
+// What a run reports as failures, kept out of the test's own result.
+std::vector<std::string> FailuresOf(const std::function<void()>& run) {
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        run();
+    }
+    std::vector<std::string> messages;
+    for (int i = 0; i < failures.size(); ++i)
+        messages.push_back(failures.GetTestPartResult(i).message());
+    return messages;
+}
+
+bool Says(const std::string& message, const std::string& part) {
+    return message.find(part) != std::string::npos;
+}
 
 TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     testing::OffscreenDesktop desktop;
@@ -50,11 +70,8 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
     // A step that is never ready: the road fails it once its limit has
     // passed and gives up, which closes the window it waited in.
     desktop.CloseAllAfter(60000);
-    ::testing::TestPartResultArray failures;
     bool gaveUp = false;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    const std::vector<std::string> failures = FailuresOf([&] {
         testing::Road road({{[] { return false; }, [] {}}}, 10,
                            [&] {
                                gaveUp = true;
@@ -63,11 +80,10 @@ TEST(Road, AStepOutwaitsTheDesktopsSafetyCloseAndOneNeverReadyFailsAndEndsIt) {
                            300);
         ask();
         EXPECT_FALSE(road.Finished());
-    }
+    });
     EXPECT_TRUE(gaveUp);
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_NE(std::string(failures.GetTestPartResult(0).message()).find("step 0 never became ready"),
-              std::string::npos);
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(Says(failures[0], "step 0 never became ready")) << failures[0];
     EXPECT_EQ(testing::Road::Running(), 0);
 }
 
@@ -129,19 +145,13 @@ TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsS
         desktop.host.CloseAllScreens();
     });
     fallback.start(30000);
-    ::testing::TestPartResultArray failures;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        ask();
-    }
+    const std::vector<std::string> failures = FailuresOf(ask);
     EXPECT_FALSE(fellBack) << "the safety close never came";
     EXPECT_FALSE(dialog.Loaded());
-    ASSERT_EQ(failures.size(), 1);
-    EXPECT_NE(std::string(failures.GetTestPartResult(0).message())
-                  .find("safety close had to close WDIALOGO (\"Atención!!\"): the test left it open"),
-              std::string::npos)
-        << failures.GetTestPartResult(0).message();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(Says(failures[0],
+                     "safety close had to close WDIALOGO (\"Atención!!\"): the test left it open"))
+        << failures[0];
 }
 
 // What the safety close has to close fails the test, naming it, within the
@@ -156,28 +166,21 @@ TEST(Road, WhatTheSafetyCloseHasToCloseFailsTheTestNamingIt) {
     desktop.CloseAllAfter(500);
     QElapsedTimer since;
     since.start();
-    ::testing::TestPartResultArray failures;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+    const std::vector<std::string> failures = FailuresOf([&] {
         QTimer::singleShot(0, [&] {
             given = MsgBox("¿Sigue?", MsgButtons::YesNo, MsgIcon::Question);
             askedReturned = dialog.Loaded();
         });
         dialog.Ask("¿Espera?", answer, YesNoFocus::Accept);
-    }
+    });
     EXPECT_LT(since.elapsed(), 20000);
     EXPECT_EQ(given, MsgAnswer::No);
     EXPECT_TRUE(askedReturned) << "the window was closed under the rule that asked";
     EXPECT_FALSE(dialog.Loaded());
-    ASSERT_EQ(failures.size(), 2);
-    EXPECT_NE(std::string(failures.GetTestPartResult(0).message())
-                  .find("had to close the message \"¿Sigue?\": nobody answered it"),
-              std::string::npos)
-        << failures.GetTestPartResult(0).message();
-    EXPECT_NE(std::string(failures.GetTestPartResult(1).message()).find("WDIALOGO"),
-              std::string::npos)
-        << failures.GetTestPartResult(1).message();
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_TRUE(Says(failures[0], "had to close the message \"¿Sigue?\": nobody answered it"))
+        << failures[0];
+    EXPECT_TRUE(Says(failures[1], "had to close WDIALOGO")) << failures[1];
 }
 
 // A window manager may let an activation request go by and never activate
