@@ -228,8 +228,9 @@ public:
     bool IsBusy = false;          // a close is refused while set
     bool InEvent = false;         // re-entry guard of button, key and menu handlers
     // Whether an action of the user on this screen is still running, or
-    // one of its own rules that no action started (its start, its first
-    // moves in view of the user, its activation: see RulesRun): the rules
+    // one of its own rules that no action started (its start, the rules of
+    // its first focus move, what it does in view of the user as it opens,
+    // its activation: see RulesRun): the rules
     // it set off (a field's leave or change, a button's, key's, grid's or
     // menu command's handler) and whatever they opened, until they
     // return. What the user does meanwhile reaches the screen only
