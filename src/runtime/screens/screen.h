@@ -227,21 +227,20 @@ public:
     bool CloseRequested = false;  // handlers unload the screen at their end when set
     bool IsBusy = false;          // a close is refused while set
     bool InEvent = false;         // re-entry guard of button, key and menu handlers
-    // Whether an action of the user on this screen is still running, or
-    // one of its own rules that no action started (its start, the rules of
-    // its first focus move, what it does in view of the user as it opens,
-    // its activation: see RulesRun): the rules
-    // it set off (a field's leave or change, a button's, key's, grid's or
-    // menu command's handler) and whatever they opened, until they
-    // return. What the user does meanwhile reaches the screen only
-    // through a window that closed inside the action (a key typed ahead
-    // behind the answer to a rule's question, delivered once the question
-    // has closed and before the rule returns) and is dropped: it would
-    // start a handler, a confirmation say, on values the rule has not
-    // settled yet. Every User* call is refused while this is set, except
-    // while a screen this one called is still open: the envelope then
-    // governs the caller's input as it always has (a disabled caller takes
-    // none; the main menu panel, never disabled, keeps its menu).
+    // Whether an action of the user on this screen is still running, or one of
+    // its own rules that no action started (its start, the rules of its first
+    // focus move, what it does in view of the user as it opens, its activation:
+    // see RulesRun): the rules it set off (a field's leave or change, a
+    // button's, key's, grid's or menu command's handler) and whatever they
+    // opened, until they return. What the user does meanwhile reaches the
+    // screen only through a window that closed inside the action (a key typed
+    // ahead behind the answer to a rule's question, delivered once the question
+    // has closed and before the rule returns) and is dropped: it would start a
+    // handler, a confirmation say, on values the rule has not settled yet.
+    // Every User* call is refused while this is set, except while a screen this
+    // one called is still open: the envelope then governs the caller's input as
+    // it always has (a disabled caller takes none; the main menu panel, never
+    // disabled, keeps its menu).
     bool Acting() const { return acting_ > 0; }
     Screen* CallerForm = nullptr; // the window that was active when the call began
     bool DoneEvent = false;       // set by the unload; ends the caller's wait
@@ -387,21 +386,20 @@ public:
     virtual void Vn_Enter_exec() {}
 
 protected:
-    // A run of the screen's rules, counted as running (see Acting) until
-    // it ends. Every user's action opens one, once it is taken (below).
-    // The rules that no action of the user started open one themselves:
-    // the screen's start, the rules of its window's first focus move and
-    // what it does in view of the user as it opens (OnShown), and its
-    // activation. The showing of the window and the focus move itself are
-    // not in it: what the window system does in answer (the focus it gives
-    // a control, a grid framing its first cell) is not the user's input
-    // and reaches the screen. What the user does meanwhile (a key or click typed ahead,
-    // behind the answer to a question they ask; the close box) is then
-    // dropped as it is inside an action: nothing starts inside them and
-    // nothing unloads the screen under them. A run is never refused: its
-    // rules have already been started. A new call of the screen (its
-    // window loaded again inside a run that had unloaded it) starts with
-    // none running.
+    // A run of the screen's rules, counted as running (see Acting) until it
+    // ends. Every user's action opens one, once it is taken (below). The rules
+    // that no action of the user started open one themselves: the screen's
+    // start, the rules of its window's first focus move and what it does in
+    // view of the user as it opens (OnShown), and its activation. The showing
+    // of the window and the focus move itself are not in it: what the window
+    // system does in answer (the focus it gives a control, a grid framing its
+    // first cell) is not the user's input and reaches the screen. What the user
+    // does meanwhile (a key or click typed ahead, behind the answer to a
+    // question they ask; the close box) is then dropped as it is inside an
+    // action: nothing starts inside them and nothing unloads the screen under
+    // them. A run is never refused: its rules have already been started. A new
+    // call of the screen (its window loaded again inside a run that had
+    // unloaded it) starts with none running.
     class RulesRun {
     public:
         explicit RulesRun(Screen& screen);

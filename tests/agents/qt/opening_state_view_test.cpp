@@ -25,7 +25,6 @@
 
 #include "agents/main_menu_panel.h"
 #include "runtime/qt/screen_form.h"
-#include "runtime/qt/subfile_view.h"
 #include "runtime/screens/about_windows.h"
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/shell/screen_dispatch.h"
@@ -152,14 +151,6 @@ protected:
         });
         EXPECT_TRUE(QTest::qWaitFor([] { return testing::Road::Running() == 0; }, 240000));
         return road.Finished();
-    }
-    // A step that closes the newest window by its close box, once what the
-    // hands did is over.
-    testing::Road::Step CloseTop(testing::LoopMark& loop) {
-        return {[&] { return testing::Over(hands, loop) && Top(); },
-                [&] {
-                    if (QMdiSubWindow* w = testing::WindowOn(host(), *Top())) w->close();
-                }};
     }
 
     testing::PanelProgram program;
