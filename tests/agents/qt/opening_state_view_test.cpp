@@ -143,6 +143,13 @@ protected:
             if ((*it)->Loaded() && !(*it)->DoneEvent && *it != &panel()) return *it;
         return nullptr;
     }
+    // Whether the keyboard focus is in the newest window.
+    bool KeysInTop() {
+        Screen* top = Top();
+        QMdiSubWindow* window = top ? host().WindowOf(*top) : nullptr;
+        QWidget* focus = QApplication::focusWidget();
+        return window && focus && window->isAncestorOf(focus);
+    }
     // Runs the road's steps while the test waits: the panel is shown
     // without waiting, so the screens it opens wait inside the steps.
     bool Drive(std::vector<testing::Road::Step> steps) {
@@ -291,14 +298,26 @@ TEST_F(OpeningStateView, EveryWindowOpensWithItsFocusCurrentCellAndSelection) {
                      if (QWidget* w = testing::ControlOf(host(), *on, what)) hands.Click(w);
                  }});
         }
-        // The window opened: once it is active and all is calm, as found.
+        // The window opened: once it is active, all is calm and the keyboard
+        // focus has come into it (after a message, the window system gives it
+        // back in its own time, many seconds later on a busy machine), as
+        // found; after long calm without it, the state says where it is. It
+        // is read as the step finds it ready: what the window system still
+        // had on its way for the message (its own activation, come late)
+        // must not come in between.
         steps.push_back({[&] { return Top() && testing::ActiveOnDesktop(*desktop, *Top()) && hands.Arrived(); },
                          [&] { loop.Mark(); }});
-        steps.push_back({[&] { return settling.Ready(testing::Over(hands, loop), false, 500); },
+        steps.push_back({[&] {
+                             if (!settling.Ready(testing::Over(hands, loop), KeysInTop()))
+                                 return false;
+                             Screen* top = Top();
+                             state = top ? OpeningState(host(), *top) : "no window";
+                             return true;
+                         },
                          [&] {
-                             state = OpeningState(host(), *Top());
-                             testing::SaveViewShot(testing::WindowOn(host(), *Top()),
-                                                   std::string("opening-") + c.what);
+                             if (Screen* top = Top())
+                                 testing::SaveViewShot(testing::WindowOn(host(), *top),
+                                                       std::string("opening-") + c.what);
                          }});
         for (int i = 0; i < 3; ++i)
             steps.push_back({[&] { return testing::Over(hands, loop); },

@@ -162,14 +162,18 @@ TEST_F(MainFormTest, APopupShowsAtItsPointAndReturnsWhenClosed) {
     form->SetMenuVisible(true);
     QMenu* shown = nullptr;
     QPoint at;
-    QTimer::singleShot(50, [&] {
+    // Read once the popup is up, however long that takes.
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
         shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (shown) {
-            at = shown->pos();
-            shown->close();
-        }
+        if (!shown) return;
+        look.stop();
+        at = shown->pos();
+        shown->close();
     });
+    look.start(20);
     AppMenuBar().showPopup("Id_tablas_maestras", 1500, 3000);  // (100, 200) in pixels
+    look.stop();
     EXPECT_EQ(shown, TopMenu(form->menuBar(), "Tablas Maestras"));
     EXPECT_EQ(at, form->mapToGlobal(QPoint(100, 200)));
 }

@@ -14,10 +14,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "runtime/screens/about_windows.h"
 #include "runtime/screens/yes_no_dialog.h"
 #include "runtime/system/msgbox.h"
 #include "support/qt/real_desktop.h"
@@ -154,33 +156,111 @@ TEST(Road, AHeldProcessMeetsNeitherTheSafetyCloseNorAStepLimitAWindowLeftOpenIsS
         << failures[0];
 }
 
-// What the safety close has to close fails the test, naming it, within the
-// limit: a window a test leaves open, a message nobody answers (given its
-// escape answer, so the rule that asked returns before the windows close).
+// Whatever ends a test's windows (the safety close, a road that gives up,
+// the desktop's end) fails the test naming what it had to close, within the
+// limit: a message nobody answers goes first, given its escape answer, so
+// that the rule that asked returns before the windows close; a window left
+// open in each of two cases is named each time; a window shown without
+// waiting is named when the desktop goes. The test goes on to its end.
 TEST(Road, WhatTheSafetyCloseHasToCloseFailsTheTestNamingIt) {
-    testing::OffscreenDesktop desktop;
     YesNoDialog& dialog = ScreenInstance<YesNoDialog>();
+    AboutWindow& about = ScreenInstance<AboutWindow>();
     std::string answer;
-    MsgAnswer given = MsgAnswer::Ok;
-    bool askedReturned = false;
-    desktop.CloseAllAfter(500);
-    QElapsedTimer since;
-    since.start();
-    const std::vector<std::string> failures = FailuresOf([&] {
-        QTimer::singleShot(0, [&] {
-            given = MsgBox("¿Sigue?", MsgButtons::YesNo, MsgIcon::Question);
-            askedReturned = dialog.Loaded();
+    const auto ask = [&] { dialog.Ask("¿Espera?", answer, YesNoFocus::Accept); };
+    constexpr const char* kLeftOpen = "had to close WDIALOGO (\"Atención!!\"): the test left it open";
+    struct Case {
+        const char* what;
+        // Runs the case on the desktop; `wrong` says what else went wrong.
+        std::function<void(testing::OffscreenDesktop&, std::string& wrong)> run;
+        std::vector<std::string> failures;  // a part of each one reported, in order
+    };
+    const Case cases[] = {
+        {"a message nobody answers",
+         [&](testing::OffscreenDesktop& desktop, std::string& wrong) {
+             desktop.CloseAllAfter(500);
+             MsgAnswer given = MsgAnswer::Ok;
+             bool askedReturned = false;
+             QTimer::singleShot(0, [&] {
+                 given = MsgBox("¿Sigue?", MsgButtons::YesNo, MsgIcon::Question);
+                 askedReturned = dialog.Loaded();
+             });
+             ask();
+             if (given != MsgAnswer::No) wrong += "the message was not given its escape answer; ";
+             if (!askedReturned) wrong += "the window was closed under the rule that asked; ";
+         },
+         {"safety close had to close the message \"¿Sigue?\": nobody answered it",
+          std::string("safety close ") + kLeftOpen}},
+        {"a window left open in each of two cases",
+         [&](testing::OffscreenDesktop& desktop, std::string& wrong) {
+             desktop.CloseAllAfter(300);
+             bool fellBack = false;
+             QTimer fallback;
+             QObject::connect(&fallback, &QTimer::timeout, [&] {
+                 fellBack = true;
+                 desktop.host.CloseAllScreens();
+             });
+             fallback.start(30000);
+             for (int i = 0; i < 2; ++i) {
+                 ask();
+                 if (fellBack) wrong += "case " + std::to_string(i + 1) + ": nothing closed it; ";
+                 fellBack = false;
+             }
+         },
+         {std::string("safety close ") + kLeftOpen, std::string("safety close ") + kLeftOpen}},
+        {"a road that gives up over a message nobody answered",
+         [&](testing::OffscreenDesktop& desktop, std::string& wrong) {
+             desktop.CloseAllAfter(2000);
+             bool askedReturned = false;
+             bool gaveUp = false;
+             testing::Road road(
+                 {{[&] { return dialog.Loaded(); },
+                   [&] {
+                       MsgBox("la parte indivisa debe estar 1 y 100", MsgButtons::Ok,
+                              MsgIcon::Exclamation);
+                       askedReturned = dialog.Loaded();
+                   }},
+                  {[] { return false; }, [] {}}},
+                 10,
+                 [&] {
+                     gaveUp = true;
+                     desktop.host.CloseAllScreens();
+                 },
+                 300);
+             ask();
+             if (road.Finished()) wrong += "the road finished; ";
+             if (!gaveUp) wrong += "the road never gave up; ";
+             if (!askedReturned) wrong += "the window was closed under the rule that asked; ";
+         },
+         {"step 1 never became ready",
+          "the road, giving up, had to close the message \"la parte indivisa debe estar 1 y 100\": "
+          "nobody answered it"}},
+        {"a window shown without waiting",
+         [&](testing::OffscreenDesktop&, std::string& wrong) {
+             about.VNObjDsp();
+             if (!about.Loaded()) wrong += "the about box never opened; ";
+         },
+         {"the desktop's end had to close WVNABOUT (\"Acerca de\"): the test left it open"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string wrong;
+        bool reachedTheEnd = false;
+        QElapsedTimer since;
+        since.start();
+        const std::vector<std::string> failures = FailuresOf([&] {
+            testing::OffscreenDesktop desktop;
+            c.run(desktop, wrong);
+            reachedTheEnd = true;
         });
-        dialog.Ask("¿Espera?", answer, YesNoFocus::Accept);
-    });
-    EXPECT_LT(since.elapsed(), 20000);
-    EXPECT_EQ(given, MsgAnswer::No);
-    EXPECT_TRUE(askedReturned) << "the window was closed under the rule that asked";
-    EXPECT_FALSE(dialog.Loaded());
-    ASSERT_EQ(failures.size(), 2u);
-    EXPECT_TRUE(Says(failures[0], "had to close the message \"¿Sigue?\": nobody answered it"))
-        << failures[0];
-    EXPECT_TRUE(Says(failures[1], "had to close WDIALOGO")) << failures[1];
+        EXPECT_LT(since.elapsed(), 20000);
+        EXPECT_TRUE(reachedTheEnd);
+        EXPECT_EQ(wrong, "");
+        EXPECT_FALSE(dialog.Loaded());
+        EXPECT_FALSE(about.Loaded());
+        EXPECT_EQ(failures.size(), c.failures.size()) << ::testing::PrintToString(failures);
+        for (size_t i = 0; i < std::min(failures.size(), c.failures.size()); ++i)
+            EXPECT_TRUE(Says(failures[i], c.failures[i])) << failures[i];
+    }
 }
 
 // A window manager may let an activation request go by and never activate

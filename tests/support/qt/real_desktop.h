@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -21,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -260,6 +263,28 @@ inline bool Over(const Hands& hands, const LoopMark& loop) {
     return hands.Arrived() && loop.Back() && !QApplication::activeModalWidget();
 }
 
+// For whatever ends a test's windows (a road that gives up, the desktop's
+// safety close, the desktop's end): the message or dialog up that nobody
+// answered fails the test, named by its text (a dialog by its title), and is
+// given its escape answer, so that the rule that asked returns before any
+// window goes under it. `who` says what had to close it. False when nothing
+// modal is up.
+inline bool AnswerWhatNobodyAnswered(const std::string& who) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    std::string what = modal->windowTitle().toStdString();
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        what = "the message \"" + box->text().toStdString() + "\"";
+    else if (what.empty())
+        what = std::string("a ") + modal->metaObject()->className();
+    ADD_FAILURE() << who << " had to close " << what << ": nobody answered it";
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+    else modal->close();
+    // One that will not go is hidden: a dialog's own loop ends with it.
+    if (modal->isVisible()) modal->hide();
+    return true;
+}
+
 // Steps run from a timer, so that a step may open a window and wait inside
 // it while the next steps go on: each waits until it is ready (and a pause
 // has passed, for the window system), then acts. A step not ready within a
@@ -269,6 +294,9 @@ inline bool Over(const Hands& hands, const LoopMark& loop) {
 // close counts its time (OffscreenDesktop): a process held outright gets
 // one tick when it runs again; one starved of the processor counts about
 // as the clock does, so the minute is far beyond what a step needs.
+// A road that gives up over a message or dialog nobody answered answers it
+// first (AnswerWhatNobodyAnswered), each at a tick of its own, so that the
+// rule that asked has returned before the road's give-up closes the windows.
 // A window manager may let an activation request go by (a window mapped
 // while it was busy or not yet up) and never activate the window by itself:
 // while a step waits and no window of the application is active, the one
@@ -352,7 +380,18 @@ private:
         timer_.stop();
         --Running();
     }
+    // Ends the road that gave up: what is up over the windows goes first,
+    // one at each tick; the windows only once nothing is.
+    void GiveUp() {
+        if (answered_ < kMostAnswered && AnswerWhatNobodyAnswered("the road, giving up,")) {
+            ++answered_;
+            return;
+        }
+        Stop();
+        giveUp_();
+    }
     void Tick() {
+        if (givingUp_) return GiveUp();
         if (next_ >= steps_.size()) return Stop();
         ++ticks_;
         if (QWidget* active = QApplication::activeWindow()) lastActive_ = active;
@@ -366,8 +405,8 @@ private:
             AskActivationWhileNoneActive();
             if (ticks_ * kTickMs > stepLimitMs_) {
                 ADD_FAILURE() << "step " << next_ << " never became ready";
-                Stop();
-                giveUp_();
+                givingUp_ = true;
+                GiveUp();
             }
             return;
         }
@@ -386,6 +425,11 @@ private:
     std::vector<Step> steps_;
     size_t next_ = 0;
     bool acting_ = false;  // a step's action is on its way, not yet begun
+    bool givingUp_ = false;
+    // A rule that asks again whatever it is answered must not hold the
+    // road's end for ever.
+    static constexpr int kMostAnswered = 50;
+    int answered_ = 0;
     int pauseMs_;
     int stepLimitMs_;
     std::function<void()> giveUp_;

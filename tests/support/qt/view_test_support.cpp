@@ -31,44 +31,52 @@ OffscreenDesktop::OffscreenDesktop() {
         if (--ticksLeft_ > 0) return;
         // A road on its way has a limit of its own for each step.
         if (Road::Running() > 0) return;
-        // A box nobody answered goes first, given its escape answer: the
-        // rule that asked returns before any window is closed under it; the
-        // windows go at the next tick.
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            std::string what = modal->windowTitle().toStdString();
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                what = "the message \"" + box->text().toStdString() + "\"";
-            ADD_FAILURE() << "the desktop's safety close had to close " << what
-                          << ": nobody answered it";
-            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-            else modal->close();
+        // A box nobody answered goes first: the rule that asked returns
+        // before any window is closed under it; the windows go at the next
+        // tick.
+        if (AnswerWhatNobodyAnswered("the desktop's safety close")) {
+            ++forced_;
             return;
         }
-        safety_.stop();
-        std::string open;
-        for (Screen* screen : host.OpenScreens()) {
-            if (!screen->Loaded() || screen->DoneEvent) continue;
-            open += std::string(open.empty() ? "" : ", ") + screen->Name() + " (\"" +
-                    screen->Caption() + "\")";
-        }
-        if (!open.empty())
+        if (const std::string open = OpenScreensNamed(); !open.empty()) {
+            ++forced_;
             ADD_FAILURE() << "the desktop's safety close had to close " << open
                           << ": the test left it open";
-        host.CloseAllScreens();
+            host.CloseAllScreens();
+        }
+        // A later case of the test may leave a window open as well.
+        ticksLeft_ = limitTicks_;
     });
     CloseAllAfter(10000);
 }
 
 OffscreenDesktop::~OffscreenDesktop() {
     safety_.stop();
+    // No rule of the test's is running any more: a box still up was shown
+    // without its own loop, and goes at once.
+    for (int i = 0; i < 50 && AnswerWhatNobodyAnswered("the desktop's end"); ++i)
+        QCoreApplication::processEvents();
+    if (const std::string open = OpenScreensNamed(); !open.empty())
+        ADD_FAILURE() << "the desktop's end had to close " << open << ": the test left it open";
     host.CloseAllScreens();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ScreenForm::SetWidgetFactory({});
 }
 
 void OffscreenDesktop::CloseAllAfter(int ms) {
-    ticksLeft_ = std::max(1, (ms + kSafetyTickMs - 1) / kSafetyTickMs);
+    limitTicks_ = std::max(1, (ms + kSafetyTickMs - 1) / kSafetyTickMs);
+    ticksLeft_ = limitTicks_;
     safety_.start(kSafetyTickMs);
+}
+
+std::string OffscreenDesktop::OpenScreensNamed() const {
+    std::string open;
+    for (Screen* screen : host.OpenScreens()) {
+        if (!screen->Loaded() || screen->DoneEvent) continue;
+        open += std::string(open.empty() ? "" : ", ") + screen->Name() + " (\"" +
+                screen->Caption() + "\")";
+    }
+    return open;
 }
 
 QMdiSubWindow* WindowOn(const QtScreenHost& host, const Screen& screen) {

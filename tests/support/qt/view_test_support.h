@@ -25,15 +25,18 @@ namespace kodavi::testing {
 class Hands;
 
 // A desktop area with the real grid widgets; every screen opened while it
-// lives gets a window in it. No test can hang on an open screen: once the
-// test has run 10 seconds with the desktop (CloseAllAfter changes the
+// lives gets a window in it. No test can hang on an open screen: each time
+// the test has run 10 seconds with the desktop (CloseAllAfter changes the
 // limit; while a Road is on its way, once it has ended, since the road
 // fails a step that never becomes ready), the safety close ends what is
 // still up and fails the test, naming it: a message or dialog nobody
 // answered first, given its escape answer, so that the rule that asked
-// returns before any window goes; then every screen left open. Whatever the
-// test did, failed assertions included, every screen still open is closed
-// and the widget factory put back when the desktop goes.
+// returns before any window goes; then every screen left open. It then
+// watches on with the same limit, so that a window a later case of the test
+// leaves open is named too. When the desktop goes, whatever the test did,
+// failed assertions included, what is still up is named and closed the same
+// way (a window shown without waiting, say), and the widget factory is put
+// back: a test ends its windows itself.
 //
 // The limit is counted in the ticks of a timer of the event loop, not on
 // the clock: Qt fires a repeating timer that is late once and makes up no
@@ -56,15 +59,21 @@ public:
     QtScreenHost host{&area};
 
     // Closes every screen once the test has run `ms` milliseconds more (in
-    // ticks, as above): a window that never closes must not hang the run.
+    // ticks, as above), and each `ms` after that: a window that never closes
+    // must not hang the run.
     void CloseAllAfter(int ms);
-    // Whether the screens have not yet been closed by force.
-    bool SafetyPending() const { return safety_.isActive(); }
+    // Whether nothing has yet been closed by force.
+    bool SafetyPending() const { return forced_ == 0; }
 
 private:
+    // The screens open, named for a failure ("" when none is).
+    std::string OpenScreensNamed() const;
+
     ScopedScreenHost installed_{host};
     QTimer safety_;
+    int limitTicks_ = 0;
     int ticksLeft_ = 0;
+    int forced_ = 0;  // what the safety close had to close
 };
 
 // The screen's window, and the widget of one of its controls (of the type
