@@ -25,6 +25,7 @@
 #include "runtime/screens/screen_registry.h"
 #include "runtime/shell/screen_dispatch.h"
 #include "runtime/menus/menu_bar_model.h"
+#include "support/qt/real_desktop.h"
 
 namespace kodavi {
 namespace {
@@ -162,9 +163,11 @@ TEST_F(MainFormTest, APopupShowsAtItsPointAndReturnsWhenClosed) {
     form->SetMenuVisible(true);
     QMenu* shown = nullptr;
     QPoint at;
-    // Read once the popup is up, however long that takes.
+    // Read once the popup is up, however long that takes; a message shown
+    // instead fails the test, named, and is answered.
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
+        if (testing::AnswerWhatNobodyAnswered("the popup's reader")) return;
         shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!shown) return;
         look.stop();
