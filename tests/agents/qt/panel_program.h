@@ -3,8 +3,8 @@
 // tests in real windows: its folders and a fresh database in a temporary
 // folder, a settings file of its own, and a companion starter that records
 // what it would start. Whatever the test does, failed assertions included,
-// the settings file, the companion starter, the lock, the login and the
-// clock are put back when it goes.
+// the settings file, the companion starter, the lock, the login, the clock
+// and the menu and toolbar the panel installed are put back when it goes.
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -14,7 +14,10 @@
 
 #include "agents/main_menu_panel.h"
 #include "runtime/database/program_state.h"
+#include "runtime/menus/menu_bar_model.h"
+#include "runtime/menus/tool_bar_model.h"
 #include "runtime/qt/screen_form.h"
+#include "runtime/shell/app_menu.h"
 #include "runtime/shell/companions.h"
 #include "runtime/system/current_login.h"
 #include "runtime/system/program_lock.h"
@@ -37,6 +40,12 @@ public:
             });
     }
     ~PanelProgram() {
+        // A test that builds its own menu later must find none installed.
+        AppMenuBar().ClearMenu(false);
+        AppMenuBar().CurrentForm.clear();
+        AppToolBar().SetTBar(nullptr);
+        InstalledMenu().clear();
+        InstalledToolbar().clear();
         SetCompanionStarter(starter_);
         SetSettingsFile(settings_);
         program_lock::Release();
